@@ -1,0 +1,94 @@
+#include "app/batch/command_line.h"
+
+const char* const USAGE_TEXT =
+    "Usage: quorbel                                  open the main window\n"
+    "       quorbel --headless [--profile FILE] CMD...\n"
+    "\n"
+    "Commands (several may follow one another):\n"
+    "  add URL               add a URL to the receive list, as the New dialog does\n"
+    "  send-to URL FILE...   add files to the send list, to be sent to the target URL\n"
+    "  receive | send        run the receive or the send list\n"
+    "  list [receive|send]   print a list (the receive list when not named)\n"
+    "\n"
+    "Options:\n"
+    "  --profile FILE        settings file (default $QUORBEL_PROFILE, else\n"
+    "                        $XDG_CONFIG_HOME/quorbel/win.ini)\n"
+    "  --help                show this text\n"
+    "\n"
+    "Exit status: 0 when the run's list is empty afterwards, 1 when entries remain,\n"
+    "2 on a usage or start-up error.\n";
+
+namespace {
+
+// Reads one command and its arguments from `args` at `i`; returns false with `error` set.
+bool read_command(const std::vector<std::string>& args, size_t& i, BatchCommand& command, std::string& error) {
+    command.name = args[i++];
+    auto take = [&](size_t atLeast, size_t atMost) {
+        while (command.args.size() < atMost && i < args.size() && args[i].rfind("--", 0) != 0 &&
+               !(command.args.size() >= atLeast &&
+                 (args[i] == "add" || args[i] == "send-to" || args[i] == "receive" || args[i] == "send" ||
+                  args[i] == "list"))) {
+            command.args.push_back(args[i++]);
+        }
+        return command.args.size() >= atLeast;
+    };
+    if (command.name == "add") {
+        if (!take(1, 1)) {
+            error = "add needs a URL";
+            return false;
+        }
+    } else if (command.name == "send-to") {
+        if (!take(2, SIZE_MAX)) {
+            error = "send-to needs a target URL and at least one file";
+            return false;
+        }
+    } else if (command.name == "list") {
+        take(0, 1);
+        if (!command.args.empty() && command.args[0] != "receive" && command.args[0] != "send") {
+            error = "list takes receive or send, not '" + command.args[0] + "'";
+            return false;
+        }
+    } else if (command.name != "receive" && command.name != "send") {
+        error = "unknown command '" + command.name + "'";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    for (size_t i = 0; i < args.size();) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            line.help = true;
+            ++i;
+        } else if (arg == "--headless") {
+            line.headless = true;
+            ++i;
+        } else if (arg == "--profile") {
+            if (i + 1 >= args.size()) {
+                line.error = "--profile needs a file name";
+                return line;
+            }
+            line.profile = args[i + 1];
+            i += 2;
+        } else if (arg.rfind("--", 0) == 0) {
+            line.error = "unknown option '" + arg + "'";
+            return line;
+        } else {
+            BatchCommand command;
+            if (!read_command(args, i, command, line.error)) {
+                return line;
+            }
+            line.commands.push_back(command);
+        }
+    }
+    if (!line.help && !line.headless && !line.commands.empty()) {
+        line.error = "commands need --headless";
+    } else if (!line.help && line.headless && line.commands.empty()) {
+        line.error = "--headless needs at least one command";
+    }
+    return line;
+}

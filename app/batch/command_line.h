@@ -1,0 +1,21 @@
+// The command line: the window by default, or batch commands on the headless backend.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct BatchCommand {
+    std::string name;               // add, send-to, receive, send, list
+    std::vector<std::string> args;  // add: URL; send-to: URL FILE...; list: [receive|send]
+};
+
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    std::string profile;  // empty: the default profile location
+    std::vector<BatchCommand> commands;
+    std::string error;  // set when the line cannot be used
+};
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+extern const char* const USAGE_TEXT;

@@ -1,0 +1,188 @@
+#include "app/child_windows.h"
+
+#include "app/main_window.h"
+#include "app/ui_resources.h"
+#include "platform/core/user.h"
+#include "platform/gdi/gdi.h"
+#include "transfer/transfer_state.h"
+#include "ui/list_extent.h"
+#include "ui/panel_drawing.h"
+
+HWND childWindows[CHILD_WINDOW_COUNT];
+HWND topPanel;
+HWND columnHeader;
+HWND statusLine;
+HWND modeList;
+HWND queueList;
+HWND modeButton;
+
+namespace {
+
+struct ChildSpec {
+    const char* className;
+    const char* text;
+    int id;
+    int x, y, width, height;
+    DWORD style;
+};
+
+constexpr int BUTTON_WIDTH = 64;
+constexpr int BUTTON_HEIGHT = 50;
+
+struct Subclass {
+    HWND* window;
+    WNDPROC previous;
+    FARPROC instance;
+};
+Subclass panels[3];
+
+WNDPROC previous_proc(HWND hwnd) {
+    for (const Subclass& panel : panels) {
+        if (*panel.window == hwnd) {
+            return panel.previous;
+        }
+    }
+    return DefWindowProc;
+}
+
+void line(HDC dc, int x1, int y1, int x2, int y2) {
+    MoveTo(dc, x1, y1);
+    LineTo(dc, x2, y2);
+}
+
+// Paints a grey panel with its black and white rules; `draw` adds the rules particular to it.
+template <typename Draw>
+LRESULT paint_panel(HWND hwnd, Draw draw) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd, &paint);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    FillRect(dc, &client, uiResources.greyBrush);
+    HPEN black = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    HPEN white = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+    HGDIOBJ previous = SelectObject(dc, black);
+    draw(dc, client.right, client.bottom, black, white);
+    SelectObject(dc, previous);
+    DeleteObject(black);
+    DeleteObject(white);
+    EndPaint(hwnd, &paint);
+    return 0;
+}
+
+LRESULT TopPanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_PAINT) {
+        return CallWindowProc(previous_proc(hwnd), hwnd, message, wParam, lParam);
+    }
+    return paint_panel(hwnd, [](HDC dc, int w, int, HPEN, HPEN white) {
+        line(dc, 0, 0, w, 0);
+        line(dc, 0, 52, w, 52);
+        SelectObject(dc, white);
+        line(dc, 0, 1, w, 1);
+        line(dc, 0, 53, w, 53);
+    });
+}
+
+LRESULT ColumnHeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_PAINT) {
+        return CallWindowProc(previous_proc(hwnd), hwnd, message, wParam, lParam);
+    }
+    return paint_panel(hwnd, [](HDC dc, int w, int h, HPEN, HPEN white) {
+        const int t1 = uiResources.tabStops[0];
+        const int t2 = uiResources.tabStops[1];
+        line(dc, 0, 0, w, 0);
+        line(dc, 0, 32, w, 32);
+        line(dc, t1, 0, t1, h);
+        line(dc, t2, 0, t2, h);
+        SelectObject(dc, white);
+        line(dc, 0, 1, w, 1);
+        line(dc, 0, 31, w, 31);
+        line(dc, t1 + 1, 0, t1 + 1, h);
+        line(dc, t2 + 1, 0, t2 + 1, h);
+        DrawPanelText(dc, "Date", 10, 10);
+        DrawPanelText(dc, "Status", t1 + 10, 10);
+        DrawPanelText(dc, "URL", t2 + 20, 10);
+    });
+}
+
+// Its help texts are drawn into it directly and are not repainted.
+LRESULT StatusLineProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_PAINT) {
+        return CallWindowProc(previous_proc(hwnd), hwnd, message, wParam, lParam);
+    }
+    return paint_panel(hwnd, [](HDC, int, int, HPEN, HPEN) {});
+}
+
+void subclass(int slot, HWND* window, WNDPROC proc, HINSTANCE instance) {
+    FARPROC procInstance = MakeProcInstance(reinterpret_cast<FARPROC>(proc), instance);
+    const LONG_PTR previous = SetWindowLong(*window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(procInstance));
+    panels[slot] = Subclass{window, reinterpret_cast<WNDPROC>(previous), procInstance};
+}
+
+}  // namespace
+
+void CreateChildWindows(HWND main, HINSTANCE instance, bool visible) {
+    RECT client;
+    GetClientRect(main, &client);
+    const int W = client.right;
+    const int H = client.bottom;
+    const int T = client.top;
+    const ChildSpec specs[CHILD_WINDOW_COUNT] = {
+        {"STATIC", nullptr, -1, 0, 0, W, 82, 0},
+        {"STATIC", nullptr, -1, 0, H - 16, W, 16, 0},
+        {"STATIC", nullptr, -1, 0, 82, W, 32, 0},
+        {"COMBOBOX", "List", MODE_LIST_ID, 0, 56, 100, 56, CBS_DROPDOWNLIST | WS_VSCROLL},
+        {"LISTBOX", "List", QUEUE_LIST_ID, 0, 114, W, H - T - 130,
+         WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_MULTIPLESEL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS},
+        {"button", nullptr, 119, 0, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
+        {"button", nullptr, 112, 64, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
+        {"button", nullptr, 115, 128, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
+        {"button", nullptr, 118, 192, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
+        {"button", nullptr, 120, 256, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
+        {"button", nullptr, 2000, 320, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
+        {"button", nullptr, 11, 384, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
+        {"button", nullptr, 5006, 448, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
+    };
+    const DWORD base = WS_CHILD | (visible ? WS_VISIBLE : 0);
+    for (int i = 0; i < CHILD_WINDOW_COUNT; ++i) {
+        const ChildSpec& spec = specs[i];
+        childWindows[i] = CreateWindow(spec.className, spec.text, base | spec.style, spec.x, spec.y, spec.width,
+                                       spec.height, main,
+                                       handle_from_index<HMENU>(static_cast<uintptr_t>(static_cast<WORD>(spec.id))),
+                                       instance, nullptr);
+    }
+    topPanel = childWindows[0];
+    statusLine = childWindows[1];
+    columnHeader = childWindows[2];
+    modeList = childWindows[3];
+    queueList = childWindows[4];
+    modeButton = childWindows[10];
+    SendMessage(modeList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Receive"));
+    SendMessage(modeList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Send"));
+    SendMessage(modeList, CB_SETCURSEL, 0, 0);
+    transferState.mode = MODE_RECEIVE;
+    subclass(0, &topPanel, TopPanelProc, instance);
+    subclass(1, &columnHeader, ColumnHeaderProc, instance);
+    subclass(2, &statusLine, StatusLineProc, instance);
+}
+
+void LayoutChildren(HWND main) {
+    RECT client;
+    GetClientRect(main, &client);
+    const int W = client.right;
+    const int H = client.bottom;
+    MoveWindow(queueList, 0, 114, W, H - client.top - 130, TRUE);
+    MoveWindow(topPanel, 0, 0, W, 82, TRUE);
+    MoveWindow(columnHeader, 0, 82, W, 32, TRUE);
+    MoveWindow(statusLine, 0, H - 16, W, 16, TRUE);
+    SetListExtent(queueList, false);
+}
+
+void RestorePanelProcedures() {
+    for (Subclass& panel : panels) {
+        if (panel.instance) {
+            SetWindowLong(*panel.window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(panel.previous));
+            FreeProcInstance(panel.instance);
+            panel = Subclass{};
+        }
+    }
+}

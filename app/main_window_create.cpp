@@ -1,0 +1,47 @@
+// WM_CREATE of the main window: settings, drawing resources, child windows and the first list.
+#include "app/child_windows.h"
+#include "app/ctl3d_binding.h"
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "app/ui_resources.h"
+#include "platform/core/user.h"
+#include "platform/gdi/gdi.h"
+#include "queue/queue_file.h"
+#include "ui/panel_drawing.h"
+
+HINSTANCE appInstance;
+HWND mainWindow;
+MainWindowState mainWindowState;
+
+void AppendDropWindowSystemMenu(HWND hwnd) {
+    HMENU systemMenu = GetSystemMenu(hwnd, FALSE);
+    AppendMenu(systemMenu, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(systemMenu, MF_STRING, SC_SWITCH_MODE, "S&witch Mode");
+    AppendMenu(systemMenu, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(systemMenu, MF_STRING, SC_DROP_HELP, "&Help");
+}
+
+LRESULT OnCreate(HWND hwnd, const CREATESTRUCT* create) {
+    RECT rect;
+    GetWindowRect(hwnd, &rect);
+    mainWindowState.savedWindowPos = POINT{rect.left, rect.top};
+    appInstance = create->hInstance;
+    mainWindowState.menu = settings.WindowMode == 0 ? GetMenu(hwnd) : nullptr;
+    BindCtl3d(appInstance);
+    ReadSystemColours();
+    ReadTransferSettings();
+    GetClientRect(hwnd, &mainWindowState.clientRect);
+    LoadToolbarBitmaps();
+    mainWindow = hwnd;
+    ReadDirectorySettings();
+    uiResources.waitCursor = LoadCursor(nullptr, IDC_WAIT);
+    uiResources.greyBrush = CreateSolidBrush(RGB(192, 192, 192));
+    CreateListFont();
+    ComputeTabStops(hwnd);
+    CreateChildWindows(hwnd, appInstance, settings.WindowMode == 0);
+    LoadQueue();
+    if (settings.WindowMode == 1) {
+        AppendDropWindowSystemMenu(hwnd);
+    }
+    return 0;
+}

@@ -1,0 +1,39 @@
+// The main window procedure: the one entry for commands and events.
+#include "app/child_windows.h"
+#include "app/ctl3d_binding.h"
+#include "app/main_window.h"
+#include "platform/core/user.h"
+
+LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            return OnCreate(hwnd, reinterpret_cast<const CREATESTRUCT*>(lParam));
+        case WM_CLOSE:
+            OnClose(hwnd);
+            return 0;
+        case WM_QUERYENDSESSION:
+            return OnQueryEndSession(hwnd);
+        case WM_DESTROY:
+            OnDestroy(hwnd);
+            return 0;
+        case WM_SYSCOLORCHANGE:
+            Ctl3dSysColorChange();
+            return 0;
+        case WM_SIZE:
+            if (wParam != SIZE_MINIMIZED) {
+                GetClientRect(hwnd, &mainWindowState.clientRect);
+                if (queueList) {
+                    LayoutChildren(hwnd);
+                }
+            }
+            return 0;
+        case WM_COMMAND:
+            if (OnCommand(hwnd, wParam, lParam)) {
+                return 0;
+            }
+            break;
+        default:
+            break;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}

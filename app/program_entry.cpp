@@ -1,0 +1,90 @@
+#include "app/program_entry.h"
+
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "app/ui_resources.h"
+#include "platform/core/user.h"
+#include "platform/gdi/gdi.h"
+#include "transfer/transfer_state.h"
+
+namespace {
+
+constexpr UINT DROP_WINDOW_CLASS_STYLE = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS | CS_BYTEALIGNCLIENT | CS_BYTEALIGNWINDOW;
+constexpr UINT NORMAL_CLASS_STYLE = CS_HREDRAW | CS_VREDRAW | CS_BYTEALIGNCLIENT | CS_BYTEALIGNWINDOW;
+constexpr DWORD DROP_WINDOW_STYLE = WS_CLIPCHILDREN | WS_BORDER | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
+
+bool size_message_queue() {
+    for (int size = 96; size >= 8; size -= 8) {
+        if (SetMessageQueue(size)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool register_main_class(HINSTANCE instance) {
+    uiResources.arrowCursor = LoadCursor(nullptr, IDC_ARROW);
+    uiResources.classIcon = LoadIcon(instance, "down");
+    const bool dropWindow = settings.WindowMode == 1;
+    WNDCLASS wc{};
+    wc.style = dropWindow ? DROP_WINDOW_CLASS_STYLE : NORMAL_CLASS_STYLE;
+    wc.lpfnWndProc = MainWindowProc;
+    wc.hInstance = instance;
+    wc.hIcon = uiResources.classIcon;
+    wc.hCursor = uiResources.arrowCursor;
+    wc.hbrBackground = GetStockObject(dropWindow ? LTGRAY_BRUSH : WHITE_BRUSH);
+    wc.lpszMenuName = dropWindow ? nullptr : "File";
+    wc.lpszClassName = MAIN_CLASS_NAME;
+    return RegisterClass(&wc) != 0;
+}
+
+HWND create_main_window(HINSTANCE instance) {
+    if (settings.WindowMode == 0) {
+        return CreateWindow(MAIN_CLASS_NAME, PROGRAM_TITLE, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+    }
+    return CreateWindow(MAIN_CLASS_NAME, PROGRAM_TITLE, DROP_WINDOW_STYLE, CW_USEDEFAULT, CW_USEDEFAULT, 100, 90,
+                        nullptr, nullptr, instance, nullptr);
+}
+
+}  // namespace
+
+HWND StartProgram(HINSTANCE instance, HINSTANCE previous, int showCommand, int* exitCode) {
+    *exitCode = 0;
+    if (!size_message_queue()) {
+        *exitCode = -1;
+        return nullptr;
+    }
+    settings.WindowMode = ReadWindowMode();
+    if (!previous && !register_main_class(instance)) {
+        return nullptr;
+    }
+    HWND hwnd = create_main_window(instance);
+    if (!hwnd) {
+        return nullptr;
+    }
+    ShowWindow(hwnd, showCommand);
+    UpdateWindow(hwnd);
+    return hwnd;
+}
+
+int RunMessageLoop() {
+    MSG msg;
+    while (GetMessage(&msg, nullptr, 0, 0)) {
+        HWND progress = transferState.progressWindow;
+        if (progress && IsDialogMessage(progress, &msg)) {
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+int ProgramEntry(HINSTANCE instance, HINSTANCE previous, int showCommand) {
+    int exitCode = 0;
+    if (!StartProgram(instance, previous, showCommand, &exitCode)) {
+        return exitCode;
+    }
+    return RunMessageLoop();
+}

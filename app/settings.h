@@ -1,0 +1,40 @@
+// The settings of the profile section "Quorbel", read once at start-up, and the drawing resources.
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+
+constexpr const char* PROFILE_SECTION = "Quorbel";
+constexpr const char* DEFAULT_EMAIL = "guest@";
+constexpr const char* HELP_FILE_NAME = "Quorbel.HLP";
+
+struct Settings {
+    std::string email;  // profile key "EMAIL", read as "email"
+    std::string DOWNLOAD;
+    std::string INSTALLDIR;
+    int Firewall = 0;
+    int Passive = 1;
+    std::string FirewallAddressFTP;
+    int FirewallPortFTP = 23;
+    std::string FirewallAddressHTTP;
+    int FirewallPortHTTP = 23;
+    int UseHTTPScript = 0;
+    int UseFTPScript = 0;
+    int ResumeOption = 0;
+    int Filetype = 0;
+    int WindowMode = 0;
+    int CycleDownload = 0;
+    int CycleUpload = 0;
+    int RemoveLog = 0;
+    std::string HelpFile;       // INSTALLDIR + "\Quorbel.HLP"
+    std::string InstallPrefix;  // INSTALLDIR + "\"
+};
+
+extern Settings settings;
+
+// Start-up reads, in the order the main window's creation needs them.
+int ReadWindowMode();
+void ReadTransferSettings();
+std::string ProgramDirectory();
+void ReadDirectorySettings();  // INSTALLDIR, DOWNLOAD, HelpFile, InstallPrefix

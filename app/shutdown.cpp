@@ -1,0 +1,56 @@
+// The ways out: the close request, the end of the session and the destruction of the main window.
+#include "app/child_windows.h"
+#include "app/ctl3d_binding.h"
+#include "app/main_window.h"
+#include "app/ui_resources.h"
+#include "platform/core/user.h"
+#include "platform/gdi/gdi.h"
+#include "transfer/schedule.h"
+#include "transfer/transfer_state.h"
+
+namespace {
+
+void tear_down(HWND hwnd) {
+    DestroyIcon(uiResources.classIcon);
+    uiResources.classIcon = nullptr;
+    for (HWND& child : childWindows) {
+        DestroyWindow(child);
+    }
+    DeleteUiResources();
+    DestroyWindow(hwnd);
+}
+
+}  // namespace
+
+void OnClose(HWND hwnd) {
+    if (transferState.progressWindow) {
+        MessageBeep(0);
+        return;
+    }
+    if (schedule.receiveScheduled || schedule.sendScheduled) {
+        const int answer =
+            MessageBox(hwnd, "Your file transfer is scheduled at a later time. Do you still want to exit?", "Message",
+                       MB_YESNO | MB_ICONINFORMATION | MB_TASKMODAL);
+        if (answer == IDNO) {
+            return;
+        }
+    }
+    // The drop window keeps its menu off the window; either way this is the one to destroy.
+    if (mainWindowState.menu) {
+        SetMenu(hwnd, nullptr);
+        DestroyMenu(mainWindowState.menu);
+        mainWindowState.menu = nullptr;
+    }
+    tear_down(hwnd);
+}
+
+BOOL OnQueryEndSession(HWND hwnd) {
+    tear_down(hwnd);
+    return TRUE;
+}
+
+void OnDestroy(HWND) {
+    PostQuitMessage(0);
+    RestorePanelProcedures();
+    UnbindCtl3d(appInstance);
+}

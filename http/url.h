@@ -1,0 +1,57 @@
+// The one URL syntax of the system: scheme, two skipped characters, host part, '/' and path.
+// Every URL that enters the system goes through ParseUrl.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+constexpr int16_t PROTOCOL_UNKNOWN = -1;
+constexpr int16_t PROTOCOL_FTP = 0;
+constexpr int16_t PROTOCOL_HTTP = 1;
+
+// The dialogs read at most this many characters; longer URLs are refused, never cut.
+constexpr size_t MAX_URL_TEXT = 1023;
+
+struct ParsedUrl {
+    int16_t protocol = PROTOCOL_UNKNOWN;
+    std::string scheme;         // "ftp" or "http"
+    std::string urlUser;        // as written, not decoded
+    std::string urlPassword;    // as written or typed in the USERNAME dialog, not decoded
+    std::string loginUser;      // decoded by DecodeForTransfer
+    std::string loginPassword;  // decoded by DecodeForTransfer
+    std::string host;           // without user information and port
+    uint16_t port = 0;          // the explicit port, else the scheme's default
+    std::string portText;       // empty when the URL gives no usable port
+    std::string path;           // from the '/' after the host to the end
+    std::string proxyTarget;    // absolute request target for the proxy without a script
+    int16_t scriptInUse = 0;    // UseFTPScript or UseHTTPScript at parse time
+    std::string storedForm;     // composed with the real password, ending in "\r\n"
+};
+
+// The last password typed in the USERNAME dialog during this run.
+extern std::string rememberedPassword;
+
+// 0 with `text` replaced by the display form (password as asterisks), or -1. May open the USERNAME
+// dialog when the URL has a user but no password, unless `reusePassword` takes rememberedPassword.
+int ParseUrl(std::string& text, ParsedUrl& url, bool reusePassword);
+
+// Checks an upload target URL without prompting or composing. A password in it is reported by a
+// message box and accepted. 0 or -1.
+int CheckUploadUrl(const std::string& text, ParsedUrl& url);
+
+// Takes "user[:password]@" off the front of `hostPart`; without '@' nothing changes.
+void SplitUserInfo(std::string& hostPart, std::string& user, std::string& password);
+
+void ComposeUrl(const ParsedUrl& url, std::string& displayForm, std::string& storedForm);
+
+// 0, or -1 with `text` unchanged when a '%' is not followed by '%' or two hexadecimal digits.
+int PercentDecode(std::string& text);
+
+// Decodes what goes to the origin server just before a transfer; `mode` is the transfer mode
+// (0 receive). 0 or -1.
+int DecodeForTransfer(ParsedUrl& url, int mode);
+
+// Drops leading characters whose code as a signed byte is at most 32, unless nothing else is left.
+void TrimLeadingBlanks(std::string& text);
+void TrimTrailingSpaces(std::string& text);

@@ -1,0 +1,37 @@
+// The two written forms of a parsed URL: the display form masks the password, the stored form keeps
+// it and ends in CR LF for the queue file.
+#include "http/url.h"
+
+namespace {
+
+// As a decimal reading of the leading digits would see it.
+bool reads_as_nonzero(const std::string& text) {
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        if (c != '0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string compose(const ParsedUrl& url, const std::string& password) {
+    std::string text = url.scheme + "://";
+    if (!url.loginUser.empty()) {
+        text += url.loginUser + ":" + password + "@";
+    }
+    text += url.host;
+    if (reads_as_nonzero(url.portText)) {
+        text += ":" + url.portText;
+    }
+    return text + url.path;
+}
+
+}  // namespace
+
+void ComposeUrl(const ParsedUrl& url, std::string& displayForm, std::string& storedForm) {
+    displayForm = compose(url, std::string(url.urlPassword.size(), '*'));
+    storedForm = compose(url, url.loginPassword) + "\r\n";
+}

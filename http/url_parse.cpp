@@ -1,0 +1,178 @@
+// ParseUrl and CheckUploadUrl: scheme, two skipped characters, host part up to the first '/', path.
+#include <algorithm>
+#include <string_view>
+
+#include "app/settings.h"
+#include "http/url.h"
+#include "platform/core/user.h"
+#include "ui/password_dialog.h"
+
+std::string rememberedPassword;
+
+namespace {
+
+struct SchemeEntry {
+    std::string_view upperName;
+    const char* scheme;
+    int16_t protocol;
+    uint16_t defaultPort;
+};
+
+constexpr SchemeEntry SCHEMES[] = {
+    {"FTP", "ftp", PROTOCOL_FTP, 21},
+    {"HTTP", "http", PROTOCOL_HTTP, 80},
+};
+
+constexpr uint16_t HIGHEST_PORT = 65535;
+
+// Latin-1 upper case, as the system code page has it.
+char ansi_upper(char c) {
+    auto code = static_cast<unsigned char>(c);
+    bool lower = (code >= 'a' && code <= 'z') || (code >= 0xE0 && code != 0xF7 && code != 0xFF);
+    return lower ? static_cast<char>(code - 0x20) : c;
+}
+
+bool take_scheme(std::string_view name, ParsedUrl& url) {
+    std::string upper(name);
+    for (char& c : upper) {
+        c = ansi_upper(c);
+    }
+    for (const SchemeEntry& entry : SCHEMES) {
+        if (upper == entry.upperName) {
+            url.protocol = entry.protocol;
+            url.scheme = entry.scheme;
+            url.port = entry.defaultPort;
+            return true;
+        }
+    }
+    url.protocol = PROTOCOL_UNKNOWN;
+    return false;
+}
+
+// A line end inside a URL would split its queue-file line in two.
+bool has_line_break(const std::string& text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
+}
+
+// The steps both parsers share: the scheme before the first ':', the two skipped characters, and the
+// host part up to the next '/'. `hostStart` is where the host part begins, `slash` the '/' after it.
+bool split_url(const std::string& text, ParsedUrl& url, size_t& hostStart, size_t& slash) {
+    if (text.size() > MAX_URL_TEXT || has_line_break(text)) {
+        return false;
+    }
+    size_t colon = text.find(':');
+    if (colon == std::string::npos) {
+        return false;
+    }
+    hostStart = std::min(colon + 3, text.size());
+    if (!take_scheme(std::string_view(text).substr(0, colon), url)) {
+        return false;
+    }
+    slash = text.find('/', hostStart);
+    return slash != std::string::npos;
+}
+
+// Host and port from the host part. The port is the leading digits after the first ':'; one that
+// reads as 0 means the scheme's default, one above 65535 cannot be reached and refuses the URL.
+bool take_host_and_port(const std::string& hostPart, ParsedUrl& url) {
+    size_t colon = hostPart.find(':');
+    url.host = hostPart.substr(0, colon);
+    url.portText.clear();
+    if (colon == std::string::npos) {
+        return true;
+    }
+    unsigned value = 0;
+    for (size_t i = colon + 1; i < hostPart.size() && hostPart[i] >= '0' && hostPart[i] <= '9'; ++i) {
+        value = value * 10 + static_cast<unsigned>(hostPart[i] - '0');
+        if (value > HIGHEST_PORT) {
+            return false;
+        }
+    }
+    if (value != 0) {
+        url.port = static_cast<uint16_t>(value);
+        url.portText = std::to_string(value);
+    }
+    return true;
+}
+
+int take_missing_password(ParsedUrl& url, bool reusePassword) {
+    if (url.urlUser.empty() || !url.urlPassword.empty()) {
+        return 0;
+    }
+    if (reusePassword) {
+        url.urlPassword = rememberedPassword;
+        return 0;
+    }
+    if (AskPassword(url.urlPassword) != 1) {
+        return -1;
+    }
+    rememberedPassword = url.urlPassword;
+    return 0;
+}
+
+}  // namespace
+
+void SplitUserInfo(std::string& hostPart, std::string& user, std::string& password) {
+    size_t at = hostPart.find('@');
+    if (at == std::string::npos) {
+        return;
+    }
+    std::string userInfo = hostPart.substr(0, at);
+    hostPart.erase(0, at + 1);
+    size_t colon = userInfo.find(':');
+    user = userInfo.substr(0, colon);
+    if (colon != std::string::npos) {
+        password = userInfo.substr(colon + 1);
+    }
+}
+
+int ParseUrl(std::string& text, ParsedUrl& url, bool reusePassword) {
+    url.urlUser.clear();
+    url.urlPassword.clear();
+    size_t hostStart = 0;
+    size_t slash = 0;
+    if (!split_url(text, url, hostStart, slash)) {
+        return -1;
+    }
+    url.scriptInUse = static_cast<int16_t>(
+        (url.protocol == PROTOCOL_FTP ? settings.UseFTPScript : settings.UseHTTPScript) != 0);
+    url.proxyTarget = url.scriptInUse ? std::string() : url.scheme + "://" + text.substr(hostStart);
+    std::string hostPart = text.substr(hostStart, slash - hostStart);
+    SplitUserInfo(hostPart, url.urlUser, url.urlPassword);
+    // The port is checked before the password question so that a URL that fails anyway asks nothing.
+    if (!take_host_and_port(hostPart, url) || take_missing_password(url, reusePassword) != 0) {
+        return -1;
+    }
+    url.loginUser = url.urlUser;
+    url.loginPassword = url.urlPassword;
+    url.path = text.substr(slash);
+    std::string display;
+    ComposeUrl(url, display, url.storedForm);
+    // A typed password can make the URL longer than a queue file can keep.
+    if (display.size() > MAX_URL_TEXT) {
+        return -1;
+    }
+    text = display;
+    return 0;
+}
+
+int CheckUploadUrl(const std::string& text, ParsedUrl& url) {
+    url.urlUser.clear();
+    url.urlPassword.clear();
+    size_t hostStart = 0;
+    size_t slash = 0;
+    if (!split_url(text, url, hostStart, slash)) {
+        return -1;
+    }
+    std::string hostPart = text.substr(hostStart, slash - hostStart);
+    SplitUserInfo(hostPart, url.urlUser, url.urlPassword);
+    if (!url.urlPassword.empty()) {
+        MessageBox(nullptr, "No password here please", "Message", MB_ICONINFORMATION | MB_TASKMODAL);
+        return 0;
+    }
+    if (!take_host_and_port(hostPart, url)) {
+        return -1;
+    }
+    url.path = text.substr(slash);
+    return 0;
+}

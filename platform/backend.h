@@ -1,0 +1,36 @@
+// What a backend provides to the windowing core: the user's answers and the display's input. The
+// headless backend answers from the scripted user; a display backend mirrors the window models.
+#pragma once
+
+#include <poll.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual int message_box(HWND owner, const char* text, const char* caption, UINT flags) = 0;
+    virtual void beep(UINT type) = 0;
+
+    // A modal dialog's loop found nothing to do. Returns true when the user did something (the loop
+    // looks again at once), false to let the loop wait for input.
+    virtual bool act_on_modal_dialog(HWND dialog, const std::string& templateName) = 0;
+    virtual void dialog_opened(HWND /*dialog*/, const std::string& /*templateName*/) {}
+
+    // Starts an outside program (help viewer, file opener) without a shell. The headless backend
+    // only records it.
+    virtual bool launch_program(const std::vector<std::string>& argv) = 0;
+
+    // Input sources of the backend (the display connection) for the core's one poll().
+    virtual void add_poll_fds(std::vector<pollfd>& /*fds*/) {}
+    virtual void handle_poll_fds(const pollfd* /*fds*/, size_t /*count*/) {}
+};
+
+Backend& backend();
+void set_backend(std::unique_ptr<Backend> backend);  // the headless one until a display backend is set
+std::unique_ptr<Backend> make_headless_backend();

@@ -1,0 +1,37 @@
+// The standard controls: window classes "LISTBOX", "COMBOBOX", "EDIT", "BUTTON" and "STATIC" whose
+// state lives in models (control_models.h). A display backend and the headless scripted user report
+// what the user does through the entry points below; each one acts as the user's gesture does on
+// the original platform, notifications to the parent included. A disabled control ignores them.
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+
+// Registers the five classes; the core calls it once.
+void register_standard_controls();
+
+// A click on item `index` (outside the items nothing happens): it toggles the item in a multiple
+// selection list and selects it in a single selection list, moves the focus rectangle there and
+// sends LBN_SELCHANGE when the selection changed. With `doubleClick` this is a whole double click:
+// the first click's selection, then LBN_DBLCLK. Notifications need LBS_NOTIFY.
+void listbox_user_click(HWND listBox, int index, bool doubleClick);
+
+// A choice from the drop-down list: selects the item (and shows it in the edit part) and sends
+// CBN_SELCHANGE, also when it was already selected.
+void combobox_user_select(HWND comboBox, int index);
+// The user's typing leaves `text` in the edit part (cut at the limit); CBN_EDITCHANGE when it
+// changed. A drop-down list without an edit part takes no typing.
+void combobox_user_type(HWND comboBox, const char* text);
+
+// As combobox_user_type for an edit field, with EN_CHANGE.
+void edit_user_type(HWND edit, const char* text);
+// What the field shows: its text, or one '*' per character in a password field.
+std::string edit_display_text(HWND edit);
+
+// A mouse button going down or up on a button. An owner-drawn button is redrawn (ODA_SELECT) on
+// each change; the release of a held button is the click: auto check boxes toggle, an auto radio
+// button checks itself and clears the other auto radio buttons of its group, and BN_CLICKED goes to
+// the parent. Group boxes take no clicks.
+void button_user_press(HWND button, bool down);
+void button_user_click(HWND button);  // press and release

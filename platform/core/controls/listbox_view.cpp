@@ -1,0 +1,156 @@
+#include "platform/core/controls/listbox_view.h"
+
+#include <algorithm>
+
+#include "platform/core/controls/control_common.h"
+#include "platform/core/user.h"
+
+namespace {
+
+int client_height(HWND hwnd) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    return client.bottom - client.top;
+}
+
+// Whole rows only, and at least one, so that scrolling an item into view always shows it.
+int page_rows(HWND hwnd, const ListBoxModel& model) {
+    return std::max(1, client_height(hwnd) / model.itemHeight);
+}
+
+bool in_view(HWND hwnd, const ListBoxModel& model, int index) {
+    return index >= model.top && (index - model.top) * model.itemHeight < client_height(hwnd);
+}
+
+UINT item_state(HWND hwnd, const ListBoxModel& model, int index) {
+    UINT state = 0;
+    if (model.items.contains(index) && model.items[index].selected) {
+        state |= ODS_SELECTED;
+    }
+    if (model.focused && (index == model.caret || index == -1)) {
+        state |= ODS_FOCUS;
+    }
+    if (!IsWindowEnabled(hwnd)) {
+        state |= ODS_DISABLED;
+    }
+    return state;
+}
+
+// Item -1 stands for an empty list, drawn as its focus rectangle on the first row.
+DRAWITEMSTRUCT describe_item(HWND hwnd, const ListBoxModel& model, int index, UINT action, HDC dc) {
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_LISTBOX;
+    item.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+    item.itemID = static_cast<UINT>(index);
+    item.itemAction = action;
+    item.itemState = item_state(hwnd, model, index);
+    item.hwndItem = hwnd;
+    item.hDC = dc;
+    item.rcItem = listbox_item_rect(hwnd, model, index == -1 ? model.top : index);
+    item.itemData = model.items.contains(index) ? model.items[index].data : 0;
+    return item;
+}
+
+void draw_rows(HWND hwnd, HDC dc) {
+    const ListBoxModel* model = listbox_model(hwnd);
+    if (model->items.count() == 0) {
+        if (model->focused) {
+            DRAWITEMSTRUCT item = describe_item(hwnd, *model, -1, ODA_FOCUS, dc);
+            send_draw_item(hwnd, item);
+        }
+        return;
+    }
+    for (int index = model->top; model && model->items.contains(index) && in_view(hwnd, *model, index);
+         ++index, model = listbox_model(hwnd)) {
+        DRAWITEMSTRUCT item = describe_item(hwnd, *model, index, ODA_DRAWENTIRE, dc);
+        send_draw_item(hwnd, item);
+    }
+}
+
+}  // namespace
+
+RECT listbox_item_rect(HWND hwnd, const ListBoxModel& model, int index) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const int top = (index - model.top) * model.itemHeight;
+    return RECT{0, top, std::max<int>(client.right - client.left, model.horizontalExtent),
+                top + model.itemHeight};
+}
+
+void paint_listbox(HWND hwnd) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd, &paint);
+    const ListBoxModel* model = listbox_model(hwnd);
+    if (model && model->ownerDrawn) {
+        draw_rows(hwnd, dc);
+    }
+    EndPaint(hwnd, &paint);
+}
+
+void show_item_change(HWND hwnd, int index, UINT action) {
+    const ListBoxModel* model = listbox_model(hwnd);
+    if (!model) {
+        return;
+    }
+    if (!model->ownerDrawn) {
+        invalidate(hwnd);
+        return;
+    }
+    const bool emptyFocus = index == -1 && model->items.count() == 0;
+    if (!IsWindowVisible(hwnd) || (!emptyFocus && !model->items.contains(index)) ||
+        !in_view(hwnd, *model, emptyFocus ? model->top : index)) {
+        return;
+    }
+    draw_item_now(hwnd, describe_item(hwnd, *model, index, action, nullptr));
+}
+
+void show_selection_changes(HWND hwnd, const std::vector<int>& indices) {
+    for (int index : indices) {
+        show_item_change(hwnd, index, ODA_SELECT);
+    }
+}
+
+void show_focus_change(HWND hwnd) {
+    const ListBoxModel* model = listbox_model(hwnd);
+    if (model) {
+        show_item_change(hwnd, model->items.count() == 0 ? -1 : model->caret, ODA_FOCUS);
+    }
+}
+
+void scroll_listbox_to(HWND hwnd, int top) {
+    ListBoxModel* model = listbox_model(hwnd);
+    if (!model) {
+        return;
+    }
+    const int lastTop = std::max(0, model->items.count() - page_rows(hwnd, *model));
+    top = std::clamp(top, 0, lastTop);
+    if (top == model->top) {
+        return;
+    }
+    model->top = top;
+    invalidate(hwnd);
+}
+
+void move_caret(HWND hwnd, int index) {
+    ListBoxModel* model = listbox_model(hwnd);
+    if (!model || !model->items.contains(index)) {
+        return;
+    }
+    if (index < model->top) {
+        scroll_listbox_to(hwnd, index);
+    } else if (index >= model->top + page_rows(hwnd, *model)) {
+        scroll_listbox_to(hwnd, index - page_rows(hwnd, *model) + 1);
+    }
+    const int previous = model->caret;
+    if (previous == index) {
+        return;
+    }
+    model->caret = index;
+    // The focus rectangle is drawn by toggling: off at the old item, on at the new one.
+    if (model->focused) {
+        show_item_change(hwnd, previous, ODA_FOCUS);
+        show_item_change(hwnd, index, ODA_FOCUS);
+    } else if (!model->ownerDrawn) {
+        invalidate(hwnd);
+    }
+}

@@ -1,0 +1,83 @@
+// The window table shared by the windowing core and the standard controls. Not for the system's code.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/messages.h"
+
+struct DialogState;
+
+// The state a standard control keeps; each control kind derives its model from this.
+struct ControlModel {
+    virtual ~ControlModel() = default;
+};
+
+struct WindowClassRecord {
+    std::string name;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+    std::string menuName;
+    bool system = false;  // a standard control class, shared by every instance
+};
+
+struct Window {
+    HWND handle = nullptr;
+    std::shared_ptr<WindowClassRecord> windowClass;
+    WNDPROC proc = nullptr;
+    HWND parent = nullptr;  // child windows only
+    HWND owner = nullptr;   // popups and dialogs
+    std::vector<HWND> children;
+    int id = 0;
+    DWORD style = 0;
+    std::string text;
+    RECT rect{};  // child: in the parent's client coordinates; top-level: screen coordinates
+    bool maximized = false;
+    bool minimized = false;
+    bool invalid = false;
+    bool eraseBackground = false;
+    bool destroying = false;
+    HMENU menu = nullptr;
+    HMENU systemMenu = nullptr;
+    HINSTANCE instance = nullptr;
+    std::unique_ptr<ControlModel> control;
+    std::unique_ptr<DialogState> dialog;
+};
+
+// nullptr for a handle that is none or no longer a window.
+Window* find_window(HWND hwnd);
+
+// The client rectangle's size follows from the window rectangle less the frame the style implies.
+RECT nonclient_insets(const Window& window);
+
+// Notifications that standard controls send to their parent.
+void notify_parent(HWND control, WORD code);
+
+// The base units of a dialog font in pixels (average character width, character height).
+SIZE dialog_base_units(const char* fontName, int points);
+
+// Standard control classes are registered once by the core, shared by every instance.
+void register_system_class(const char* name, WNDPROC proc, UINT style);
+
+// The model of a control window, created by the control's WM_CREATE (nullptr before).
+template <typename Model>
+Model* control_model(HWND hwnd) {
+    Window* window = find_window(hwnd);
+    return window ? dynamic_cast<Model*>(window->control.get()) : nullptr;
+}
+
+// The screen the windows live on (a display backend may tell a different one later).
+constexpr int SCREEN_WIDTH = 1024;
+constexpr int SCREEN_HEIGHT = 768;
+
+// Every live window, oldest first; the queue looks for invalid windows in this order.
+std::vector<HWND> all_windows_in_creation_order();
+
+// Housekeeping when a window goes away.
+void forget_window_painting(HWND hwnd);
+void kill_window_timers(HWND hwnd);

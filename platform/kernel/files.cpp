@@ -1,0 +1,139 @@
+// File handles over POSIX descriptors. Descriptors are opened close-on-exec so that programs the
+// platform starts never inherit a work file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+#include "platform/kernel/handle_table.h"
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/posix_io.h"
+
+namespace {
+
+HandleTable<int>& open_files() {
+    static HandleTable<int> table(1, INT32_MAX);
+    return table;
+}
+
+int descriptor_of(HFILE file) {
+    int* fd = file > 0 ? open_files().find(static_cast<uintptr_t>(file)) : nullptr;
+    return fd != nullptr ? *fd : -1;
+}
+
+HFILE handle_for(int fd) {
+    if (fd < 0) {
+        return HFILE_ERROR;
+    }
+    uintptr_t id = open_files().add(fd);
+    if (id == 0) {
+        ::close(fd);
+        return HFILE_ERROR;
+    }
+    return static_cast<HFILE>(id);
+}
+
+bool is_regular_file(int fd) {
+    struct stat status;
+    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+int access_flags(int mode) {
+    static const int flags[] = {O_RDONLY, O_WRONLY, O_RDWR};
+    int access = mode & 0x3;
+    return access < 3 ? flags[access] : -1;
+}
+
+// The position that `origin` stands for, or -1.
+off_t origin_position(int fd, int origin) {
+    struct stat status;
+    switch (origin) {
+        case FILE_BEGIN:
+            return 0;
+        case FILE_CURRENT:
+            return ::lseek(fd, 0, SEEK_CUR);
+        case FILE_END:
+            return ::fstat(fd, &status) == 0 ? status.st_size : -1;
+        default:
+            return -1;
+    }
+}
+
+long read_handle(HFILE file, void* buffer, size_t count) {
+    int fd = descriptor_of(file);
+    if (fd < 0 || (buffer == nullptr && count > 0)) {
+        return -1;
+    }
+    return static_cast<long>(read_fully(fd, buffer, count));
+}
+
+long write_handle(HFILE file, const void* buffer, size_t count) {
+    int fd = descriptor_of(file);
+    if (fd < 0 || (buffer == nullptr && count > 0)) {
+        return -1;
+    }
+    return static_cast<long>(write_fully(fd, buffer, count));
+}
+
+}  // namespace
+
+HFILE _lopen(const char* path, int mode) {
+    int access = access_flags(mode);
+    if (path == nullptr || access < 0) {
+        return HFILE_ERROR;
+    }
+    int fd = ::open(dos_to_native(path).c_str(), access | O_CLOEXEC);
+    if (fd >= 0 && !is_regular_file(fd)) {
+        ::close(fd);
+        return HFILE_ERROR;
+    }
+    return handle_for(fd);
+}
+
+HFILE _lcreat(const char* path, int /*attribute*/) {
+    if (path == nullptr) {
+        return HFILE_ERROR;
+    }
+    return handle_for(::open(dos_to_native(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+}
+
+LONG _llseek(HFILE file, LONG offset, int origin) {
+    int fd = descriptor_of(file);
+    off_t base = fd >= 0 ? origin_position(fd, origin) : -1;
+    if (base < 0) {
+        return HFILE_ERROR;
+    }
+    int64_t target = static_cast<int64_t>(base) + offset;
+    if (target < 0 || target > INT32_MAX || ::lseek(fd, static_cast<off_t>(target), SEEK_SET) < 0) {
+        return HFILE_ERROR;
+    }
+    return static_cast<LONG>(target);
+}
+
+UINT _lread(HFILE file, void* buffer, UINT count) {
+    long got = read_handle(file, buffer, count);
+    return got < 0 ? LFILE_ERROR : static_cast<UINT>(got);
+}
+
+UINT _lwrite(HFILE file, const void* buffer, UINT count) {
+    long written = write_handle(file, buffer, count);
+    return written < 0 ? LFILE_ERROR : static_cast<UINT>(written);
+}
+
+long _hread(HFILE file, void* buffer, long count) {
+    return count < 0 ? -1 : read_handle(file, buffer, static_cast<size_t>(count));
+}
+
+long _hwrite(HFILE file, const void* buffer, long count) {
+    return count < 0 ? -1 : write_handle(file, buffer, static_cast<size_t>(count));
+}
+
+HFILE _lclose(HFILE file) {
+    int fd = descriptor_of(file);
+    if (fd < 0) {
+        return HFILE_ERROR;
+    }
+    open_files().remove(static_cast<uintptr_t>(file));
+    return ::close(fd) == 0 ? 0 : HFILE_ERROR;
+}

@@ -1,0 +1,154 @@
+// The kernel layer: files by DOS-style name, global memory, the profile, the clock and local time,
+// character sets, the current drive and directory, and the module table.
+// Everything here is meant for the program's one thread.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+// Files. Names are DOS-style texts ("C:\DATA\URLR.TXT") or native paths; see dos_to_native.
+// HFILE values are small positive numbers from a table, never 0 and never HFILE_ERROR; a closed
+// handle is not handed out again, and an unknown one makes every operation fail.
+constexpr int OF_READ = 0x0000;
+constexpr int OF_WRITE = 0x0001;
+constexpr int OF_READWRITE = 0x0002;
+constexpr int OF_SHARE_DENY_NONE = 0x0040;  // accepted and ignored: files are never locked
+constexpr int FILE_BEGIN = 0;
+constexpr int FILE_CURRENT = 1;
+constexpr int FILE_END = 2;
+constexpr UINT LFILE_ERROR = static_cast<UINT>(-1);
+
+HFILE _lopen(const char* path, int mode);  // existing regular file only; HFILE_ERROR otherwise
+// Creates or truncates, open for reading and writing. A new file is readable by its owner only
+// (0600); an existing one keeps its permissions. The DOS attribute has no meaning here and is ignored.
+HFILE _lcreat(const char* path, int attribute);
+// The new position, or HFILE_ERROR (and the position unchanged) when it would be negative or beyond
+// 2 GB. Seeking past the end is allowed; a later write fills the gap with zeros.
+LONG _llseek(HFILE file, LONG offset, int origin);
+// Reads and writes move the whole count unless the end of the file or an error comes first.
+UINT _lread(HFILE file, void* buffer, UINT count);  // 0 at the end of the file; LFILE_ERROR on failure
+// A count of 0 writes nothing and returns 0; unlike the original it does not truncate the file there.
+UINT _lwrite(HFILE file, const void* buffer, UINT count);  // bytes written; LFILE_ERROR if none could be
+long _hread(HFILE file, void* buffer, long count);         // -1 on failure or a negative count
+long _hwrite(HFILE file, const void* buffer, long count);
+HFILE _lclose(HFILE file);  // 0, or HFILE_ERROR
+
+// Whole-file helpers for work files.
+BOOL FileExists(const char* path);  // a file or a directory
+LONG FileLength(const char* path);  // -1 when it is no regular file, cannot be examined or exceeds 2 GB
+BOOL IsDirectory(const char* path);
+// Writes a temporary file in the same folder, flushes it to the disk and renames it over the old
+// one, so a failure at any point leaves the old file byte for byte and no temporary behind. A new
+// file is created 0600, an existing one keeps its permissions; a symbolic link is followed, so its
+// target is replaced and the link stays.
+BOOL ReplaceFileContents(const char* path, const std::string& contents);
+// Makes the rename step of the next ReplaceFileContents fail, as a crash between writing the
+// temporary file and renaming it would.
+void kernel_fail_next_rename_for_test();
+BOOL MakeDirectory(const char* path);               // one level, FALSE when it exists already
+BOOL RenameFile(const char* from, const char* to);  // FALSE when `to` exists: nothing is overwritten
+BOOL RemoveFile(const char* path);                  // files only, not directories
+
+// Maps a DOS-style name to the native one: a drive prefix "X:" becomes the root "/" for every
+// letter (there is one file system; C: is the only drive the program itself reports), '\' becomes
+// '/', and runs of separators collapse into one. "C:" alone is "/"; "C:NAME" without a separator is
+// NAME relative to the current directory. Native paths go through the same rules, so "/a/b" stays
+// "/a/b" and a relative name stays relative. A backslash can therefore never be part of a file name.
+std::string dos_to_native(const std::string& path);
+// The opposite: "/home/ann" becomes "C:\home\ann", "/" becomes "C:", a relative name keeps no drive;
+// separators collapse and a trailing one is dropped.
+std::string native_to_dos(const std::string& path);
+
+// Current drive (1 = A; always 3, C:) and the current directory of the default drive: the process's
+// working directory without the leading '/' and with '\' separators ("" at the root, and when the
+// working directory is gone).
+int GetCurrentDrive();
+std::string GetCurrentDirectoryOfDefaultDrive();
+
+// Global memory. Handles come from a table; GlobalLock works for fixed and movable blocks alike and a
+// block never moves. A block of size 0 still locks to a valid (empty) buffer.
+constexpr UINT GMEM_FIXED = 0x0000;
+constexpr UINT GMEM_MOVEABLE = 0x0002;
+constexpr UINT GMEM_ZEROINIT = 0x0040;
+constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
+HGLOBAL GlobalAlloc(UINT flags, DWORD size);  // none when the memory is not there
+void* GlobalLock(HGLOBAL block);              // nullptr for an unknown handle
+BOOL GlobalUnlock(HGLOBAL block);             // TRUE while the block is still locked
+HGLOBAL GlobalFree(HGLOBAL block);            // none on success, the handle when it is unknown
+DWORD GlobalSize(HGLOBAL block);              // 0 for an unknown handle
+int live_global_blocks();                     // for leak checks in tests
+
+// Profile: one INI file, read again on every call so that another writer's change is seen.
+// Section and key names match without regard to case; values are trimmed of blanks. Lines may end
+// in CR LF or LF; lines written end in LF.
+// GetProfileInt: the default when the key is absent or its value empty; otherwise an optional sign
+// and the leading decimal digits ("12abc" is 12, "abc" is 0), limited to the range of int.
+int GetProfileInt(const char* section, const char* key, int defaultValue);
+// Copies at most size - 1 characters of the value, or of the default when the key is absent, and
+// terminates them; returns the number copied. A null key is treated as absent.
+int GetProfileString(const char* section, const char* key, const char* defaultValue, char* buffer, int size);
+// Replaces the value in place (the key keeps the spelling it has in the file), appends a new key at
+// the end of its section and a new section at the end of the file; a null value deletes the key.
+// Every other byte of the file stays as it was. The folder is created (0700) when missing, the file
+// 0600, and the rewrite goes through ReplaceFileContents. FALSE for names or values that cannot be
+// stored on one line (line breaks, '=' in a key, ']' in a section) and when the file cannot be
+// read or written.
+BOOL WriteProfileString(const char* section, const char* key, const char* value);
+// An empty path goes back to the default: $QUORBEL_PROFILE, else $XDG_CONFIG_HOME/quorbel/win.ini,
+// else ~/.config/quorbel/win.ini, looked up when profile_path is asked.
+void set_profile_path(const std::string& nativePath);
+std::string profile_path();
+
+// Clock. Tests may install their own tick count and local time.
+struct LocalTime {
+    int year;    // four digits
+    int month;   // 1..12
+    int day;     // 1..31
+    int hour;    // 0..23
+    int minute;  // 0..59
+    int second;  // 0..59
+};
+DWORD GetTickCount();  // milliseconds from an arbitrary start, wrapping at 32 bits
+DWORD GetCurrentTime();
+LocalTime GetLocalTime();
+// An empty function keeps the real source for that half.
+void set_test_clock(std::function<DWORD()> ticks, std::function<LocalTime()> localTime);
+void clear_test_clock();
+uint64_t monotonic_milliseconds();  // for timers; never replaced
+
+// Character sets. The system code page and the OEM set are both Latin-1 here, so these copy;
+// `from` and `to` may be the same buffer.
+void OemToAnsi(const char* from, char* to);
+void AnsiToOem(const char* from, char* to);
+
+// Modules. "CTL3DV2.DLL" and "winsock.dll" are built in; tests replace the table to reach the paths
+// where a module or one of its entries is missing. Module and entry names match without regard to
+// case. Loading a loaded module again returns the same handle and counts a reference; the handle is
+// retired when the last reference is freed.
+// The four CTL3DV2.DLL entries ("Ctl3dRegister", "Ctl3dUnregister", "Ctl3dColorChange",
+// "Ctl3dAutoSubclass") all have the signature BOOL (*)(HINSTANCE): cast the FARPROC to it.
+using CTL3DPROC = BOOL (*)(HINSTANCE);
+HINSTANCE LoadLibrary(const char* name);  // a value below 32 is an error code: 2 when not found
+FARPROC GetProcAddress(HINSTANCE module, const char* entry);  // nullptr when either is unknown
+void FreeLibrary(HINSTANCE module);
+struct ModuleEntry {
+    const char* name;
+    FARPROC proc;
+};
+struct ModuleDefinition {
+    std::string name;
+    std::vector<ModuleEntry> entries;
+};
+// Replacing the table unloads every module: handles given out before are stale afterwards.
+void set_module_table(std::vector<ModuleDefinition> modules);
+void reset_module_table();  // back to the built-in modules
+int loaded_module_count();
+// The entries of the built-in "winsock.dll" (none while the socket layer has none to offer).
+std::vector<ModuleEntry> winsock_module_entries();
+
+// The three-dimensional look of dialogs and controls: on after "Ctl3dRegister" or
+// "Ctl3dAutoSubclass", off again after "Ctl3dUnregister".
+BOOL ctl3d_look_enabled();

@@ -1,0 +1,112 @@
+// The module table behind LoadLibrary: the platform's own modules, found by name.
+#include <cstdint>
+
+#include "platform/kernel/ctl3d.h"
+#include "platform/kernel/handle_table.h"
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/names.h"
+
+namespace {
+
+constexpr uintptr_t MODULE_NOT_FOUND = 2;
+// Well above the error codes below 32, and apart from the numbers of the other handle kinds.
+constexpr uintptr_t FIRST_MODULE_HANDLE = 0x4000;
+
+struct LoadedModule {
+    size_t tableIndex;
+    int references;
+};
+
+std::vector<ModuleDefinition> builtin_modules() {
+    return {
+        {"CTL3DV2.DLL", ctl3d_module_entries()},
+        {"winsock.dll", winsock_module_entries()},
+    };
+}
+
+struct ModuleState {
+    std::vector<ModuleDefinition> table = builtin_modules();
+    HandleTable<LoadedModule> loaded{FIRST_MODULE_HANDLE, UINTPTR_MAX};
+};
+
+ModuleState& modules() {
+    static ModuleState state;
+    return state;
+}
+
+// The table index of the named module, or the table's size.
+size_t module_index(const char* name) {
+    const std::vector<ModuleDefinition>& table = modules().table;
+    size_t index = 0;
+    while (index < table.size() && !names_match(table[index].name, name)) {
+        ++index;
+    }
+    return index;
+}
+
+uintptr_t loaded_handle(size_t tableIndex) {
+    for (auto& [handle, module] : modules().loaded.entries()) {
+        if (module.tableIndex == tableIndex) {
+            return handle;
+        }
+    }
+    return 0;
+}
+
+// Entry names below 0x10000 would be ordinals, which no module here has.
+bool is_entry_name(const char* entry) {
+    return reinterpret_cast<uintptr_t>(entry) >= 0x10000;
+}
+
+}  // namespace
+
+std::vector<ModuleEntry> winsock_module_entries() {
+    return {};
+}
+
+HINSTANCE LoadLibrary(const char* name) {
+    size_t index = name != nullptr ? module_index(name) : modules().table.size();
+    if (index == modules().table.size()) {
+        return handle_from_index<HINSTANCE>(MODULE_NOT_FOUND);
+    }
+    uintptr_t handle = loaded_handle(index);
+    if (handle != 0) {
+        ++modules().loaded.find(handle)->references;
+        return handle_from_index<HINSTANCE>(handle);
+    }
+    handle = modules().loaded.add(LoadedModule{index, 1});
+    return handle_from_index<HINSTANCE>(handle != 0 ? handle : MODULE_NOT_FOUND);
+}
+
+FARPROC GetProcAddress(HINSTANCE module, const char* entry) {
+    LoadedModule* loaded = modules().loaded.find(index_from_handle(module));
+    if (loaded == nullptr || !is_entry_name(entry)) {
+        return nullptr;
+    }
+    for (const ModuleEntry& candidate : modules().table[loaded->tableIndex].entries) {
+        if (candidate.name != nullptr && names_match(candidate.name, entry)) {
+            return candidate.proc;
+        }
+    }
+    return nullptr;
+}
+
+void FreeLibrary(HINSTANCE module) {
+    LoadedModule* loaded = modules().loaded.find(index_from_handle(module));
+    if (loaded != nullptr && --loaded->references == 0) {
+        modules().loaded.remove(index_from_handle(module));
+    }
+}
+
+void set_module_table(std::vector<ModuleDefinition> table) {
+    modules().table = std::move(table);
+    modules().loaded.clear();
+}
+
+void reset_module_table() {
+    set_module_table(builtin_modules());
+}
+
+int loaded_module_count() {
+    return modules().loaded.size();
+}

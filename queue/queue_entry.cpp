@@ -1,0 +1,60 @@
+#include "queue/queue_line.h"
+
+#include <algorithm>
+
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "platform/core/user.h"
+#include "platform/kernel/kernel.h"
+#include "queue/queue_file.h"
+#include "transfer/transfer_state.h"
+
+namespace {
+
+std::string newEntryDirectory;
+
+std::string list_text(int index) {
+    LRESULT length = SendMessage(queueList, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length < 0) {
+        return std::string();
+    }
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    LRESULT copied = SendMessage(queueList, LB_GETTEXT, static_cast<WPARAM>(index),
+                                 reinterpret_cast<LPARAM>(text.data()));
+    text.resize(copied < 0 ? 0 : std::min(static_cast<size_t>(copied), static_cast<size_t>(length)));
+    return text;
+}
+
+}  // namespace
+
+void SetNewEntryDirectory(const std::string& directory) { newEntryDirectory = directory; }
+
+int AddQueueEntry(const std::string& displayUrl, const ParsedUrl& url) {
+    const std::string& directory = transferState.mode == MODE_SEND ? newEntryDirectory : settings.DOWNLOAD;
+    if (!url.storedForm.ends_with("\r\n") || !FitsQueueFile(directory, url.storedForm)) {
+        return -1;
+    }
+    std::string stamp = DateStamp(GetLocalTime());
+    const std::string status = StatusWords[STATUS_AWAITING_COMMAND];
+    std::string line = MakeQueueLine(stamp, status, displayUrl);
+    SendMessage(queueList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    AppendQueueRecord(MakeQueueRecord(stamp, directory, status, url.storedForm));
+    return 0;
+}
+
+void SetEntryStatus(EntryStatus code) {
+    int index = transferState.walkIndex - 1;
+    LRESULT count = SendMessage(queueList, LB_GETCOUNT, 0, 0);
+    std::string status = StatusText(code, transferState.percentDone);
+    if (index < 0 || index >= count || status.empty()) {
+        return;
+    }
+    QueueLineFields fields;
+    SplitQueueLine(list_text(index), fields);
+    status += "\t";
+    std::string line = fields.date + " " + fields.time + "\t" + status + fields.url;
+    SendMessage(queueList, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+    SendMessage(queueList, LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(line.c_str()));
+    SendMessage(queueList, LB_SETSEL, TRUE, index);
+    RewriteRecordStatus(index, status);
+}

@@ -1,0 +1,171 @@
+#include "queue/queue_file.h"
+
+#include "app/settings.h"
+#include "platform/core/user.h"
+#include "platform/kernel/kernel.h"
+#include "queue/queue_line.h"
+#include "transfer/transfer_state.h"
+
+namespace {
+
+constexpr int MAX_LINE_BYTES = LINE_BUFFER_SIZE - 1;
+
+// Line n of an open file as ReadFileLine reads it: its bytes [start, end) and its text.
+struct LineSpan {
+    LONG start = 0;
+    LONG end = 0;
+    bool found = false;
+    std::string text;
+};
+
+LineSpan find_line(HFILE file, int n) {
+    LineSpan span;
+    char buffer[LINE_BUFFER_SIZE];
+    int length = -2;
+    for (int i = 0; i <= n; ++i) {
+        span.start = _llseek(file, 0, FILE_CURRENT);
+        length = ReadFileLine(file, buffer);
+        if (length == -2) {
+            break;
+        }
+    }
+    span.end = _llseek(file, 0, FILE_CURRENT);
+    span.found = n >= 0 && length >= 0;
+    if (span.found) {
+        span.text.assign(buffer, static_cast<size_t>(length));
+    }
+    return span;
+}
+
+// The whole file and its line n; false when it cannot be opened or read.
+bool read_with_line(const std::string& path, int n, std::string& contents, LineSpan& line) {
+    HFILE file = _lopen(path.c_str(), OF_READ);
+    if (file == HFILE_ERROR) {
+        return false;
+    }
+    line = find_line(file, n);
+    LONG size = _llseek(file, 0, FILE_END);
+    bool ok = size >= 0 && line.start >= 0 && line.end >= line.start && _llseek(file, 0, FILE_BEGIN) == 0;
+    if (ok) {
+        contents.resize(static_cast<size_t>(size));
+        ok = _hread(file, contents.data(), size) == size;
+    }
+    _lclose(file);
+    return ok;
+}
+
+void report_open_error() { MessageBox(nullptr, "File open error", "error", MB_OK | MB_TASKMODAL); }
+
+// An existing file that cannot be opened is left alone: creating it anew would empty it.
+void create_if_missing(const std::string& path, const std::string& contents) {
+    if (!FileExists(path.c_str())) {
+        ReplaceFileContents(path.c_str(), contents);
+    }
+}
+
+int write_replacing_line(const std::string& path, const std::string& contents, const LineSpan& line,
+                         const std::string& text) {
+    std::string updated = contents.substr(0, static_cast<size_t>(line.start)) + text +
+                          contents.substr(static_cast<size_t>(line.end));
+    if (!ReplaceFileContents(path.c_str(), updated)) {
+        report_open_error();
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int ReadFileLine(HFILE file, char* buffer) {
+    if (_lread(file, buffer, 1) != 1) {
+        return -2;
+    }
+    if (buffer[0] == '\n') {
+        return 0;
+    }
+    int i = 1;
+    bool delivered = true;
+    while (delivered && buffer[i - 1] != '\n' && i < MAX_LINE_BYTES) {
+        delivered = _lread(file, buffer + i, 1) == 1;
+        ++i;
+    }
+    return buffer[i - 2] == '\r' ? i - 2 : i - 1;
+}
+
+LONG FileSizeByName(const std::string& path) { return FileLength(path.c_str()); }
+
+std::string QueueFilePath() {
+    return settings.INSTALLDIR + (transferState.mode == MODE_SEND ? "\\urls.txt" : "\\urlr.txt");
+}
+
+int AppendQueueRecord(const std::string& text) {
+    std::string path = QueueFilePath();
+    HFILE file = _lopen(path.c_str(), OF_READWRITE);
+    if (file == HFILE_ERROR && !FileExists(path.c_str())) {
+        file = _lcreat(path.c_str(), 0);
+    }
+    if (file == HFILE_ERROR) {
+        return -1;
+    }
+    long size = static_cast<long>(text.size());
+    bool written = _llseek(file, 0, FILE_END) >= 0 && _hwrite(file, text.data(), size) == size;
+    _lclose(file);
+    return written ? 0 : -1;
+}
+
+int DeleteQueueRecord(int n) {
+    std::string path = QueueFilePath();
+    std::string contents;
+    LineSpan line;
+    if (!read_with_line(path, n, contents, line)) {
+        create_if_missing(path, std::string());
+        return -1;
+    }
+    return line.found ? write_replacing_line(path, contents, line, std::string()) : -1;
+}
+
+int ReadQueueRecord(int n, std::string& record) {
+    record.clear();
+    std::string path = QueueFilePath();
+    HFILE file = _lopen(path.c_str(), OF_READ);
+    if (file == HFILE_ERROR) {
+        create_if_missing(path, std::string());
+        return -1;
+    }
+    record = find_line(file, n).text;
+    _lclose(file);
+    return 0;
+}
+
+int ReplaceQueueRecord(int n, const std::string& text) {
+    std::string path = QueueFilePath();
+    std::string contents;
+    LineSpan line;
+    if (n < 0) {
+        return -1;
+    }
+    if (!read_with_line(path, n, contents, line)) {
+        report_open_error();
+        create_if_missing(path, text);
+        return -1;
+    }
+    return write_replacing_line(path, contents, line, text);
+}
+
+int RewriteRecordStatus(int n, const std::string& status) {
+    std::string path = QueueFilePath();
+    std::string contents;
+    LineSpan line;
+    if (!read_with_line(path, n, contents, line)) {
+        report_open_error();
+        create_if_missing(path, std::string());
+        return -1;
+    }
+    QueueRecordFields fields;
+    SplitQueueLine(line.text, fields);
+    // Without a status the record's URL cannot be found, and rewriting would lose it.
+    if (!line.found || fields.status.empty()) {
+        return -1;
+    }
+    return write_replacing_line(path, contents, line, MakeRewrittenRecord(fields, status));
+}

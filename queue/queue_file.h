@@ -1,0 +1,34 @@
+// The queue files "urlr.txt" (receive) and "urls.txt" (send) in the program directory: one
+// QueueRecord per line, line n belonging to entry n of the main list.
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+
+// ReadFileLine needs a buffer of at least this size.
+constexpr int LINE_BUFFER_SIZE = 1024;
+
+// Reads one line, at most 1023 bytes, ended by CR LF or LF. The length without the line end (0 for
+// an empty line), or -2 at the end of the file. The caller puts the NUL at the length.
+int ReadFileLine(HFILE file, char* buffer);
+
+// The size of the named file in bytes, or -1.
+LONG FileSizeByName(const std::string& path);
+
+// The queue file of the current mode.
+std::string QueueFilePath();
+
+// Every edit opens the file by name and closes it again. Rewrites go to a temporary file renamed over
+// the old one; on failure "File open error" is shown and the old file stays whole. 0, or -1 when
+// nothing was changed.
+int AppendQueueRecord(const std::string& text);  // `text` ends in CR LF
+int DeleteQueueRecord(int n);
+int ReplaceQueueRecord(int n, const std::string& text);  // `text` ends in CR LF; beyond the end it is appended
+int RewriteRecordStatus(int n, const std::string& status);  // `status` ends in a tab
+
+// Line n without its line end; empty when there is no line n. 0, or -1 when the file cannot be read.
+int ReadQueueRecord(int n, std::string& record);
+
+// Empties the main list and fills it from the queue file of the current mode.
+void LoadQueue();

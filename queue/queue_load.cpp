@@ -1,0 +1,43 @@
+#include <vector>
+
+#include "app/main_window.h"
+#include "http/url.h"
+#include "platform/core/user.h"
+#include "platform/kernel/kernel.h"
+#include "queue/queue_file.h"
+#include "queue/queue_line.h"
+
+namespace {
+
+// Reading stops at the first empty line.
+std::vector<std::string> read_records(const std::string& path) {
+    std::vector<std::string> records;
+    HFILE file = _lopen(path.c_str(), OF_READ);
+    if (file == HFILE_ERROR) {
+        return records;
+    }
+    char buffer[LINE_BUFFER_SIZE];
+    int length = 0;
+    while ((length = ReadFileLine(file, buffer)) > 0) {
+        records.emplace_back(buffer, static_cast<size_t>(length));
+    }
+    _lclose(file);
+    return records;
+}
+
+}  // namespace
+
+void LoadQueue() {
+    SendMessage(queueList, LB_RESETCONTENT, 0, 0);
+    // The file is closed before parsing: a password question runs a message loop, and whatever
+    // it dispatches may edit the queue file.
+    for (const std::string& record : read_records(QueueFilePath())) {
+        QueueRecordFields fields;
+        SplitQueueLine(record, fields);
+        std::string shown = fields.storedUrl;
+        ParsedUrl url;
+        ParseUrl(shown, url, false);  // a URL that does not parse is shown as it is
+        std::string line = MakeQueueLine(fields.date + " " + fields.time, fields.status, shown);
+        SendMessage(queueList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    }
+}

@@ -1,0 +1,14 @@
+// Every dialog template of the program; add a line here when a dialog file is added.
+#pragma once
+
+#include "platform/core/resource_types.h"
+
+// extern const DialogTemplate NEW_DIALOG;  and  QUORBEL_DIALOG(NEW_DIALOG) \ in the list below.
+
+extern const DialogTemplate NEW_DIALOG;
+extern const DialogTemplate USERNAME_DIALOG;
+
+#define QUORBEL_DIALOG_LIST \
+    QUORBEL_DIALOG(NEW_DIALOG) \
+    QUORBEL_DIALOG(USERNAME_DIALOG) \
+

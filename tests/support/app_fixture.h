@@ -1,0 +1,89 @@
+// Boots the program on the headless backend in a temporary program directory with its own profile,
+// and drives it through messages and the scripted user.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/program_entry.h"
+#include "app/settings.h"
+#include "app/ui_resources.h"
+#include "platform/core/user.h"
+#include "platform/headless/scripted_user.h"
+#include "platform/kernel/kernel.h"
+#include "platform/testing.h"
+#include "tests/support/temp_folder.h"
+#include "transfer/schedule.h"
+#include "transfer/transfer_state.h"
+
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform_reset_for_test();
+        reset_module_table();
+        clear_test_clock();
+        char cwd[4096];
+        previousDirectory = getcwd(cwd, sizeof cwd) ? cwd : "/";
+        ASSERT_EQ(chdir(folder.path().c_str()), 0);
+        set_profile_path(folder.path("win.ini"));
+        settings = Settings{};
+        transferState = TransferState{};
+        schedule = Schedule{};
+        uiResources = UiResources{};
+        mainWindowState = MainWindowState{};
+    }
+
+    void TearDown() override {
+        if (IsWindow(mainWindow)) {
+            DestroyWindow(mainWindow);
+        }
+        mainWindow = nullptr;
+        queueList = nullptr;
+        platform_reset_for_test();
+        reset_module_table();
+        clear_test_clock();
+        set_profile_path("");
+        [[maybe_unused]] int ignored = chdir(previousDirectory.c_str());
+    }
+
+    void write_profile(const std::string& text) { write_file(folder.path("win.ini"), text); }
+
+    HWND start(int* exitCode = nullptr) {
+        int code = 0;
+        HWND hwnd = StartProgram(handle_from_index<HINSTANCE>(1), nullptr, SW_SHOWNORMAL, &code);
+        if (exitCode) {
+            *exitCode = code;
+        }
+        return hwnd;
+    }
+
+    // Dispatches what is queued until nothing is left or the bound is reached.
+    void pump() {
+        MSG msg;
+        for (int i = 0; i < 10000 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+            if (msg.message == WM_QUIT) {
+                quitSeen = true;
+                continue;
+            }
+            DispatchMessage(&msg);
+        }
+    }
+
+    std::vector<std::string> message_texts() const {
+        std::vector<std::string> texts;
+        for (const auto& box : headless::message_boxes()) {
+            texts.push_back(box.caption + ": " + box.text);
+        }
+        return texts;
+    }
+
+    std::string programDirectory() const { return native_to_dos(folder.path()); }
+
+    TempFolder folder;
+    std::string previousDirectory;
+    bool quitSeen = false;
+};

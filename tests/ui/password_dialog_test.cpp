@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "http/url.h"
+#include "tests/queue/queue_test_environment.h"
+#include "ui/password_dialog.h"
+
+namespace {
+
+using headless::press;
+using headless::set_item_text;
+
+class PasswordDialogTest : public QueueTestEnvironment {
+protected:
+    void SetUp() override {
+        QueueTestEnvironment::SetUp();
+        rememberedPassword.clear();
+    }
+    void TearDown() override {
+        rememberedPassword.clear();
+        QueueTestEnvironment::TearDown();
+    }
+
+    std::string text = "ftp://ann@h/f";
+    ParsedUrl url;
+};
+
+TEST_F(PasswordDialogTest, typed_password_composes_and_is_remembered) {
+    headless::script_dialog("USERNAME", {set_item_text(IDC_PASSWORD, "s3cret"), press(IDC_PASSWORD_OK)});
+    ASSERT_EQ(ParseUrl(text, url, false), 0);
+    EXPECT_EQ(text, "ftp://ann:******@h/f");
+    EXPECT_EQ(url.storedForm, "ftp://ann:s3cret@h/f\r\n");
+    EXPECT_EQ(url.urlPassword, "s3cret");
+    EXPECT_EQ(url.loginPassword, "s3cret");
+    EXPECT_EQ(rememberedPassword, "s3cret");
+    EXPECT_EQ(headless::opened_dialogs(), std::vector<std::string>{"USERNAME"});
+}
+
+TEST_F(PasswordDialogTest, empty_password_beeps_and_keeps_dialog_open) {
+    headless::script_dialog("USERNAME",
+                            {press(IDC_PASSWORD_OK), set_item_text(IDC_PASSWORD, "x"), press(IDC_PASSWORD_OK)});
+    ASSERT_EQ(ParseUrl(text, url, false), 0);
+    EXPECT_EQ(headless::beep_count(), 1);
+    EXPECT_EQ(url.storedForm, "ftp://ann:x@h/f\r\n");
+}
+
+TEST_F(PasswordDialogTest, cancel_or_close_fails_the_parse) {
+    rememberedPassword = "earlier";
+    headless::script_dialog("USERNAME", {set_item_text(IDC_PASSWORD, "typed"), press(IDC_PASSWORD_CANCEL)});
+    EXPECT_EQ(ParseUrl(text, url, false), -1);
+    EXPECT_EQ(text, "ftp://ann@h/f");
+    EXPECT_EQ(ParseUrl(text, url, false), -1);  // no script: the user closes it
+    EXPECT_EQ(rememberedPassword, "earlier");
+    EXPECT_EQ(headless::opened_dialogs().size(), 2u);
+}
+
+TEST_F(PasswordDialogTest, reuse_takes_remembered_password_without_asking) {
+    headless::script_dialog("USERNAME", {set_item_text(IDC_PASSWORD, "pw"), press(IDC_PASSWORD_OK)});
+    ASSERT_EQ(ParseUrl(text, url, false), 0);
+    std::string second = "ftp://ann@h/g";
+    ParsedUrl other;
+    ASSERT_EQ(ParseUrl(second, other, true), 0);
+    EXPECT_EQ(other.storedForm, "ftp://ann:pw@h/g\r\n");
+    EXPECT_EQ(headless::opened_dialogs().size(), 1u);
+
+    rememberedPassword.clear();
+    ASSERT_EQ(ParseUrl(second = "ftp://ann@h/g", other, true), 0);
+    EXPECT_EQ(other.storedForm, "ftp://ann:@h/g\r\n");
+    EXPECT_EQ(headless::opened_dialogs().size(), 1u);
+}
+
+TEST_F(PasswordDialogTest, url_with_password_or_without_user_asks_nothing) {
+    for (std::string typed : {"ftp://ann:pw@h/f", "ftp://h/f", "ftp://:pw@h/f"}) {
+        ASSERT_EQ(ParseUrl(typed, url, false), 0);
+    }
+    EXPECT_TRUE(headless::opened_dialogs().empty());
+}
+
+TEST_F(PasswordDialogTest, dialog_shows_template_controls) {
+    std::string caption;
+    DWORD passwordStyle = 0;
+    bool buttons = false;
+    headless::script_dialog("USERNAME", {[&](HWND dialog) {
+                                char buffer[64] = {};
+                                GetWindowText(dialog, buffer, sizeof buffer);
+                                caption = buffer;
+                                passwordStyle = static_cast<DWORD>(
+                                    GetWindowLong(GetDlgItem(dialog, IDC_PASSWORD), GWL_STYLE));
+                                buttons = GetDlgItem(dialog, IDC_PASSWORD_OK) != nullptr &&
+                                          GetDlgItem(dialog, IDC_PASSWORD_CANCEL) != nullptr;
+                            },
+                                         press(IDC_PASSWORD_CANCEL)});
+    EXPECT_EQ(AskPassword(url.urlPassword), 0);
+    EXPECT_EQ(caption, "Enter your password");
+    EXPECT_TRUE(passwordStyle & ES_PASSWORD);
+    EXPECT_TRUE(buttons);
+}
+
+}  // namespace

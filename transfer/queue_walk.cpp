@@ -1,0 +1,74 @@
+// The walk step: find the next entry of the run, read and check its URL, and start on it.
+#include <string>
+
+#include "app/main_window.h"
+#include "http/url.h"
+#include "platform/core/user.h"
+#include "queue/queue_file.h"
+#include "queue/queue_line.h"
+#include "queue/status_words.h"
+#include "transfer/run_commands.h"
+#include "transfer/transfer_state.h"
+
+namespace {
+
+void post_end_of_list() { PostMessage(mainWindow, UM_TRANSFER_DONE, TR_END_OF_LIST, 0); }
+
+// Moves walkIndex to the next selected entry; false when none is left.
+bool seek_selected_entry() {
+    for (int i = transferState.walkIndex; i < transferState.entryCount; ++i) {
+        if (SendMessage(queueList, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0) {
+            transferState.walkIndex = static_cast<int16_t>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Reads the current entry's record into the transfer state; false when its URL cannot be used.
+bool take_entry() {
+    std::string record;
+    ReadQueueRecord(transferState.walkIndex, record);
+    QueueRecordFields fields;
+    SplitQueueLine(record, fields);
+    transferState.localDirectory = fields.directory;
+    std::string text = fields.storedUrl;
+    if (ParseUrl(text, transferState.url, false) < 0) {
+        return false;
+    }
+    transferState.protocol = transferState.url.protocol;
+    // A URL whose escapes do not decode is reported like one that does not parse, so that an entry
+    // never stalls the run.
+    return DecodeForTransfer(transferState.url, transferState.mode) >= 0;
+}
+
+}  // namespace
+
+void StartNextEntry() {
+    for (;;) {
+        transferState.entryCount = static_cast<int16_t>(SendMessage(queueList, LB_GETCOUNT, 0, 0));
+        if (transferState.entryCount <= 0) {
+            return;
+        }
+        if (transferState.walkIndex >= transferState.entryCount) {
+            post_end_of_list();
+            return;
+        }
+        if (!transferState.walkAll && !seek_selected_entry()) {
+            post_end_of_list();
+            return;
+        }
+        if (take_entry()) {
+            break;
+        }
+        transferState.walkIndex += 1;
+        SetEntryStatus(STATUS_BAD_URL);
+        MessageBox(nullptr, "Bad link", "error", MB_TASKMODAL);
+        if (transferState.walkIndex >= transferState.entryCount) {
+            post_end_of_list();
+            return;
+        }
+    }
+    transferState.walkIndex += 1;
+    SendMessage(queueList, LB_SETCURSEL, static_cast<WPARAM>(transferState.walkIndex - 1), 0);
+}

@@ -1,0 +1,71 @@
+#include "transfer/run_commands.h"
+
+#include "app/main_window.h"
+#include "platform/core/user.h"
+#include "platform/shell/shell.h"
+#include "queue/queue_file.h"
+#include "transfer/transfer_state.h"
+
+namespace {
+
+int list_count() { return static_cast<int>(SendMessage(queueList, LB_GETCOUNT, 0, 0)); }
+
+}  // namespace
+
+UINT NextEntryCommand() { return transferState.mode == MODE_RECEIVE ? CMD_NEXT_RECEIVE : CMD_NEXT_SEND; }
+
+void ApplyMode(int mode) {
+    const bool send = mode == MODE_SEND;
+    transferState.mode = send ? MODE_SEND : MODE_RECEIVE;
+    SetWindowLong(modeButton, GWL_ID, send ? CMD_SEND : CMD_RECEIVE);
+    InvalidateRect(modeButton, nullptr, TRUE);
+    SendMessage(queueList, LB_RESETCONTENT, 0, 0);
+    LoadQueue();
+    DragAcceptFiles(mainWindow, send ? TRUE : FALSE);
+}
+
+void SwitchMode(int mode) {
+    ApplyMode(mode);
+    SendMessage(modeList, CB_SETCURSEL, static_cast<WPARAM>(transferState.mode), 0);
+}
+
+void StartRun(int mode) {
+    if (transferState.progressWindow) {
+        MessageBeep(0);
+        return;
+    }
+    if (transferState.mode != mode) {
+        SwitchMode(mode);
+    }
+    transferState.cancelRequested = 0;
+    transferState.walkIndex = 0;
+    transferState.cycleCount = 0;
+    transferState.entryCount = static_cast<int16_t>(list_count());
+    if (transferState.entryCount < 1) {
+        const char* text = mode == MODE_RECEIVE ? "Nothing to receive. Add URL from your browser to the listbox"
+                                                : "Nothing to send. Add files from your file manager to the listbox";
+        MessageBox(mainWindow, text, "Message", MB_ICONINFORMATION | MB_TASKMODAL);
+        return;
+    }
+    transferState.walkAll = SendMessage(queueList, LB_GETSELCOUNT, 0, 0) == 0 ? 1 : 0;
+    EnableWindow(modeList, FALSE);
+    transferState.busy = 1;
+    StartNextEntry();
+}
+
+bool OnRunCommand(UINT command) {
+    switch (command) {
+        case CMD_RECEIVE:
+            StartRun(MODE_RECEIVE);
+            return true;
+        case CMD_SEND:
+            StartRun(MODE_SEND);
+            return true;
+        case CMD_NEXT_RECEIVE:
+        case CMD_NEXT_SEND:
+            StartNextEntry();
+            return true;
+        default:
+            return false;
+    }
+}

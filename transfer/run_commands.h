@@ -1,0 +1,19 @@
+// The commands that start a run or its next entry, and the mode switch.
+#pragma once
+
+#include "platform/types.h"
+
+constexpr UINT CMD_RECEIVE = 2000;
+constexpr UINT CMD_NEXT_RECEIVE = 2001;
+constexpr UINT CMD_SEND = 2003;
+constexpr UINT CMD_NEXT_SEND = 2112;
+
+// Handles 2000, 2001, 2003 and 2112; false for any other command.
+bool OnRunCommand(UINT command);
+
+void StartRun(int mode);
+void StartNextEntry();
+void SwitchMode(int mode);
+// The mode list's own selection change: SwitchMode without setting the list's selection.
+void ApplyMode(int mode);
+UINT NextEntryCommand();  // 2001 in receive mode, 2112 in send mode

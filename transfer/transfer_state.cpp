@@ -1,0 +1,5 @@
+#include "transfer/schedule.h"
+#include "transfer/transfer_state.h"
+
+TransferState transferState;
+Schedule schedule;

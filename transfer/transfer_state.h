@@ -1,0 +1,64 @@
+// The one record of the run and of the transfer in progress.
+#pragma once
+
+#include <string>
+
+#include "http/url.h"
+#include "platform/types.h"
+
+enum TransferResult : WPARAM {
+    TR_CANCELLED = 0,
+    TR_ENTRY_FAILED = 1,
+    TR_END_OF_LIST = 2,
+    TR_CONNECT_FAILED = 3,
+    TR_CLOSE = 4,
+};
+
+enum TransferMode : int16_t { MODE_RECEIVE = 0, MODE_SEND = 1 };
+
+struct TransferState {
+    int16_t mode = MODE_RECEIVE;
+    int16_t protocol = 0;  // 0 FTP, 1 HTTP, -1 unsupported scheme
+    ParsedUrl url;
+    int16_t walkIndex = 0;  // the current entry is walkIndex - 1
+    int16_t entryCount = 0;
+    int16_t walkAll = 0;
+    int16_t cycleCount = 0;
+    int16_t busy = 0;
+    int16_t cancelRequested = 0;
+    HWND progressWindow = nullptr;
+    int16_t progressOpen = 0;
+    int16_t connected = 0;
+    uintptr_t controlSocket = 0;
+    uintptr_t dataSocket = 0;
+    uintptr_t listenSocket = 0;
+    uint16_t lookupTask = 0;
+    HGLOBAL hostEntryBlock = nullptr;
+    DWORD hostEntrySize = 0;
+    uint16_t connectPort = 0;         // host order
+    uint16_t connectPortNetwork = 0;  // network order
+    int16_t controlWritable = 0;
+    int16_t dataConnected = 0;
+    int16_t dataConnectFailed = 0;
+    int16_t resuming = 0;
+    int16_t transferType = 1;  // 1 binary, 2 ASCII
+    std::string localName;     // 8.3 name made from the URL's path
+    std::string localPath;
+    std::string localDirectory;  // directory field of the current entry's record
+    int32_t bytePosition = 0;
+    int32_t startPosition = 0;
+    int32_t fileSize = 0;
+    uint16_t percentDone = 0;
+    uint16_t paintedPercent = 0;
+    DWORD startTime = 0;
+};
+
+extern TransferState transferState;
+
+// Private messages, all posted to the main window.
+constexpr UINT UM_DATA_RECV = 1026;
+constexpr UINT UM_CTRL_EVENT = 1027;
+constexpr UINT UM_DATA_EVENT = 1028;
+constexpr UINT UM_DATA_SEND = 1029;
+constexpr UINT UM_TRANSFER_DONE = 1030;
+constexpr UINT UM_HOST_FOUND = 1031;

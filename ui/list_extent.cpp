@@ -1,0 +1,29 @@
+#include "ui/list_extent.h"
+
+#include <string>
+
+#include "app/ui_resources.h"
+#include "platform/core/user.h"
+#include "platform/gdi/gdi.h"
+
+// Every line is measured on every call; no width is kept between calls.
+void SetListExtent(HWND list, bool plain) {
+    HDC dc = GetDC(list);
+    HGDIOBJ previous = SelectObject(dc, uiResources.listFont);
+    const int count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+    TEXTMETRIC metrics{};
+    GetTextMetrics(dc, &metrics);
+    unsigned widest = 0;
+    for (int i = 0; i < count; ++i) {
+        const LRESULT length = SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        std::string line(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
+        SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line.data()));
+        const int n = static_cast<int>(line.size() - 1);
+        const DWORD extent = plain ? GetTextExtent(dc, line.c_str(), n)
+                                   : GetTabbedTextExtent(dc, line.c_str(), n, 2, uiResources.tabStops);
+        widest = std::max(widest, static_cast<unsigned>(LOWORD(extent) + metrics.tmAveCharWidth));
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(list, dc);
+    SendMessage(list, LB_SETHORIZONTALEXTENT, widest, 0);
+}

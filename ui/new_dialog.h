@@ -1,0 +1,16 @@
+// The NEW dialog: a URL to download (receive variant) or the target URL of uploads (send variant).
+#pragma once
+
+#include <string>
+
+constexpr int IDC_NEW_URL_COMBO = 101;
+constexpr int IDC_NEW_URL_EDIT = 102;
+constexpr int IDC_NEW_HELP = 998;
+constexpr unsigned long NEW_DIALOG_HELP_CONTEXT = 20;
+
+// The last target URL confirmed in the send variant, always ending in '/'.
+extern std::string targetUrl;
+
+// Opens the dialog owned by the main window: the receive variant when the list is in receive mode
+// and the New command opens it, the send variant otherwise. 1 when OK was accepted, 0 when cancelled.
+int ShowNewDialog(bool openedByNewCommand);

@@ -1,0 +1,70 @@
+#include "ui/password_dialog.h"
+
+#include <algorithm>
+
+#include "app/main_window.h"
+#include "platform/core/user.h"
+
+namespace {
+
+// Where OK puts the typed text; saved and restored around each opening, since a dialog's own message
+// loop can let another parse ask for a password meanwhile.
+std::string* typedPassword = nullptr;
+
+std::string item_text(HWND dialog, int id) {
+    HWND item = GetDlgItem(dialog, id);
+    int length = GetWindowTextLength(item);
+    if (length <= 0) {
+        return std::string();
+    }
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    text.resize(static_cast<size_t>(std::max(GetWindowText(item, text.data(), length + 1), 0)));
+    return text;
+}
+
+void accept_password(HWND dialog) {
+    std::string text = item_text(dialog, IDC_PASSWORD);
+    if (text.empty()) {
+        MessageBeep(0);
+        return;
+    }
+    *typedPassword = text;
+    EndDialog(dialog, 1);
+}
+
+BOOL USERNAMEDLGFUNC(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+    switch (message) {
+        case WM_INITDIALOG:
+            return TRUE;
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case IDC_PASSWORD_OK:
+                    accept_password(dialog);
+                    return TRUE;
+                case IDC_PASSWORD_CANCEL:
+                case IDCANCEL:
+                    EndDialog(dialog, 0);
+                    return TRUE;
+            }
+            return FALSE;
+        case WM_CLOSE:
+            EndDialog(dialog, 0);
+            return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+int AskPassword(std::string& password) {
+    std::string typed;
+    std::string* outer = typedPassword;
+    typedPassword = &typed;
+    int result = DialogBox(appInstance, "USERNAME", mainWindow, USERNAMEDLGFUNC);
+    typedPassword = outer;
+    if (result != 1) {
+        return 0;
+    }
+    password = typed;
+    return 1;
+}

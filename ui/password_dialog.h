@@ -1,0 +1,12 @@
+// The USERNAME dialog: asks for the password of a URL that names a user but gives none.
+#pragma once
+
+#include <string>
+
+constexpr int IDC_PASSWORD = 109;
+constexpr int IDC_PASSWORD_OK = 400;
+constexpr int IDC_PASSWORD_CANCEL = 300;
+
+// Opens the dialog owned by the main window. 1 with the typed text in `password`; 0 when the user
+// cancels or closes it, and `password` is left alone.
+int AskPassword(std::string& password);
