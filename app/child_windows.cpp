@@ -145,10 +145,9 @@ void CreateChildWindows(HWND main, HINSTANCE instance, bool visible) {
     const DWORD base = WS_CHILD | (visible ? WS_VISIBLE : 0);
     for (int i = 0; i < CHILD_WINDOW_COUNT; ++i) {
         const ChildSpec& spec = specs[i];
-        childWindows[i] = CreateWindow(spec.className, spec.text, base | spec.style, spec.x, spec.y, spec.width,
-                                       spec.height, main,
-                                       handle_from_index<HMENU>(static_cast<uintptr_t>(static_cast<WORD>(spec.id))),
-                                       instance, nullptr);
+        childWindows[i] = CreateWindow(
+            spec.className, spec.text, base | spec.style, spec.x, spec.y, spec.width, spec.height, main,
+            handle_from_index<HMENU>(static_cast<uintptr_t>(static_cast<WORD>(spec.id))), instance, nullptr);
     }
     topPanel = childWindows[0];
     statusLine = childWindows[1];

@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr UINT DROP_WINDOW_CLASS_STYLE = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS | CS_BYTEALIGNCLIENT | CS_BYTEALIGNWINDOW;
+constexpr UINT DROP_WINDOW_CLASS_STYLE =
+    CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS | CS_BYTEALIGNCLIENT | CS_BYTEALIGNWINDOW;
 constexpr UINT NORMAL_CLASS_STYLE = CS_HREDRAW | CS_VREDRAW | CS_BYTEALIGNCLIENT | CS_BYTEALIGNWINDOW;
 constexpr DWORD DROP_WINDOW_STYLE = WS_CLIPCHILDREN | WS_BORDER | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
 
@@ -40,11 +41,12 @@ bool register_main_class(HINSTANCE instance) {
 
 HWND create_main_window(HINSTANCE instance) {
     if (settings.WindowMode == 0) {
-        return CreateWindow(MAIN_CLASS_NAME, PROGRAM_TITLE, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+        return CreateWindow(MAIN_CLASS_NAME, PROGRAM_TITLE, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                            instance, nullptr);
     }
-    return CreateWindow(MAIN_CLASS_NAME, PROGRAM_TITLE, DROP_WINDOW_STYLE, CW_USEDEFAULT, CW_USEDEFAULT, 100, 90,
-                        nullptr, nullptr, instance, nullptr);
+    return CreateWindow(MAIN_CLASS_NAME, PROGRAM_TITLE, DROP_WINDOW_STYLE, CW_USEDEFAULT, CW_USEDEFAULT, 100,
+                        90, nullptr, nullptr, instance, nullptr);
 }
 
 }  // namespace

@@ -19,7 +19,9 @@ std::string read_text(const char* key, const std::string& fallback, int bufferSi
 // Directories are held whole: a cut path would put the work files somewhere else.
 constexpr int DIRECTORY_BUFFER = 1024;
 
-int read_int(const char* key, int fallback) { return GetProfileInt(PROFILE_SECTION, key, fallback); }
+int read_int(const char* key, int fallback) {
+    return GetProfileInt(PROFILE_SECTION, key, fallback);
+}
 
 }  // namespace
 
@@ -40,7 +42,9 @@ void ReadTransferSettings() {
     settings.UseFTPScript = read_int("UseFTPScript", 0);
 }
 
-int ReadWindowMode() { return read_int("WindowMode", 0); }
+int ReadWindowMode() {
+    return read_int("WindowMode", 0);
+}
 
 // The current drive as a letter and ':', then '\' and the current directory unless at the root.
 std::string ProgramDirectory() {

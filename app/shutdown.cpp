@@ -29,8 +29,8 @@ void OnClose(HWND hwnd) {
     }
     if (schedule.receiveScheduled || schedule.sendScheduled) {
         const int answer =
-            MessageBox(hwnd, "Your file transfer is scheduled at a later time. Do you still want to exit?", "Message",
-                       MB_YESNO | MB_ICONINFORMATION | MB_TASKMODAL);
+            MessageBox(hwnd, "Your file transfer is scheduled at a later time. Do you still want to exit?",
+                       "Message", MB_YESNO | MB_ICONINFORMATION | MB_TASKMODAL);
         if (answer == IDNO) {
             return;
         }

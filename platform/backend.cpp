@@ -10,6 +10,10 @@ std::unique_ptr<Backend>& current_backend() {
 
 }  // namespace
 
-Backend& backend() { return *current_backend(); }
+Backend& backend() {
+    return *current_backend();
+}
 
-void set_backend(std::unique_ptr<Backend> replacement) { current_backend() = std::move(replacement); }
+void set_backend(std::unique_ptr<Backend> replacement) {
+    current_backend() = std::move(replacement);
+}

@@ -11,7 +11,7 @@
 #include "platform/types.h"
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     virtual int message_box(HWND owner, const char* text, const char* caption, UINT flags) = 0;

@@ -19,15 +19,17 @@ std::string list_text(int index) {
         return std::string();
     }
     std::string text(static_cast<size_t>(length) + 1, '\0');
-    LRESULT copied = SendMessage(queueList, LB_GETTEXT, static_cast<WPARAM>(index),
-                                 reinterpret_cast<LPARAM>(text.data()));
+    LRESULT copied =
+        SendMessage(queueList, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
     text.resize(copied < 0 ? 0 : std::min(static_cast<size_t>(copied), static_cast<size_t>(length)));
     return text;
 }
 
 }  // namespace
 
-void SetNewEntryDirectory(const std::string& directory) { newEntryDirectory = directory; }
+void SetNewEntryDirectory(const std::string& directory) {
+    newEntryDirectory = directory;
+}
 
 int AddQueueEntry(const std::string& displayUrl, const ParsedUrl& url) {
     const std::string& directory = transferState.mode == MODE_SEND ? newEntryDirectory : settings.DOWNLOAD;
@@ -54,7 +56,8 @@ void SetEntryStatus(EntryStatus code) {
     status += "\t";
     std::string line = fields.date + " " + fields.time + "\t" + status + fields.url;
     SendMessage(queueList, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
-    SendMessage(queueList, LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(line.c_str()));
+    SendMessage(queueList, LB_INSERTSTRING, static_cast<WPARAM>(index),
+                reinterpret_cast<LPARAM>(line.c_str()));
     SendMessage(queueList, LB_SETSEL, TRUE, index);
     RewriteRecordStatus(index, status);
 }

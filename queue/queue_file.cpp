@@ -54,7 +54,9 @@ bool read_with_line(const std::string& path, int n, std::string& contents, LineS
     return ok;
 }
 
-void report_open_error() { MessageBox(nullptr, "File open error", "error", MB_OK | MB_TASKMODAL); }
+void report_open_error() {
+    MessageBox(nullptr, "File open error", "error", MB_OK | MB_TASKMODAL);
+}
 
 // An existing file that cannot be opened is left alone: creating it anew would empty it.
 void create_if_missing(const std::string& path, const std::string& contents) {
@@ -92,7 +94,9 @@ int ReadFileLine(HFILE file, char* buffer) {
     return buffer[i - 2] == '\r' ? i - 2 : i - 1;
 }
 
-LONG FileSizeByName(const std::string& path) { return FileLength(path.c_str()); }
+LONG FileSizeByName(const std::string& path) {
+    return FileLength(path.c_str());
+}
 
 std::string QueueFilePath() {
     return settings.INSTALLDIR + (transferState.mode == MODE_SEND ? "\\urls.txt" : "\\urlr.txt");

@@ -24,7 +24,8 @@ std::string QueueFilePath();
 // nothing was changed.
 int AppendQueueRecord(const std::string& text);  // `text` ends in CR LF
 int DeleteQueueRecord(int n);
-int ReplaceQueueRecord(int n, const std::string& text);  // `text` ends in CR LF; beyond the end it is appended
+int ReplaceQueueRecord(int n,
+                       const std::string& text);  // `text` ends in CR LF; beyond the end it is appended
 int RewriteRecordStatus(int n, const std::string& status);  // `status` ends in a tab
 
 // Line n without its line end; empty when there is no line n. 0, or -1 when the file cannot be read.

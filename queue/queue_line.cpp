@@ -8,7 +8,9 @@
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // The characters from `pos` up to the next blank or the end; `pos` then steps over that one blank.
 std::string take_field(std::string_view text, size_t& pos) {
@@ -92,7 +94,8 @@ std::string DateStamp(const LocalTime& time) {
     return stamp;
 }
 
-std::string MakeQueueLine(const std::string& stamp, const std::string& status, const std::string& displayUrl) {
+std::string MakeQueueLine(const std::string& stamp, const std::string& status,
+                          const std::string& displayUrl) {
     return stamp + "\t" + status + "\t" + displayUrl;
 }
 
@@ -108,7 +111,8 @@ std::string MakeRewrittenRecord(const QueueRecordFields& fields, const std::stri
 
 bool FitsQueueFile(const std::string& directory, const std::string& storedUrl) {
     std::string url = without_line_end(storedUrl);
-    if (url.find_first_of("\r\n") != std::string::npos || directory.find_first_of("\r\n") != std::string::npos) {
+    if (url.find_first_of("\r\n") != std::string::npos ||
+        directory.find_first_of("\r\n") != std::string::npos) {
         return false;
     }
     const std::string stamp = "00/00/00 00:00";
@@ -117,6 +121,7 @@ bool FitsQueueFile(const std::string& directory, const std::string& storedUrl) {
     std::string added = MakeQueueRecord(stamp, directory, StatusWords[STATUS_AWAITING_COMMAND], url + "\r\n");
     QueueRecordFields fields{"00/00/00", "00:00", directory, std::string(), url};
     std::string rewritten = MakeRewrittenRecord(fields, longest + "\t");
-    return rewritten.size() - 2 <= MAX_QUEUE_RECORD && MakeQueueLine(stamp, longest, url).size() <= MAX_QUEUE_LINE &&
-           reads_back(added, directory, url) && reads_back(rewritten, directory, url);
+    return rewritten.size() - 2 <= MAX_QUEUE_RECORD &&
+           MakeQueueLine(stamp, longest, url).size() <= MAX_QUEUE_LINE && reads_back(added, directory, url) &&
+           reads_back(rewritten, directory, url);
 }

@@ -4,15 +4,19 @@
 #include <cstdio>
 
 const char* const StatusWords[STATUS_WORD_COUNT] = {
-    "User_Cancelled", "Lost_Connection", "No_such_file",   "Awaiting_command",
-    "Bad_URL_specified", "No_such_site", "Connect_Failed", "Scheduled_(00:00)",
+    "User_Cancelled",    "Lost_Connection", "No_such_file",   "Awaiting_command",
+    "Bad_URL_specified", "No_such_site",    "Connect_Failed", "Scheduled_(00:00)",
 };
 
 namespace {
 
-bool has_percentage(int code) { return code == STATUS_USER_CANCELLED || code == STATUS_LOST_CONNECTION; }
+bool has_percentage(int code) {
+    return code == STATUS_USER_CANCELLED || code == STATUS_LOST_CONNECTION;
+}
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // "_(" digits "%)"
 bool is_percentage_suffix(std::string_view text) {
@@ -63,7 +67,8 @@ bool IsStatusText(std::string_view token) {
         if (token == word) {
             return true;
         }
-        if (has_percentage(code) && token.starts_with(word) && is_percentage_suffix(token.substr(word.size()))) {
+        if (has_percentage(code) && token.starts_with(word) &&
+            is_percentage_suffix(token.substr(word.size()))) {
             return true;
         }
     }

@@ -1,7 +1,6 @@
 // The words that tell the user how an entry fared, indexed by EntryStatus.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 

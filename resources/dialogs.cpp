@@ -9,7 +9,7 @@ const DialogTemplate* const ALL_DIALOGS[] = {
 #define QUORBEL_DIALOG(symbol) &symbol,
     QUORBEL_DIALOG_LIST
 #undef QUORBEL_DIALOG
-        nullptr};
+    nullptr};
 
 }  // namespace
 

@@ -12,7 +12,9 @@
 
 namespace {
 
-void post_end_of_list() { PostMessage(mainWindow, UM_TRANSFER_DONE, TR_END_OF_LIST, 0); }
+void post_end_of_list() {
+    PostMessage(mainWindow, UM_TRANSFER_DONE, TR_END_OF_LIST, 0);
+}
 
 // Moves walkIndex to the next selected entry; false when none is left.
 bool seek_selected_entry() {

@@ -8,11 +8,15 @@
 
 namespace {
 
-int list_count() { return static_cast<int>(SendMessage(queueList, LB_GETCOUNT, 0, 0)); }
+int list_count() {
+    return static_cast<int>(SendMessage(queueList, LB_GETCOUNT, 0, 0));
+}
 
 }  // namespace
 
-UINT NextEntryCommand() { return transferState.mode == MODE_RECEIVE ? CMD_NEXT_RECEIVE : CMD_NEXT_SEND; }
+UINT NextEntryCommand() {
+    return transferState.mode == MODE_RECEIVE ? CMD_NEXT_RECEIVE : CMD_NEXT_SEND;
+}
 
 void ApplyMode(int mode) {
     const bool send = mode == MODE_SEND;
@@ -42,8 +46,9 @@ void StartRun(int mode) {
     transferState.cycleCount = 0;
     transferState.entryCount = static_cast<int16_t>(list_count());
     if (transferState.entryCount < 1) {
-        const char* text = mode == MODE_RECEIVE ? "Nothing to receive. Add URL from your browser to the listbox"
-                                                : "Nothing to send. Add files from your file manager to the listbox";
+        const char* text = mode == MODE_RECEIVE
+                               ? "Nothing to receive. Add URL from your browser to the listbox"
+                               : "Nothing to send. Add files from your file manager to the listbox";
         MessageBox(mainWindow, text, "Message", MB_ICONINFORMATION | MB_TASKMODAL);
         return;
     }

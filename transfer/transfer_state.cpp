@@ -1,5 +1,5 @@
-#include "transfer/schedule.h"
 #include "transfer/transfer_state.h"
+#include "transfer/schedule.h"
 
 TransferState transferState;
 Schedule schedule;

@@ -22,7 +22,9 @@ constexpr size_t MAX_HISTORY_LINE = LINE_BUFFER_SIZE - 3;
 // Restored after each opening, since a drop may open a second dialog from the first one's loop.
 bool receiveVariant = true;
 
-std::string history_path() { return settings.INSTALLDIR + "\\url.txt"; }
+std::string history_path() {
+    return settings.INSTALLDIR + "\\url.txt";
+}
 
 std::string item_text(HWND dialog, int id) {
     HWND item = GetDlgItem(dialog, id);
@@ -88,7 +90,8 @@ void accept_target_url(HWND dialog) {
     }
     targetUrl = text;
     LPARAM key = reinterpret_cast<LPARAM>(targetUrl.c_str());
-    if (SendDlgItemMessage(dialog, IDC_NEW_URL_COMBO, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), key) == CB_ERR) {
+    if (SendDlgItemMessage(dialog, IDC_NEW_URL_COMBO, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), key) ==
+        CB_ERR) {
         SendDlgItemMessage(dialog, IDC_NEW_URL_COMBO, CB_ADDSTRING, 0, key);
         append_history(targetUrl);
     }

@@ -6,7 +6,7 @@
 constexpr int IDC_NEW_URL_COMBO = 101;
 constexpr int IDC_NEW_URL_EDIT = 102;
 constexpr int IDC_NEW_HELP = 998;
-constexpr unsigned long NEW_DIALOG_HELP_CONTEXT = 20;
+constexpr unsigned NEW_DIALOG_HELP_CONTEXT = 20;
 
 // The last target URL confirmed in the send variant, always ending in '/'.
 extern std::string targetUrl;

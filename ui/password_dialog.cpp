@@ -24,7 +24,8 @@ std::string item_text(HWND dialog, int id) {
 
 void accept_password(HWND dialog) {
     std::string text = item_text(dialog, IDC_PASSWORD);
-    if (text.empty()) {
+    // The password is kept inside the stored URL, where '@' or '/' would end it early.
+    if (text.empty() || text.find_first_of("@/\r\n") != std::string::npos) {
         MessageBeep(0);
         return;
     }

@@ -8,5 +8,6 @@ constexpr int IDC_PASSWORD_OK = 400;
 constexpr int IDC_PASSWORD_CANCEL = 300;
 
 // Opens the dialog owned by the main window. 1 with the typed text in `password`; 0 when the user
-// cancels or closes it, and `password` is left alone.
+// cancels or closes it, and `password` is left alone. OK beeps and keeps the dialog open for an empty
+// text and for one with '@' or '/', which the URL could not carry.
 int AskPassword(std::string& password);

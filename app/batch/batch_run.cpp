@@ -31,7 +31,8 @@ void print_message_boxes_to_stderr() {
 int RunBatch(const CommandLine& line) {
     for (const BatchCommand& command : line.commands) {
         if (!handlers().count(command.name)) {
-            terminal_error("quorbel: the '" + command.name + "' command is not available in this version yet\n");
+            terminal_error("quorbel: the '" + command.name +
+                           "' command is not available in this version yet\n");
             return 2;
         }
     }

@@ -21,7 +21,8 @@ const char* const USAGE_TEXT =
 namespace {
 
 // Reads one command and its arguments from `args` at `i`; returns false with `error` set.
-bool read_command(const std::vector<std::string>& args, size_t& i, BatchCommand& command, std::string& error) {
+bool read_command(const std::vector<std::string>& args, size_t& i, BatchCommand& command,
+                  std::string& error) {
     command.name = args[i++];
     auto take = [&](size_t atLeast, size_t atMost) {
         while (command.args.size() < atMost && i < args.size() && args[i].rfind("--", 0) != 0 &&

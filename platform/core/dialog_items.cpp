@@ -7,11 +7,15 @@
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 }  // namespace
 
-BOOL SetDlgItemText(HWND dialog, int id, const char* text) { return SetWindowText(GetDlgItem(dialog, id), text); }
+BOOL SetDlgItemText(HWND dialog, int id, const char* text) {
+    return SetWindowText(GetDlgItem(dialog, id), text);
+}
 
 int GetDlgItemText(HWND dialog, int id, char* buffer, int size) {
     return GetWindowText(GetDlgItem(dialog, id), buffer, size);
@@ -87,4 +91,6 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT flags) {
     return backend().message_box(owner, text ? text : "", caption ? caption : "Error", flags);
 }
 
-void MessageBeep(UINT type) { backend().beep(type); }
+void MessageBeep(UINT type) {
+    backend().beep(type);
+}

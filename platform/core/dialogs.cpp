@@ -54,7 +54,8 @@ HWND first_tab_stop(HWND dialog) {
     Window* window = find_window(dialog);
     for (HWND child : window->children) {
         Window* control = find_window(child);
-        if ((control->style & WS_TABSTOP) && (control->style & WS_VISIBLE) && !(control->style & WS_DISABLED)) {
+        if ((control->style & WS_TABSTOP) && (control->style & WS_VISIBLE) &&
+            !(control->style & WS_DISABLED)) {
             return child;
         }
     }
@@ -72,8 +73,8 @@ HWND build_dialog(HINSTANCE instance, const DialogTemplate* source, HWND owner, 
     const POINT origin = owner_client_origin(owner);
     const DWORD style = (source->style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
     HWND dialog = CreateWindow(DIALOG_CLASS_NAME, source->caption, style, origin.x + scale.x(source->x),
-                               origin.y + scale.y(source->y), scale.x(source->width),
-                               scale.y(source->height), owner, nullptr, instance, nullptr);
+                               origin.y + scale.y(source->y), scale.x(source->width), scale.y(source->height),
+                               owner, nullptr, instance, nullptr);
     Window* window = find_window(dialog);
     if (!window) {
         return nullptr;
@@ -166,7 +167,8 @@ LRESULT dialog_window_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         case WM_CLOSE:
             // The system menu's Close of a modal dialog is its Cancel; a modeless dialog decides itself.
             if (state && state->modal) {
-                PostMessage(hwnd, WM_COMMAND, IDCANCEL, MAKE_COMMAND_LPARAM(GetDlgItem(hwnd, IDCANCEL), BN_CLICKED));
+                PostMessage(hwnd, WM_COMMAND, IDCANCEL,
+                            MAKE_COMMAND_LPARAM(GetDlgItem(hwnd, IDCANCEL), BN_CLICKED));
             }
             return 0;
         case DM_GETDEFID:
@@ -184,7 +186,8 @@ HWND CreateDialogIndirect(HINSTANCE instance, const DialogTemplate* dialog, HWND
 }
 
 HWND CreateDialog(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc) {
-    return CreateDialogIndirect(instance, templateName ? find_dialog_resource(templateName) : nullptr, owner, proc);
+    return CreateDialogIndirect(instance, templateName ? find_dialog_resource(templateName) : nullptr, owner,
+                                proc);
 }
 
 int DialogBoxIndirectParam(HINSTANCE instance, const DialogTemplate* source, HWND owner, DLGPROC proc,
@@ -239,7 +242,8 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
     }
     if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE)) {
         const int id = msg->wParam == VK_RETURN ? LOWORD(SendMessage(dialog, DM_GETDEFID, 0, 0)) : IDCANCEL;
-        SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKE_COMMAND_LPARAM(GetDlgItem(dialog, id), BN_CLICKED));
+        SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id),
+                    MAKE_COMMAND_LPARAM(GetDlgItem(dialog, id), BN_CLICKED));
         return TRUE;
     }
     TranslateMessage(msg);

@@ -7,7 +7,7 @@
 #include <vector>
 
 class InputSource {
-public:
+  public:
     virtual ~InputSource() = default;
     virtual void add_poll_fds(std::vector<pollfd>& fds) = 0;
     // The slice of the poll set that add_poll_fds added, with revents filled in.

@@ -98,9 +98,13 @@ const MenuItem* item_at(HMENU menu, UINT idOrPosition, UINT flags) {
 
 }  // namespace
 
-HMENU CreateMenu() { return new_menu(); }
+HMENU CreateMenu() {
+    return new_menu();
+}
 
-HMENU CreatePopupMenu() { return new_menu(); }
+HMENU CreatePopupMenu() {
+    return new_menu();
+}
 
 HMENU LoadMenu(HINSTANCE, const char* name) {
     const MenuTemplate* source = name ? find_menu_resource(name) : nullptr;
@@ -112,7 +116,9 @@ HMENU LoadMenu(HINSTANCE, const char* name) {
     return menu;
 }
 
-BOOL IsMenu(HMENU menu) { return find_menu(menu) != nullptr; }
+BOOL IsMenu(HMENU menu) {
+    return find_menu(menu) != nullptr;
+}
 
 BOOL DestroyMenu(HMENU menu) {
     Menu* model = find_menu(menu);

@@ -129,7 +129,8 @@ bool take_timer(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove) {
     const uint64_t now = monotonic_milliseconds();
     Timer* due = nullptr;
     for (Timer& timer : timers()) {
-        if (timer.deadline <= now && belongs_to(timer.hwnd, hwnd) && (!due || timer.deadline < due->deadline)) {
+        if (timer.deadline <= now && belongs_to(timer.hwnd, hwnd) &&
+            (!due || timer.deadline < due->deadline)) {
             due = &timer;
         }
     }
@@ -162,7 +163,9 @@ bool find_message(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove) {
 
 }  // namespace
 
-void register_input_source(InputSource* source) { input_sources().push_back(source); }
+void register_input_source(InputSource* source) {
+    input_sources().push_back(source);
+}
 
 void unregister_input_source(InputSource* source) {
     auto& sources = input_sources();
@@ -197,7 +200,9 @@ void wait_for_input(int milliseconds) {
     }
 }
 
-BOOL SetMessageQueue(int size) { return size > 0 ? TRUE : FALSE; }
+BOOL SetMessageQueue(int size) {
+    return size > 0 ? TRUE : FALSE;
+}
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     {
@@ -249,9 +254,13 @@ BOOL WaitMessage() {
     return TRUE;
 }
 
-DWORD GetMessageTime() { return lastMessageTime; }
+DWORD GetMessageTime() {
+    return lastMessageTime;
+}
 
-BOOL TranslateMessage(const MSG*) { return FALSE; }
+BOOL TranslateMessage(const MSG*) {
+    return FALSE;
+}
 
 LRESULT DispatchMessage(const MSG* msg) {
     if (!msg || !msg->hwnd) {

@@ -87,4 +87,6 @@ int ReleaseDC(HWND, HDC dc) {
     return 1;
 }
 
-void forget_window_painting(HWND hwnd) { gdi_forget_window(hwnd); }
+void forget_window_painting(HWND hwnd) {
+    gdi_forget_window(hwnd);
+}

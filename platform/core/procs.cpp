@@ -24,7 +24,9 @@ void FreeProcInstance(FARPROC proc) {
     }
 }
 
-int live_proc_instances() { return liveProcInstances; }
+int live_proc_instances() {
+    return liveProcInstances;
+}
 
 HCURSOR SetCursor(HCURSOR cursor) {
     HCURSOR previous = currentCursor;
@@ -32,4 +34,6 @@ HCURSOR SetCursor(HCURSOR cursor) {
     return previous;
 }
 
-HCURSOR current_cursor() { return currentCursor; }
+HCURSOR current_cursor() {
+    return currentCursor;
+}

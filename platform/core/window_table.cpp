@@ -178,8 +178,8 @@ BOOL GetClassInfo(HINSTANCE, const char* className, WNDCLASS* wc) {
     if (!record || !wc) {
         return FALSE;
     }
-    *wc = WNDCLASS{record->style,      record->proc,  0, 0, record->instance, record->icon, record->cursor,
-                   record->background, nullptr,       nullptr};
+    *wc = WNDCLASS{record->style,  record->proc,       0,       0,      record->instance, record->icon,
+                   record->cursor, record->background, nullptr, nullptr};
     return TRUE;
 }
 
@@ -203,9 +203,10 @@ HWND CreateWindow(const char* className, const char* title, DWORD style, int x, 
         window.id = static_cast<int>(index_from_handle(menuOrId));
     } else {
         window.owner = parent;
-        window.menu = menuOrId ? menuOrId
-                               : (windowClass->menuName.empty() ? nullptr
-                                                                : LoadMenu(instance, windowClass->menuName.c_str()));
+        window.menu =
+            menuOrId ? menuOrId
+                     : (windowClass->menuName.empty() ? nullptr
+                                                      : LoadMenu(instance, windowClass->menuName.c_str()));
     }
     place_new_window(window, x, y, width, height);
     HWND hwnd = window.handle;
@@ -214,17 +215,8 @@ HWND CreateWindow(const char* className, const char* title, DWORD style, int x, 
         parentWindow->children.push_back(hwnd);
     }
 
-    CREATESTRUCT create{param,
-                        instance,
-                        menuOrId,
-                        parent,
-                        height,
-                        width,
-                        y,
-                        x,
-                        static_cast<LONG>(style),
-                        title,
-                        className};
+    CREATESTRUCT create{param, instance, menuOrId, parent, height, width, y, x, static_cast<LONG>(style),
+                        title, className};
     if (SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
         DestroyWindow(hwnd);
         return nullptr;
@@ -274,7 +266,9 @@ BOOL DestroyWindow(HWND hwnd) {
     return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) { return find_window(hwnd) != nullptr; }
+BOOL IsWindow(HWND hwnd) {
+    return find_window(hwnd) != nullptr;
+}
 
 BOOL IsWindowVisible(HWND hwnd) {
     for (Window* window = find_window(hwnd); window; window = find_window(window->parent)) {
@@ -329,7 +323,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
     } else if ((command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) && !window->minimized) {
         window->minimized = true;
         SendMessage(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
-    } else if ((command == SW_RESTORE || command == SW_SHOWNORMAL) && (window->minimized || window->maximized)) {
+    } else if ((command == SW_RESTORE || command == SW_SHOWNORMAL) &&
+               (window->minimized || window->maximized)) {
         window->minimized = false;
         window->maximized = false;
         send_size(hwnd, SIZE_RESTORED);
@@ -490,10 +485,13 @@ int GetWindowText(HWND hwnd, char* buffer, int size) {
         return 0;
     }
     buffer[0] = '\0';
-    return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
 }
 
-int GetWindowTextLength(HWND hwnd) { return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
+int GetWindowTextLength(HWND hwnd) {
+    return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
+}
 
 HWND GetParent(HWND hwnd) {
     Window* window = find_window(hwnd);
@@ -540,7 +538,9 @@ HWND SetFocus(HWND hwnd) {
     return previous;
 }
 
-HWND GetFocus() { return registry().focus; }
+HWND GetFocus() {
+    return registry().focus;
+}
 
 std::vector<HWND> all_windows_in_creation_order() {
     std::vector<HWND> handles;

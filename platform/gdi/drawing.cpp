@@ -53,7 +53,7 @@ void frame(PixelSurface& surface, const RECT& rect, int width, uint32_t pixel) {
 // restores the first.
 void invert_dotted_border(PixelSurface& surface, const RECT& rect) {
     auto dot = [&](int x, int y) {
-        if ((x - rect.left + y - rect.top) % 2 == 0) {
+        if ((static_cast<long long>(x) - rect.left + y - rect.top) % 2 == 0) {
             surface.invert(x, y);
         }
     };

@@ -29,7 +29,7 @@ struct DrawRecord {
     HFONT font = nullptr;
     std::string text{};
     std::vector<int> tabStops{};  // tabbed text: the stops as given, and where each piece between
-    int tabOrigin = 0;          // tabs starts
+    int tabOrigin = 0;            // tabs starts
     std::vector<int> pieceX{};
     HBITMAP bitmap = nullptr;  // BitBlt: the bitmap selected into the source DC, if it is a memory DC
     POINT source{};

@@ -15,13 +15,11 @@ constexpr uintptr_t DEFAULT_BITMAP_HANDLE = STOCK_COUNT + 1;
 constexpr int MAX_PEN_WIDTH = 255;
 
 GdiObject stock_brush(COLORREF color, bool hollow = false) {
-    GdiObject brush{.kind = ObjectKind::Brush, .stock = true, .color = color, .hollow = hollow};
-    return brush;
+    return GdiObject{.kind = ObjectKind::Brush, .stock = true, .color = color, .hollow = hollow};
 }
 
 GdiObject stock_pen(COLORREF color, bool hollow = false) {
-    GdiObject pen{.kind = ObjectKind::Pen, .stock = true, .color = color, .hollow = hollow};
-    return pen;
+    return GdiObject{.kind = ObjectKind::Pen, .stock = true, .color = color, .hollow = hollow};
 }
 
 GdiObject system_font() {

@@ -58,6 +58,9 @@ void PixelSurface::fill(const RECT& rect, uint32_t pixel) {
 }
 
 void PixelSurface::resize(int width, int height, uint32_t fill) {
+    if (clamp_side(width) == width_ && clamp_side(height) == height_) {
+        return;
+    }
     PixelSurface resized(width, height, fill);
     resized.copy_from(*this, 0, 0, width_, height_, 0, 0);
     *this = std::move(resized);

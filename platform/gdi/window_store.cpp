@@ -27,10 +27,7 @@ WindowStore* find_window_store(HWND hwnd) {
 }
 
 void open_window_store(HWND hwnd, int clientWidth, int clientHeight) {
-    PixelSurface& surface = stores()[hwnd].surface;
-    if (surface.width() != clientWidth || surface.height() != clientHeight) {
-        surface.resize(clientWidth, clientHeight, FRESH_STORE);
-    }
+    stores()[hwnd].surface.resize(clientWidth, clientHeight, FRESH_STORE);
 }
 
 void gdi_forget_window(HWND hwnd) {

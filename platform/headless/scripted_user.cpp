@@ -72,14 +72,15 @@ void give_up_on(HWND dialog) {
         return;
     }
     if (state->cancelAttempts++ == 0) {
-        SendMessage(dialog, WM_COMMAND, IDCANCEL, MAKE_COMMAND_LPARAM(GetDlgItem(dialog, IDCANCEL), BN_CLICKED));
+        SendMessage(dialog, WM_COMMAND, IDCANCEL,
+                    MAKE_COMMAND_LPARAM(GetDlgItem(dialog, IDCANCEL), BN_CLICKED));
     } else {
         EndDialog(dialog, IDCANCEL);
     }
 }
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     int message_box(HWND owner, const char* text, const char* caption, UINT flags) override {
         int answer = default_answer(flags);
         if (!user().answers.empty()) {
@@ -152,7 +153,8 @@ DialogAction press(int id) {
         if (button) {
             button_user_click(button);
         } else {
-            SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), MAKE_COMMAND_LPARAM(nullptr, BN_CLICKED));
+            SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id),
+                        MAKE_COMMAND_LPARAM(nullptr, BN_CLICKED));
         }
     };
 }
@@ -169,19 +171,29 @@ void set_unscripted_dialog_handler(std::function<bool(HWND, const std::string&)>
     user().unscriptedHandler = std::move(handler);
 }
 
-void answer_message_box(int answer) { user().answers.push_back(answer); }
+void answer_message_box(int answer) {
+    user().answers.push_back(answer);
+}
 
-const std::vector<RecordedMessageBox>& message_boxes() { return user().boxes; }
+const std::vector<RecordedMessageBox>& message_boxes() {
+    return user().boxes;
+}
 
 void set_message_box_listener(std::function<void(const RecordedMessageBox&)> listener) {
     user().boxListener = std::move(listener);
 }
 
-int beep_count() { return user().beeps; }
+int beep_count() {
+    return user().beeps;
+}
 
-std::vector<std::vector<std::string>> launched_programs() { return user().launched; }
+std::vector<std::vector<std::string>> launched_programs() {
+    return user().launched;
+}
 
-std::vector<std::string> opened_dialogs() { return user().opened; }
+std::vector<std::string> opened_dialogs() {
+    return user().opened;
+}
 
 void reset() {
     UserState& state = user();
@@ -198,4 +210,6 @@ void reset() {
 
 }  // namespace headless
 
-std::unique_ptr<Backend> make_headless_backend() { return std::make_unique<headless::HeadlessBackend>(); }
+std::unique_ptr<Backend> make_headless_backend() {
+    return std::make_unique<headless::HeadlessBackend>();
+}

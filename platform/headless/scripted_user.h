@@ -15,7 +15,7 @@ using DialogAction = std::function<void(HWND dialog)>;
 
 DialogAction set_item_text(int id, std::string text);
 DialogAction check_item(int id, bool checked);
-DialogAction press(int id);  // a click on the button: BN_CLICKED to the dialog
+DialogAction press(int id);                         // a click on the button: BN_CLICKED to the dialog
 DialogAction select_combo_item(int id, int index);  // CB_SETCURSEL and CBN_SELCHANGE
 
 // Each opening of the named template (case-insensitive) takes the oldest script queued for it. A
@@ -39,7 +39,7 @@ void set_message_box_listener(std::function<void(const RecordedMessageBox&)> lis
 
 int beep_count();
 std::vector<std::vector<std::string>> launched_programs();  // outside programs the program started
-std::vector<std::string> opened_dialogs();  // template names in the order they opened
+std::vector<std::string> opened_dialogs();                  // template names in the order they opened
 
 void reset();  // forget scripts, answers and records
 

@@ -14,4 +14,6 @@ void terminal_error(const std::string& text) {
     std::fflush(stderr);
 }
 
-bool terminal_is_interactive() { return isatty(STDOUT_FILENO) != 0; }
+bool terminal_is_interactive() {
+    return isatty(STDOUT_FILENO) != 0;
+}

@@ -33,7 +33,9 @@ void DragAcceptFiles(HWND hwnd, BOOL accept) {
     }
 }
 
-bool window_accepts_files(HWND hwnd) { return IsWindow(hwnd) && accepting().count(hwnd) > 0; }
+bool window_accepts_files(HWND hwnd) {
+    return IsWindow(hwnd) && accepting().count(hwnd) > 0;
+}
 
 bool drop_files_on(HWND hwnd, const std::vector<std::string>& paths) {
     if (!window_accepts_files(hwnd)) {
@@ -70,6 +72,10 @@ UINT DragQueryFile(HDROP drop, UINT index, char* buffer, UINT size) {
     return static_cast<UINT>(count);
 }
 
-void DragFinish(HDROP drop) { table().drops.erase(index_from_handle(drop)); }
+void DragFinish(HDROP drop) {
+    table().drops.erase(index_from_handle(drop));
+}
 
-int live_drops() { return static_cast<int>(table().drops.size()); }
+int live_drops() {
+    return static_cast<int>(table().drops.size());
+}

@@ -21,8 +21,8 @@ std::string executable_directory() {
 
 std::string program_help_index() {
     const std::string exe = executable_directory();
-    for (const std::string& candidate : {exe + "/help/index.html", exe + "/../help/index.html",
-                                         exe + "/../share/quorbel/help/index.html"}) {
+    for (const std::string& candidate :
+         {exe + "/help/index.html", exe + "/../help/index.html", exe + "/../share/quorbel/help/index.html"}) {
         if (FileLength(candidate.c_str()) >= 0) {
             return candidate;
         }

@@ -8,7 +8,6 @@
 extern const DialogTemplate NEW_DIALOG;
 extern const DialogTemplate USERNAME_DIALOG;
 
-#define QUORBEL_DIALOG_LIST \
+#define QUORBEL_DIALOG_LIST    \
     QUORBEL_DIALOG(NEW_DIALOG) \
-    QUORBEL_DIALOG(USERNAME_DIALOG) \
-
+    QUORBEL_DIALOG(USERNAME_DIALOG)

@@ -1,9 +1,9 @@
 // "NEW": the URL entry dialog. The edit field serves the receive variant, the combo box with the
 // history of upload targets the send variant; the dialog procedure shows one of them.
+#include "ui/new_dialog.h"
 #include "platform/core/messages.h"
 #include "platform/core/resource_types.h"
 #include "resources/dialogs/dialog_list.h"
-#include "ui/new_dialog.h"
 
 namespace {
 
@@ -12,9 +12,10 @@ const DialogControlTemplate NEW_CONTROLS[] = {
     {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 87, 46, 50, 14},
     {"BUTTON", "Help", IDC_NEW_HELP, BS_PUSHBUTTON | WS_TABSTOP, 146, 46, 50, 14},
     {"STATIC", "URL:", -1, SS_LEFT, 6, 12, 18, 12},
-    {"EDIT", nullptr, IDC_NEW_URL_EDIT, ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 26, 11, 177, 13, true},
-    {"COMBOBOX", nullptr, IDC_NEW_URL_COMBO, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 30, 12, 177,
-     50, true},
+    {"EDIT", nullptr, IDC_NEW_URL_EDIT, ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 26, 11, 177, 13,
+     true},
+    {"COMBOBOX", nullptr, IDC_NEW_URL_COMBO, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 30, 12,
+     177, 50, true},
 };
 
 }  // namespace

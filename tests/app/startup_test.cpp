@@ -36,8 +36,9 @@ TEST_F(StartupTest, a_profile_without_the_section_gives_every_default) {
 }
 
 TEST_F(StartupTest, values_of_the_section_are_read_whatever_the_case_of_keys) {
-    write_profile("[quorbel]\nEMAIL=ann@example.org\nfirewall=1\nFirewallPortFTP=2121\nUseFTPScript=1\n"
-                  "INSTALLDIR=C:\\opt\\q\nResumeOption=1\n");
+    write_profile(
+        "[quorbel]\nEMAIL=ann@example.org\nfirewall=1\nFirewallPortFTP=2121\nUseFTPScript=1\n"
+        "INSTALLDIR=C:\\opt\\q\nResumeOption=1\n");
     ASSERT_NE(start(), nullptr);
     EXPECT_EQ(settings.email, "ann@example.org");
     EXPECT_EQ(settings.Firewall, 1);
@@ -139,8 +140,8 @@ TEST_F(StartupTest, the_built_in_3d_library_is_bound_and_released) {
 
 TEST_F(StartupTest, close_is_refused_while_a_run_is_open) {
     HWND hwnd = start();
-    transferState.progressWindow = CreateWindow("STATIC", "progress", WS_POPUP, 0, 0, 10, 10, hwnd, nullptr,
-                                                nullptr, nullptr);
+    transferState.progressWindow =
+        CreateWindow("STATIC", "progress", WS_POPUP, 0, 0, 10, 10, hwnd, nullptr, nullptr, nullptr);
     SendMessage(hwnd, WM_CLOSE, 0, 0);
     EXPECT_TRUE(IsWindow(hwnd));
     EXPECT_EQ(headless::beep_count(), 1);
@@ -177,13 +178,14 @@ TEST_F(StartupTest, end_of_session_with_a_schedule_asks_nothing_and_ends) {
 TEST_F(StartupTest, shutdown_releases_what_start_up_made) {
     const int objects = gdi_live_objects();
     const int procs = live_proc_instances();
+    const int icons = gdi_live_icons();
     HWND hwnd = start();
     EXPECT_EQ(live_proc_instances(), procs + 3) << "the three subclassed panels";
     SendMessage(hwnd, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(live_proc_instances(), procs);
     EXPECT_EQ(gdi_live_objects(), objects);
-    EXPECT_EQ(gdi_live_icons(), 0);
+    EXPECT_EQ(gdi_live_icons(), icons);
     pump();
     EXPECT_TRUE(quitSeen);
 }
@@ -193,8 +195,9 @@ TEST_F(StartupTest, run_with_an_empty_list_says_there_is_nothing_to_do) {
     SendMessage(hwnd, WM_COMMAND, 2000, 0);
     SendMessage(hwnd, WM_COMMAND, 2003, 0);
     EXPECT_EQ(message_texts(),
-              (std::vector<std::string>{"Message: Nothing to receive. Add URL from your browser to the listbox",
-                                        "Message: Nothing to send. Add files from your file manager to the listbox"}));
+              (std::vector<std::string>{
+                  "Message: Nothing to receive. Add URL from your browser to the listbox",
+                  "Message: Nothing to send. Add files from your file manager to the listbox"}));
     EXPECT_EQ(headless::message_boxes()[0].flags, MB_ICONINFORMATION | MB_TASKMODAL);
     EXPECT_EQ(transferState.progressWindow, nullptr);
     EXPECT_EQ(transferState.mode, MODE_SEND) << "send now switched the mode";

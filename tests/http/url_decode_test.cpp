@@ -14,9 +14,9 @@ struct DecodeCase {
 
 TEST(PercentDecode, decodes_or_leaves_text_unchanged) {
     const DecodeCase cases[] = {
-        {"%41b%%c", 0, "Ab%c"},  {"%7e%7E", 0, "~~"}, {"plain", 0, "plain"}, {"%00x", 0, ""},
-        {"a%00%41", 0, "a"},     {"%4", -1, "%4"},    {"%g1", -1, "%g1"},    {"%4G", -1, "%4G"},
-        {"ab%", -1, "ab%"},      {"%00%4", -1, "%00%4"},
+        {"%41b%%c", 0, "Ab%c"}, {"%7e%7E", 0, "~~"},    {"plain", 0, "plain"}, {"%00x", 0, ""},
+        {"a%00%41", 0, "a"},    {"%4", -1, "%4"},       {"%g1", -1, "%g1"},    {"%4G", -1, "%4G"},
+        {"ab%", -1, "ab%"},     {"%00%4", -1, "%00%4"},
     };
     for (const DecodeCase& c : cases) {
         SCOPED_TRACE(c.input);
@@ -27,7 +27,7 @@ TEST(PercentDecode, decodes_or_leaves_text_unchanged) {
 }
 
 class DecodeForTransferTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = settings;
         url.host = "h%41";
@@ -42,7 +42,7 @@ protected:
 
     ParsedUrl url;
 
-private:
+  private:
     Settings saved_;
 };
 
@@ -112,7 +112,10 @@ TEST(TrimLeadingBlanks, drops_codes_up_to_32_and_high_bytes) {
 
 TEST(TrimTrailingSpaces, removes_only_blanks) {
     const std::pair<std::string, std::string> cases[] = {
-        {"a  ", "a"}, {"a\t", "a\t"}, {"   ", ""}, {" a b ", " a b"},
+        {"a  ", "a"},
+        {"a\t", "a\t"},
+        {"   ", ""},
+        {" a b ", " a b"},
     };
     for (const auto& [input, output] : cases) {
         std::string text = input;

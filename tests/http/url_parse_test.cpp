@@ -6,7 +6,7 @@
 namespace {
 
 class UrlParseTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = settings;
         settings.UseFTPScript = 0;
@@ -14,7 +14,7 @@ protected:
     }
     void TearDown() override { settings = saved_; }
 
-private:
+  private:
     Settings saved_;
 };
 

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "http/url.h"
+#include "platform/core/messages.h"
 #include "platform/headless/scripted_user.h"
 #include "platform/testing.h"
 
 namespace {
 
 class CheckUploadUrlTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { platform_reset_for_test(); }
     void TearDown() override { platform_reset_for_test(); }
     ParsedUrl url;

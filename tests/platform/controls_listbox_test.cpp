@@ -8,11 +8,11 @@
 
 namespace {
 
-constexpr DWORD QUEUE_LIST_STYLE = WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_MULTIPLESEL | LBS_OWNERDRAWFIXED |
-                                   LBS_HASSTRINGS;
+constexpr DWORD QUEUE_LIST_STYLE =
+    WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_MULTIPLESEL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
 
 class ListBoxTest : public ControlsTest {
-protected:
+  protected:
     HWND make_list(DWORD style, std::vector<const char*> items = {}, int id = 14) {
         HWND list = make("LISTBOX", "List", style, id);
         for (const char* item : items) {
@@ -261,6 +261,24 @@ TEST_F(ListBoxTest, empty_list_with_focus_paints_only_its_focus_rectangle) {
     EXPECT_EQ(record().draws[0].itemAction, ODA_FOCUS);
     EXPECT_EQ(record().draws[0].itemState & ODS_FOCUS, ODS_FOCUS);
     EXPECT_EQ(record().draws[0].rcItem.bottom, 13);
+}
+
+TEST_F(ListBoxTest, focus_rectangle_moves_by_toggling_off_then_on) {
+    HWND list = make_list(QUEUE_LIST_STYLE, {"a", "b", "c"});
+    SetFocus(list);
+    record().draws.clear();
+    send(list, LB_SETCARETINDEX, 2);
+    ASSERT_EQ(record().draws.size(), 2u);
+    EXPECT_EQ(record().draws[0].itemID, 0u);
+    EXPECT_EQ(record().draws[0].itemAction, ODA_FOCUS);
+    EXPECT_EQ(record().draws[0].itemState & ODS_FOCUS, 0u);
+    EXPECT_EQ(record().draws[1].itemID, 2u);
+    EXPECT_EQ(record().draws[1].itemState & ODS_FOCUS, ODS_FOCUS);
+
+    SetFocus(nullptr);
+    record().draws.clear();
+    send(list, LB_SETCARETINDEX, 1);
+    EXPECT_TRUE(record().draws.empty()) << "without the focus nothing shows it";
 }
 
 TEST_F(ListBoxTest, user_clicks_toggle_marks_and_notify_with_the_code_in_the_high_word) {

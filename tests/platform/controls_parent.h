@@ -57,7 +57,7 @@ inline LRESULT RecordingParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
 }
 
 class ControlsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform_reset_for_test();
         parent_record() = ParentRecord{};
@@ -65,8 +65,8 @@ protected:
         wc.lpfnWndProc = RecordingParentProc;
         wc.lpszClassName = "control test parent";
         ASSERT_NE(RegisterClass(&wc), 0);
-        parent = CreateWindow("control test parent", "parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 400,
-                              nullptr, nullptr, nullptr, nullptr);
+        parent = CreateWindow("control test parent", "parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500,
+                              400, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(parent, nullptr);
     }
     void TearDown() override { platform_reset_for_test(); }

@@ -17,13 +17,14 @@ const DialogControlTemplate OUTER_CONTROLS[] = {
     {"BUTTON", "Inner", 300, BS_PUSHBUTTON, 110, 30, 40, 14},
     {"BUTTON", "Hidden", 301, BS_PUSHBUTTON, 110, 50, 40, 14, true},
 };
-const DialogTemplate OUTER{"OUTER", "Outer", WS_POPUP | WS_CAPTION | WS_SYSMENU, 10, 10, 160, 70,
-                           "MS Sans Serif", 8, OUTER_CONTROLS, 5};
+const DialogTemplate OUTER{
+    "OUTER",        "Outer", WS_POPUP | WS_CAPTION | WS_SYSMENU, 10, 10, 160, 70, "MS Sans Serif", 8,
+    OUTER_CONTROLS, 5};
 const DialogControlTemplate INNER_CONTROLS[] = {
     {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON, 10, 30, 40, 14},
 };
-const DialogTemplate INNER{"INNER", "Inner", WS_POPUP | WS_CAPTION, 20, 20, 80, 50, "MS Sans Serif", 8,
-                           INNER_CONTROLS, 1};
+const DialogTemplate INNER{"INNER",         "Inner", WS_POPUP | WS_CAPTION, 20, 20, 80, 50,
+                           "MS Sans Serif", 8,       INNER_CONTROLS,        1};
 
 int innerResult = -5;
 std::string typed;
@@ -64,7 +65,7 @@ BOOL OuterProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }
 
 class DialogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform_reset_for_test();
         innerResult = -5;
@@ -74,8 +75,8 @@ protected:
 };
 
 TEST_F(DialogTest, nested_modal_dialogs_end_in_turn) {
-    headless::script_dialog("OUTER", {headless::press(300), headless::set_item_text(101, "typed"),
-                                      headless::press(IDOK)});
+    headless::script_dialog(
+        "OUTER", {headless::press(300), headless::set_item_text(101, "typed"), headless::press(IDOK)});
     headless::script_dialog("inner", {headless::press(IDOK)});
     EXPECT_EQ(DialogBoxIndirect(nullptr, &OUTER, nullptr, OuterProc), 1);
     EXPECT_EQ(innerResult, 7);
@@ -97,10 +98,11 @@ TEST_F(DialogTest, owner_is_disabled_while_the_dialog_runs) {
     wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = "owner";
     RegisterClass(&wc);
-    HWND owner = CreateWindow("owner", "o", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND owner =
+        CreateWindow("owner", "o", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
     bool disabledInside = false;
-    headless::script_dialog("OUTER", {[&](HWND) { disabledInside = !IsWindowEnabled(owner); },
-                                      headless::press(IDCANCEL)});
+    headless::script_dialog(
+        "OUTER", {[&](HWND) { disabledInside = !IsWindowEnabled(owner); }, headless::press(IDCANCEL)});
     DialogBoxIndirect(nullptr, &OUTER, owner, OuterProc);
     EXPECT_TRUE(disabledInside);
     EXPECT_TRUE(IsWindowEnabled(owner));
@@ -130,9 +132,10 @@ TEST_F(DialogTest, dialog_item_integers) {
         UINT value;
         BOOL translated;
     };
-    const Case cases[] = {{"42", FALSE, 42, TRUE},    {" 7 ", FALSE, 7, TRUE},   {"-3", TRUE, static_cast<UINT>(-3), TRUE},
-                          {"-3", FALSE, 0, FALSE},    {"12x", FALSE, 0, FALSE}, {"", FALSE, 0, FALSE},
-                          {"99999999999", FALSE, 0, FALSE}};
+    const Case cases[] = {
+        {"42", FALSE, 42, TRUE},         {" 7 ", FALSE, 7, TRUE},  {"-3", TRUE, static_cast<UINT>(-3), TRUE},
+        {"-3", FALSE, 0, FALSE},         {"12x", FALSE, 0, FALSE}, {"", FALSE, 0, FALSE},
+        {"99999999999", FALSE, 0, FALSE}};
     for (const Case& c : cases) {
         SetDlgItemText(dialog, 101, c.text);
         BOOL translated = 2;

@@ -36,7 +36,7 @@ LRESULT SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform_reset_for_test();
         events.clear();
@@ -83,7 +83,8 @@ TEST_F(WindowTest, child_identifiers_and_parent) {
 
 TEST_F(WindowTest, subclassing_keeps_the_previous_procedure_for_the_rest) {
     HWND top = make("top", WS_OVERLAPPED, nullptr);
-    original = reinterpret_cast<WNDPROC>(SetWindowLong(top, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
+    original =
+        reinterpret_cast<WNDPROC>(SetWindowLong(top, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
     EXPECT_EQ(original, NamedProc);
     EXPECT_EQ(SendMessage(top, WM_USER + 1, 0, 0), 42);
     SetWindowText(top, "renamed");
@@ -95,14 +96,14 @@ TEST_F(WindowTest, subclassing_keeps_the_previous_procedure_for_the_rest) {
 }
 
 TEST_F(WindowTest, client_rect_leaves_out_caption_frame_and_menu) {
-    HWND plain = CreateWindow("named", "p", WS_CHILD, 0, 0, 100, 90, make("top", 0, nullptr), nullptr, nullptr,
-                              nullptr);
+    HWND plain = CreateWindow("named", "p", WS_CHILD, 0, 0, 100, 90, make("top", 0, nullptr), nullptr,
+                              nullptr, nullptr);
     RECT rect;
     GetClientRect(plain, &rect);
     EXPECT_EQ(rect.right, 100);
     EXPECT_EQ(rect.bottom, 90);
-    HWND framed = CreateWindow("named", "f", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, CreateMenu(), nullptr,
-                               nullptr);
+    HWND framed = CreateWindow("named", "f", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, CreateMenu(),
+                               nullptr, nullptr);
     GetClientRect(framed, &rect);
     EXPECT_LT(rect.right, 300);
     EXPECT_LT(rect.bottom, 200 - 20 - 20);
@@ -132,10 +133,8 @@ TEST_F(WindowTest, the_file_menu_resource_has_every_command) {
     HMENU menu = LoadMenu(nullptr, "File");
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(GetMenuItemCount(menu), 4);
-    const std::vector<std::vector<UINT>> expected{{119, 0, 118, 0, 120, 0, 11},
-                                                  {112, 115, 121},
-                                                  {2003, 2111, 2000, 2101, 0, 51682},
-                                                  {5006, 0, 3001}};
+    const std::vector<std::vector<UINT>> expected{
+        {119, 0, 118, 0, 120, 0, 11}, {112, 115, 121}, {2003, 2111, 2000, 2101, 0, 51682}, {5006, 0, 3001}};
     for (int popup = 0; popup < 4; ++popup) {
         HMENU items = GetSubMenu(menu, popup);
         std::vector<UINT> ids;

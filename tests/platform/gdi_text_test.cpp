@@ -45,7 +45,7 @@ class TextTest : public ::testing::Test {
     HGDIOBJ previousFont = nullptr;
 };
 
-TEST_F(TextTest, list_font_at_96_dpi_has_the_documented_metrics) {
+TEST_F(TextTest, list_font_at_96_dpi_is_13_high_and_6_wide) {
     TEXTMETRIC tm{};
     ASSERT_TRUE(GetTextMetrics(dc, &tm));
     EXPECT_EQ(tm.tmHeight, 13);

@@ -185,7 +185,8 @@ std::vector<LineRead> read_all_lines(const std::string& path) {
     int length = 0;
     do {
         length = ReadFileLine(file, buffer);
-        reads.push_back({length, length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string()});
+        reads.push_back(
+            {length, length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string()});
     } while (length != -2);
     _lclose(file);
     return reads;

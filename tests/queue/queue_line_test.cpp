@@ -77,7 +77,8 @@ TEST(SplitQueueLine, records_read_back_in_both_shapes) {
     for (const RecordCase& c : RECORD_CASES) {
         SCOPED_TRACE(c.name);
         QueueRecordFields written{"03/07/97", "14:05", c.directory, c.status, c.url};
-        std::string added = MakeQueueRecord("03/07/97 14:05", c.directory, c.status, std::string(c.url) + "\r\n");
+        std::string added =
+            MakeQueueRecord("03/07/97 14:05", c.directory, c.status, std::string(c.url) + "\r\n");
         std::string rewritten = MakeRewrittenRecord(written, std::string(c.status) + "\t");
         for (const std::string& record : {added, rewritten}) {
             QueueRecordFields fields;
@@ -92,8 +93,9 @@ TEST(SplitQueueLine, records_read_back_in_both_shapes) {
 }
 
 TEST(SplitQueueLine, record_without_status_word_gives_only_date_and_time) {
-    for (const char* record : {"03/07/97 14:05\tC:\\DL ftp://h/x", "03/07/97 14:05\tC:\\my_dl Waiting_x\tftp://h/x",
-                               "03/07/97 14:05\tAwaiting_command\tftp://h/x"}) {
+    for (const char* record :
+         {"03/07/97 14:05\tC:\\DL ftp://h/x", "03/07/97 14:05\tC:\\my_dl Waiting_x\tftp://h/x",
+          "03/07/97 14:05\tAwaiting_command\tftp://h/x"}) {
         SCOPED_TRACE(record);
         QueueRecordFields fields;
         fields.directory = "stale";

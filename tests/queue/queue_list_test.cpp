@@ -9,7 +9,7 @@
 namespace {
 
 class QueueListTest : public QueueTestEnvironment {
-protected:
+  protected:
     int add(const std::string& typed) {
         std::string text = typed;
         ParsedUrl url;
@@ -22,13 +22,15 @@ protected:
 
 TEST_F(QueueListTest, added_entry_gets_stamp_status_and_download_directory) {
     ASSERT_EQ(add("FTP://host/pub/a.zip"), 0);
-    EXPECT_EQ(list_lines(), std::vector<std::string>{"03/07/97 14:05\tAwaiting_command\tftp://host/pub/a.zip"});
+    EXPECT_EQ(list_lines(),
+              std::vector<std::string>{"03/07/97 14:05\tAwaiting_command\tftp://host/pub/a.zip"});
     EXPECT_EQ(read("urlr.txt"), "03/07/97 14:05\tC:\\DL Awaiting_command\tftp://host/pub/a.zip\r\n");
 }
 
 TEST_F(QueueListTest, added_entry_shows_mask_and_stores_password) {
     ASSERT_EQ(add("ftp://ann:secret@h/f"), 0);
-    EXPECT_EQ(list_lines(), std::vector<std::string>{"03/07/97 14:05\tAwaiting_command\tftp://ann:******@h/f"});
+    EXPECT_EQ(list_lines(),
+              std::vector<std::string>{"03/07/97 14:05\tAwaiting_command\tftp://ann:******@h/f"});
     EXPECT_EQ(read("urlr.txt"), "03/07/97 14:05\tC:\\DL Awaiting_command\tftp://ann:secret@h/f\r\n");
 }
 

@@ -22,7 +22,7 @@
 #include "transfer/transfer_state.h"
 
 class QueueTestEnvironment : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform_reset_for_test();
         savedSettings_ = settings;
@@ -39,8 +39,8 @@ protected:
         transferState.mode = MODE_RECEIVE;
         transferState.walkIndex = 0;
         transferState.percentDone = 0;
-        queueList = CreateWindow("LISTBOX", "", LBS_MULTIPLESEL | LBS_HASSTRINGS | LBS_USETABSTOPS, 0, 0, 400, 200,
-                                 nullptr, nullptr, nullptr, nullptr);
+        queueList = CreateWindow("LISTBOX", "", LBS_MULTIPLESEL | LBS_HASSTRINGS | LBS_USETABSTOPS, 0, 0, 400,
+                                 200, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(queueList, nullptr);
         set_test_clock(nullptr, [] { return LocalTime{1997, 3, 7, 14, 5, 30}; });
     }
@@ -93,7 +93,7 @@ protected:
         SendMessage(queueList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
 
-private:
+  private:
     std::string folder_;
     Settings savedSettings_;
     TransferState savedState_;

@@ -21,7 +21,7 @@
 #include "transfer/transfer_state.h"
 
 class AppFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform_reset_for_test();
         reset_module_table();

@@ -9,7 +9,7 @@
 #include <string>
 
 class TempFolder {
-public:
+  public:
     TempFolder() {
         char pattern[] = "/tmp/quorbel-test-XXXXXX";
         const char* made = ::mkdtemp(pattern);
@@ -25,7 +25,7 @@ public:
     const std::string& path() const { return path_; }
     std::string path(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 

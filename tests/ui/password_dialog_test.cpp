@@ -10,7 +10,7 @@ using headless::press;
 using headless::set_item_text;
 
 class PasswordDialogTest : public QueueTestEnvironment {
-protected:
+  protected:
     void SetUp() override {
         QueueTestEnvironment::SetUp();
         rememberedPassword.clear();
@@ -36,11 +36,25 @@ TEST_F(PasswordDialogTest, typed_password_composes_and_is_remembered) {
 }
 
 TEST_F(PasswordDialogTest, empty_password_beeps_and_keeps_dialog_open) {
-    headless::script_dialog("USERNAME",
-                            {press(IDC_PASSWORD_OK), set_item_text(IDC_PASSWORD, "x"), press(IDC_PASSWORD_OK)});
+    headless::script_dialog(
+        "USERNAME", {press(IDC_PASSWORD_OK), set_item_text(IDC_PASSWORD, "x"), press(IDC_PASSWORD_OK)});
     ASSERT_EQ(ParseUrl(text, url, false), 0);
     EXPECT_EQ(headless::beep_count(), 1);
     EXPECT_EQ(url.storedForm, "ftp://ann:x@h/f\r\n");
+}
+
+TEST_F(PasswordDialogTest, password_that_would_end_the_user_information_beeps) {
+    headless::script_dialog("USERNAME", {set_item_text(IDC_PASSWORD, "p@ss"), press(IDC_PASSWORD_OK),
+                                         set_item_text(IDC_PASSWORD, "p/ss"), press(IDC_PASSWORD_OK),
+                                         set_item_text(IDC_PASSWORD, "p:ss"), press(IDC_PASSWORD_OK)});
+    ASSERT_EQ(ParseUrl(text, url, false), 0);
+    EXPECT_EQ(headless::beep_count(), 2);
+    EXPECT_EQ(url.storedForm, "ftp://ann:p:ss@h/f\r\n");
+    std::string again = "ftp://ann:p:ss@h/f";
+    ParsedUrl reread;
+    ASSERT_EQ(ParseUrl(again, reread, false), 0);
+    EXPECT_EQ(reread.host, "h");
+    EXPECT_EQ(reread.urlPassword, "p:ss");
 }
 
 TEST_F(PasswordDialogTest, cancel_or_close_fails_the_parse) {
@@ -80,14 +94,14 @@ TEST_F(PasswordDialogTest, dialog_shows_template_controls) {
     DWORD passwordStyle = 0;
     bool buttons = false;
     headless::script_dialog("USERNAME", {[&](HWND dialog) {
-                                char buffer[64] = {};
-                                GetWindowText(dialog, buffer, sizeof buffer);
-                                caption = buffer;
-                                passwordStyle = static_cast<DWORD>(
-                                    GetWindowLong(GetDlgItem(dialog, IDC_PASSWORD), GWL_STYLE));
-                                buttons = GetDlgItem(dialog, IDC_PASSWORD_OK) != nullptr &&
-                                          GetDlgItem(dialog, IDC_PASSWORD_CANCEL) != nullptr;
-                            },
+                                             char buffer[64] = {};
+                                             GetWindowText(dialog, buffer, sizeof buffer);
+                                             caption = buffer;
+                                             passwordStyle = static_cast<DWORD>(
+                                                 GetWindowLong(GetDlgItem(dialog, IDC_PASSWORD), GWL_STYLE));
+                                             buttons = GetDlgItem(dialog, IDC_PASSWORD_OK) != nullptr &&
+                                                       GetDlgItem(dialog, IDC_PASSWORD_CANCEL) != nullptr;
+                                         },
                                          press(IDC_PASSWORD_CANCEL)});
     EXPECT_EQ(AskPassword(url.urlPassword), 0);
     EXPECT_EQ(caption, "Enter your password");

@@ -11,7 +11,9 @@
 
 namespace {
 
-ButtonModel* button_model(HWND hwnd) { return control_model<ButtonModel>(hwnd); }
+ButtonModel* button_model(HWND hwnd) {
+    return control_model<ButtonModel>(hwnd);
+}
 
 DWORD button_kind(HWND hwnd) {
     const Window* window = find_window(hwnd);

@@ -11,9 +11,9 @@
 
 namespace {
 
-ComboBoxModel* combobox_model(HWND hwnd) { return control_model<ComboBoxModel>(hwnd); }
-
-int index_from(WPARAM wParam) { return static_cast<int>(static_cast<LPARAM>(wParam)); }
+ComboBoxModel* combobox_model(HWND hwnd) {
+    return control_model<ComboBoxModel>(hwnd);
+}
 
 // Selecting shows the item's text; no selection shows nothing.
 void select_item(HWND hwnd, ComboBoxModel& model, int index) {

@@ -6,7 +6,9 @@
 #include "platform/core/controls/control_models.h"
 #include "platform/core/user.h"
 
-void invalidate(HWND control) { InvalidateRect(control, nullptr, TRUE); }
+void invalidate(HWND control) {
+    InvalidateRect(control, nullptr, TRUE);
+}
 
 void set_text_quietly(HWND control, const std::string& text) {
     Window* window = find_window(control);

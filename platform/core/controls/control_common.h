@@ -12,6 +12,11 @@ LRESULT button_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 void invalidate(HWND control);
 
+// Item indices come in wParam, where -1 arrives as the largest unsigned value.
+inline int index_from(WPARAM wParam) {
+    return static_cast<int>(static_cast<LPARAM>(wParam));
+}
+
 // Replaces the window text without WM_SETTEXT (for texts the control derives itself); repaints
 // when it changed.
 void set_text_quietly(HWND control, const std::string& text);

@@ -26,9 +26,9 @@ struct ListBoxModel : ControlModel {
     const bool ownerDrawn;
     const bool hasStrings;  // else an item is the value given for it
     const bool notify;
-    ItemList items;         // single selection marks at most one item
-    int caret = 0;          // the item with the focus rectangle
-    int top = 0;            // the first item in view
+    ItemList items;  // single selection marks at most one item
+    int caret = 0;   // the item with the focus rectangle
+    int top = 0;     // the first item in view
     int itemHeight;
     int horizontalExtent = 0;
     std::vector<int> tabStops;  // dialog units, as given

@@ -11,7 +11,9 @@
 
 namespace {
 
-EditModel* edit_model(HWND hwnd) { return control_model<EditModel>(hwnd); }
+EditModel* edit_model(HWND hwnd) {
+    return control_model<EditModel>(hwnd);
+}
 
 int text_length(HWND hwnd) {
     const Window* window = find_window(hwnd);

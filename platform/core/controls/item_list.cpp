@@ -4,7 +4,9 @@
 
 namespace {
 
-char fold_case(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char fold_case(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool starts_with_ignoring_case(const std::string& text, const std::string& prefix) {
     if (prefix.size() > text.size()) {
@@ -30,11 +32,12 @@ int compare_ignoring_case(const std::string& a, const std::string& b) {
 int ItemList::add(ListItem item) {
     auto place = items_.end();
     if (sorted_) {
-        place = std::upper_bound(items_.begin(), items_.end(), item, [](const ListItem& a, const ListItem& b) {
-            return compare_ignoring_case(a.text, b.text) < 0;
-        });
+        place = std::upper_bound(
+            items_.begin(), items_.end(), item,
+            [](const ListItem& a, const ListItem& b) { return compare_ignoring_case(a.text, b.text) < 0; });
     }
-    return static_cast<int>(items_.insert(place, std::move(item)) - items_.begin());
+    const auto inserted = items_.insert(place, std::move(item));
+    return static_cast<int>(inserted - items_.begin());
 }
 
 int ItemList::insert(int index, ListItem item) {
@@ -87,7 +90,8 @@ int ItemList::first_selected() const {
 }
 
 int ItemList::selected_count() const {
-    return static_cast<int>(std::count_if(items_.begin(), items_.end(), [](const ListItem& item) { return item.selected; }));
+    return static_cast<int>(
+        std::count_if(items_.begin(), items_.end(), [](const ListItem& item) { return item.selected; }));
 }
 
 std::vector<int> ItemList::select_only(int index) {

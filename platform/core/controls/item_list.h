@@ -14,7 +14,7 @@ struct ListItem {
 };
 
 class ItemList {
-public:
+  public:
     explicit ItemList(bool sorted) : sorted_(sorted) {}
 
     int count() const { return static_cast<int>(items_.size()); }
@@ -39,7 +39,7 @@ public:
     // Clears every other mark; returns the indices whose mark changed. -1 clears them all.
     std::vector<int> select_only(int index);
 
-private:
+  private:
     template <typename Match>
     int find_from(int start, Match match) const;
 

@@ -17,8 +17,6 @@ namespace {
 
 using Handler = LRESULT (*)(HWND, ListBoxModel&, WPARAM, LPARAM);
 
-int index_from(WPARAM wParam) { return static_cast<int>(static_cast<LPARAM>(wParam)); }
-
 std::optional<ListItem> item_from(const ListBoxModel& model, LPARAM lParam) {
     ListItem item;
     if (!model.hasStrings) {
@@ -50,7 +48,8 @@ LRESULT add_string(HWND hwnd, ListBoxModel& model, WPARAM, LPARAM lParam) {
 
 LRESULT insert_string(HWND hwnd, ListBoxModel& model, WPARAM wParam, LPARAM lParam) {
     std::optional<ListItem> item = item_from(model, lParam);
-    return item ? after_insert(hwnd, model, model.items.insert(index_from(wParam), std::move(*item))) : LB_ERR;
+    return item ? after_insert(hwnd, model, model.items.insert(index_from(wParam), std::move(*item)))
+                : LB_ERR;
 }
 
 LRESULT delete_string(HWND hwnd, ListBoxModel& model, WPARAM wParam, LPARAM) {
@@ -74,7 +73,9 @@ LRESULT reset_content(HWND hwnd, ListBoxModel& model, WPARAM, LPARAM) {
     return 0;
 }
 
-LRESULT get_count(HWND, ListBoxModel& model, WPARAM, LPARAM) { return model.items.count(); }
+LRESULT get_count(HWND, ListBoxModel& model, WPARAM, LPARAM) {
+    return model.items.count();
+}
 
 // A list without strings hands out the item's value in place of a text.
 LRESULT get_text(HWND, ListBoxModel& model, WPARAM wParam, LPARAM lParam) {
@@ -170,9 +171,13 @@ LRESULT set_caret_index(HWND hwnd, ListBoxModel& model, WPARAM wParam, LPARAM) {
     return 0;
 }
 
-LRESULT get_caret_index(HWND, ListBoxModel& model, WPARAM, LPARAM) { return model.caret; }
+LRESULT get_caret_index(HWND, ListBoxModel& model, WPARAM, LPARAM) {
+    return model.caret;
+}
 
-LRESULT get_top_index(HWND, ListBoxModel& model, WPARAM, LPARAM) { return model.top; }
+LRESULT get_top_index(HWND, ListBoxModel& model, WPARAM, LPARAM) {
+    return model.top;
+}
 
 LRESULT set_top_index(HWND hwnd, ListBoxModel& model, WPARAM wParam, LPARAM) {
     const int index = index_from(wParam);
@@ -192,7 +197,9 @@ LRESULT set_horizontal_extent(HWND hwnd, ListBoxModel& model, WPARAM wParam, LPA
     return 0;
 }
 
-LRESULT get_horizontal_extent(HWND, ListBoxModel& model, WPARAM, LPARAM) { return model.horizontalExtent; }
+LRESULT get_horizontal_extent(HWND, ListBoxModel& model, WPARAM, LPARAM) {
+    return model.horizontalExtent;
+}
 
 LRESULT find_string(HWND, ListBoxModel& model, WPARAM wParam, LPARAM lParam) {
     if (!model.hasStrings || lParam == 0) {
@@ -202,7 +209,9 @@ LRESULT find_string(HWND, ListBoxModel& model, WPARAM wParam, LPARAM lParam) {
     return found >= 0 ? found : LB_ERR;
 }
 
-LRESULT get_item_height(HWND, ListBoxModel& model, WPARAM, LPARAM) { return model.itemHeight; }
+LRESULT get_item_height(HWND, ListBoxModel& model, WPARAM, LPARAM) {
+    return model.itemHeight;
+}
 
 LRESULT get_item_rect(HWND hwnd, ListBoxModel& model, WPARAM wParam, LPARAM lParam) {
     const int index = index_from(wParam);
@@ -264,9 +273,12 @@ LRESULT create_listbox(HWND hwnd) {
     }
     RECT client{};
     GetClientRect(hwnd, &client);
-    MEASUREITEMSTRUCT measure{ODT_LISTBOX, static_cast<UINT>(window->id), 0,
+    MEASUREITEMSTRUCT measure{ODT_LISTBOX,
+                              static_cast<UINT>(window->id),
+                              0,
                               static_cast<UINT>(client.right - client.left),
-                              static_cast<UINT>(std::max(1, fontUnits.cy)), 0};
+                              static_cast<UINT>(std::max(1, fontUnits.cy)),
+                              0};
     SendMessage(GetParent(hwnd), WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
     if (ListBoxModel* model = listbox_model(hwnd)) {
         model->itemHeight = std::max(1, static_cast<int>(measure.itemHeight));

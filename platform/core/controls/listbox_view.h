@@ -7,7 +7,9 @@
 
 #include "platform/core/controls/control_models.h"
 
-inline ListBoxModel* listbox_model(HWND hwnd) { return control_model<ListBoxModel>(hwnd); }
+inline ListBoxModel* listbox_model(HWND hwnd) {
+    return control_model<ListBoxModel>(hwnd);
+}
 
 RECT listbox_item_rect(HWND hwnd, const ListBoxModel& model, int index);
 void paint_listbox(HWND hwnd);

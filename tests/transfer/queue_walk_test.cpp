@@ -1,0 +1,122 @@
+// The walk over the list: every entry or only the selected ones, bad links, the end of the list.
+#include <gtest/gtest.h>
+
+#include "app/child_windows.h"
+#include "queue/queue_line.h"
+#include "tests/support/app_fixture.h"
+#include "transfer/run_commands.h"
+
+namespace {
+
+class QueueWalkTest : public AppFixture {
+  protected:
+    // Writes the receive list with one record per URL, all added at the same moment.
+    void write_receive_list(const std::vector<std::string>& urls) {
+        std::string file;
+        for (const std::string& url : urls) {
+            file += MakeQueueRecord("03/07/97 14:05", "C:\\DL", "Awaiting_command", url + "\r\n");
+        }
+        write_file(folder.path("urlr.txt"), file);
+    }
+
+    std::string list_text(int i) {
+        char text[1024] = {};
+        SendMessage(queueList, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        return text;
+    }
+
+    // The results posted so far, in order; other messages are dispatched.
+    std::vector<WPARAM> posted_results() {
+        std::vector<WPARAM> results;
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == UM_TRANSFER_DONE) {
+                results.push_back(msg.wParam);
+            } else if (msg.message != WM_QUIT) {
+                DispatchMessage(&msg);
+            }
+        }
+        return results;
+    }
+
+    void command(UINT id) { SendMessage(mainWindow, WM_COMMAND, id, 0); }
+};
+
+TEST_F(QueueWalkTest, only_selected_entries_are_walked_then_the_end_is_posted) {
+    write_receive_list({"http://h/0", "http://h/1", "http://h/2", "http://h/3", "http://h/4"});
+    ASSERT_NE(start(), nullptr);
+    ASSERT_EQ(SendMessage(queueList, LB_GETCOUNT, 0, 0), 5);
+    SendMessage(queueList, LB_SETSEL, TRUE, 1);
+    SendMessage(queueList, LB_SETSEL, TRUE, 3);
+
+    command(CMD_RECEIVE);
+    EXPECT_EQ(transferState.walkAll, 0);
+    EXPECT_EQ(transferState.walkIndex, 2);
+    EXPECT_EQ(transferState.url.path, "/1");
+    EXPECT_EQ(transferState.localDirectory, "C:\\DL");
+    EXPECT_EQ(transferState.busy, 1);
+    EXPECT_FALSE(IsWindowEnabled(modeList));
+
+    command(CMD_NEXT_RECEIVE);
+    EXPECT_EQ(transferState.walkIndex, 4);
+    EXPECT_EQ(transferState.url.path, "/3");
+    EXPECT_TRUE(posted_results().empty());
+
+    command(CMD_NEXT_RECEIVE);
+    EXPECT_EQ(posted_results(), (std::vector<WPARAM>{TR_END_OF_LIST}))
+        << "entry 4 follows but is not selected";
+}
+
+TEST_F(QueueWalkTest, without_a_selection_every_entry_is_walked) {
+    write_receive_list({"ftp://h/a", "http://h:8080/b"});
+    ASSERT_NE(start(), nullptr);
+    command(CMD_RECEIVE);
+    EXPECT_EQ(transferState.walkAll, 1);
+    EXPECT_EQ(transferState.protocol, 0);
+    EXPECT_EQ(transferState.url.host, "h");
+    command(CMD_NEXT_RECEIVE);
+    EXPECT_EQ(transferState.protocol, 1);
+    EXPECT_EQ(transferState.url.port, 8080);
+    command(CMD_NEXT_RECEIVE);
+    EXPECT_EQ(posted_results(), (std::vector<WPARAM>{TR_END_OF_LIST}));
+}
+
+TEST_F(QueueWalkTest, a_bad_link_is_marked_reported_and_passed) {
+    write_receive_list({"news:alt.test", "http://h/ok"});
+    ASSERT_NE(start(), nullptr);
+    command(CMD_RECEIVE);
+    EXPECT_EQ(message_texts(), (std::vector<std::string>{"error: Bad link"}));
+    EXPECT_EQ(headless::message_boxes()[0].flags, MB_TASKMODAL);
+    EXPECT_EQ(headless::message_boxes()[0].owner, nullptr);
+    EXPECT_EQ(list_text(0), "03/07/97 14:05\tBad_URL_specified\tnews:alt.test");
+    EXPECT_EQ(transferState.walkIndex, 2) << "the walk went on to the next entry";
+    EXPECT_EQ(transferState.url.path, "/ok");
+    const std::string file = read_file(folder.path("urlr.txt"));
+    EXPECT_EQ(file.substr(0, file.find("\r\n") + 2),
+              "03/07/97 14:05 C:\\DL Bad_URL_specified\t news:alt.test\r\n");
+}
+
+TEST_F(QueueWalkTest, a_bad_link_as_last_entry_ends_the_list) {
+    write_receive_list({"http://h/ok", "http://h/%4"});
+    ASSERT_NE(start(), nullptr);
+    command(CMD_RECEIVE);
+    command(CMD_NEXT_RECEIVE);
+    EXPECT_EQ(message_texts(), (std::vector<std::string>{"error: Bad link"})) << "a bad escape is a bad link";
+    EXPECT_EQ(list_text(1), "03/07/97 14:05\tBad_URL_specified\thttp://h/%4");
+    EXPECT_EQ(posted_results(), (std::vector<WPARAM>{TR_END_OF_LIST}));
+}
+
+TEST_F(QueueWalkTest, receive_now_in_send_mode_reloads_the_receive_list_and_walks_it_all) {
+    write_receive_list({"http://h/0", "http://h/1"});
+    ASSERT_NE(start(), nullptr);
+    SendMessage(queueList, LB_SETSEL, TRUE, 1);
+    SwitchMode(MODE_SEND);
+    EXPECT_EQ(SendMessage(queueList, LB_GETCOUNT, 0, 0), 0);
+    command(CMD_RECEIVE);
+    EXPECT_EQ(transferState.mode, MODE_RECEIVE);
+    EXPECT_EQ(SendMessage(modeList, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(transferState.walkAll, 1) << "the reload dropped the selection";
+    EXPECT_EQ(transferState.url.path, "/0");
+}
+
+}  // namespace
