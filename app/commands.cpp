@@ -2,12 +2,17 @@
 #include "app/child_windows.h"
 #include "app/main_window.h"
 #include "platform/core/user.h"
+#include "queue/queue_file.h"
 #include "transfer/run_commands.h"
 #include "transfer/transfer_state.h"
+#include "ui/list_extent.h"
+#include "ui/new_dialog.h"
 
 namespace {
 
 constexpr UINT CMD_EXIT = 11;
+constexpr UINT CMD_DELETE = 115;
+constexpr UINT CMD_NEW = 119;
 constexpr UINT CMD_SELECT_ALL = 121;
 constexpr UINT CMD_MODE = MODE_LIST_ID;
 
@@ -16,6 +21,27 @@ void select_all() {
     for (int i = 0; i < count; ++i) {
         SendMessage(queueList, LB_SETSEL, TRUE, i);
     }
+}
+
+// Removes the selected entries from list and queue file, lowest first, keeping the others' order.
+void delete_selected() {
+    if (transferState.progressWindow) {
+        MessageBeep(0);
+        return;
+    }
+    const LRESULT selected = SendMessage(queueList, LB_GETSELCOUNT, 0, 0);
+    for (LRESULT n = 0; n < selected; ++n) {
+        const int count = static_cast<int>(SendMessage(queueList, LB_GETCOUNT, 0, 0));
+        int lowest = 0;
+        while (lowest < count && SendMessage(queueList, LB_GETSEL, static_cast<WPARAM>(lowest), 0) <= 0) {
+            ++lowest;
+        }
+        if (lowest == count || DeleteQueueRecord(lowest) < 0) {
+            break;  // the file could not be changed: the list keeps the entry too
+        }
+        SendMessage(queueList, LB_DELETESTRING, static_cast<WPARAM>(lowest), 0);
+    }
+    SetListExtent(queueList, false);
 }
 
 void mode_list_notification(LPARAM lParam) {
@@ -38,6 +64,12 @@ bool OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
             return true;
         case QUEUE_LIST_ID:
         case 1006:
+            return true;
+        case CMD_NEW:
+            ShowNewDialog(true);
+            return true;
+        case CMD_DELETE:
+            delete_selected();
             return true;
         case CMD_SELECT_ALL:
             select_all();

@@ -9,20 +9,82 @@
 #include "platform/headless/scripted_user.h"
 #include "platform/headless/terminal.h"
 #include "platform/kernel/kernel.h"
+#include "transfer/run_commands.h"
+#include "transfer/transfer_state.h"
+#include "ui/new_dialog.h"
+#include "ui/password_dialog.h"
 
 namespace {
 
+// A handler returns 0 when its command did its work, 2 when it could not be done at all.
 using Handler = std::function<int(const BatchCommand&)>;
+
+bool is_password_dialog(std::string name) {
+    for (char& c : name) {
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    return name == "USERNAME";
+}
+
+int list_count() {
+    return static_cast<int>(SendMessage(queueList, LB_GETCOUNT, 0, 0));
+}
+
+int add_url(const BatchCommand& command) {
+    if (transferState.mode != MODE_RECEIVE) {
+        SwitchMode(MODE_RECEIVE);
+    }
+    const int before = list_count();
+    headless::script_dialog(
+        "NEW", {headless::set_item_text(IDC_NEW_URL_EDIT, command.args[0]), headless::press(IDOK)});
+    SendMessage(mainWindow, WM_COMMAND, 119, 0);
+    if (list_count() == before) {
+        terminal_error("quorbel: not a URL that can be received: " + command.args[0] + "\n");
+        return 2;
+    }
+    return 0;
+}
+
+int print_list(const BatchCommand& command) {
+    const int mode = !command.args.empty() && command.args[0] == "send" ? MODE_SEND : MODE_RECEIVE;
+    if (transferState.mode != mode) {
+        SwitchMode(mode);
+    }
+    for (int i = 0; i < list_count(); ++i) {
+        const LRESULT length = SendMessage(queueList, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        std::string line(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
+        SendMessage(queueList, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line.data()));
+        line.resize(line.size() - 1);
+        terminal_print(line + "\n");
+    }
+    return 0;
+}
 
 // Commands whose work has not been built into this program yet have no handler.
 const std::map<std::string, Handler>& handlers() {
-    static const std::map<std::string, Handler> table{};
+    static const std::map<std::string, Handler> table{
+        {"add", add_url},
+        {"list", print_list},
+    };
     return table;
 }
 
 void print_message_boxes_to_stderr() {
     headless::set_message_box_listener([](const headless::RecordedMessageBox& box) {
         terminal_error(box.caption + ": " + box.text + "\n");
+    });
+}
+
+// The password question of a URL with a user and no password is asked on the terminal.
+void ask_passwords_on_the_terminal() {
+    headless::set_unscripted_dialog_handler([](HWND dialog, const std::string& name) {
+        std::string password;
+        if (!is_password_dialog(name) || !terminal_read_secret("Enter your password: ", password)) {
+            return false;
+        }
+        SetDlgItemText(dialog, IDC_PASSWORD, password.c_str());
+        SendMessage(dialog, WM_COMMAND, IDC_PASSWORD_OK, 0);
+        return true;
     });
 }
 
@@ -40,6 +102,7 @@ int RunBatch(const CommandLine& line) {
         set_profile_path(line.profile);
     }
     print_message_boxes_to_stderr();
+    ask_passwords_on_the_terminal();
     int exitCode = 0;
     HWND main = StartProgram(handle_from_index<HINSTANCE>(1), nullptr, SW_SHOWNORMAL, &exitCode);
     if (!main) {
@@ -49,6 +112,9 @@ int RunBatch(const CommandLine& line) {
     int result = 0;
     for (const BatchCommand& command : line.commands) {
         result = handlers().at(command.name)(command);
+        if (result == 2) {
+            break;
+        }
     }
     PostMessage(main, WM_CLOSE, 0, 0);
     RunMessageLoop();

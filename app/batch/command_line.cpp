@@ -20,33 +20,43 @@ const char* const USAGE_TEXT =
 
 namespace {
 
+bool is_command_word(const std::string& word) {
+    return word == "add" || word == "send-to" || word == "receive" || word == "send" || word == "list";
+}
+
+bool is_option(const std::string& word) {
+    return word.rfind("--", 0) == 0;
+}
+
 // Reads one command and its arguments from `args` at `i`; returns false with `error` set.
 bool read_command(const std::vector<std::string>& args, size_t& i, BatchCommand& command,
                   std::string& error) {
     command.name = args[i++];
-    auto take = [&](size_t atLeast, size_t atMost) {
-        while (command.args.size() < atMost && i < args.size() && args[i].rfind("--", 0) != 0 &&
-               !(command.args.size() >= atLeast &&
-                 (args[i] == "add" || args[i] == "send-to" || args[i] == "receive" || args[i] == "send" ||
-                  args[i] == "list"))) {
-            command.args.push_back(args[i++]);
-        }
-        return command.args.size() >= atLeast;
-    };
+    const bool more = i < args.size() && !is_option(args[i]);
     if (command.name == "add") {
-        if (!take(1, 1)) {
+        if (!more) {
             error = "add needs a URL";
             return false;
         }
+        command.args.push_back(args[i++]);
     } else if (command.name == "send-to") {
-        if (!take(2, SIZE_MAX)) {
+        // The target URL, then files up to the next command.
+        if (more) {
+            command.args.push_back(args[i++]);
+        }
+        while (i < args.size() && !is_option(args[i]) && !is_command_word(args[i])) {
+            command.args.push_back(args[i++]);
+        }
+        if (command.args.size() < 2) {
             error = "send-to needs a target URL and at least one file";
             return false;
         }
     } else if (command.name == "list") {
-        take(0, 1);
-        if (!command.args.empty() && command.args[0] != "receive" && command.args[0] != "send") {
-            error = "list takes receive or send, not '" + command.args[0] + "'";
+        // "list send" lists the send list; a word that is no mode is a mistake, not a command.
+        if (more && (args[i] == "receive" || args[i] == "send")) {
+            command.args.push_back(args[i++]);
+        } else if (more && !is_command_word(args[i])) {
+            error = "list takes receive or send, not '" + args[i] + "'";
             return false;
         }
     } else if (command.name != "receive" && command.name != "send") {

@@ -1,5 +1,6 @@
 #include "platform/headless/terminal.h"
 
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,4 +17,27 @@ void terminal_error(const std::string& text) {
 
 bool terminal_is_interactive() {
     return isatty(STDOUT_FILENO) != 0;
+}
+
+bool terminal_read_secret(const std::string& prompt, std::string& answer) {
+    terminal_error(prompt);
+    const bool tty = isatty(STDIN_FILENO) != 0;
+    termios saved{};
+    if (tty && tcgetattr(STDIN_FILENO, &saved) == 0) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    answer.clear();
+    int c;
+    while ((c = std::fgetc(stdin)) != EOF && c != '\n') {
+        if (c != '\r') {
+            answer += static_cast<char>(c);
+        }
+    }
+    if (tty) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        terminal_error("\n");
+    }
+    return c != EOF || !answer.empty();
 }

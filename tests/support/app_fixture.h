@@ -38,8 +38,9 @@ class AppFixture : public ::testing::Test {
     }
 
     void TearDown() override {
+        // The end of the session tears down as the program does, without a question.
         if (IsWindow(mainWindow)) {
-            DestroyWindow(mainWindow);
+            SendMessage(mainWindow, WM_QUERYENDSESSION, 0, 0);
         }
         mainWindow = nullptr;
         queueList = nullptr;

@@ -1,0 +1,83 @@
+// The command line and the batch front-end, run as the real binary.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/batch/command_line.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+TEST(CommandLineTest, reads_options_and_commands) {
+    const CommandLine line = ParseCommandLine({"--headless", "--profile", "p.ini", "add", "http://h/a",
+                                               "send-to", "ftp://h/d/", "a", "b", "list", "send"});
+    ASSERT_TRUE(line.error.empty()) << line.error;
+    EXPECT_TRUE(line.headless);
+    EXPECT_EQ(line.profile, "p.ini");
+    ASSERT_EQ(line.commands.size(), 3u);
+    EXPECT_EQ(line.commands[0].args, (std::vector<std::string>{"http://h/a"}));
+    EXPECT_EQ(line.commands[1].args, (std::vector<std::string>{"ftp://h/d/", "a", "b"}));
+    EXPECT_EQ(line.commands[2].args, (std::vector<std::string>{"send"}));
+}
+
+TEST(CommandLineTest, refuses_what_it_cannot_use) {
+    const std::vector<std::vector<std::string>> bad{{"--headless"},
+                                                    {"--headless", "add"},
+                                                    {"--headless", "send-to", "ftp://h/"},
+                                                    {"--headless", "fetch"},
+                                                    {"--headless", "list", "both"},
+                                                    {"add", "http://h/a"},
+                                                    {"--profile"},
+                                                    {"--verbose"}};
+    for (const auto& args : bad) {
+        EXPECT_FALSE(ParseCommandLine(args).error.empty()) << args.back();
+    }
+    EXPECT_TRUE(ParseCommandLine({"--help"}).help);
+}
+
+struct ProgramRun {
+    int status;
+    std::string output;
+};
+
+ProgramRun run_quorbel(const TempFolder& folder, const std::string& args, const std::string& input = "") {
+    write_file(folder.path("stdin"), input);
+    const std::string command = "cd " + folder.path() + " && " + QUORBEL_BINARY + " " + args + " <stdin 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    char buffer[512];
+    while (pipe && fgets(buffer, sizeof buffer, pipe)) {
+        output += buffer;
+    }
+    const int status = pipe ? pclose(pipe) : -1;
+    return ProgramRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(BatchTest, add_and_list_use_the_new_dialog_and_the_queue_file) {
+    TempFolder folder;
+    const std::string profile = "--headless --profile " + folder.path("p.ini");
+    ProgramRun run =
+        run_quorbel(folder, profile + " add FTP://Example/Dir/File.txt add http://ann@h/x list", "secret\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("\tAwaiting_command\tftp://Example/Dir/File.txt\n"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("\tAwaiting_command\thttp://ann:******@h/x\n"), std::string::npos)
+        << run.output;
+    const std::string file = read_file(folder.path("urlr.txt"));
+    EXPECT_NE(file.find("Awaiting_command\thttp://ann:secret@h/x\r\n"), std::string::npos) << file;
+}
+
+TEST(BatchTest, exits_2_on_a_bad_url_or_a_command_not_built_yet) {
+    TempFolder folder;
+    const std::string profile = "--headless --profile " + folder.path("p.ini");
+    ProgramRun run = run_quorbel(folder, profile + " add h/f");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("h/f"), std::string::npos);
+    EXPECT_EQ(read_file(folder.path("urlr.txt")), "");
+    EXPECT_EQ(run_quorbel(folder, "--headless nonsense").status, 2);
+    EXPECT_EQ(run_quorbel(folder, "--help").status, 0);
+}
+
+}  // namespace
