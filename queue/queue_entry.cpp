@@ -1,9 +1,8 @@
 #include "queue/queue_line.h"
 
-#include <algorithm>
-
 #include "app/main_window.h"
 #include "app/settings.h"
+#include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "queue/queue_file.h"
@@ -14,15 +13,7 @@ namespace {
 std::string newEntryDirectory;
 
 std::string list_text(int index) {
-    LRESULT length = SendMessage(queueList, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length < 0) {
-        return std::string();
-    }
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    LRESULT copied =
-        SendMessage(queueList, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(copied < 0 ? 0 : std::min(static_cast<size_t>(copied), static_cast<size_t>(length)));
-    return text;
+    return list_box_text(queueList, index);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/ui_resources.h"
+#include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 
@@ -15,10 +16,8 @@ void SetListExtent(HWND list, bool plain) {
     GetTextMetrics(dc, &metrics);
     unsigned widest = 0;
     for (int i = 0; i < count; ++i) {
-        const LRESULT length = SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
-        std::string line(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
-        SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line.data()));
-        const int n = static_cast<int>(line.size() - 1);
+        const std::string line = list_box_text(list, i);
+        const int n = static_cast<int>(line.size());
         const DWORD extent = plain ? GetTextExtent(dc, line.c_str(), n)
                                    : GetTabbedTextExtent(dc, line.c_str(), n, 2, uiResources.tabStops);
         widest = std::max(widest, static_cast<unsigned>(LOWORD(extent) + metrics.tmAveCharWidth));

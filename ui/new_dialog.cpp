@@ -1,10 +1,9 @@
 #include "ui/new_dialog.h"
 
-#include <algorithm>
-
 #include "app/main_window.h"
 #include "app/settings.h"
 #include "http/url.h"
+#include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
@@ -24,17 +23,6 @@ bool receiveVariant = true;
 
 std::string history_path() {
     return settings.INSTALLDIR + "\\url.txt";
-}
-
-std::string item_text(HWND dialog, int id) {
-    HWND item = GetDlgItem(dialog, id);
-    int length = GetWindowTextLength(item);
-    if (length <= 0) {
-        return std::string();
-    }
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    text.resize(static_cast<size_t>(std::max(GetWindowText(item, text.data(), length + 1), 0)));
-    return text;
 }
 
 void fill_history(HWND dialog) {
@@ -68,7 +56,7 @@ void append_history(const std::string& url) {
 }
 
 void accept_download_url(HWND dialog) {
-    std::string text = item_text(dialog, IDC_NEW_URL_EDIT);
+    std::string text = dialog_item_text(dialog, IDC_NEW_URL_EDIT);
     ParsedUrl url;
     if (ParseUrl(text, url, false) != 0 || AddQueueEntry(text, url) != 0) {
         MessageBeep(0);
@@ -78,7 +66,7 @@ void accept_download_url(HWND dialog) {
 }
 
 void accept_target_url(HWND dialog) {
-    std::string text = item_text(dialog, IDC_NEW_URL_COMBO);
+    std::string text = dialog_item_text(dialog, IDC_NEW_URL_COMBO);
     if (text.empty() || text.back() != '/') {
         text += '/';
     }

@@ -1,8 +1,7 @@
 #include "ui/password_dialog.h"
 
-#include <algorithm>
-
 #include "app/main_window.h"
+#include "platform/core/text_access.h"
 #include "platform/core/user.h"
 
 namespace {
@@ -11,19 +10,8 @@ namespace {
 // loop can let another parse ask for a password meanwhile.
 std::string* typedPassword = nullptr;
 
-std::string item_text(HWND dialog, int id) {
-    HWND item = GetDlgItem(dialog, id);
-    int length = GetWindowTextLength(item);
-    if (length <= 0) {
-        return std::string();
-    }
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    text.resize(static_cast<size_t>(std::max(GetWindowText(item, text.data(), length + 1), 0)));
-    return text;
-}
-
 void accept_password(HWND dialog) {
-    std::string text = item_text(dialog, IDC_PASSWORD);
+    std::string text = dialog_item_text(dialog, IDC_PASSWORD);
     // The password is kept inside the stored URL, where '@' or '/' would end it early.
     if (text.empty() || text.find_first_of("@/\r\n") != std::string::npos) {
         MessageBeep(0);

@@ -5,6 +5,7 @@
 
 #include "app/main_window.h"
 #include "app/program_entry.h"
+#include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/headless/scripted_user.h"
 #include "platform/headless/terminal.h"
@@ -51,11 +52,7 @@ int print_list(const BatchCommand& command) {
         SwitchMode(mode);
     }
     for (int i = 0; i < list_count(); ++i) {
-        const LRESULT length = SendMessage(queueList, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
-        std::string line(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
-        SendMessage(queueList, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line.data()));
-        line.resize(line.size() - 1);
-        terminal_print(line + "\n");
+        terminal_print(list_box_text(queueList, i) + "\n");
     }
     return 0;
 }

@@ -7,7 +7,9 @@
 
 extern const DialogTemplate NEW_DIALOG;
 extern const DialogTemplate USERNAME_DIALOG;
+extern const DialogTemplate XFRDLG_DIALOG;
 
 #define QUORBEL_DIALOG_LIST    \
     QUORBEL_DIALOG(NEW_DIALOG) \
+    QUORBEL_DIALOG(XFRDLG_DIALOG) \
     QUORBEL_DIALOG(USERNAME_DIALOG)
