@@ -1,7 +1,9 @@
 // The main window's commands, by number.
 #include "app/child_windows.h"
 #include "app/main_window.h"
+#include "app/settings.h"
 #include "platform/core/user.h"
+#include "platform/shell/shell.h"
 #include "queue/queue_file.h"
 #include "transfer/run_commands.h"
 #include "transfer/transfer_state.h"
@@ -14,6 +16,7 @@ constexpr UINT CMD_EXIT = 11;
 constexpr UINT CMD_DELETE = 115;
 constexpr UINT CMD_NEW = 119;
 constexpr UINT CMD_SELECT_ALL = 121;
+constexpr UINT CMD_HELP = 5006;
 constexpr UINT CMD_MODE = MODE_LIST_ID;
 
 void select_all() {
@@ -70,6 +73,9 @@ bool OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
             return true;
         case CMD_DELETE:
             delete_selected();
+            return true;
+        case CMD_HELP:
+            WinHelp(hwnd, settings.HelpFile.c_str(), HELP_INDEX, 0);
             return true;
         case CMD_SELECT_ALL:
             select_all();

@@ -32,3 +32,4 @@ void OnDestroy(HWND hwnd);
 // The main window's commands; false for a command the window leaves to DefWindowProc.
 bool OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam);
 void AppendDropWindowSystemMenu(HWND hwnd);
+void OnDropFiles(HDROP drop);

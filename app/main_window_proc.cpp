@@ -27,6 +27,9 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 }
             }
             return 0;
+        case WM_DROPFILES:
+            OnDropFiles(reinterpret_cast<HDROP>(wParam));
+            return 0;
         case WM_COMMAND:
             if (OnCommand(hwnd, wParam, lParam)) {
                 return 0;

@@ -19,10 +19,10 @@ uint16_t truncate_percent(float share) {
 
 void FormatDuration(DWORD milliseconds, char (&buffer)[DURATION_TEXT_SIZE]) {
     const DWORD s = milliseconds / 1000;
-    const auto hours = static_cast<int16_t>(s / 3600);
-    const auto minutes = static_cast<int16_t>(s / 60 - hours * 60);
-    const auto seconds = static_cast<int16_t>(s - minutes * 60 - hours * 3600);
-    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", hours, minutes, seconds);
+    const WORD hours = static_cast<WORD>(s / 3600);
+    const WORD minutes = static_cast<WORD>(s / 60 - hours * 60);
+    const WORD seconds = static_cast<WORD>(s - minutes * 60 - hours * 3600);
+    std::snprintf(buffer, sizeof buffer, "%02u:%02u:%02u", hours, minutes, seconds);
 }
 
 DWORD TransferRate(int32_t bytePosition, int32_t startPosition, DWORD elapsed) {

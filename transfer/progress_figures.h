@@ -6,8 +6,8 @@
 
 #include "platform/types.h"
 
-// "1193:02:47" is the longest a 32-bit count of milliseconds gives.
-constexpr size_t DURATION_TEXT_SIZE = 12;
+// Room for three 16-bit fields; a 32-bit count of milliseconds needs at most "1193:02:47".
+constexpr size_t DURATION_TEXT_SIZE = 18;
 
 // Hours, minutes and seconds as "%02d:%02d:%02d"; the hours may have more than two digits.
 void FormatDuration(DWORD milliseconds, char (&buffer)[DURATION_TEXT_SIZE]);

@@ -54,7 +54,9 @@ void init_dialog(HWND dialog) {
     SetWindowText(controls.fileSize, "Unknown");
 }
 
-void post_result(TransferResult result) { PostMessage(mainWindow, UM_TRANSFER_DONE, result, 0); }
+void post_result(TransferResult result) {
+    PostMessage(mainWindow, UM_TRANSFER_DONE, result, 0);
+}
 
 // The button, or Close on the system menu: cancels the transfer while one runs, else ends the run.
 void press_button() {
@@ -189,10 +191,18 @@ void PaintPercentBar(HDC dc, uint16_t percent) {
     }
 }
 
-void SetProgressFileName(const char* text) { SetWindowText(controls.fileName, text); }
+void SetProgressFileName(const char* text) {
+    SetWindowText(controls.fileName, text);
+}
 
-void SetProgressStatus(const char* text) { SetWindowText(controls.status, text); }
+void SetProgressStatus(const char* text) {
+    SetWindowText(controls.status, text);
+}
 
-void SetProgressFileSize(const char* text) { SetWindowText(controls.fileSize, text); }
+void SetProgressFileSize(const char* text) {
+    SetWindowText(controls.fileSize, text);
+}
 
-void SetProgressButtonText(const char* text) { SetWindowText(controls.button, text); }
+void SetProgressButtonText(const char* text) {
+    SetWindowText(controls.button, text);
+}

@@ -7,6 +7,7 @@
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
 #include "queue/status_words.h"
+#include "transfer/progress_window.h"
 #include "transfer/run_commands.h"
 #include "transfer/transfer_state.h"
 
@@ -47,6 +48,7 @@ bool take_entry() {
 }  // namespace
 
 void StartNextEntry() {
+    OpenProgressWindow();
     for (;;) {
         transferState.entryCount = static_cast<int16_t>(SendMessage(queueList, LB_GETCOUNT, 0, 0));
         if (transferState.entryCount <= 0) {

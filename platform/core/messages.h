@@ -84,6 +84,9 @@ constexpr DWORD WS_OVERLAPPEDWINDOW =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 
+// Dialog styles.
+constexpr DWORD DS_MODALFRAME = 0x0080;  // a dialog frame; the frame comes from WS_CAPTION here
+
 // Class styles.
 constexpr UINT CS_VREDRAW = 0x0001;
 constexpr UINT CS_HREDRAW = 0x0002;

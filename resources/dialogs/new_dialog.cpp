@@ -23,7 +23,7 @@ const DialogControlTemplate NEW_CONTROLS[] = {
 const DialogTemplate NEW_DIALOG = {
     "NEW",
     "Enter URL ",
-    WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
     83,
     96,
     220,

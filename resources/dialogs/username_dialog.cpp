@@ -19,7 +19,7 @@ const DialogControlTemplate USERNAME_CONTROLS[] = {
 const DialogTemplate USERNAME_DIALOG = {
     "USERNAME",
     "Enter your password",
-    WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
     89,
     90,
     207,

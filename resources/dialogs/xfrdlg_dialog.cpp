@@ -6,10 +6,6 @@
 
 namespace {
 
-// The dialog style bit for the modal-dialog frame; the windowing layer gives every caption the same
-// frame, so it only marks the template.
-constexpr DWORD MODAL_FRAME_STYLE = 0x0080;
-
 const DialogControlTemplate XFRDLG_CONTROLS[] = {
     {"STATIC", "Remaining time:", -1, SS_LEFT, 7, 7, 59, 9},
     {"STATIC", nullptr, IDC_PROGRESS_REMAINING, SS_LEFT, 68, 7, 73, 8},
@@ -36,7 +32,7 @@ const DialogControlTemplate XFRDLG_CONTROLS[] = {
 const DialogTemplate XFRDLG_DIALOG = {
     "XFRDLG",
     "Receiving..",
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | MODAL_FRAME_STYLE,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
     103,
     58,
     151,

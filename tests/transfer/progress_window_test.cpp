@@ -22,7 +22,7 @@ constexpr COLORREF BLUE = RGB(0, 0, 255);
 
 // A plain main window as the owner, and a clock the test sets.
 class ProgressWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform_reset_for_test();
         transferState = TransferState{};
@@ -32,8 +32,8 @@ protected:
         wc.hInstance = appInstance;
         wc.lpszClassName = "ProgressOwner";
         RegisterClass(&wc);
-        mainWindow = CreateWindow("ProgressOwner", "owner", WS_OVERLAPPEDWINDOW, 0, 0, 500, 400, nullptr, nullptr,
-                                  appInstance, nullptr);
+        mainWindow = CreateWindow("ProgressOwner", "owner", WS_OVERLAPPEDWINDOW, 0, 0, 500, 400, nullptr,
+                                  nullptr, appInstance, nullptr);
         set_test_clock([this] { return now; }, {});
     }
 
@@ -231,7 +231,7 @@ TEST_F(ProgressWindowTest, rate_counts_whole_seconds_and_is_zero_in_the_first) {
         {70000, 71000, 0, 900, "900", "00:00:00"},  // 100 bytes left at 0.9 per ms: 111 ms
         {70000, 71999, 0, 900, "900", "00:00:00"},
         {70000, 72000, 0, 900, "450", "00:00:00"},
-        {70000, 75000, 400, 400, "0", ""},  // no progress yet: the remaining time stays
+        {70000, 75000, 400, 400, "0", ""},                // no progress yet: the remaining time stays
         {0xFFFFF000u, 5904, 0, 5000, "500", "00:00:00"},  // the tick count wrapped: 10 s
     };
     for (const auto& c : cases) {
@@ -252,8 +252,9 @@ TEST_F(ProgressWindowTest, remaining_time_follows_the_single_precision_rate) {
     DWORD remaining = 7;
     EXPECT_TRUE(RemainingTime(3000000, 1500000, 100000, &remaining));
     EXPECT_EQ(remaining, 15000u);
-    EXPECT_TRUE(RemainingTime(1000, 100, 3, &remaining));  // 900 / 0.003: 300000 ms, float-rounded down
-    EXPECT_EQ(remaining, static_cast<DWORD>(900.0f / (3.0f / 1000.0f)));
+    // 1000 bytes at 0.001 per ms: a hair under 1 000 000 ms in single precision (double gives it exactly).
+    EXPECT_TRUE(RemainingTime(1000, 0, 1, &remaining));
+    EXPECT_EQ(remaining, 999999u);
     EXPECT_TRUE(RemainingTime(1000, 1000, 5, &remaining));
     EXPECT_EQ(remaining, 0u);
     remaining = 7;
@@ -286,8 +287,8 @@ TEST_F(ProgressWindowTest, percentage_is_a_truncated_share_capped_at_100) {
         int32_t size;
         uint16_t percent;
     } cases[] = {
-        {1, 3, 33}, {2, 3, 66}, {999, 1000, 99}, {33, 33, 100}, {5000, 4000, 100}, {0, 4000, 0}, {7, 0, 0},
-        {2000000000, 2100000000, 95},
+        {1, 3, 33},        {2, 3, 66},   {999, 1000, 99}, {33, 33, 100},
+        {5000, 4000, 100}, {0, 4000, 0}, {7, 0, 0},       {2000000000, 2100000000, 95},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PercentDone(c.position, c.size, 42), c.percent) << c.position << " of " << c.size;
@@ -315,8 +316,8 @@ TEST_F(ProgressWindowTest, durations_are_hours_minutes_and_seconds) {
         DWORD milliseconds;
         const char* text;
     } cases[] = {
-        {0, "00:00:00"},          {999, "00:00:00"},          {59999, "00:00:59"},
-        {3723000, "01:02:03"},    {360001000, "100:00:01"},   {0xFFFFFFFFu, "1193:02:47"},
+        {0, "00:00:00"},       {999, "00:00:00"},        {59999, "00:00:59"},
+        {3723000, "01:02:03"}, {360001000, "100:00:01"}, {0xFFFFFFFFu, "1193:02:47"},
     };
     for (const auto& c : cases) {
         char text[DURATION_TEXT_SIZE];

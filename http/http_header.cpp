@@ -1,0 +1,309 @@
+// Reading an answer's header and deciding what it means; the reader re-examines the text it has
+// collected after every piece, so everything here starts from the beginning each time.
+#include "http/http_header.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace {
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+char ascii_lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string_view trim_blanks(std::string_view text) {
+    while (!text.empty() && is_blank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && is_blank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool starts_with_lower(std::string_view text, std::string_view lowerPrefix) {
+    return text.size() >= lowerPrefix.size() &&
+           std::equal(lowerPrefix.begin(), lowerPrefix.end(), text.begin(),
+                      [](char a, char b) { return a == ascii_lower(b); });
+}
+
+// Leading decimal digits; false when there are none or they do not fit.
+bool read_number(std::string_view& text, int64_t& value) {
+    if (text.empty() || !is_digit(text.front())) {
+        return false;
+    }
+    value = 0;
+    while (!text.empty() && is_digit(text.front())) {
+        int digit = text.front() - '0';
+        if (value > (std::numeric_limits<int64_t>::max() - digit) / 10) {
+            return false;
+        }
+        value = value * 10 + digit;
+        text.remove_prefix(1);
+    }
+    return true;
+}
+
+bool take_char(std::string_view& text, char c) {
+    if (text.empty() || text.front() != c) {
+        return false;
+    }
+    text.remove_prefix(1);
+    return true;
+}
+
+// The header's lines, each without its CR LF or LF.
+std::vector<std::string_view> split_lines(std::string_view header) {
+    std::vector<std::string_view> lines;
+    while (!header.empty()) {
+        size_t end = std::min(header.find('\n'), header.size());
+        std::string_view line = header.substr(0, end);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        lines.push_back(line);
+        header.remove_prefix(std::min(end + 1, header.size()));
+    }
+    return lines;
+}
+
+// A protocol word, blanks and the status number; 0 when the line does not read so.
+int read_status_code(std::string_view line) {
+    line = trim_blanks(line);
+    size_t wordEnd = std::min(line.find_first_of(" \t"), line.size());
+    if (wordEnd == 0) {
+        return 0;
+    }
+    std::string_view rest = trim_blanks(line.substr(wordEnd));
+    int64_t code = 0;
+    if (!read_number(rest, code) || code > 999) {
+        return 0;
+    }
+    return static_cast<int>(code);
+}
+
+// The value of a line "Name: value" whose name is `lowerName`, in any letter case.
+bool field_value(std::string_view line, std::string_view lowerName, std::string_view& value) {
+    if (!starts_with_lower(line, lowerName) || line.size() <= lowerName.size() ||
+        line[lowerName.size()] != ':') {
+        return false;
+    }
+    value = trim_blanks(line.substr(lowerName.size() + 1));
+    return true;
+}
+
+void read_field(std::string_view line, HttpAnswer& answer) {
+    std::string_view value;
+    int64_t length = 0;
+    if (field_value(line, "content-length", value)) {
+        // As with several Content-Length lines before, the last one counts.
+        answer.contentLength = read_number(value, length) ? length : -1;
+    } else if (field_value(line, "content-range", value)) {
+        if (!answer.contentRange.present) {
+            answer.contentRange = ParseContentRange(value);
+        }
+    } else if (field_value(line, "location", value)) {
+        if (!answer.hasLocation && !value.empty()) {
+            answer.hasLocation = true;
+            answer.location = std::string(value);
+        }
+    }
+}
+
+bool fits_file_size(int64_t size) {
+    return size >= 0 && size <= std::numeric_limits<int32_t>::max();
+}
+
+// 206: the body is the part from Content-Range's start, which must be the offset asked for.
+AnswerOutcome decide_partial(const HttpAnswer& answer, int32_t requestedOffset) {
+    AnswerOutcome outcome;
+    outcome.resuming = requestedOffset > 0 ? 1 : 0;
+    if (answer.contentRange.present && answer.contentRange.start != requestedOffset) {
+        outcome.result = HTTP_FAILED;
+        return outcome;
+    }
+    outcome.result = HTTP_BODY_FOLLOWS;
+    if (answer.contentLength >= 0 && fits_file_size(answer.contentLength + requestedOffset)) {
+        outcome.fileSize = static_cast<int32_t>(answer.contentLength + requestedOffset);
+    }
+    return outcome;
+}
+
+AnswerOutcome decide_success(const HttpAnswer& answer, int32_t requestedOffset) {
+    if (answer.statusCode == 206) {
+        return decide_partial(answer, requestedOffset);
+    }
+    // The whole file follows, whether or not its length is given, so it is written from the start.
+    AnswerOutcome outcome;
+    outcome.result = HTTP_BODY_FOLLOWS;
+    if (fits_file_size(answer.contentLength)) {
+        outcome.fileSize = static_cast<int32_t>(answer.contentLength);
+    }
+    return outcome;
+}
+
+AnswerOutcome decide_error(const HttpAnswer& answer, int32_t requestedOffset) {
+    AnswerOutcome outcome;
+    outcome.resuming = requestedOffset > 0 ? 1 : 0;
+    if (IsCompleteFileAnswer(answer, requestedOffset)) {
+        outcome.result = HTTP_BODY_FOLLOWS;
+        outcome.fileSize = requestedOffset;
+        return outcome;
+    }
+    outcome.markNoSuchFile = true;
+    outcome.result = answer.statusCode == 404 ? HTTP_NOT_FOUND : HTTP_FAILED;
+    return outcome;
+}
+
+bool is_letter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool is_scheme_char(char c) {
+    return is_letter(c) || is_digit(c) || c == '+' || c == '-' || c == '.';
+}
+
+// A letter, then letters, digits, '+', '-' or '.' up to a ':', so "file.zip" and "/a:b" stay relative.
+bool has_scheme(std::string_view location) {
+    size_t colon = location.find(':');
+    if (colon == std::string_view::npos || colon == 0 || !is_letter(location.front())) {
+        return false;
+    }
+    std::string_view scheme = location.substr(0, colon);
+    return std::all_of(scheme.begin(), scheme.end(), is_scheme_char);
+}
+
+}  // namespace
+
+bool FindHeaderEnd(std::string_view text, size_t& bodyStart) {
+    size_t crlf = text.find("\r\n\r\n");
+    size_t lf = text.find("\n\n");
+    if (crlf == std::string_view::npos && lf == std::string_view::npos) {
+        return false;
+    }
+    bodyStart = crlf < lf ? crlf + 4 : lf + 2;
+    return true;
+}
+
+HttpStatusClass ClassOfStatus(int statusCode) {
+    if (statusCode <= 0) {
+        return HttpStatusClass::Unreadable;
+    }
+    if (statusCode < 200) {
+        return HttpStatusClass::Informational;
+    }
+    if (statusCode < 300) {
+        return HttpStatusClass::Success;
+    }
+    return statusCode < 400 ? HttpStatusClass::Redirection : HttpStatusClass::Error;
+}
+
+HttpAnswer ParseHttpHeader(std::string_view text) {
+    HttpAnswer answer;
+    size_t bodyStart = 0;
+    if (!FindHeaderEnd(text, bodyStart)) {
+        return answer;
+    }
+    answer.complete = true;
+    answer.bodyStart = bodyStart;
+    std::vector<std::string_view> lines = split_lines(text.substr(0, bodyStart));
+    answer.statusCode = lines.empty() ? 0 : read_status_code(lines.front());
+    answer.statusClass = ClassOfStatus(answer.statusCode);
+    for (size_t i = 1; i < lines.size(); ++i) {
+        read_field(lines[i], answer);
+    }
+    return answer;
+}
+
+ContentRange ParseContentRange(std::string_view value) {
+    ContentRange range;
+    if (!starts_with_lower(value, "bytes") || value.size() == 5 || !is_blank(value[5])) {
+        return range;
+    }
+    std::string_view rest = trim_blanks(value.substr(5));
+    bool unsatisfied = take_char(rest, '*');
+    if (!unsatisfied && !(read_number(rest, range.start) && take_char(rest, '-') &&
+                          read_number(rest, range.end) && range.start <= range.end)) {
+        return ContentRange{};
+    }
+    if (!take_char(rest, '/')) {
+        return ContentRange{};
+    }
+    bool totalKnown = !take_char(rest, '*');
+    if ((totalKnown && !read_number(rest, range.total)) || !trim_blanks(rest).empty() ||
+        (unsatisfied && !totalKnown)) {
+        return ContentRange{};
+    }
+    range.present = true;
+    return range;
+}
+
+bool IsCompleteFileAnswer(const HttpAnswer& answer, int64_t localSize) {
+    const ContentRange& range = answer.contentRange;
+    return answer.statusCode == 416 && localSize > 0 && range.present && range.start < 0 &&
+           range.total == localSize;
+}
+
+AnswerOutcome DecideAnswer(const HttpAnswer& answer, int32_t requestedOffset, bool connectionClosed) {
+    AnswerOutcome outcome;
+    outcome.resuming = requestedOffset > 0 ? 1 : 0;
+    if (!answer.complete) {
+        // An answer cut off before its header ends must not pass for an empty download.
+        outcome.result = connectionClosed ? HTTP_FAILED : HTTP_HEADER_INCOMPLETE;
+        return outcome;
+    }
+    switch (answer.statusClass) {
+        case HttpStatusClass::Informational:
+            outcome.result = HTTP_BODY_FOLLOWS;
+            return outcome;
+        case HttpStatusClass::Success:
+            return decide_success(answer, requestedOffset);
+        case HttpStatusClass::Redirection:
+            outcome.result = answer.hasLocation ? HTTP_REDIRECTED : HTTP_FAILED;
+            outcome.markNoSuchFile = !answer.hasLocation;
+            return outcome;
+        case HttpStatusClass::Error:
+            return decide_error(answer, requestedOffset);
+        case HttpStatusClass::Unreadable:
+            break;
+    }
+    outcome.result = HTTP_FAILED;
+    return outcome;
+}
+
+std::string ResolveLocation(std::string_view location, std::string_view currentUrl) {
+    if (location.empty() || has_scheme(location)) {
+        return std::string(location);
+    }
+    currentUrl = currentUrl.substr(0, currentUrl.find_first_of("\r\n"));
+    size_t colon = currentUrl.find(':');
+    size_t slash = colon == std::string_view::npos
+                       ? std::string_view::npos
+                       : currentUrl.find('/', std::min(colon + 3, currentUrl.size()));
+    if (slash == std::string_view::npos) {
+        return std::string(location);
+    }
+    if (location.substr(0, 2) == "//") {
+        return std::string(currentUrl.substr(0, colon + 1)) + std::string(location);
+    }
+    std::string origin(currentUrl.substr(0, slash));
+    if (location.front() == '/') {
+        return origin + std::string(location);
+    }
+    std::string_view path = currentUrl.substr(slash);
+    path = path.substr(0, path.find_first_of("?#"));
+    if (location.front() == '?') {
+        return origin + std::string(path) + std::string(location);
+    }
+    return origin + std::string(path.substr(0, path.rfind('/') + 1)) + std::string(location);
+}

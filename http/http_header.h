@@ -1,0 +1,77 @@
+// The header of an HTTP answer and what it means for the transfer that asked for it. Everything here
+// works on text and values; reading the socket and the work file is the caller's part.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Results of reading an answer.
+constexpr int HTTP_REDIRECTED = 2;         // 3xx with a Location: the entry now holds the new URL
+constexpr int HTTP_BODY_FOLLOWS = 1;       // 2xx, below 200, or a complete file (see DecideAnswer)
+constexpr int HTTP_HEADER_INCOMPLETE = 0;  // no empty line yet: read on
+constexpr int HTTP_ABANDONED = -1;         // cancelled, or the work file could not be examined
+constexpr int HTTP_FAILED = -3;
+constexpr int HTTP_NOT_FOUND = -4;
+
+enum class HttpStatusClass { Unreadable, Informational, Success, Redirection, Error };
+
+struct ContentRange {
+    bool present = false;
+    int64_t start = -1;  // -1 for "bytes */N", the answer of an unsatisfiable range
+    int64_t end = -1;
+    int64_t total = -1;  // -1 when the server writes '*'
+};
+
+struct HttpAnswer {
+    bool complete = false;  // the header's empty line is in the text; nothing else is set without it
+    size_t bodyStart = 0;   // offset of the first body byte in the text
+    int statusCode = 0;     // 0 when the status line does not read as a word and a number
+    HttpStatusClass statusClass = HttpStatusClass::Unreadable;
+    int64_t contentLength = -1;  // -1 without a readable Content-Length line
+    ContentRange contentRange;
+    bool hasLocation = false;
+    std::string location;  // the value as received, without surrounding blanks
+};
+
+// True when the text holds the end of a header: the first "\r\n\r\n", or "\n\n" for a server that
+// ends its lines with LF only, whichever comes first. `bodyStart` is then the offset after it.
+bool FindHeaderEnd(std::string_view text, size_t& bodyStart);
+
+// Reads the status line and the header lines of everything received so far. Field names match in
+// any letter case; only the lines before the empty line count.
+HttpAnswer ParseHttpHeader(std::string_view text);
+
+HttpStatusClass ClassOfStatus(int statusCode);
+
+// "bytes S-E/N", "bytes */N" or "bytes S-E/*"; not present when the value reads otherwise.
+ContentRange ParseContentRange(std::string_view value);
+
+// A ranged request answered 416 "bytes */N" with N equal to the local size: the file is complete.
+bool IsCompleteFileAnswer(const HttpAnswer& answer, int64_t localSize);
+
+// What the transfer does with an answer.
+struct AnswerOutcome {
+    int result = HTTP_HEADER_INCOMPLETE;
+    bool markNoSuchFile = false;  // the entry gets the status word "No_such_file"
+    int16_t resuming = 0;         // the body continues the local file at requestedOffset
+    int32_t fileSize = -1;        // size of the whole file; -1 keeps the transfer's value
+};
+
+// `requestedOffset` is the offset asked for with Range (0 when none was sent); `connectionClosed`
+// says that no more of the answer will come. The cases:
+// - header incomplete: read on; once the connection has closed, failed.
+// - 3xx: redirected with a Location, otherwise failed and "No_such_file".
+// - 2xx: the body follows. A Content-Length gives the size, plus the offset for a 206. A 206 that
+//   does not start at the offset asked for is failed (resuming stays set, so the entry is tried
+//   again from the start); any other 2xx starts the file anew.
+// - 416 whose "bytes */N" equals the offset asked for: the body follows with fileSize N and
+//   resuming set, which the target preparation takes for "File Exists".
+// - 400 and above: "No_such_file", not found for 404, failed otherwise.
+// - below 200: the body follows. An unreadable status line: failed.
+AnswerOutcome DecideAnswer(const HttpAnswer& answer, int32_t requestedOffset, bool connectionClosed);
+
+// The absolute URL a Location points at: an absolute URL stays as it is; "//host/p", "/p", "?q" and
+// "name" are resolved against `currentUrl` (undecoded, as stored), keeping its user and password
+// for the same host. A `currentUrl` without scheme and host part leaves the location unchanged.
+std::string ResolveLocation(std::string_view location, std::string_view currentUrl);

@@ -1,0 +1,95 @@
+// Request texts, byte for byte as servers and proxies have seen them, plus a Host line.
+#include "http/http_request.h"
+
+#include "app/settings.h"
+#include "http/base64.h"
+#include "http/local_names.h"
+#include "queue/queue_file.h"
+#include "transfer/transfer_state.h"
+
+namespace {
+
+constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
+
+// A blank would split the request line into more than three words; today's servers refuse that.
+std::string escape_for_request_line(const std::string& text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text) {
+        auto code = static_cast<unsigned char>(c);
+        if (code <= 0x20 || code == 0x7F) {
+            escaped += '%';
+            escaped += HEX_DIGITS[code >> 4];
+            escaped += HEX_DIGITS[code & 0x0F];
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// Name-based virtual hosts need it to serve the resource of this host and not another's.
+std::string host_line(const ParsedUrl& url) {
+    std::string line = "Host: " + escape_for_request_line(url.host);
+    if (!url.portText.empty()) {
+        line += ":" + url.portText;
+    }
+    return line + "\r\n";
+}
+
+// The raw URL fields, as written, not the decoded login copies.
+std::string authorization_line(const ParsedUrl& url) {
+    if (url.urlUser.empty() || url.urlPassword.empty()) {
+        return "";
+    }
+    return "Authorization: Basic " + Base64Encode(url.urlUser + ":" + url.urlPassword) + "\r\n";
+}
+
+}  // namespace
+
+std::string RequestTarget(const ParsedUrl& url, int firewall) {
+    bool absolute = firewall != 0 && url.scriptInUse == 0;
+    return escape_for_request_line(absolute ? url.proxyTarget : url.path);
+}
+
+LONG ResumeOffset(int resumeOption, LONG localSize) {
+    return resumeOption == 0 && localSize > 0 ? localSize : 0;
+}
+
+std::string ComposeGetRequest(const ParsedUrl& url, int firewall, LONG rangeStart) {
+    std::string request = "GET " + RequestTarget(url, firewall) + " HTTP/1.0\r\n" + host_line(url);
+    if (rangeStart > 0) {
+        request += "Range: bytes=" + std::to_string(rangeStart) + "-\r\n";
+    }
+    return request + "Accept: */*\r\n" + authorization_line(url) + "\r\n";
+}
+
+std::string ComposePutRequest(const ParsedUrl& url, int firewall, LONG contentLength) {
+    return "PUT " + RequestTarget(url, firewall) + " HTTP/1.0\r\n" + host_line(url) +
+           "Content-length: " + std::to_string(contentLength) + "\r\n" +
+           "Content-Type: Application/Octet-stream\r\n" + authorization_line(url) + "\r\n";
+}
+
+std::string UploadFilePath(const std::string& localDirectory, const std::string& path) {
+    return localDirectory + path.substr(path.rfind('/') + 1);
+}
+
+int BuildGetRequest(std::string& request) {
+    LONG offset = ResumeOffset(settings.ResumeOption, LocalFileSize(transferState.localName));
+    request = ComposeGetRequest(transferState.url, settings.Firewall, offset);
+    transferState.resuming = offset > 0 ? 1 : 0;
+    if (offset > 0) {
+        transferState.startPosition = offset;
+    }
+    return 0;
+}
+
+int BuildPutRequest(std::string& request) {
+    transferState.localPath = UploadFilePath(transferState.localDirectory, transferState.url.path);
+    LONG size = FileSizeByName(transferState.localPath);
+    if (size < 0) {
+        return -1;
+    }
+    request = ComposePutRequest(transferState.url, settings.Firewall, size);
+    return 0;
+}

@@ -1,0 +1,31 @@
+// The two HTTP/1.0 requests: GET of a receive-mode entry, PUT of a send-mode entry.
+// The Compose functions build the text from their arguments; the Build functions take those from
+// the transfer in progress and the settings.
+#pragma once
+
+#include <string>
+
+#include "http/url.h"
+#include "platform/types.h"
+
+// The path, or with the proxy on and no login script the absolute URL. Bytes that cannot stand in
+// a request line (blanks and control characters) are written as %XX.
+std::string RequestTarget(const ParsedUrl& url, int firewall);
+
+// The offset a GET asks for with "Range:": the local size under "Auto Resume" (ResumeOption 0),
+// else 0, meaning no Range line.
+LONG ResumeOffset(int resumeOption, LONG localSize);
+
+std::string ComposeGetRequest(const ParsedUrl& url, int firewall, LONG rangeStart);
+std::string ComposePutRequest(const ParsedUrl& url, int firewall, LONG contentLength);
+
+// The local file of an upload: the entry's directory (ending in '\') and the last segment of the path.
+std::string UploadFilePath(const std::string& localDirectory, const std::string& path);
+
+// Asks for the rest of the local file transferState.localName when it has bytes and the settings
+// resume; sets transferState.resuming, and startPosition when a range is asked. Returns 0.
+int BuildGetRequest(std::string& request);
+
+// Sets transferState.localPath to the file to send. -1, with no request built, when that file cannot
+// be examined (its length would be announced as -1); otherwise 0.
+int BuildPutRequest(std::string& request);

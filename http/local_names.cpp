@@ -1,0 +1,64 @@
+// Short names, transfer types and the sizes of local files.
+#include "http/local_names.h"
+
+#include <algorithm>
+
+#include "app/settings.h"
+#include "platform/kernel/kernel.h"
+#include "transfer/transfer_state.h"
+
+namespace {
+
+constexpr size_t BASE_LIMIT = 8;
+constexpr size_t EXTENSION_LIMIT = 3;
+
+char ascii_upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool equals_upper(std::string_view text, std::string_view upper) {
+    return text.size() == upper.size() &&
+           std::equal(text.begin(), text.end(), upper.begin(),
+                      [](char a, char b) { return ascii_upper(a) == b; });
+}
+
+}  // namespace
+
+std::string ShortName(std::string_view path) {
+    size_t separator = path.find_last_of("/\\");
+    std::string_view segment = separator == std::string_view::npos ? path : path.substr(separator + 1);
+    std::string name(segment.substr(0, std::min(segment.find('.'), BASE_LIMIT)));
+    name += '.';
+    size_t lastDot = segment.rfind('.');
+    if (lastDot != std::string_view::npos) {
+        std::string_view extension = segment.substr(lastDot + 1);
+        name += extension.substr(0, std::min(extension.find('?'), EXTENSION_LIMIT));
+    }
+    // A drive colon would let the name point outside the download directory.
+    std::replace(name.begin(), name.end(), ':', '_');
+    return name;
+}
+
+int16_t TransferTypeOfName(std::string_view shortName) {
+    size_t dot = shortName.find('.');
+    std::string_view extension = dot == std::string_view::npos ? "" : shortName.substr(dot + 1);
+    return equals_upper(extension, "TXT") || equals_upper(extension, "HTM") ? TRANSFER_TEXT
+                                                                            : TRANSFER_BINARY;
+}
+
+void MakeShortName(std::string& text) {
+    text = ShortName(text);
+    transferState.transferType = TransferTypeOfName(text);
+}
+
+LONG LocalFileSize(const std::string& name) {
+    std::string path = settings.DOWNLOAD + "\\" + name;
+    AnsiToOem(path.c_str(), path.data());
+    LONG size = FileLength(path.c_str());
+    return size < 0 ? 0 : size;
+}
+
+std::string StripToFileName(std::string_view text) {
+    size_t separator = text.find_last_of(":\\/");
+    return std::string(separator == std::string_view::npos ? text : text.substr(separator + 1));
+}

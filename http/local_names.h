@@ -1,0 +1,29 @@
+// Local names of downloaded files: the 8.3 short name made from the URL path, the transfer type it
+// implies, the size of a file in the download directory, and the file-name part of a local path.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/types.h"
+
+constexpr int16_t TRANSFER_BINARY = 1;
+constexpr int16_t TRANSFER_TEXT = 2;
+
+// At most eight characters of the last segment up to its first '.', a '.', and at most three
+// characters after the segment's last '.', stopping at '?'. A segment begins after the last '/' or
+// '\', and ':' is written as '_', so the name stays inside the folder it is put in.
+std::string ShortName(std::string_view path);
+
+// Text for the extensions "TXT" and "HTM" in any letter case, binary for every other one.
+int16_t TransferTypeOfName(std::string_view shortName);
+
+// Replaces a URL path by its short name and sets transferState.transferType from it.
+void MakeShortName(std::string& text);
+
+// The size of the file `name` in the download directory; 0 when it cannot be examined.
+LONG LocalFileSize(const std::string& name);
+
+// What follows the last ':', '\' or '/' of the text; all of it when it has none.
+std::string StripToFileName(std::string_view text);

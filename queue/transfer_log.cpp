@@ -1,0 +1,121 @@
+#include "queue/transfer_log.h"
+
+#include <vector>
+
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "platform/core/text_access.h"
+#include "platform/core/user.h"
+#include "platform/kernel/kernel.h"
+#include "queue/queue_file.h"
+#include "queue/queue_line.h"
+#include "transfer/transfer_state.h"
+
+namespace {
+
+// Where a line stands in the file, its line end included.
+struct LineSpan {
+    LONG start = 0;
+    LONG end = 0;
+};
+
+// Lines as ReadFileLine reads them, up to the first empty line, with their places in the file.
+std::vector<std::string> read_lines(HFILE file, std::vector<LineSpan>* spans) {
+    std::vector<std::string> lines;
+    char buffer[LINE_BUFFER_SIZE];
+    LONG start = _llseek(file, 0, FILE_CURRENT);
+    int length = 0;
+    while ((length = ReadFileLine(file, buffer)) > 0) {
+        lines.emplace_back(buffer, static_cast<size_t>(length));
+        LONG end = _llseek(file, 0, FILE_CURRENT);
+        if (spans) {
+            spans->push_back({start, end});
+        }
+        start = end;
+    }
+    return lines;
+}
+
+bool read_whole(HFILE file, std::string& contents) {
+    LONG size = _llseek(file, 0, FILE_END);
+    if (size < 0 || _llseek(file, 0, FILE_BEGIN) != 0) {
+        return false;
+    }
+    contents.resize(static_cast<size_t>(size));
+    return _hread(file, contents.data(), size) == size;
+}
+
+bool append_text(const std::string& path, const std::string& text) {
+    HFILE file = _lopen(path.c_str(), OF_READWRITE);
+    // A log that exists but cannot be opened is left alone: creating it anew would empty it.
+    if (file == HFILE_ERROR && !FileExists(path.c_str())) {
+        file = _lcreat(path.c_str(), 0);
+    }
+    if (file == HFILE_ERROR) {
+        return false;
+    }
+    long size = static_cast<long>(text.size());
+    bool written = _llseek(file, 0, FILE_END) >= 0 && _hwrite(file, text.data(), size) == size;
+    _lclose(file);
+    return written;
+}
+
+}  // namespace
+
+std::string FormatLogRecord(const LogRecord& record) {
+    return record.stamp + "    " + record.url + "\r\n";
+}
+
+std::string LogFilePath() {
+    return settings.INSTALLDIR + (transferState.mode == MODE_SEND ? "\\logs.txt" : "\\logr.txt");
+}
+
+int AppendLogRecord() {
+    const int index = transferState.walkIndex - 1;
+    if (index < 0 || index >= SendMessage(queueList, LB_GETCOUNT, 0, 0)) {
+        return -1;
+    }
+    QueueLineFields fields;
+    SplitQueueLine(list_box_text(queueList, index), fields);
+    LogRecord record{DateStamp(GetLocalTime()), fields.url};
+    return append_text(LogFilePath(), FormatLogRecord(record)) ? 0 : -1;
+}
+
+void LoadLogList(HWND list) {
+    HFILE file = _lopen(LogFilePath().c_str(), OF_READ);
+    if (file == HFILE_ERROR) {
+        return;
+    }
+    std::vector<std::string> lines = read_lines(file, nullptr);
+    _lclose(file);
+    for (const std::string& line : lines) {
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    }
+}
+
+int ClearLogFile() {
+    return ReplaceFileContents(LogFilePath().c_str(), std::string()) ? 0 : -1;
+}
+
+int RemoveLogLine(const std::string& line) {
+    const std::string path = LogFilePath();
+    HFILE file = _lopen(path.c_str(), OF_READ);
+    if (file == HFILE_ERROR) {
+        return FileExists(path.c_str()) ? -1 : 0;
+    }
+    std::vector<LineSpan> spans;
+    std::vector<std::string> lines = read_lines(file, &spans);
+    std::string contents;
+    bool read = read_whole(file, contents);
+    _lclose(file);
+    if (!read) {
+        return -1;
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] == line) {
+            contents.erase(static_cast<size_t>(spans[i].start), static_cast<size_t>(spans[i].end - spans[i].start));
+            return ReplaceFileContents(path.c_str(), contents) ? 0 : -1;
+        }
+    }
+    return 0;
+}

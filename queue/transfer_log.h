@@ -1,0 +1,32 @@
+// The transfer logs: "logr.txt" (downloads) and "logs.txt" (uploads) in the program directory, one
+// LogRecord per line, oldest first.
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+
+// One line of a log: when the transfer completed and the URL as the list showed it.
+struct LogRecord {
+    std::string stamp;  // "MM/DD/YY HH:MM"
+    std::string url;    // display form: a password shows as asterisks
+};
+
+// Stamp, four spaces, URL, CR LF.
+std::string FormatLogRecord(const LogRecord& record);
+
+// The log file of the current mode.
+std::string LogFilePath();
+
+// Appends the record of the current entry (walkIndex - 1 of the main list), stamped now, to the log
+// of the current mode. 0, or -1 when there is no such entry or nothing could be written.
+int AppendLogRecord();
+
+// Adds the lines of the current mode's log to `list`, up to the first empty line.
+void LoadLogList(HWND list);
+
+// Both rewrite the log through a temporary file, so a failure leaves it whole. 0, or -1 when it
+// could not be rewritten.
+int ClearLogFile();
+// Removes the first line that reads `line`; a log without it stays unchanged (and gives 0).
+int RemoveLogLine(const std::string& line);
