@@ -8,6 +8,7 @@
 #include "transfer/run_commands.h"
 #include "transfer/transfer_state.h"
 #include "ui/list_extent.h"
+#include "ui/log_dialog.h"
 #include "ui/new_dialog.h"
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 constexpr UINT CMD_EXIT = 11;
 constexpr UINT CMD_DELETE = 115;
 constexpr UINT CMD_NEW = 119;
+constexpr UINT CMD_SHOW_LOG = 120;
 constexpr UINT CMD_SELECT_ALL = 121;
 constexpr UINT CMD_HELP = 5006;
 constexpr UINT CMD_MODE = MODE_LIST_ID;
@@ -73,6 +75,9 @@ bool OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
             return true;
         case CMD_DELETE:
             delete_selected();
+            return true;
+        case CMD_SHOW_LOG:
+            ShowLogDialog();
             return true;
         case CMD_HELP:
             WinHelp(hwnd, settings.HelpFile.c_str(), HELP_INDEX, 0);

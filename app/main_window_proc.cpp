@@ -3,6 +3,9 @@
 #include "app/ctl3d_binding.h"
 #include "app/main_window.h"
 #include "platform/core/user.h"
+#include "transfer/completion.h"
+#include "transfer/connection_events.h"
+#include "transfer/transfer_state.h"
 
 LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -26,6 +29,24 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                     LayoutChildren(hwnd);
                 }
             }
+            return 0;
+        case UM_DATA_RECV:
+            OnDataReceive(lParam);
+            return 0;
+        case UM_DATA_SEND:
+            OnDataSend(lParam);
+            return 0;
+        case UM_HOST_FOUND:
+            OnHostFound(wParam, lParam);
+            return 0;
+        case UM_CTRL_EVENT:
+            OnControlEvent(lParam);
+            return 0;
+        case UM_DATA_EVENT:
+            OnDataEvent(lParam);
+            return 0;
+        case UM_TRANSFER_DONE:
+            OnTransferDone(wParam);
             return 0;
         case WM_DROPFILES:
             OnDropFiles(reinterpret_cast<HDROP>(wParam));

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/settings.h"
 #include "app/ui_resources.h"
+#include "net/socket_api.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "transfer/transfer_state.h"
@@ -56,6 +57,9 @@ HWND StartProgram(HINSTANCE instance, HINSTANCE previous, int showCommand, int* 
     if (!size_message_queue()) {
         *exitCode = -1;
         return nullptr;
+    }
+    if (LoadSocketLibrary() < 0) {
+        return nullptr;  // the library has said what is missing
     }
     settings.WindowMode = ReadWindowMode();
     if (!previous && !register_main_class(instance)) {

@@ -3,8 +3,11 @@
 #include "app/ctl3d_binding.h"
 #include "app/main_window.h"
 #include "app/ui_resources.h"
+#include "net/connection.h"
+#include "net/socket_api.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
+#include "transfer/connection_events.h"
 #include "transfer/schedule.h"
 #include "transfer/transfer_state.h"
 
@@ -27,6 +30,9 @@ void OnClose(HWND hwnd) {
         MessageBeep(0);
         return;
     }
+    if (transferState.connected) {
+        CloseTransferSockets();
+    }
     if (schedule.receiveScheduled || schedule.sendScheduled) {
         const int answer =
             MessageBox(hwnd, "Your file transfer is scheduled at a later time. Do you still want to exit?",
@@ -45,11 +51,16 @@ void OnClose(HWND hwnd) {
 }
 
 BOOL OnQueryEndSession(HWND hwnd) {
+    if (transferState.connected) {
+        CloseTransferSockets();
+    }
     tear_down(hwnd);
     return TRUE;
 }
 
 void OnDestroy(HWND) {
+    ReleaseSocketLibrary();
+    FreeNetworkBlocks();
     PostQuitMessage(0);
     RestorePanelProcedures();
     UnbindCtl3d(appInstance);

@@ -212,6 +212,7 @@ HttpAnswer ParseHttpHeader(std::string_view text) {
     HttpAnswer answer;
     size_t bodyStart = 0;
     if (!FindHeaderEnd(text, bodyStart)) {
+        answer.tooLong = text.size() > MAX_HEADER_BYTES;
         return answer;
     }
     answer.complete = true;
@@ -259,7 +260,7 @@ AnswerOutcome DecideAnswer(const HttpAnswer& answer, int32_t requestedOffset, bo
     outcome.resuming = requestedOffset > 0 ? 1 : 0;
     if (!answer.complete) {
         // An answer cut off before its header ends must not pass for an empty download.
-        outcome.result = connectionClosed ? HTTP_FAILED : HTTP_HEADER_INCOMPLETE;
+        outcome.result = connectionClosed || answer.tooLong ? HTTP_FAILED : HTTP_HEADER_INCOMPLETE;
         return outcome;
     }
     switch (answer.statusClass) {

@@ -23,8 +23,12 @@ struct ContentRange {
     int64_t total = -1;  // -1 when the server writes '*'
 };
 
+// A header that has not ended within this many bytes is refused rather than collected without end.
+constexpr size_t MAX_HEADER_BYTES = 65536;
+
 struct HttpAnswer {
     bool complete = false;  // the header's empty line is in the text; nothing else is set without it
+    bool tooLong = false;   // no empty line within MAX_HEADER_BYTES
     size_t bodyStart = 0;   // offset of the first body byte in the text
     int statusCode = 0;     // 0 when the status line does not read as a word and a number
     HttpStatusClass statusClass = HttpStatusClass::Unreadable;
@@ -60,7 +64,7 @@ struct AnswerOutcome {
 
 // `requestedOffset` is the offset asked for with Range (0 when none was sent); `connectionClosed`
 // says that no more of the answer will come. The cases:
-// - header incomplete: read on; once the connection has closed, failed.
+// - header incomplete: read on; once the connection has closed, or past MAX_HEADER_BYTES, failed.
 // - 3xx: redirected with a Location, otherwise failed and "No_such_file".
 // - 2xx: the body follows. A Content-Length gives the size, plus the offset for a 206. A 206 that
 //   does not start at the offset asked for is failed (resuming stays set, so the entry is tried

@@ -17,9 +17,8 @@ char ascii_upper(char c) {
 }
 
 bool equals_upper(std::string_view text, std::string_view upper) {
-    return text.size() == upper.size() &&
-           std::equal(text.begin(), text.end(), upper.begin(),
-                      [](char a, char b) { return ascii_upper(a) == b; });
+    return text.size() == upper.size() && std::equal(text.begin(), text.end(), upper.begin(),
+                                                     [](char a, char b) { return ascii_upper(a) == b; });
 }
 
 }  // namespace
@@ -42,8 +41,7 @@ std::string ShortName(std::string_view path) {
 int16_t TransferTypeOfName(std::string_view shortName) {
     size_t dot = shortName.find('.');
     std::string_view extension = dot == std::string_view::npos ? "" : shortName.substr(dot + 1);
-    return equals_upper(extension, "TXT") || equals_upper(extension, "HTM") ? TRANSFER_TEXT
-                                                                            : TRANSFER_BINARY;
+    return equals_upper(extension, "TXT") || equals_upper(extension, "HTM") ? TRANSFER_TEXT : TRANSFER_BINARY;
 }
 
 void MakeShortName(std::string& text) {

@@ -113,7 +113,8 @@ int RemoveLogLine(const std::string& line) {
     }
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i] == line) {
-            contents.erase(static_cast<size_t>(spans[i].start), static_cast<size_t>(spans[i].end - spans[i].start));
+            contents.erase(static_cast<size_t>(spans[i].start),
+                           static_cast<size_t>(spans[i].end - spans[i].start));
             return ReplaceFileContents(path.c_str(), contents) ? 0 : -1;
         }
     }

@@ -3,6 +3,7 @@
 
 #include "app/main_window.h"
 #include "http/url.h"
+#include "net/connection.h"
 #include "platform/core/user.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
@@ -75,4 +76,11 @@ void StartNextEntry() {
     }
     transferState.walkIndex += 1;
     SendMessage(queueList, LB_SETCURSEL, static_cast<WPARAM>(transferState.walkIndex - 1), 0);
+    transferState.entryReported = 0;
+    transferState.entryMarked = 0;
+    if (!transferState.retakeAfterRedirect) {
+        transferState.redirectCount = 0;
+    }
+    transferState.retakeAfterRedirect = 0;
+    StartHostLookup(HOST_ENTRY_BLOCK_SIZE);
 }

@@ -68,7 +68,11 @@ bool OnRunCommand(UINT command) {
             return true;
         case CMD_NEXT_RECEIVE:
         case CMD_NEXT_SEND:
-            StartNextEntry();
+            // A next-entry command that arrives after its run ended, or while the entry before is
+            // still being looked up, would start a second walk.
+            if (transferState.progressWindow && !transferState.lookupTask) {
+                StartNextEntry();
+            }
             return true;
         default:
             return false;

@@ -5,6 +5,7 @@
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/names.h"
+#include "platform/winsock/winsock.h"
 
 namespace {
 
@@ -58,10 +59,44 @@ bool is_entry_name(const char* entry) {
     return reinterpret_cast<uintptr_t>(entry) >= 0x10000;
 }
 
+// The entry passes through its declared pointer type, so a function whose signature drifts from the
+// type that the binder casts back to does not compile.
+template <typename Proc>
+ModuleEntry winsock_entry(const char* name, Proc proc) {
+    return ModuleEntry{name, reinterpret_cast<FARPROC>(proc)};
+}
+
 }  // namespace
 
 std::vector<ModuleEntry> winsock_module_entries() {
-    return {};
+    return {
+        winsock_entry<RECVPROC>("recv", ws_recv),
+        winsock_entry<WSASTARTUPPROC>("WSAStartup", WSAStartup),
+        winsock_entry<SENDPROC>("send", ws_send),
+        winsock_entry<SOCKETPROC>("socket", ws_socket),
+        winsock_entry<IOCTLSOCKETPROC>("ioctlsocket", ioctlsocket),
+        winsock_entry<GETSOCKOPTPROC>("getsockopt", ws_getsockopt),
+        winsock_entry<SETSOCKOPTPROC>("setsockopt", ws_setsockopt),
+        winsock_entry<WSACLEANUPPROC>("WSACleanup", WSACleanup),
+        winsock_entry<GETHOSTBYNAMEPROC>("gethostbyname", ws_gethostbyname),
+        winsock_entry<GETHOSTBYADDRPROC>("gethostbyaddr", ws_gethostbyaddr),
+        winsock_entry<GETSERVBYNAMEPROC>("getservbyname", ws_getservbyname),
+        winsock_entry<HTONSPROC>("htons", ws_htons),
+        winsock_entry<CONNECTPROC>("connect", ws_connect),
+        winsock_entry<CLOSESOCKETPROC>("closesocket", closesocket),
+        // Found under "WSACancelASyncRequest" too: entry names match without regard to case.
+        winsock_entry<WSACANCELASYNCREQUESTPROC>("WSACancelAsyncRequest", WSACancelAsyncRequest),
+        winsock_entry<INETADDRPROC>("inet_addr", ws_inet_addr),
+        winsock_entry<WSAASYNCGETHOSTBYNAMEPROC>("WSAAsyncGetHostByName", WSAAsyncGetHostByName),
+        winsock_entry<WSAASYNCGETHOSTBYADDRPROC>("WSAAsyncGetHostByAddr", WSAAsyncGetHostByAddr),
+        winsock_entry<WSAASYNCGETSERVBYNAMEPROC>("WSAAsyncGetServByName", WSAAsyncGetServByName),
+        winsock_entry<WSAASYNCSELECTPROC>("WSAAsyncSelect", WSAAsyncSelect),
+        winsock_entry<WSAGETLASTERRORPROC>("WSAGetLastError", WSAGetLastError),
+        winsock_entry<BINDPROC>("bind", ws_bind),
+        winsock_entry<LISTENPROC>("listen", ws_listen),
+        winsock_entry<GETSOCKNAMEPROC>("getsockname", ws_getsockname),
+        winsock_entry<ACCEPTPROC>("accept", ws_accept),
+    };
 }
 
 HINSTANCE LoadLibrary(const char* name) {

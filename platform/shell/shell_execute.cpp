@@ -53,7 +53,8 @@ bool read_until_closed(int fd, uint64_t deadline, std::string& output) {
         if (got <= 0) {
             return got == 0;
         }
-        output.append(chunk, std::min(static_cast<size_t>(got), MAX_OUTPUT - std::min(MAX_OUTPUT, output.size())));
+        output.append(chunk,
+                      std::min(static_cast<size_t>(got), MAX_OUTPUT - std::min(MAX_OUTPUT, output.size())));
     }
 }
 
@@ -61,7 +62,11 @@ bool read_until_closed(int fd, uint64_t deadline, std::string& output) {
 bool reap(pid_t child, uint64_t deadline, bool killNow) {
     int status = 0;
     pid_t done = 0;
-    while (!killNow && (done = ::waitpid(child, &status, WNOHANG)) == 0 && remaining_until(deadline) > 0) {
+    while (!killNow && remaining_until(deadline) > 0) {
+        done = ::waitpid(child, &status, WNOHANG);
+        if (done != 0 && !(done < 0 && errno == EINTR)) {
+            break;
+        }
         ::poll(nullptr, 0, 5);
     }
     if (done != child) {
@@ -154,7 +159,8 @@ void set_association_check_for_test(AssociationCheck check) {
     association_check() = std::move(check);
 }
 
-HINSTANCE ShellExecute(HWND, const char* operation, const char* file, const char*, const char* directory, int) {
+HINSTANCE ShellExecute(HWND, const char* operation, const char* file, const char*, const char* directory,
+                       int) {
     if (file == nullptr || *file == '\0') {
         return result(SE_ERR_FNF);
     }

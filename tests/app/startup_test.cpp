@@ -115,7 +115,7 @@ TEST_F(StartupTest, window_mode_1_starts_as_the_drop_window) {
 }
 
 TEST_F(StartupTest, a_missing_3d_library_is_reported_for_each_entry_called) {
-    set_module_table({});
+    set_module_table({{"winsock.dll", winsock_module_entries()}});
     ASSERT_NE(start(), nullptr);
     EXPECT_EQ(message_texts(), (std::vector<std::string>{"Info: CTL3DV2.DLL is not properly installed",
                                                          "Info: CTL3DV2.DLL is not properly installed"}));
@@ -124,7 +124,8 @@ TEST_F(StartupTest, a_missing_3d_library_is_reported_for_each_entry_called) {
 
 TEST_F(StartupTest, a_3d_library_without_register_complains_once_and_switches_the_look_on) {
     auto subclass = [](HINSTANCE) -> BOOL { return TRUE; };
-    set_module_table({{"ctl3dv2.dll", {{"Ctl3dAutoSubclass", reinterpret_cast<FARPROC>(+subclass)}}}});
+    set_module_table({{"winsock.dll", winsock_module_entries()},
+                      {"ctl3dv2.dll", {{"Ctl3dAutoSubclass", reinterpret_cast<FARPROC>(+subclass)}}}});
     ASSERT_NE(start(), nullptr);
     EXPECT_EQ(message_texts(), (std::vector<std::string>{"Info: CTL3DV2.DLL is not properly installed"}));
 }

@@ -1,18 +1,20 @@
+# shellcheck shell=sh
 # Sourced by the *-peer scripts. Each one prepares its part of DIR and then execs its server in the
 # foreground, so the caller's child is the server itself and a signal to it stops the server.
 #
-#   DIR/http/       nginx docroot (GET, HEAD, Range): hello.txt
+#   DIR/http/            nginx docroot (GET, HEAD, Range): hello.txt
 #   DIR/http/upload/     PUT and DELETE without a login
 #   DIR/http/private/    Basic auth qtest / qtest-pw, GET and PUT: hello.txt
-#   DIR/ftp/        root of both FTP servers: hello.txt
+#   DIR/ftp/             root of both FTP servers: hello.txt
 #   DIR/ftp/incoming/    writable by everyone (vsftpd takes uploads only here)
-#   DIR/.run/       configs, logs and pid files
+#   DIR/.run/            configs, logs and pid files
 #
 # DIR must not contain spaces, "|" or "&": it goes through sed into the configs.
 # Exit status 77 means the server program is not installed.
 
 PATH="$PATH:/usr/sbin:/sbin"
 export PATH
+# shellcheck disable=SC2034 # for the scripts that source this
 peers_dir=$(dirname "$0")
 hello_text="Hello from the Quorbel test peer."
 

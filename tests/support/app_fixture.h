@@ -12,10 +12,12 @@
 #include "app/program_entry.h"
 #include "app/settings.h"
 #include "app/ui_resources.h"
+#include "platform/core/input_sources.h"
 #include "platform/core/user.h"
 #include "platform/headless/scripted_user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/testing.h"
+#include "platform/winsock/winsock.h"
 #include "tests/support/temp_folder.h"
 #include "transfer/schedule.h"
 #include "transfer/transfer_state.h"
@@ -26,6 +28,8 @@ class AppFixture : public ::testing::Test {
         platform_reset_for_test();
         reset_module_table();
         clear_test_clock();
+        // No test asks the system's resolver: names resolve only through a table a test installs.
+        winsock_set_test_resolver({});
         char cwd[4096];
         previousDirectory = getcwd(cwd, sizeof cwd) ? cwd : "/";
         ASSERT_EQ(chdir(folder.path().c_str()), 0);
@@ -48,6 +52,7 @@ class AppFixture : public ::testing::Test {
         reset_module_table();
         clear_test_clock();
         set_profile_path("");
+        winsock_clear_test_resolver();
         [[maybe_unused]] int ignored = chdir(previousDirectory.c_str());
     }
 
@@ -72,6 +77,30 @@ class AppFixture : public ::testing::Test {
             }
             DispatchMessage(&msg);
         }
+    }
+
+    // Dispatches messages until `done` holds or the bound runs out; never waits longer than a
+    // short slice for input, so a test that waits in vain still ends.
+    template <typename Done>
+    bool pump_until(Done done, int milliseconds = 10000) {
+        const uint64_t limit = monotonic_milliseconds() + static_cast<uint64_t>(milliseconds);
+        MSG msg;
+        while (!done() && monotonic_milliseconds() < limit) {
+            if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT) {
+                    quitSeen = true;
+                } else {
+                    DispatchMessage(&msg);
+                }
+            } else {
+                wait_for_input(50);
+            }
+        }
+        return done();
+    }
+
+    bool run_until_closed() {
+        return pump_until([] { return transferState.progressWindow == nullptr; });
     }
 
     std::vector<std::string> message_texts() const {

@@ -1,7 +1,9 @@
 // The walk over the list: every entry or only the selected ones, bad links, the end of the list.
+// Names resolve to nothing here, so each entry the walk takes ends as "No_such_site".
 #include <gtest/gtest.h>
 
 #include "app/child_windows.h"
+#include "platform/core/text_access.h"
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
 #include "transfer/run_commands.h"
@@ -19,52 +21,34 @@ class QueueWalkTest : public AppFixture {
         write_file(folder.path("urlr.txt"), file);
     }
 
-    std::string list_text(int i) {
-        char text[1024] = {};
-        SendMessage(queueList, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        return text;
-    }
-
-    // The results posted so far, in order; other messages are dispatched.
-    std::vector<WPARAM> posted_results() {
-        std::vector<WPARAM> results;
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == UM_TRANSFER_DONE) {
-                results.push_back(msg.wParam);
-            } else if (msg.message != WM_QUIT) {
-                DispatchMessage(&msg);
-            }
+    std::vector<std::string> statuses() {
+        std::vector<std::string> words;
+        for (int i = 0; i < SendMessage(queueList, LB_GETCOUNT, 0, 0); ++i) {
+            QueueLineFields fields;
+            SplitQueueLine(list_box_text(queueList, i), fields);
+            words.push_back(fields.status);
         }
-        return results;
+        return words;
     }
 
     void command(UINT id) { SendMessage(mainWindow, WM_COMMAND, id, 0); }
 };
 
-TEST_F(QueueWalkTest, only_selected_entries_are_walked_then_the_end_is_posted) {
+TEST_F(QueueWalkTest, only_selected_entries_are_walked) {
     write_receive_list({"http://h/0", "http://h/1", "http://h/2", "http://h/3", "http://h/4"});
     ASSERT_NE(start(), nullptr);
-    ASSERT_EQ(SendMessage(queueList, LB_GETCOUNT, 0, 0), 5);
     SendMessage(queueList, LB_SETSEL, TRUE, 1);
     SendMessage(queueList, LB_SETSEL, TRUE, 3);
-
     command(CMD_RECEIVE);
     EXPECT_EQ(transferState.walkAll, 0);
     EXPECT_EQ(transferState.walkIndex, 2);
     EXPECT_EQ(transferState.url.path, "/1");
     EXPECT_EQ(transferState.localDirectory, "C:\\DL");
-    EXPECT_EQ(transferState.busy, 1);
     EXPECT_FALSE(IsWindowEnabled(modeList));
-
-    command(CMD_NEXT_RECEIVE);
-    EXPECT_EQ(transferState.walkIndex, 4);
-    EXPECT_EQ(transferState.url.path, "/3");
-    EXPECT_TRUE(posted_results().empty());
-
-    command(CMD_NEXT_RECEIVE);
-    EXPECT_EQ(posted_results(), (std::vector<WPARAM>{TR_END_OF_LIST}))
-        << "entry 4 follows but is not selected";
+    ASSERT_TRUE(run_until_closed());
+    EXPECT_EQ(statuses(), (std::vector<std::string>{"Awaiting_command", "No_such_site", "Awaiting_command",
+                                                    "No_such_site", "Awaiting_command"}));
+    EXPECT_TRUE(IsWindowEnabled(modeList));
 }
 
 TEST_F(QueueWalkTest, without_a_selection_every_entry_is_walked) {
@@ -74,11 +58,9 @@ TEST_F(QueueWalkTest, without_a_selection_every_entry_is_walked) {
     EXPECT_EQ(transferState.walkAll, 1);
     EXPECT_EQ(transferState.protocol, 0);
     EXPECT_EQ(transferState.url.host, "h");
-    command(CMD_NEXT_RECEIVE);
-    EXPECT_EQ(transferState.protocol, 1);
+    ASSERT_TRUE(run_until_closed());
     EXPECT_EQ(transferState.url.port, 8080);
-    command(CMD_NEXT_RECEIVE);
-    EXPECT_EQ(posted_results(), (std::vector<WPARAM>{TR_END_OF_LIST}));
+    EXPECT_EQ(statuses(), (std::vector<std::string>{"No_such_site", "No_such_site"}));
 }
 
 TEST_F(QueueWalkTest, a_bad_link_is_marked_reported_and_passed) {
@@ -88,9 +70,10 @@ TEST_F(QueueWalkTest, a_bad_link_is_marked_reported_and_passed) {
     EXPECT_EQ(message_texts(), (std::vector<std::string>{"error: Bad link"}));
     EXPECT_EQ(headless::message_boxes()[0].flags, MB_TASKMODAL);
     EXPECT_EQ(headless::message_boxes()[0].owner, nullptr);
-    EXPECT_EQ(list_text(0), "03/07/97 14:05\tBad_URL_specified\tnews:alt.test");
+    EXPECT_EQ(list_box_text(queueList, 0), "03/07/97 14:05\tBad_URL_specified\tnews:alt.test");
     EXPECT_EQ(transferState.walkIndex, 2) << "the walk went on to the next entry";
-    EXPECT_EQ(transferState.url.path, "/ok");
+    ASSERT_TRUE(run_until_closed());
+    EXPECT_EQ(statuses(), (std::vector<std::string>{"Bad_URL_specified", "No_such_site"}));
     const std::string file = read_file(folder.path("urlr.txt"));
     EXPECT_EQ(file.substr(0, file.find("\r\n") + 2),
               "03/07/97 14:05 C:\\DL Bad_URL_specified\t news:alt.test\r\n");
@@ -100,10 +83,9 @@ TEST_F(QueueWalkTest, a_bad_link_as_last_entry_ends_the_list) {
     write_receive_list({"http://h/ok", "http://h/%4"});
     ASSERT_NE(start(), nullptr);
     command(CMD_RECEIVE);
-    command(CMD_NEXT_RECEIVE);
+    ASSERT_TRUE(run_until_closed());
     EXPECT_EQ(message_texts(), (std::vector<std::string>{"error: Bad link"})) << "a bad escape is a bad link";
-    EXPECT_EQ(list_text(1), "03/07/97 14:05\tBad_URL_specified\thttp://h/%4");
-    EXPECT_EQ(posted_results(), (std::vector<WPARAM>{TR_END_OF_LIST}));
+    EXPECT_EQ(statuses(), (std::vector<std::string>{"No_such_site", "Bad_URL_specified"}));
 }
 
 TEST_F(QueueWalkTest, receive_now_in_send_mode_reloads_the_receive_list_and_walks_it_all) {
@@ -116,7 +98,8 @@ TEST_F(QueueWalkTest, receive_now_in_send_mode_reloads_the_receive_list_and_walk
     EXPECT_EQ(transferState.mode, MODE_RECEIVE);
     EXPECT_EQ(SendMessage(modeList, CB_GETCURSEL, 0, 0), 0);
     EXPECT_EQ(transferState.walkAll, 1) << "the reload dropped the selection";
-    EXPECT_EQ(transferState.url.path, "/0");
+    ASSERT_TRUE(run_until_closed());
+    EXPECT_EQ(statuses(), (std::vector<std::string>{"No_such_site", "No_such_site"}));
 }
 
 }  // namespace

@@ -1,0 +1,146 @@
+// Reading the answer to an HTTP request: collected in the work file "Temp.txt" of the download
+// directory and examined afresh after every piece, the first body bytes left in the data buffer.
+#include "http/http_response.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "http/http_header.h"
+#include "http/url.h"
+#include "net/data_pumps.h"
+#include "net/socket_api.h"
+#include "net/waits.h"
+#include "platform/core/user.h"
+#include "platform/kernel/kernel.h"
+#include "queue/queue_file.h"
+#include "queue/queue_line.h"
+#include "transfer/progress_window.h"
+#include "transfer/transfer_state.h"
+
+namespace {
+
+constexpr int PIECE_SIZE = 1024;
+// As other clients do, a list position is followed through this many redirections in a row.
+constexpr int MAX_REDIRECTS = 20;
+
+std::string work_file_path() {
+    return settings.DOWNLOAD + "\\Temp.txt";
+}
+
+bool append_to_work_file(const char* bytes, int count) {
+    const HFILE file = _lopen(work_file_path().c_str(), OF_READWRITE);
+    if (file == HFILE_ERROR) {
+        return false;
+    }
+    _llseek(file, 0, FILE_END);
+    const bool written = _lwrite(file, bytes, static_cast<UINT>(count)) == static_cast<UINT>(count);
+    _lclose(file);
+    return written;
+}
+
+void keep_body_bytes(const std::string& text, const HttpAnswer& answer) {
+    const size_t count =
+        answer.complete ? std::min(text.size() - answer.bodyStart, sizeof dataBuffer.bytes) : 0;
+    std::memcpy(dataBuffer.bytes, text.data() + answer.bodyStart, count);
+    dataBuffer.fillCount = static_cast<uint16_t>(count);
+}
+
+void mark_no_such_file() {
+    SetEntryStatus(STATUS_NO_SUCH_FILE);
+    transferState.entryMarked = 1;
+}
+
+// The list entry and its record now hold the URL the answer points at, as a new entry.
+int redirect_entry(const std::string& location) {
+    if (++transferState.redirectCount > MAX_REDIRECTS) {
+        mark_no_such_file();
+        return HTTP_FAILED;
+    }
+    std::string display = ResolveLocation(
+        location, transferState.url.storedForm.substr(0, transferState.url.storedForm.find("\r\n")));
+    std::string stored = display;
+    if (ParseUrl(display, transferState.url, false) == 0) {
+        stored = transferState.url.storedForm.substr(0, transferState.url.storedForm.find("\r\n"));
+    }
+    const std::string directory =
+        transferState.mode == MODE_RECEIVE ? settings.DOWNLOAD : transferState.localDirectory;
+    if (!FitsQueueFile(directory, stored)) {
+        mark_no_such_file();
+        return HTTP_FAILED;
+    }
+    const std::string stamp = DateStamp(GetLocalTime());
+    const int index = transferState.walkIndex - 1;
+    const std::string line = MakeQueueLine(stamp, StatusWords[STATUS_AWAITING_COMMAND], display);
+    SendMessage(queueList, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+    SendMessage(queueList, LB_INSERTSTRING, static_cast<WPARAM>(index),
+                reinterpret_cast<LPARAM>(line.c_str()));
+    if (!transferState.walkAll) {
+        SendMessage(queueList, LB_SETSEL, TRUE, index);
+    }
+    // The record keeps the real password; the list shows it masked.
+    ReplaceQueueRecord(
+        index, MakeQueueRecord(stamp, directory, StatusWords[STATUS_AWAITING_COMMAND], stored + "\r\n"));
+    return HTTP_REDIRECTED;
+}
+
+// Acts on what the text received so far says; HTTP_HEADER_INCOMPLETE to read on.
+int examine(const std::string& text, bool closed) {
+    const HttpAnswer answer = ParseHttpHeader(text);
+    keep_body_bytes(text, answer);
+    const int32_t asked = transferState.resuming ? transferState.startPosition : 0;
+    const AnswerOutcome outcome = DecideAnswer(answer, asked, closed);
+    if (outcome.markNoSuchFile) {
+        mark_no_such_file();
+    }
+    if (outcome.result == HTTP_REDIRECTED) {
+        return redirect_entry(answer.location);
+    }
+    // A failed answer leaves `resuming` as the request set it, so a failed ranged request is retried
+    // without range.
+    if (outcome.result == HTTP_BODY_FOLLOWS) {
+        transferState.resuming = outcome.resuming;
+        if (outcome.fileSize >= 0) {
+            transferState.fileSize = outcome.fileSize;
+        }
+    }
+    return outcome.result;
+}
+
+}  // namespace
+
+int ReceiveHttpResponse() {
+    transferState.cancelRequested = 0;
+    const HFILE work = _lcreat(work_file_path().c_str(), 0);
+    if (work == HFILE_ERROR) {
+        return HTTP_ABANDONED;
+    }
+    _lclose(work);
+    std::string text;
+    char piece[PIECE_SIZE];
+    while (!transferState.cancelRequested) {
+        PumpOneMessage();
+        const int count = socketApi.recv(transferState.dataSocket, piece, PIECE_SIZE, 0);
+        if (count > 0) {
+            if (!append_to_work_file(piece, count)) {
+                return HTTP_ABANDONED;
+            }
+            text.append(piece, static_cast<size_t>(count));
+            const int result = examine(text, false);
+            if (result != HTTP_HEADER_INCOMPLETE) {
+                return result;
+            }
+        } else if (count == 0) {
+            return examine(text, true);
+        } else {
+            const int error = socketApi.WSAGetLastError();
+            if (error != WSAEWOULDBLOCK && error != 0) {
+                SetProgressStatus("Lost connection");
+                return HTTP_FAILED;
+            }
+        }
+    }
+    return HTTP_ABANDONED;
+}

@@ -1,0 +1,190 @@
+// Host and port of a transfer, the host lookup, the non-blocking connect and the receive buffer.
+#include "net/connection.h"
+
+#include <string>
+
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "net/socket_api.h"
+#include "platform/core/user.h"
+#include "platform/kernel/kernel.h"
+#include "queue/queue_line.h"
+#include "transfer/connection_events.h"
+#include "transfer/progress_window.h"
+#include "transfer/transfer_state.h"
+
+ControlReceiveBuffer controlReceiveBuffer;
+
+namespace {
+
+constexpr uint16_t DEFAULT_RECEIVE_BUFFER = 4096;
+
+struct LookupTarget {
+    std::string host;
+    bool numeric = false;
+    DWORD address = INADDR_NONE;  // network order, when numeric
+};
+LookupTarget target;
+
+void pick_host_and_port() {
+    const ParsedUrl& url = transferState.url;
+    if (!settings.Firewall) {
+        target.host = url.host;
+        transferState.connectPort = url.port;
+    } else if (url.protocol == PROTOCOL_HTTP) {
+        target.host = settings.FirewallAddressHTTP;
+        transferState.connectPort = static_cast<uint16_t>(settings.FirewallPortHTTP);
+    } else {
+        target.host = settings.FirewallAddressFTP;
+        transferState.connectPort = static_cast<uint16_t>(settings.FirewallPortFTP);
+    }
+}
+
+void allocate_host_entry_block(UINT flags, int size) {
+    FreeHostEntryBlock();
+    transferState.hostEntryBlock = GlobalAlloc(flags, static_cast<DWORD>(size));
+    transferState.hostEntrySize = transferState.hostEntryBlock ? static_cast<DWORD>(size) : 0;
+}
+
+// A lookup that cannot even be started is reported like one that failed.
+void lookup_failed() {
+    SetEntryStatus(STATUS_NO_SUCH_SITE);
+    transferState.entryMarked = 1;
+    SetProgressStatus("Unknown site");
+    PostMessage(mainWindow, UM_TRANSFER_DONE, TR_CONNECT_FAILED, 0);
+}
+
+void start_async_lookup() {
+    char* buffer = static_cast<char*>(GlobalLock(transferState.hostEntryBlock));
+    const HANDLE task =
+        buffer ? socketApi.WSAAsyncGetHostByName(mainWindow, UM_HOST_FOUND, target.host.c_str(), buffer,
+                                                 static_cast<int>(transferState.hostEntrySize))
+               : 0;
+    transferState.lookupTask = static_cast<uint16_t>(task);
+    if (!task) {
+        lookup_failed();
+    }
+}
+
+DWORD resolved_address() {
+    if (target.numeric) {
+        return target.address;
+    }
+    const hostent* entry = static_cast<const hostent*>(GlobalLock(transferState.hostEntryBlock));
+    if (!entry || !entry->h_addr_list || !entry->h_addr_list[0]) {
+        return INADDR_NONE;
+    }
+    DWORD address;
+    const char* bytes = entry->h_addr_list[0];
+    std::copy(bytes, bytes + sizeof address, reinterpret_cast<char*>(&address));
+    return address;
+}
+
+}  // namespace
+
+void FreeHostEntryBlock() {
+    if (transferState.hostEntryBlock) {
+        GlobalUnlock(transferState.hostEntryBlock);
+        GlobalFree(transferState.hostEntryBlock);
+        transferState.hostEntryBlock = nullptr;
+        transferState.hostEntrySize = 0;
+    }
+}
+
+int StartHostLookup(int bufferSize) {
+    pick_host_and_port();
+    allocate_host_entry_block(GMEM_FIXED, bufferSize);
+    target.address = socketApi.inet_addr(target.host.c_str());
+    target.numeric = target.address != INADDR_NONE;
+    if (!target.numeric) {
+        SetProgressStatus("Resolving address..");
+        start_async_lookup();
+        return 1;
+    }
+    SetProgressStatus("Connecting..");
+    transferState.connectPortNetwork = socketApi.htons(transferState.connectPort);
+    ConnectResolvedHost();
+    return 1;
+}
+
+void RestartHostLookup(int size) {
+    allocate_host_entry_block(GHND, size);
+    start_async_lookup();
+}
+
+int CreateControlSocket() {
+    controlReceiveBuffer.readPosition = 0;
+    controlReceiveBuffer.fillCount = 0;
+    const SOCKET s = socketApi.socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (s == INVALID_SOCKET) {
+        transferState.controlSocket = 0;
+        return -2;
+    }
+    transferState.controlSocket = s;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = 0;
+    local.sin_addr.s_addr = INADDR_ANY;
+    socketApi.bind(s, reinterpret_cast<const sockaddr*>(&local), sizeof local);
+    return 0;
+}
+
+int ConnectControlSocket() {
+    transferState.lookupTask = 0;
+    SetProgressStatus("Connecting");
+    int result = -1;
+    if (CreateControlSocket() == 0) {
+        DWORD nonBlocking = 1;
+        socketApi.ioctlsocket(transferState.controlSocket, FIONBIO, &nonBlocking);
+        sockaddr_in peer{};
+        peer.sin_family = AF_INET;
+        peer.sin_port = transferState.connectPortNetwork;
+        peer.sin_addr.s_addr = resolved_address();
+        socketApi.WSAAsyncSelect(transferState.controlSocket, mainWindow, UM_CTRL_EVENT,
+                                 FD_WRITE | FD_CONNECT);
+        if (socketApi.connect(transferState.controlSocket, reinterpret_cast<const sockaddr*>(&peer),
+                              sizeof peer) == 0) {
+            result = 2;
+        } else if (socketApi.WSAGetLastError() == WSAEWOULDBLOCK) {
+            result = 1;
+        } else {
+            CloseControlSocket();
+        }
+    }
+    FreeHostEntryBlock();
+    return result;
+}
+
+int OpenReceiveBuffer() {
+    int16_t size = 0;
+    int length = sizeof size;
+    socketApi.getsockopt(transferState.controlSocket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<char*>(&size),
+                         &length);
+    const uint16_t bytes = size < 1 ? DEFAULT_RECEIVE_BUFFER : static_cast<uint16_t>(size);
+    if (controlReceiveBuffer.block) {
+        GlobalUnlock(controlReceiveBuffer.block);
+        GlobalFree(controlReceiveBuffer.block);
+    }
+    controlReceiveBuffer.block = GlobalAlloc(GMEM_FIXED, bytes);
+    controlReceiveBuffer.bytes = static_cast<BYTE*>(GlobalLock(controlReceiveBuffer.block));
+    controlReceiveBuffer.size = controlReceiveBuffer.bytes ? bytes : 0;
+    transferState.controlWritable = 1;
+    socketApi.WSAAsyncSelect(transferState.controlSocket, mainWindow, UM_CTRL_EVENT, FD_WRITE | FD_CLOSE);
+    return 0;
+}
+
+void CloseControlSocket() {
+    if (transferState.controlSocket) {
+        socketApi.closesocket(transferState.controlSocket);
+        transferState.controlSocket = 0;
+    }
+}
+
+void FreeNetworkBlocks() {
+    if (controlReceiveBuffer.block) {
+        GlobalUnlock(controlReceiveBuffer.block);
+        GlobalFree(controlReceiveBuffer.block);
+    }
+    controlReceiveBuffer = ControlReceiveBuffer{};
+    FreeHostEntryBlock();
+}

@@ -1,0 +1,149 @@
+#include "net/data_pumps.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/main_window.h"
+#include "http/http_request.h"
+#include "http/local_names.h"
+#include "net/socket_api.h"
+#include "net/waits.h"
+#include "platform/kernel/kernel.h"
+#include "queue/queue_file.h"
+#include "transfer/connection_events.h"
+#include "transfer/progress_window.h"
+#include "transfer/transfer_state.h"
+
+DataBuffer dataBuffer;
+
+namespace {
+
+// The answer of ReceiveHttpResponse that moved the resource elsewhere.
+constexpr int ANSWER_REDIRECTED = 2;
+
+bool write_at(const std::string& path, LONG position, const BYTE* bytes, UINT count) {
+    const HFILE file = _lopen(path.c_str(), OF_WRITE);
+    if (file == HFILE_ERROR) {
+        return false;
+    }
+    const bool written =
+        _llseek(file, position, FILE_BEGIN) == position && _lwrite(file, bytes, count) == count;
+    return _lclose(file) == 0 && written;
+}
+
+// Writes the bytes held at bytePosition and empties the buffer; false, with "File write error"
+// shown, when the file does not take them all.
+bool write_held_bytes() {
+    const UINT count = dataBuffer.fillCount;
+    if (count == 0) {
+        return true;
+    }
+    if (!write_at(transferState.localPath, transferState.bytePosition, dataBuffer.bytes, count)) {
+        SetProgressStatus("File write error");
+        return false;
+    }
+    transferState.bytePosition += static_cast<int32_t>(count);
+    dataBuffer.fillCount = 0;
+    UpdateProgress(MODE_RECEIVE);
+    return true;
+}
+
+// The next chunk of the upload, read from bytePosition: its length, 0 at the end of the file, or
+// LFILE_ERROR.
+UINT read_chunk(HFILE file) {
+    if (_llseek(file, transferState.bytePosition, FILE_BEGIN) != transferState.bytePosition) {
+        return LFILE_ERROR;
+    }
+    return _lread(file, dataBuffer.bytes, UPLOAD_CHUNK_SIZE);
+}
+
+// The end of the file: the server's answer decides, and a redirection stored nothing.
+int end_upload() {
+    const int answer = FinishSend();
+    CloseTransferSockets();
+    return answer < 0 || answer == ANSWER_REDIRECTED ? PUMP_FAILED : PUMP_DONE;
+}
+
+}  // namespace
+
+int ReceiveData() {
+    if (transferState.cancelRequested) {
+        return PUMP_FAILED;
+    }
+    for (;;) {
+        char* room = reinterpret_cast<char*>(dataBuffer.bytes) + dataBuffer.fillCount;
+        const int received =
+            socketApi.recv(transferState.dataSocket, room, DATA_BUFFER_SIZE - dataBuffer.fillCount, 0);
+        if (received > 0) {
+            dataBuffer.fillCount = static_cast<uint16_t>(dataBuffer.fillCount + received);
+            if (dataBuffer.fillCount == DATA_BUFFER_SIZE && !write_held_bytes()) {
+                return PUMP_FAILED;
+            }
+            continue;
+        }
+        if (received == 0) {
+            socketApi.WSAAsyncSelect(transferState.dataSocket, mainWindow, 0, 0);
+            if (!write_held_bytes()) {
+                return PUMP_FAILED;
+            }
+            CloseTransferSockets();
+            return PUMP_DONE;
+        }
+        const int error = socketApi.WSAGetLastError();
+        if (error == WSAEWOULDBLOCK || error == 0) {
+            return write_held_bytes() ? PUMP_WAIT : PUMP_FAILED;
+        }
+        return error == WSAENOTSOCK ? PUMP_SOCKET_GONE : PUMP_FAILED;
+    }
+}
+
+int StartSend() {
+    transferState.percentDone = 0;
+    transferState.bytePosition = 0;
+    transferState.startTime = GetTickCount();
+    transferState.localPath = UploadFilePath(transferState.localDirectory, transferState.url.path);
+    // A file that cannot be examined counts as of unknown size; sending it fails at its first read.
+    const LONG size = FileSizeByName(transferState.localPath);
+    transferState.fileSize = size > 0 ? size : 0;
+    char sizeText[16];
+    std::snprintf(sizeText, sizeof sizeText, "%ld", static_cast<long>(transferState.fileSize));
+    SetProgressFileSize(sizeText);
+    SetProgressFileName(StripToFileName(transferState.localPath).c_str());
+    socketApi.WSAAsyncSelect(transferState.dataSocket, mainWindow, UM_DATA_SEND, FD_WRITE);
+    return 0;
+}
+
+int SendData() {
+    for (;;) {
+        const HFILE file = _lopen(transferState.localPath.c_str(), OF_READ);
+        if (file == HFILE_ERROR) {
+            SetProgressStatus("File open error");
+            return PUMP_FAILED;
+        }
+        const UINT count = read_chunk(file);
+        _lclose(file);
+        if (count == LFILE_ERROR) {
+            SetProgressStatus("File read error");
+            return PUMP_FAILED;
+        }
+        if (count == 0) {
+            return end_upload();
+        }
+        // A chunk sent in part goes on from the first byte not sent, read again from the file.
+        const int sent = SendChunk(transferState.dataSocket, reinterpret_cast<const char*>(dataBuffer.bytes),
+                                   static_cast<int>(count));
+        if (sent <= 0) {
+            return sent == 0 ? PUMP_WAIT : PUMP_FAILED;
+        }
+        transferState.bytePosition += sent;
+        UpdateProgress(MODE_SEND);
+    }
+}
+
+int SendChunk(SOCKET socket, const char* buffer, int length) {
+    const int sent = socketApi.send(socket, buffer, length, 0);
+    if (sent != SOCKET_ERROR) {
+        return sent;
+    }
+    return IsLostConnectionError(socketApi.WSAGetLastError()) ? -1 : 0;
+}

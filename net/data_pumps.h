@@ -1,0 +1,45 @@
+// The data pumps: the download writes what dataSocket brings into the local file at bytePosition,
+// the upload sends the local file from bytePosition on dataSocket. The local file is opened for
+// each block and closed again, never held between two notifications.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+#include "platform/winsock/winsock.h"
+
+constexpr int DATA_BUFFER_SIZE = 4096;
+constexpr int UPLOAD_CHUNK_SIZE = 1024;
+
+// The results of ReceiveData and SendData.
+constexpr int PUMP_DONE = 0;         // all data moved, sockets closed
+constexpr int PUMP_WAIT = 1;         // nothing more for now: wait for the next notification
+constexpr int PUMP_SOCKET_GONE = 3;  // dataSocket is no longer a socket (downloads only)
+constexpr int PUMP_FAILED = -1;      // cancelled, a network error, or the local file failed
+
+// The HTTP response reader may leave the first body bytes here, with the fill count set, for the
+// download pump to write first; the upload pump uses the first UPLOAD_CHUNK_SIZE bytes.
+struct DataBuffer {
+    BYTE bytes[DATA_BUFFER_SIZE];
+    uint16_t fillCount;
+};
+extern DataBuffer dataBuffer;
+
+// Arms the download (FD_READ and FD_CLOSE of dataSocket on UM_DATA_RECV) and runs it once
+// straight away, handing a final result to the completion. Returns 0.
+int StartReceive();
+// A failure to open, position or write the local file shows "File write error" and fails.
+int ReceiveData();
+
+// Takes the local file from the entry's directory and the URL's last path segment, shows its size
+// and name, and arms the upload (FD_WRITE of dataSocket on UM_DATA_SEND). Returns 0.
+int StartSend();
+// A local file that cannot be opened shows "File open error", one that cannot be read "File read
+// error"; both fail.
+int SendData();
+
+// The bytes that send accepted, 0 when nothing could be sent now, -1 when the connection is gone.
+int SendChunk(SOCKET socket, const char* buffer, int length);
+
+// The server's answer to an upload sent as an HTTP request (ReceiveHttpResponse), else 0.
+int FinishSend();

@@ -1,0 +1,27 @@
+// Where the pumps hand over to other steps: the first result of a download to the completion, the
+// end of an HTTP upload to the response reader.
+#include "app/main_window.h"
+#include "http/http_response.h"
+#include "net/data_pumps.h"
+#include "net/socket_api.h"
+#include "transfer/completion.h"
+#include "transfer/transfer_state.h"
+
+int StartReceive() {
+    transferState.percentDone = 0;
+    socketApi.WSAAsyncSelect(transferState.dataSocket, mainWindow, UM_DATA_RECV, FD_READ | FD_CLOSE);
+    // As the FD_READ handler does: the data may all be there already.
+    const int result = ReceiveData();
+    if (result == PUMP_DONE) {
+        CompleteTransfer(0);
+    } else if (result == PUMP_FAILED) {
+        CompleteTransfer(1);
+    } else if (result != PUMP_WAIT) {
+        CompleteTransfer(2);
+    }
+    return 0;
+}
+
+int FinishSend() {
+    return transferState.protocol == PROTOCOL_HTTP ? ReceiveHttpResponse() : 0;
+}

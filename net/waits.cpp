@@ -1,0 +1,141 @@
+#include "net/waits.h"
+
+#include "net/connection.h"
+#include "net/socket_api.h"
+#include "platform/core/input_sources.h"
+#include "platform/core/user.h"
+#include "transfer/transfer_state.h"
+
+namespace {
+
+// Short, because input that no notification covers (the control socket is never selected for
+// FD_READ) is only seen when the wait ends; long enough that polling a silent server costs next
+// to no processor time.
+constexpr int IDLE_WAIT_MILLISECONDS = 5;
+constexpr UINT TIMED_WAIT_TIMER = 18;
+constexpr BYTE PAIRED_BYTE = 0xFF;
+
+constexpr int lostConnectionErrors[] = {WSAENETDOWN,   WSAENETRESET, WSAECONNABORTED,
+                                        WSAECONNRESET, WSAENOTCONN,  WSAESHUTDOWN};
+
+void dispatch(MSG& msg) {
+    HWND progress = transferState.progressWindow;
+    if (progress && IsDialogMessage(progress, &msg)) {
+        return;
+    }
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+}
+
+// One message step; with nothing queued and `mayWait`, a short wait for input instead.
+void pump_one_message(bool mayWait) {
+    MSG msg;
+    if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        dispatch(msg);
+    } else if (mayWait) {
+        wait_for_input(IDLE_WAIT_MILLISECONDS);
+    }
+}
+
+// Bytes already received but not yet read: the caller's next read has work without waiting.
+bool control_bytes_waiting() {
+    const ControlReceiveBuffer& in = controlReceiveBuffer;
+    return in.bytes && in.readPosition < in.fillCount;
+}
+
+// Refills the block: 1 when bytes came, 0 when none are there now, or -16.
+int refill_control_block() {
+    ControlReceiveBuffer& in = controlReceiveBuffer;
+    const int received =
+        socketApi.recv(transferState.controlSocket, reinterpret_cast<char*>(in.bytes), in.size, 0);
+    if (received == 0) {
+        return LOST_CONNECTION;
+    }
+    if (received < 0) {
+        const int error = socketApi.WSAGetLastError();
+        return error == WSAEWOULDBLOCK || error == 0 ? 0 : LOST_CONNECTION;
+    }
+    in.fillCount = static_cast<uint16_t>(received);
+    in.readPosition = 0;
+    return 1;
+}
+
+}  // namespace
+
+bool IsLostConnectionError(int wsaError) {
+    for (int error : lostConnectionErrors) {
+        if (error == wsaError) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void PumpOneMessage() {
+    pump_one_message(!control_bytes_waiting());
+}
+
+int ReadControlBytes(char* buffer, int count) {
+    ControlReceiveBuffer& in = controlReceiveBuffer;
+    if (!in.bytes) {
+        return 0;
+    }
+    int delivered = 0;
+    while (delivered < count) {
+        if (in.readPosition >= in.fillCount) {
+            const int refilled = refill_control_block();
+            if (refilled <= 0) {
+                return refilled < 0 ? refilled : delivered;
+            }
+        }
+        const BYTE byte = in.bytes[in.readPosition++];
+        // The proxy's terminal protocol doubles every 0xFF of the data.
+        if (byte == PAIRED_BYTE && transferState.progressOpen && in.lastByte == PAIRED_BYTE) {
+            in.lastByte = 0;
+            continue;
+        }
+        buffer[delivered++] = static_cast<char>(byte);
+        in.lastByte = byte;
+    }
+    return delivered;
+}
+
+int SendAll(const char* buffer, int length, int flags) {
+    while (length > 0 && transferState.connected) {
+        // A writable socket has work at once; only a wait for FD_WRITE may sleep.
+        pump_one_message(!transferState.controlWritable);
+        if (transferState.cancelRequested) {
+            return -1;
+        }
+        if (!transferState.controlWritable) {
+            continue;
+        }
+        const int sent = socketApi.send(transferState.controlSocket, buffer, length, flags);
+        if (sent == SOCKET_ERROR) {
+            if (IsLostConnectionError(socketApi.WSAGetLastError())) {
+                return LOST_CONNECTION;
+            }
+            transferState.controlWritable = 0;
+            continue;
+        }
+        buffer += sent;
+        length -= sent;
+    }
+    return 0;
+}
+
+void TimedWait(HWND window, UINT milliseconds) {
+    SetTimer(window, TIMED_WAIT_TIMER, milliseconds, nullptr);
+    for (;;) {
+        MSG msg;
+        if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            wait_for_input(IDLE_WAIT_MILLISECONDS);
+            continue;
+        }
+        if (msg.message == WM_TIMER && msg.hwnd == window && msg.wParam == TIMED_WAIT_TIMER) {
+            KillTimer(window, TIMED_WAIT_TIMER);
+            return;
+        }
+        dispatch(msg);
+    }
+}

@@ -1,0 +1,29 @@
+// The waits of the network code. The program never blocks on a socket: a wait takes one message
+// off the queue, looks at the cancel flag and tries the socket call again.
+// Results: a count or 0 for success, -1 for cancel or failure, -16 for a lost connection.
+#pragma once
+
+#include "platform/types.h"
+
+constexpr int LOST_CONNECTION = -16;
+
+// Removes at most one message of any window and dispatches it, unless the progress window takes
+// it as a dialog message. With nothing queued, and no received control bytes waiting to be read,
+// it lets the platform wait a few milliseconds for input or the next timer, so that a wait for a
+// silent server does not burn a core.
+void PumpOneMessage();
+
+// Delivers up to `count` bytes of the control connection: the number delivered (0 when nothing is
+// there now), or -16. While the progress window is open each pair 0xFF 0xFF arrives as one 0xFF.
+// It never pumps messages; its callers do, between calls.
+int ReadControlBytes(char* buffer, int count);
+
+// Sends `length` bytes on controlSocket, waiting for FD_WRITE whenever a send would block:
+// 0, -1 when cancelled, -16 when the connection is lost. Nothing is sent while not connected.
+int SendAll(const char* buffer, int length, int flags);
+
+// Returns after `milliseconds` (timer 18 of `window`), with messages dispatched meanwhile.
+void TimedWait(HWND window, UINT milliseconds);
+
+// The send errors that mean the connection is gone rather than full for the moment.
+bool IsLostConnectionError(int wsaError);

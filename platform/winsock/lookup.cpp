@@ -1,0 +1,127 @@
+#include "platform/winsock/lookup.h"
+
+#include <algorithm>
+
+#include "platform/winsock/bsd_resolver.h"
+#include "platform/winsock/winsock.h"
+
+namespace {
+
+// Longer than any host name can be; with at most this many addresses an entry always fits
+// MAXGETHOSTSTRUCT and its length the low word of a reply.
+constexpr size_t MAX_NAME_LENGTH = 255;
+constexpr size_t MAX_ADDRESSES = 35;
+
+struct StatusError {
+    LookupStatus status;
+    int wsaError;
+};
+
+constexpr StatusError statusErrors[] = {
+    {LookupStatus::found, 0},
+    {LookupStatus::not_found, WSAHOST_NOT_FOUND},
+    {LookupStatus::try_again, WSATRY_AGAIN},
+    {LookupStatus::failed, WSANO_RECOVERY},
+    {LookupStatus::no_data, WSANO_DATA},
+};
+
+int error_of(LookupStatus status) {
+    for (const StatusError& pair : statusErrors) {
+        if (pair.status == status) {
+            return pair.wsaError;
+        }
+    }
+    return WSANO_RECOVERY;
+}
+
+LookupResult failure(int wsaError) {
+    return LookupResult{wsaError, HostAnswer{}};
+}
+
+LookupResult host_found(const std::string& name, std::vector<uint32_t> addresses) {
+    if (addresses.empty()) {
+        return failure(WSANO_DATA);
+    }
+    if (name.size() > MAX_NAME_LENGTH) {
+        return failure(WSANO_RECOVERY);
+    }
+    addresses.resize(std::min(addresses.size(), MAX_ADDRESSES));
+    return LookupResult{0, HostAnswer{name, std::move(addresses)}};
+}
+
+std::string lower_case(std::string text) {
+    for (char& c : text) {
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return text;
+}
+
+std::vector<uint32_t> network_order(const std::vector<uint32_t>& addresses) {
+    std::vector<uint32_t> converted;
+    for (uint32_t address : addresses) {
+        converted.push_back(ws_htonl(address));
+    }
+    return converted;
+}
+
+std::optional<ResolverTable>& installed_table() {
+    static std::optional<ResolverTable> table;
+    return table;
+}
+
+}  // namespace
+
+const std::optional<ResolverTable>& test_resolver() {
+    return installed_table();
+}
+
+void winsock_set_test_resolver(std::map<std::string, std::vector<uint32_t>> table) {
+    ResolverTable lowered;
+    for (auto& [name, addresses] : table) {
+        lowered[lower_case(name)] = std::move(addresses);
+    }
+    installed_table() = std::move(lowered);
+}
+
+void winsock_clear_test_resolver() {
+    installed_table().reset();
+}
+
+LookupResult answer_host_name(const std::string& name, const std::optional<ResolverTable>& table) {
+    if (name.empty() || name.size() > MAX_NAME_LENGTH) {
+        return failure(WSAHOST_NOT_FOUND);
+    }
+    const DWORD numeric = ws_inet_addr(name.c_str());
+    if (numeric != INADDR_NONE) {
+        return host_found(name, {numeric});
+    }
+    if (table) {
+        auto found = table->find(lower_case(name));
+        return found != table->end() ? host_found(name, network_order(found->second)) : failure(WSAHOST_NOT_FOUND);
+    }
+    std::string canonicalName;
+    std::vector<uint32_t> addresses;
+    const LookupStatus status = bsd_resolve_name(name, &canonicalName, &addresses);
+    return status == LookupStatus::found ? host_found(canonicalName, addresses) : failure(error_of(status));
+}
+
+LookupResult answer_host_address(uint32_t address, const std::optional<ResolverTable>& table) {
+    if (table) {
+        for (const auto& [name, addresses] : *table) {
+            const std::vector<uint32_t> converted = network_order(addresses);
+            if (std::find(converted.begin(), converted.end(), address) != converted.end()) {
+                return host_found(name, {address});
+            }
+        }
+        return failure(WSAHOST_NOT_FOUND);
+    }
+    std::string name;
+    const LookupStatus status = bsd_resolve_address(address, &name);
+    return status == LookupStatus::found ? host_found(name, {address}) : failure(error_of(status));
+}
+
+LookupResult answer_service(const std::string& name, const std::string& protocol) {
+    ServiceAnswer service;
+    const LookupStatus status = bsd_find_service(name, protocol, &service.name, &service.port, &service.protocol);
+    return status == LookupStatus::found ? LookupResult{0, service} : failure(error_of(status));
+}

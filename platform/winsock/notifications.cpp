@@ -1,0 +1,176 @@
+#include "platform/winsock/notifications.h"
+
+#include <cstddef>  // before input_sources.h, which uses size_t without it
+#include <vector>
+
+#include "platform/core/input_sources.h"
+#include "platform/core/user.h"
+#include "platform/winsock/bsd_sockets.h"
+#include "platform/winsock/errors.h"
+#include "platform/winsock/socket_table.h"
+
+namespace {
+
+bool selected(const SocketRecord& s, LONG event) {
+    return (s.events & event) != 0;
+}
+
+void post(SOCKET handle, const SocketRecord& s, LONG event, int error) {
+    PostMessage(s.window, s.message, handle, WSAMAKESELECTREPLY(event, error));
+}
+
+// Once the peer has closed, the descriptor stays readable for good; it is polled only while a
+// notification is due, and then it comes back at once.
+bool receive_notification_due(const SocketRecord& s) {
+    if (bsd_bytes_pending(s.fd) > 0) {
+        return selected(s, FD_READ) && s.readEnabled;
+    }
+    return selected(s, FD_CLOSE) && !s.closePosted;
+}
+
+short poll_events(const SocketRecord& s) {
+    if (s.window == nullptr) {
+        return 0;
+    }
+    if (s.connecting) {
+        return POLLOUT;
+    }
+    if (s.listening) {
+        return selected(s, FD_ACCEPT) && s.acceptEnabled ? POLLIN : 0;
+    }
+    if (!s.connected) {
+        return 0;
+    }
+    short events = 0;
+    if (s.peerClosed) {
+        events |= receive_notification_due(s) ? POLLIN : 0;
+    } else {
+        events |= selected(s, FD_READ) && s.readEnabled ? POLLIN : 0;
+        events |= selected(s, FD_CLOSE) && !s.closePosted ? POLLRDHUP : 0;
+    }
+    events |= selected(s, FD_WRITE) && s.writeEnabled && !s.broken ? POLLOUT : 0;
+    return events;
+}
+
+void finish_connect(SOCKET handle, SocketRecord& s) {
+    const int error = bsd_take_error(s.fd);
+    s.connecting = false;
+    s.connected = error == 0;
+    s.broken = error != 0;
+    s.writeEnabled = s.connected;
+    if (selected(s, FD_CONNECT)) {
+        post(handle, s, FD_CONNECT, error == 0 ? 0 : wsa_error_from_errno(error));
+    }
+}
+
+void note_peer_state(SocketRecord& s, short revents) {
+    if (revents & (POLLERR | POLLHUP)) {
+        // Reading the error clears it, so later calls report it from the record instead.
+        const int error = bsd_take_error(s.fd);
+        s.lostError = error != 0 ? wsa_error_from_errno(error) : s.lostError;
+        s.broken = true;
+        s.peerClosed = true;
+    }
+    if (revents & POLLRDHUP) {
+        s.peerClosed = true;
+    }
+}
+
+void post_receive_events(SOCKET handle, SocketRecord& s, short revents) {
+    const int pending = bsd_bytes_pending(s.fd);
+    if (pending > 0 && selected(s, FD_READ) && s.readEnabled) {
+        post(handle, s, FD_READ, 0);
+        s.readEnabled = false;
+    }
+    if (pending == 0 && (revents & POLLIN)) {
+        s.peerClosed = true;  // readable with nothing to read: the end of the stream
+    }
+    if (pending == 0 && s.peerClosed && selected(s, FD_CLOSE) && !s.closePosted) {
+        post(handle, s, FD_CLOSE, s.lostError);
+        s.closePosted = true;
+    }
+}
+
+void on_ready(SOCKET handle, SocketRecord& s, short revents) {
+    if (s.connecting) {
+        finish_connect(handle, s);
+        if (!s.connected) {
+            return;
+        }
+    }
+    if (s.listening) {
+        if ((revents & POLLIN) && selected(s, FD_ACCEPT) && s.acceptEnabled) {
+            post(handle, s, FD_ACCEPT, 0);
+            s.acceptEnabled = false;
+        }
+        return;
+    }
+    note_peer_state(s, revents);
+    if ((revents & POLLOUT) && selected(s, FD_WRITE) && s.writeEnabled && !s.broken) {
+        post(handle, s, FD_WRITE, 0);
+        s.writeEnabled = false;
+    }
+    post_receive_events(handle, s, revents);
+}
+
+class SocketNotifications final : public InputSource {
+  public:
+    void add_poll_fds(std::vector<pollfd>& fds) override {
+        polled_.clear();
+        for (auto& [handle, record] : open_sockets()) {
+            const short events = poll_events(record);
+            if (events != 0) {
+                fds.push_back(pollfd{record.fd, events, 0});
+                polled_.push_back(handle);
+            }
+        }
+    }
+
+    // A socket closed since add_poll_fds (by the display's handlers) is no longer in the table.
+    void handle_poll_fds(const pollfd* fds, size_t count) override {
+        for (size_t i = 0; i < count && i < polled_.size(); ++i) {
+            auto found = open_sockets().find(polled_[i]);
+            if (fds[i].revents != 0 && found != open_sockets().end()) {
+                on_ready(polled_[i], found->second, fds[i].revents);
+            }
+        }
+    }
+
+  private:
+    std::vector<SOCKET> polled_;
+};
+
+SocketNotifications notifications;
+
+}  // namespace
+
+void start_socket_notifications() {
+    register_input_source(&notifications);
+}
+
+void stop_socket_notifications() {
+    unregister_input_source(&notifications);
+}
+
+int WSAAsyncSelect(SOCKET s, HWND window, UINT message, LONG events) {
+    SocketRecord* record = socket_for_handle(s);
+    if (record == nullptr) {
+        return SOCKET_ERROR;
+    }
+    if (events != 0 && !IsWindow(window)) {
+        return fail(WSAEINVAL);
+    }
+    const int done = bsd_set_nonblocking(record->fd, true);
+    if (done < 0) {
+        return fail_with_errno(done);
+    }
+    record->nonBlocking = true;
+    record->window = events != 0 ? window : nullptr;
+    record->message = events != 0 ? message : 0;
+    record->events = events;
+    record->readEnabled = true;
+    record->acceptEnabled = true;
+    record->writeEnabled = record->connected;
+    record->closePosted = false;
+    return 0;
+}

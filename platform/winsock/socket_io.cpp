@@ -1,0 +1,60 @@
+// Sending and receiving, and the events these calls re-enable.
+#include <cerrno>
+
+#include "platform/winsock/bsd_sockets.h"
+#include "platform/winsock/socket_table.h"
+
+namespace {
+
+// 0, or the WSA code that a transfer call with these arguments fails with.
+int transfer_argument_error(const SocketRecord& record, const char* buffer, int length, int flags) {
+    if (flags != 0) {
+        return WSAEOPNOTSUPP;
+    }
+    if (length < 0 || (buffer == nullptr && length > 0)) {
+        return WSAEFAULT;
+    }
+    return record.listening ? WSAENOTCONN : 0;
+}
+
+}  // namespace
+
+int ws_recv(SOCKET s, char* buffer, int length, int flags) {
+    SocketRecord* record = socket_for_handle(s);
+    if (record == nullptr) {
+        return SOCKET_ERROR;
+    }
+    const int error = transfer_argument_error(*record, buffer, length, flags);
+    if (error != 0) {
+        return fail(error);
+    }
+    record->readEnabled = true;
+    const long received = bsd_recv(record->fd, buffer, static_cast<size_t>(length));
+    // After a reset the descriptor reads as a clean end once its error has been taken.
+    if (received <= 0 && length > 0 && record->lostError != 0) {
+        return fail(record->lostError);
+    }
+    return received < 0 ? fail_with_errno(static_cast<int>(received)) : static_cast<int>(received);
+}
+
+int ws_send(SOCKET s, const char* buffer, int length, int flags) {
+    SocketRecord* record = socket_for_handle(s);
+    if (record == nullptr) {
+        return SOCKET_ERROR;
+    }
+    const int error = transfer_argument_error(*record, buffer, length, flags);
+    if (error != 0) {
+        return fail(error);
+    }
+    if (record->lostError != 0) {
+        return fail(record->lostError);
+    }
+    const long sent = bsd_send(record->fd, buffer, static_cast<size_t>(length));
+    if (sent >= 0) {
+        return static_cast<int>(sent);
+    }
+    if (sent == -EAGAIN) {
+        record->writeEnabled = true;
+    }
+    return fail_with_errno(static_cast<int>(sent));
+}

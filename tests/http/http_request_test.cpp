@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/settings.h"
+#include "http/base64.h"
+#include "http/http_request.h"
+#include "platform/kernel/kernel.h"
+#include "tests/support/temp_folder.h"
+#include "transfer/transfer_state.h"
+
+namespace {
+
+constexpr int DIRECT = 0;
+constexpr int PROXY = 1;
+
+ParsedUrl http_url(const char* host, const char* path) {
+    ParsedUrl url;
+    url.protocol = PROTOCOL_HTTP;
+    url.scheme = "http";
+    url.host = host;
+    url.port = 80;
+    url.path = path;
+    url.proxyTarget = std::string("http://") + host + path;
+    return url;
+}
+
+ParsedUrl with_port(ParsedUrl url, const char* portText) {
+    url.portText = portText;
+    url.proxyTarget = "http://" + url.host + ":" + portText + url.path;
+    return url;
+}
+
+ParsedUrl with_credentials(ParsedUrl url, const char* user, const char* password) {
+    url.urlUser = user;
+    url.urlPassword = password;
+    return url;
+}
+
+ParsedUrl ftp_url(const char* host, const char* path) {
+    ParsedUrl url = http_url(host, path);
+    url.protocol = PROTOCOL_FTP;
+    url.scheme = "ftp";
+    url.proxyTarget = std::string("ftp://") + host + path;
+    return url;
+}
+
+ParsedUrl with_script(ParsedUrl url) {
+    url.scriptInUse = 1;
+    url.proxyTarget.clear();
+    return url;
+}
+
+TEST(Base64Encode, pads_the_last_group) {
+    EXPECT_EQ(Base64Encode(""), "");
+    EXPECT_EQ(Base64Encode("f"), "Zg==");
+    EXPECT_EQ(Base64Encode("fo"), "Zm8=");
+    EXPECT_EQ(Base64Encode("foo"), "Zm9v");
+    EXPECT_EQ(Base64Encode("foob"), "Zm9vYg==");
+    EXPECT_EQ(Base64Encode("fooba"), "Zm9vYmE=");
+    EXPECT_EQ(Base64Encode("foobar"), "Zm9vYmFy");
+    EXPECT_EQ(Base64Encode(std::string("\xFB\xFF\x00", 3)), "+/8A");
+}
+
+TEST(Base64Encode, writes_one_line_however_long) {
+    std::string encoded = Base64Encode(std::string(300, 'a'));
+    EXPECT_EQ(encoded.size(), 400u);
+    EXPECT_EQ(encoded.find_first_of("\r\n"), std::string::npos);
+}
+
+struct RequestCase {
+    const char* name;
+    ParsedUrl url;
+    int firewall;
+    LONG rangeStart;
+    const char* expected;
+};
+
+TEST(ComposeGetRequest, writes_request_texts_byte_for_byte) {
+    const ParsedUrl plain = http_url("h", "/a/b.zip");
+    const RequestCase cases[] = {
+        {"direct", plain, DIRECT, 0, "GET /a/b.zip HTTP/1.0\r\nHost: h\r\nAccept: */*\r\n\r\n"},
+        {"range_512", plain, DIRECT, 512,
+         "GET /a/b.zip HTTP/1.0\r\nHost: h\r\nRange: bytes=512-\r\nAccept: */*\r\n\r\n"},
+        {"host_with_port", with_port(plain, "8080"), DIRECT, 0,
+         "GET /a/b.zip HTTP/1.0\r\nHost: h:8080\r\nAccept: */*\r\n\r\n"},
+        {"proxy_target", with_port(plain, "8080"), PROXY, 0,
+         "GET http://h:8080/a/b.zip HTTP/1.0\r\nHost: h:8080\r\nAccept: */*\r\n\r\n"},
+        {"proxy_with_script_asks_for_path", with_script(plain), PROXY, 0,
+         "GET /a/b.zip HTTP/1.0\r\nHost: h\r\nAccept: */*\r\n\r\n"},
+        {"script_without_proxy_asks_for_path", with_script(plain), DIRECT, 0,
+         "GET /a/b.zip HTTP/1.0\r\nHost: h\r\nAccept: */*\r\n\r\n"},
+        {"ftp_url_through_proxy", ftp_url("h", "/pub/f.zip"), PROXY, 0,
+         "GET ftp://h/pub/f.zip HTTP/1.0\r\nHost: h\r\nAccept: */*\r\n\r\n"},
+        {"credentials_without_padding", with_credentials(plain, "a", "b"), DIRECT, 0,
+         "GET /a/b.zip HTTP/1.0\r\nHost: h\r\nAccept: */*\r\nAuthorization: Basic YTpi\r\n\r\n"},
+        {"credentials_padded_twice", with_credentials(plain, "ab", "c"), DIRECT, 0,
+         "GET /a/b.zip HTTP/1.0\r\nHost: h\r\nAccept: */*\r\nAuthorization: Basic YWI6Yw==\r\n\r\n"},
+        {"credentials_padded_once", with_credentials(plain, "ab", "cd"), DIRECT, 512,
+         "GET /a/b.zip HTTP/1.0\r\nHost: h\r\nRange: bytes=512-\r\nAccept: */*\r\n"
+         "Authorization: Basic YWI6Y2Q=\r\n\r\n"},
+        {"raw_credentials_not_decoded", with_credentials(plain, "a%40", "b"), DIRECT, 0,
+         "GET /a/b.zip HTTP/1.0\r\nHost: h\r\nAccept: */*\r\nAuthorization: Basic YSU0MDpi\r\n\r\n"},
+        {"user_without_password", with_credentials(plain, "ann", ""), DIRECT, 0,
+         "GET /a/b.zip HTTP/1.0\r\nHost: h\r\nAccept: */*\r\n\r\n"},
+        {"password_without_user", with_credentials(plain, "", "pw"), DIRECT, 0,
+         "GET /a/b.zip HTTP/1.0\r\nHost: h\r\nAccept: */*\r\n\r\n"},
+        {"blanks_escaped_in_request_line", http_url("h", "/my file\t.zip"), DIRECT, 0,
+         "GET /my%20file%09.zip HTTP/1.0\r\nHost: h\r\nAccept: */*\r\n\r\n"},
+        {"blanks_escaped_in_proxy_target", http_url("h", "/my file.zip"), PROXY, 0,
+         "GET http://h/my%20file.zip HTTP/1.0\r\nHost: h\r\nAccept: */*\r\n\r\n"},
+    };
+    for (const RequestCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ComposeGetRequest(c.url, c.firewall, c.rangeStart), c.expected);
+    }
+}
+
+TEST(ComposePutRequest, writes_request_texts_byte_for_byte) {
+    const ParsedUrl plain = http_url("h", "/up/f.bin");
+    const RequestCase cases[] = {
+        {"empty_file", plain, DIRECT, 0,
+         "PUT /up/f.bin HTTP/1.0\r\nHost: h\r\nContent-length: 0\r\n"
+         "Content-Type: Application/Octet-stream\r\n\r\n"},
+        {"credentials_after_content_type", with_credentials(with_port(plain, "81"), "ann", "pw"), DIRECT,
+         2000,
+         "PUT /up/f.bin HTTP/1.0\r\nHost: h:81\r\nContent-length: 2000\r\n"
+         "Content-Type: Application/Octet-stream\r\nAuthorization: Basic YW5uOnB3\r\n\r\n"},
+        {"proxy_target", ftp_url("h", "/in/f.bin"), PROXY, 7,
+         "PUT ftp://h/in/f.bin HTTP/1.0\r\nHost: h\r\nContent-length: 7\r\n"
+         "Content-Type: Application/Octet-stream\r\n\r\n"},
+    };
+    for (const RequestCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ComposePutRequest(c.url, c.firewall, c.rangeStart), c.expected);
+    }
+}
+
+TEST(ComposeGetRequest, keeps_a_long_url_whole) {
+    std::string path = "/" + std::string(1500, 'p') + ".zip";
+    ParsedUrl url = http_url("h", path.c_str());
+    EXPECT_EQ(ComposeGetRequest(url, DIRECT, 0),
+              "GET " + path + " HTTP/1.0\r\nHost: h\r\nAccept: */*\r\n\r\n");
+    EXPECT_EQ(ComposeGetRequest(url, PROXY, 0).substr(0, 4 + url.proxyTarget.size()),
+              "GET " + url.proxyTarget);
+}
+
+// The builders with the transfer in progress and the settings: the local file decides the range.
+class BuildRequestTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        savedSettings_ = settings;
+        savedState_ = transferState;
+        settings.DOWNLOAD = native_to_dos(folder.path());
+        settings.Firewall = 0;
+        settings.ResumeOption = 0;
+        transferState.url = http_url("h", "/a/b.zip");
+        transferState.localName = "b.zip";
+        transferState.resuming = 7;
+        transferState.startPosition = 77;
+    }
+    void TearDown() override {
+        settings = savedSettings_;
+        transferState = savedState_;
+    }
+
+    TempFolder folder;
+
+  private:
+    Settings savedSettings_;
+    TransferState savedState_;
+};
+
+TEST_F(BuildRequestTest, resumes_half_file_with_range) {
+    write_file(folder.path("b.zip"), std::string(512, 'x'));
+    std::string request;
+    EXPECT_EQ(BuildGetRequest(request), 0);
+    EXPECT_EQ(request, "GET /a/b.zip HTTP/1.0\r\nHost: h\r\nRange: bytes=512-\r\nAccept: */*\r\n\r\n");
+    EXPECT_EQ(transferState.resuming, 1);
+    EXPECT_EQ(transferState.startPosition, 512);
+}
+
+TEST_F(BuildRequestTest, asks_for_whole_file_when_overwriting_or_nothing_is_there) {
+    const char* whole = "GET /a/b.zip HTTP/1.0\r\nHost: h\r\nAccept: */*\r\n\r\n";
+    struct Situation {
+        const char* name;
+        int resumeOption;
+        const char* localContents;  // nullptr: no local file
+    };
+    const Situation situations[] = {
+        {"overwrite", 1, "0123456789"},
+        {"empty_local_file", 0, ""},
+        {"no_local_file", 0, nullptr},
+    };
+    for (const Situation& s : situations) {
+        SCOPED_TRACE(s.name);
+        std::filesystem::remove(folder.path("b.zip"));
+        if (s.localContents) {
+            write_file(folder.path("b.zip"), s.localContents);
+        }
+        settings.ResumeOption = s.resumeOption;
+        transferState.resuming = 7;
+        std::string request;
+        EXPECT_EQ(BuildGetRequest(request), 0);
+        EXPECT_EQ(request, whole);
+        EXPECT_EQ(transferState.resuming, 0);
+        EXPECT_EQ(transferState.startPosition, 77);
+    }
+}
+
+TEST_F(BuildRequestTest, announces_the_size_of_the_file_to_send) {
+    transferState.localDirectory = native_to_dos(folder.path()) + "\\";
+    transferState.url = http_url("h", "/up/f.bin");
+    write_file(folder.path("f.bin"), "");
+    std::string request;
+    EXPECT_EQ(BuildPutRequest(request), 0);
+    EXPECT_EQ(transferState.localPath, native_to_dos(folder.path()) + "\\f.bin");
+    EXPECT_EQ(request,
+              "PUT /up/f.bin HTTP/1.0\r\nHost: h\r\nContent-length: 0\r\n"
+              "Content-Type: Application/Octet-stream\r\n\r\n");
+
+    write_file(folder.path("f.bin"), std::string(1000, 'z'));
+    EXPECT_EQ(BuildPutRequest(request), 0);
+    EXPECT_NE(request.find("\r\nContent-length: 1000\r\n"), std::string::npos);
+}
+
+TEST_F(BuildRequestTest, refuses_put_of_a_file_that_cannot_be_examined) {
+    transferState.localDirectory = native_to_dos(folder.path()) + "\\";
+    transferState.url = http_url("h", "/up/missing.bin");
+    std::string request = "unchanged";
+    EXPECT_EQ(BuildPutRequest(request), -1);
+    EXPECT_EQ(request, "unchanged");
+    EXPECT_EQ(transferState.localPath, native_to_dos(folder.path()) + "\\missing.bin");
+}
+
+}  // namespace

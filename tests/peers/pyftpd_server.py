@@ -1,0 +1,40 @@
+# The pyftpdlib server behind pyftpd-peer. Usage: pyftpd_server.py ROOT PORT PASV_MIN PASV_MAX LOG
+import logging
+import warnings
+import sys
+
+try:
+    from pyftpdlib.authorizers import DummyAuthorizer
+    from pyftpdlib.handlers import FTPHandler
+    from pyftpdlib.servers import FTPServer
+except ImportError:
+    print("pyftpdlib is not installed", file=sys.stderr)
+    sys.exit(77)
+
+
+class Handler(FTPHandler):
+    # Long enough to come out as a multi-line 220, which clients must read through.
+    banner = ("Quorbel test peer (pyftpdlib).\r\n"
+              "Users: anonymous or ftp with any password, qtest with qtest-pw.\r\n"
+              "Both may write anywhere.")
+    auth_failed_timeout = 1
+
+    def ftp_USER(self, line):
+        # "ftp" is the other usual anonymous name; pyftpdlib knows only "anonymous".
+        super().ftp_USER("anonymous" if line.lower() == "ftp" else line)
+
+
+def main():
+    root, port, pasv_min, pasv_max, log = sys.argv[1:]
+    logging.basicConfig(filename=log, level=logging.DEBUG,
+                        format="%(asctime)s %(message)s")
+    warnings.filterwarnings("ignore", "write permissions assigned to anonymous")
+    authorizer = DummyAuthorizer()
+    authorizer.add_anonymous(root, perm="elradfmwMT")
+    authorizer.add_user("qtest", "qtest-pw", root, perm="elradfmwMT")
+    Handler.authorizer = authorizer
+    Handler.passive_ports = range(int(pasv_min), int(pasv_max) + 1)
+    FTPServer(("127.0.0.1", int(port)), Handler).serve_forever()
+
+
+main()

@@ -1,0 +1,130 @@
+#include "tests/support/cutting_relay.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+// However the test goes, the relay thread ends within this.
+constexpr auto kLifetime = std::chrono::seconds(60);
+// A peer that stops reading does not hold the thread past this.
+constexpr int kSendTimeoutSeconds = 10;
+
+sockaddr_in loopback(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+int milliseconds_until(std::chrono::steady_clock::time_point deadline) {
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<long long>(left.count(), 0));
+}
+
+bool send_all(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (sent <= 0) {
+            return false;
+        }
+        data += sent;
+        size -= static_cast<std::size_t>(sent);
+    }
+    return true;
+}
+
+void limit_sending(int fd) {
+    timeval timeout{kSendTimeoutSeconds, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+}
+
+}  // namespace
+
+CuttingRelay::CuttingRelay(int targetPort, std::size_t answerBytes)
+    : targetPort_(targetPort), answerLeft_(answerBytes) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = loopback(0);
+    socklen_t length = sizeof address;
+    if (listener_ < 0 || ::pipe2(wake_, O_CLOEXEC) != 0 ||
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener_, 1) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        return;
+    }
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { run(); });
+}
+
+CuttingRelay::~CuttingRelay() {
+    if (thread_.joinable()) {
+        [[maybe_unused]] ssize_t written = ::write(wake_[1], "x", 1);
+        thread_.join();
+    }
+    for (int fd : {listener_, wake_[0], wake_[1]}) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+}
+
+void CuttingRelay::run() {
+    const auto deadline = std::chrono::steady_clock::now() + kLifetime;
+    pollfd waiting[2] = {{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    if (::poll(waiting, 2, milliseconds_until(deadline)) <= 0 || !(waiting[0].revents & POLLIN)) {
+        return;
+    }
+    int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    ::close(listener_);
+    listener_ = -1;
+    int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in target = loopback(targetPort_);
+    if (client >= 0 && server >= 0 &&
+        ::connect(server, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0) {
+        limit_sending(client);
+        limit_sending(server);
+        while (milliseconds_until(deadline) > 0 && relay(client, server)) {
+        }
+    }
+    for (int fd : {client, server}) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+}
+
+// One round of forwarding; false when the connection is done with.
+bool CuttingRelay::relay(int client, int server) {
+    pollfd fds[3] = {{requestEnded_ ? -1 : client, POLLIN, 0}, {server, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    if (::poll(fds, 3, 1000) < 0 || fds[2].revents) {
+        return false;
+    }
+    char buffer[16384];
+    if (fds[0].revents) {
+        ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+        if (got <= 0) {
+            // The request may end with a half close; the answer still comes.
+            ::shutdown(server, SHUT_WR);
+            requestEnded_ = true;
+        } else if (!send_all(server, buffer, static_cast<std::size_t>(got))) {
+            return false;
+        }
+    }
+    if (fds[1].revents) {
+        ssize_t got = ::recv(server, buffer, std::min(sizeof buffer, answerLeft_), 0);
+        if (got <= 0 || !send_all(client, buffer, static_cast<std::size_t>(got))) {
+            return false;
+        }
+        answerLeft_ -= static_cast<std::size_t>(got);
+    }
+    return answerLeft_ > 0;
+}

@@ -1,0 +1,139 @@
+#include "tests/support/peer_servers.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace {
+
+constexpr int kAttempts = 3;
+constexpr std::chrono::milliseconds kStartBound(10000);
+// What the peer scripts exit with when their server program is missing.
+constexpr int kNotInstalled = 77;
+constexpr int kPassivePorts = 20;
+
+std::vector<int> choose_ports(int passivePorts) {
+    auto ports = free_loopback_ports(1);
+    if (passivePorts > 0) {
+        auto passive = free_loopback_ports(passivePorts);
+        if (passive.empty()) {
+            return {};
+        }
+        ports.insert(ports.end(), passive.begin(), passive.end());
+    }
+    return ports;
+}
+
+std::vector<std::string> peer_command(const std::string& name, const std::string& folder,
+                                      const std::vector<int>& ports) {
+    std::vector<std::string> argv{"/bin/sh",
+                                  std::string(QUORBEL_SOURCE_DIR) + "/tests/peers/" + name + "-peer", folder,
+                                  std::to_string(ports.front())};
+    if (ports.size() > 1) {
+        argv.push_back(std::to_string(ports[1]));
+        argv.push_back(std::to_string(ports.back()));
+    }
+    return argv;
+}
+
+std::string read_logs(const std::string& folder, const std::string& name,
+                      const std::vector<std::string>& logs) {
+    std::string text;
+    std::vector<std::string> files{name + ".out"};
+    files.insert(files.end(), logs.begin(), logs.end());
+    for (const auto& file : files) {
+        text += "== " + file + " ==\n" + read_file(folder + "/.run/" + file);
+    }
+    return text;
+}
+
+std::string describe(const PeerProcess& process, PeerProcess::Start result) {
+    if (result == PeerProcess::Start::timedOut) {
+        return "not listening after " + std::to_string(kStartBound.count()) + " ms";
+    }
+    return "exited with " + std::to_string(process.exitStatus());
+}
+
+}  // namespace
+
+std::optional<PeerServer::Started> PeerServer::launch(const std::string& name, int passivePorts,
+                                                      std::vector<std::string> logs) {
+    std::string failures;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        Started started{name, std::make_unique<TempFolder>(), nullptr, choose_ports(passivePorts), logs};
+        const std::string folder = started.folder->path();
+        std::error_code error;
+        if (folder.empty() || started.ports.empty() ||
+            !std::filesystem::create_directories(folder + "/.run", error)) {
+            failures += "no temporary folder or no free ports\n";
+            continue;
+        }
+        started.process =
+            PeerProcess::spawn(peer_command(name, folder, started.ports), folder + "/.run/" + name + ".out");
+        if (!started.process) {
+            failures += "could not fork\n";
+            continue;
+        }
+        auto result = started.process->waitListening(started.ports.front(), kStartBound);
+        if (result == PeerProcess::Start::listening) {
+            return started;
+        }
+        if (result == PeerProcess::Start::exited && started.process->exitStatus() == kNotInstalled) {
+            return std::nullopt;
+        }
+        started.process->stop();
+        failures += "port " + std::to_string(started.ports.front()) + ": " +
+                    describe(*started.process, result) + "\n" + read_logs(folder, name, logs);
+        // Only a port taken by someone else is worth another try.
+        if (result == PeerProcess::Start::timedOut || loopback_port_free(started.ports.front())) {
+            break;
+        }
+    }
+    ADD_FAILURE() << name << " did not start:\n" << failures;
+    return std::nullopt;
+}
+
+PeerServer::PeerServer(Started started)
+    : folder_(std::move(started.folder)),
+      process_(std::move(started.process)),
+      ports_(std::move(started.ports)),
+      logs_(std::move(started.logs)),
+      name_(std::move(started.name)) {}
+
+std::string PeerServer::log() const {
+    return read_logs(folder(), name_, logs_);
+}
+
+std::string NginxPeer::url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port()) + path;
+}
+
+std::unique_ptr<NginxPeer> NginxPeer::start() {
+    auto started = launch("nginx", 0, {"nginx-error.log", "nginx-access.log"});
+    return started ? std::unique_ptr<NginxPeer>(new NginxPeer(std::move(*started))) : nullptr;
+}
+
+std::string FtpPeer::url(const std::string& path) const {
+    return "ftp://127.0.0.1:" + std::to_string(port()) + path;
+}
+
+std::unique_ptr<VsftpdPeer> VsftpdPeer::start() {
+    auto started = launch("vsftpd", kPassivePorts, {"vsftpd.log"});
+    return started ? std::unique_ptr<VsftpdPeer>(new VsftpdPeer(std::move(*started))) : nullptr;
+}
+
+bool VsftpdPeer::hasPeerUser() const {
+    return ::geteuid() == 0;
+}
+
+std::unique_ptr<PyftpdPeer> PyftpdPeer::start() {
+    auto started = launch("pyftpd", kPassivePorts, {"pyftpd.log"});
+    return started ? std::unique_ptr<PyftpdPeer>(new PyftpdPeer(std::move(*started))) : nullptr;
+}
+
+std::unique_ptr<SquidPeer> SquidPeer::start() {
+    auto started = launch("squid", 0, {"squid/cache.log", "squid/access.log"});
+    return started ? std::unique_ptr<SquidPeer>(new SquidPeer(std::move(*started))) : nullptr;
+}

@@ -1,0 +1,127 @@
+// Real servers for the end-to-end tests, started by the test itself: each runs in the foreground as
+// a child of the test process, on free 127.0.0.1 ports, with its files under a fresh temporary folder
+// (layout in tests/peers/common.sh; configs and logs in folder()/.run) that goes away with it.
+//
+// start() gives nullptr when the server program is not installed; the test then skips:
+//     auto nginx = NginxPeer::start();
+//     if (!nginx) GTEST_SKIP() << "nginx is not installed";
+// An installed server that fails to start has already failed the test, with its log, when start()
+// gives nullptr.
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/peer_process.h"
+#include "tests/support/temp_folder.h"
+
+// The login that needs a password on every peer; anonymous (or ftp) takes any password on the FTP
+// peers.
+inline constexpr const char* kPeerUser = "qtest";
+inline constexpr const char* kPeerPassword = "qtest-pw";
+
+class PeerServer {
+  public:
+    virtual ~PeerServer() = default;
+    PeerServer(const PeerServer&) = delete;
+    PeerServer& operator=(const PeerServer&) = delete;
+
+    int port() const { return ports_.front(); }
+    const std::string& folder() const { return folder_->path(); }
+    // The server's output and log files, each under its name: for failure messages.
+    std::string log() const;
+    std::vector<pid_t> processes() const { return process_->processes(); }
+    // Stops the server and all it started; true when nothing of it is left. Destruction stops it too.
+    bool stop() { return process_->stop(); }
+
+  protected:
+    struct Started {
+        std::string name;
+        std::unique_ptr<TempFolder> folder;
+        std::unique_ptr<PeerProcess> process;
+        std::vector<int> ports;         // the server's, then the passive range if any
+        std::vector<std::string> logs;  // under folder()/.run
+    };
+    // Runs tests/peers/<name>-peer. Nothing when the server is not installed or did not start; the
+    // test has failed in the second case.
+    static std::optional<Started> launch(const std::string& name, int passivePorts,
+                                         std::vector<std::string> logs);
+    explicit PeerServer(Started started);
+
+    const std::vector<int>& ports() const { return ports_; }
+
+  private:
+    // The folder outlives the process that writes into it.
+    std::unique_ptr<TempFolder> folder_;
+    std::unique_ptr<PeerProcess> process_;
+    std::vector<int> ports_;
+    std::vector<std::string> logs_;
+    std::string name_;
+};
+
+// nginx: GET and HEAD with Range on docroot(); PUT and DELETE under /upload/; Basic auth kPeerUser
+// under /private/ (GET and PUT); /redirect gives 302 to the absolute URL of /hello.txt,
+// /redirect-relative 302 with "Location: /hello.txt", /gone 404. hello.txt is seeded in docroot()
+// and privateDir().
+class NginxPeer : public PeerServer {
+  public:
+    static std::unique_ptr<NginxPeer> start();
+    std::string url(const std::string& path) const;
+    std::string docroot() const { return folder() + "/http"; }
+    std::string uploadDir() const { return docroot() + "/upload"; }
+    std::string privateDir() const { return docroot() + "/private"; }
+
+  private:
+    using PeerServer::PeerServer;
+};
+
+// FTP peers serve root() with hello.txt seeded; uploads go to incomingDir(). Passive data
+// connections use ports passiveFirst() to passiveLast().
+class FtpPeer : public PeerServer {
+  public:
+    std::string url(const std::string& path) const;
+    std::string root() const { return folder() + "/ftp"; }
+    std::string incomingDir() const { return root() + "/incoming"; }
+    int passiveFirst() const { return ports()[1]; }
+    int passiveLast() const { return ports().back(); }
+    // Whether kPeerUser can log in, besides anonymous.
+    virtual bool hasPeerUser() const = 0;
+
+  protected:
+    using PeerServer::PeerServer;
+};
+
+// vsftpd: writes only into incomingDir(). kPeerUser is a local account, set up only when the tests
+// run as root. folder()/.run/vsftpd.log holds the whole dialogue.
+class VsftpdPeer : public FtpPeer {
+  public:
+    static std::unique_ptr<VsftpdPeer> start();
+    bool hasPeerUser() const override;
+
+  private:
+    using FtpPeer::FtpPeer;
+};
+
+// pyftpdlib: both users write anywhere under root(); the greeting is a multi-line 220.
+class PyftpdPeer : public FtpPeer {
+  public:
+    static std::unique_ptr<PyftpdPeer> start();
+    bool hasPeerUser() const override { return true; }
+
+  private:
+    using FtpPeer::FtpPeer;
+};
+
+// squid: an HTTP proxy for http:// and ftp:// URLs that reaches 127.0.0.1 only (403 elsewhere) and
+// caches nothing. Stopping it takes about two seconds.
+class SquidPeer : public PeerServer {
+  public:
+    static std::unique_ptr<SquidPeer> start();
+
+  private:
+    using PeerServer::PeerServer;
+};

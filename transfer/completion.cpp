@@ -1,0 +1,136 @@
+// The end of an entry's data transfer: logged and removed when it succeeded, marked when not, and
+// the walk goes on or the run shows "Done".
+#include "transfer/completion.h"
+
+#include "app/main_window.h"
+#include "net/data_pumps.h"
+#include "platform/core/user.h"
+#include "platform/winsock/winsock.h"
+#include "queue/queue_file.h"
+#include "queue/queue_line.h"
+#include "queue/transfer_log.h"
+#include "transfer/connection_events.h"
+#include "transfer/progress_window.h"
+#include "transfer/run_commands.h"
+#include "transfer/transfer_state.h"
+
+namespace {
+
+int list_count() {
+    return static_cast<int>(SendMessage(queueList, LB_GETCOUNT, 0, 0));
+}
+
+void go_on_with_next_entry() {
+    transferState.fileSize = 0;
+    UpdateProgress(transferState.mode);
+    PostMessage(mainWindow, WM_COMMAND, NextEntryCommand(), 0);
+}
+
+// A download of known size whose data stop short did not complete, whatever the pump says.
+bool ended_short() {
+    return transferState.mode == MODE_RECEIVE && transferState.fileSize > 0 &&
+           transferState.bytePosition < transferState.fileSize;
+}
+
+void record_failure() {
+    SetEntryStatus(STATUS_LOST_CONNECTION);
+    if (transferState.walkIndex - 1 < list_count()) {
+        go_on_with_next_entry();
+    }
+}
+
+void record_success() {
+    AppendLogRecord();
+    transferState.walkIndex -= 1;
+    DeleteQueueRecord(transferState.walkIndex);
+    SendMessage(queueList, LB_DELETESTRING, static_cast<WPARAM>(transferState.walkIndex), 0);
+    if (list_count() > transferState.walkIndex) {
+        go_on_with_next_entry();
+        return;
+    }
+    transferState.progressOpen = 0;
+    SetProgressButtonText("OK");
+    SetProgressStatus("Done");
+    MessageBeep(0);
+}
+
+}  // namespace
+
+void CompleteTransfer(int outcome) {
+    if (outcome == 0 && ended_short()) {
+        outcome = 1;
+    }
+    dataBuffer.fillCount = 0;
+    transferState.bytePosition = 0;
+    transferState.startPosition = 0;
+    CloseTransferSockets();
+    transferState.connected = 0;
+    MessageBeep(0);
+    if (transferState.cancelRequested) {
+        SetProgressButtonText("OK");
+        transferState.progressOpen = 0;
+        return;
+    }
+    if (outcome != 0) {
+        record_failure();
+    } else {
+        record_success();
+    }
+}
+
+void OnDataReceive(LPARAM event) {
+    if (transferState.cancelRequested) {
+        CompleteTransfer(1);
+        return;
+    }
+    if (!transferState.connected) {
+        return;  // a notification of a transfer that has ended
+    }
+    const bool complete = transferState.percentDone == 100;
+    switch (WSAGETSELECTEVENT(event)) {
+        case FD_READ:
+            if (WSAGETSELECTERROR(event)) {
+                CompleteTransfer(complete ? 0 : 1);
+                break;
+            }
+            switch (ReceiveData()) {
+                case PUMP_DONE:
+                    CompleteTransfer(0);
+                    break;
+                case PUMP_FAILED:
+                    CompleteTransfer(1);
+                    break;
+                case PUMP_WAIT:
+                    break;
+                default:
+                    CompleteTransfer(2);
+                    break;
+            }
+            break;
+        case FD_CLOSE:
+            CompleteTransfer(complete ? 0 : 1);
+            break;
+        default:
+            break;
+    }
+}
+
+void OnDataSend(LPARAM event) {
+    if (transferState.cancelRequested) {
+        CompleteTransfer(1);
+        return;
+    }
+    if (!transferState.connected || WSAGETSELECTEVENT(event) != FD_WRITE) {
+        return;
+    }
+    if (WSAGETSELECTERROR(event)) {
+        CompleteTransfer(1);
+        return;
+    }
+    const int result = SendData();
+    if (result == PUMP_FAILED) {
+        CompleteTransfer(1);
+    } else if (result != PUMP_WAIT) {
+        CompleteTransfer(0);
+    }
+}

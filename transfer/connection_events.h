@@ -1,0 +1,13 @@
+// From the resolved host to a started transfer, and the end of a transfer or a run.
+#pragma once
+
+#include "platform/types.h"
+
+void OnHostFound(WPARAM task, LPARAM reply);
+int ConnectResolvedHost();
+void OnControlEvent(LPARAM event);
+void OnDataEvent(LPARAM event);
+int AfterConnect();
+void OnTransferDone(WPARAM code);
+void EndRun();
+int CloseTransferSockets();

@@ -1,0 +1,67 @@
+#include "transfer/transfer_start.h"
+
+#include <string>
+
+#include "app/settings.h"
+#include "app/ui_resources.h"
+#include "http/download_target.h"
+#include "http/http_request.h"
+#include "http/local_names.h"
+#include "net/data_pumps.h"
+#include "net/waits.h"
+#include "platform/core/user.h"
+#include "queue/queue_line.h"
+#include "transfer/progress_window.h"
+#include "transfer/transfer_state.h"
+
+namespace {
+
+// FTP URLs go to an HTTP-style proxy as HTTP requests when no FTP login script runs there.
+bool speaks_http() {
+    if (transferState.protocol == PROTOCOL_FTP && settings.Firewall && !settings.UseFTPScript) {
+        transferState.protocol = PROTOCOL_HTTP;
+    }
+    return transferState.protocol == PROTOCOL_HTTP;
+}
+
+void send_request(const std::string& request) {
+    transferState.controlWritable = 1;
+    SendAll(request.data(), static_cast<int>(request.size()), 0);
+}
+
+void prepare_http_request() {
+    transferState.localName = transferState.url.path;
+    MakeShortName(transferState.localName);
+    SetCursor(uiResources.waitCursor);
+    transferState.dataSocket = transferState.controlSocket;
+}
+
+}  // namespace
+
+int StartDownload() {
+    if (!speaks_http()) {
+        return -1;  // FTP transfers are not part of this program yet
+    }
+    prepare_http_request();
+    std::string request;
+    BuildGetRequest(request);
+    send_request(request);
+    return PrepareDownloadTarget();
+}
+
+int StartUpload() {
+    if (!speaks_http()) {
+        return -1;
+    }
+    prepare_http_request();
+    std::string request;
+    if (BuildPutRequest(request) < 0) {
+        // Nothing is sent for a file that cannot be examined.
+        SetProgressStatus("File open error");
+        SetEntryStatus(STATUS_NO_SUCH_FILE);
+        transferState.entryMarked = 1;
+        return -1;
+    }
+    send_request(request);
+    return StartSend();
+}
