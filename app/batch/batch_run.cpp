@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "app/batch/run_watcher.h"
 #include "app/main_window.h"
 #include "app/program_entry.h"
 #include "platform/core/text_access.h"
@@ -10,6 +11,7 @@
 #include "platform/headless/scripted_user.h"
 #include "platform/headless/terminal.h"
 #include "platform/kernel/kernel.h"
+#include "platform/shell/shell.h"
 #include "transfer/run_commands.h"
 #include "transfer/transfer_state.h"
 #include "ui/new_dialog.h"
@@ -57,11 +59,54 @@ int print_list(const BatchCommand& command) {
     return 0;
 }
 
+int run_list(int mode) {
+    WatchRun(mode);
+    if (transferState.mode != mode) {
+        SwitchMode(mode);
+    }
+    return list_count() == 0 ? 0 : 1;
+}
+
+std::string absolute_path(const std::string& path) {
+    if (!path.empty() && path[0] == '/') {
+        return path;
+    }
+    return dos_to_native("C:\\" + GetCurrentDirectoryOfDefaultDrive()) + "/" + path;
+}
+
+// The files are dropped on the main window as a file manager would, after the target URL has been
+// given to the New dialog that the drop opens.
+int send_to(const BatchCommand& command) {
+    if (transferState.mode != MODE_SEND) {
+        SwitchMode(MODE_SEND);
+    }
+    const int before = list_count();
+    headless::script_dialog(
+        "NEW", {headless::set_item_text(IDC_NEW_URL_COMBO, command.args[0]), headless::press(IDOK)});
+    std::vector<std::string> paths;
+    for (size_t i = 1; i < command.args.size(); ++i) {
+        paths.push_back(absolute_path(command.args[i]));
+    }
+    drop_files_on(mainWindow, paths);
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessage(&msg);
+    }
+    if (list_count() - before != static_cast<int>(paths.size())) {
+        terminal_error("quorbel: not every file could be added for " + command.args[0] + "\n");
+        return 2;
+    }
+    return 0;
+}
+
 // Commands whose work has not been built into this program yet have no handler.
 const std::map<std::string, Handler>& handlers() {
     static const std::map<std::string, Handler> table{
         {"add", add_url},
         {"list", print_list},
+        {"send-to", send_to},
+        {"receive", [](const BatchCommand&) { return run_list(MODE_RECEIVE); }},
+        {"send", [](const BatchCommand&) { return run_list(MODE_SEND); }},
     };
     return table;
 }
@@ -106,9 +151,13 @@ int RunBatch(const CommandLine& line) {
         terminal_error("quorbel: start-up failed\n");
         return 2;
     }
+    // The exit status tells about the last run: 1 when it left entries in its list.
     int result = 0;
     for (const BatchCommand& command : line.commands) {
-        result = handlers().at(command.name)(command);
+        const int commandResult = handlers().at(command.name)(command);
+        if (commandResult == 2 || command.name == "receive" || command.name == "send") {
+            result = commandResult;
+        }
         if (result == 2) {
             break;
         }

@@ -24,7 +24,8 @@ class PeerProcess {
     enum class Start { listening, exited, timedOut };
 
     // Runs argv[0] with stdin from /dev/null and stdout and stderr appended to outputPath; nullptr when
-    // it could not be forked. The server dies with the test process if the test crashes.
+    // it could not be forked. The server is killed when the thread that spawned it ends, so that a
+    // crashed test takes it along; servers that change user (squid as root) lose that link.
     static std::unique_ptr<PeerProcess> spawn(const std::vector<std::string>& argv,
                                               const std::string& outputPath);
     ~PeerProcess();

@@ -1,6 +1,7 @@
-// Real servers for the end-to-end tests, started by the test itself: each runs in the foreground as
-// a child of the test process, on free 127.0.0.1 ports, with its files under a fresh temporary folder
-// (layout in tests/peers/common.sh; configs and logs in folder()/.run) that goes away with it.
+// Real servers for the end-to-end tests, started by the test itself (from its own thread): each
+// runs in the foreground as a child of the test process, on free 127.0.0.1 ports, with its files
+// under a fresh temporary folder that goes away with it (layout in tests/peers/common.sh; configs
+// and logs in folder()/.run).
 //
 // start() gives nullptr when the server program is not installed; the test then skips:
 //     auto nginx = NginxPeer::start();
@@ -95,8 +96,9 @@ class FtpPeer : public PeerServer {
     using PeerServer::PeerServer;
 };
 
-// vsftpd: writes only into incomingDir(). kPeerUser is a local account, set up only when the tests
-// run as root. folder()/.run/vsftpd.log holds the whole dialogue.
+// vsftpd: writes only into incomingDir(). kPeerUser is a local account that is created (home
+// /var/lib/quorbel-qtest) when the tests run as root and it is missing; without root there is only
+// anonymous. folder()/.run/vsftpd.log holds the whole dialogue.
 class VsftpdPeer : public FtpPeer {
   public:
     static std::unique_ptr<VsftpdPeer> start();
