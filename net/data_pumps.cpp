@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "http/http_header.h"
 #include "http/http_request.h"
 #include "http/local_names.h"
 #include "net/socket_api.h"
@@ -17,9 +18,6 @@
 DataBuffer dataBuffer;
 
 namespace {
-
-// The answer of ReceiveHttpResponse that moved the resource elsewhere.
-constexpr int ANSWER_REDIRECTED = 2;
 
 bool write_at(const std::string& path, LONG position, const BYTE* bytes, UINT count) {
     const HFILE file = _lopen(path.c_str(), OF_WRITE);
@@ -61,7 +59,7 @@ UINT read_chunk(HFILE file) {
 int end_upload() {
     const int answer = FinishSend();
     CloseTransferSockets();
-    return answer < 0 || answer == ANSWER_REDIRECTED ? PUMP_FAILED : PUMP_DONE;
+    return answer < 0 || answer == HTTP_REDIRECTED ? PUMP_FAILED : PUMP_DONE;
 }
 
 }  // namespace

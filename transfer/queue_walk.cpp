@@ -53,6 +53,9 @@ void StartNextEntry() {
     for (;;) {
         transferState.entryCount = static_cast<int16_t>(SendMessage(queueList, LB_GETCOUNT, 0, 0));
         if (transferState.entryCount <= 0) {
+            // The last entries left the list without a transfer ("File Exists"): the run has reached
+            // its end instead of waiting open for ever.
+            post_end_of_list();
             return;
         }
         if (transferState.walkIndex >= transferState.entryCount) {

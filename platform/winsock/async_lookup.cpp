@@ -102,7 +102,8 @@ bool usable_buffer(const char* buffer, int length) {
     return buffer != nullptr && length >= 0 && reinterpret_cast<uintptr_t>(buffer) % alignof(hostent) == 0;
 }
 
-HANDLE start_lookup(HWND window, UINT message, char* buffer, int length, std::function<LookupResult()> answer) {
+HANDLE start_lookup(HWND window, UINT message, char* buffer, int length,
+                    std::function<LookupResult()> answer) {
     if (!usable_buffer(buffer, length)) {
         fail(WSAEFAULT);
         return 0;
@@ -130,8 +131,9 @@ HANDLE WSAAsyncGetHostByName(HWND window, UINT message, const char* name, char* 
         fail(WSAEFAULT);
         return 0;
     }
-    return start_lookup(window, message, buffer, length,
-                        [name = std::string(name), table = test_resolver()] { return answer_host_name(name, table); });
+    return start_lookup(window, message, buffer, length, [name = std::string(name), table = test_resolver()] {
+        return answer_host_name(name, table);
+    });
 }
 
 HANDLE WSAAsyncGetHostByAddr(HWND window, UINT message, const char* address, int addressLength, int type,
@@ -162,10 +164,11 @@ HANDLE WSAAsyncGetServByName(HWND window, UINT message, const char* name, const 
         fail(WSAEFAULT);
         return 0;
     }
-    return start_lookup(window, message, buffer, length,
-                        [name = std::string(name), protocol = std::string(protocol != nullptr ? protocol : "")] {
-                            return answer_service(name, protocol);
-                        });
+    return start_lookup(
+        window, message, buffer, length,
+        [name = std::string(name), protocol = std::string(protocol != nullptr ? protocol : "")] {
+            return answer_service(name, protocol);
+        });
 }
 
 int WSACancelAsyncRequest(HANDLE task) {

@@ -54,8 +54,8 @@ LookupStatus bsd_resolve_address(uint32_t address, std::string* name) {
     native.sin_family = AF_INET;
     native.sin_addr.s_addr = address;
     char host[NI_MAXHOST];
-    const int error = ::getnameinfo(reinterpret_cast<const sockaddr*>(&native), sizeof native, host, sizeof host,
-                                    nullptr, 0, NI_NAMEREQD);
+    const int error = ::getnameinfo(reinterpret_cast<const sockaddr*>(&native), sizeof native, host,
+                                    sizeof host, nullptr, 0, NI_NAMEREQD);
     if (error == 0) {
         *name = host;
     }

@@ -14,7 +14,8 @@ char* entry_of(const LookupResult& result) {
         fail(result.error);
         return nullptr;
     }
-    if (layout_lookup_result(result, entryBuffer, sizeof entryBuffer) > static_cast<int>(sizeof entryBuffer)) {
+    if (layout_lookup_result(result, entryBuffer, sizeof entryBuffer) >
+        static_cast<int>(sizeof entryBuffer)) {
         fail(WSAENOBUFS);
         return nullptr;
     }

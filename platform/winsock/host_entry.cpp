@@ -14,8 +14,12 @@ class BufferWriter {
   public:
     explicit BufferWriter(char* buffer) : buffer_(buffer) {}
     char* at(size_t offset) const { return buffer_ + offset; }
-    void put(size_t offset, const void* bytes, size_t length) const { std::memcpy(at(offset), bytes, length); }
-    void put_text(size_t offset, const std::string& text) const { put(offset, text.c_str(), text.size() + 1); }
+    void put(size_t offset, const void* bytes, size_t length) const {
+        std::memcpy(at(offset), bytes, length);
+    }
+    void put_text(size_t offset, const std::string& text) const {
+        put(offset, text.c_str(), text.size() + 1);
+    }
 
   private:
     char* buffer_;

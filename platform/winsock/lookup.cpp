@@ -97,7 +97,8 @@ LookupResult answer_host_name(const std::string& name, const std::optional<Resol
     }
     if (table) {
         auto found = table->find(lower_case(name));
-        return found != table->end() ? host_found(name, network_order(found->second)) : failure(WSAHOST_NOT_FOUND);
+        return found != table->end() ? host_found(name, network_order(found->second))
+                                     : failure(WSAHOST_NOT_FOUND);
     }
     std::string canonicalName;
     std::vector<uint32_t> addresses;
@@ -122,6 +123,7 @@ LookupResult answer_host_address(uint32_t address, const std::optional<ResolverT
 
 LookupResult answer_service(const std::string& name, const std::string& protocol) {
     ServiceAnswer service;
-    const LookupStatus status = bsd_find_service(name, protocol, &service.name, &service.port, &service.protocol);
+    const LookupStatus status =
+        bsd_find_service(name, protocol, &service.name, &service.port, &service.protocol);
     return status == LookupStatus::found ? LookupResult{0, service} : failure(error_of(status));
 }

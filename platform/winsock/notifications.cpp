@@ -48,7 +48,7 @@ short poll_events(const SocketRecord& s) {
         events |= selected(s, FD_READ) && s.readEnabled ? POLLIN : 0;
         events |= selected(s, FD_CLOSE) && !s.closePosted ? POLLRDHUP : 0;
     }
-    events |= selected(s, FD_WRITE) && s.writeEnabled && !s.broken ? POLLOUT : 0;
+    events |= selected(s, FD_WRITE) && s.writeEnabled ? POLLOUT : 0;
     return events;
 }
 
@@ -56,7 +56,6 @@ void finish_connect(SOCKET handle, SocketRecord& s) {
     const int error = bsd_take_error(s.fd);
     s.connecting = false;
     s.connected = error == 0;
-    s.broken = error != 0;
     s.writeEnabled = s.connected;
     if (selected(s, FD_CONNECT)) {
         post(handle, s, FD_CONNECT, error == 0 ? 0 : wsa_error_from_errno(error));
@@ -68,7 +67,6 @@ void note_peer_state(SocketRecord& s, short revents) {
         // Reading the error clears it, so later calls report it from the record instead.
         const int error = bsd_take_error(s.fd);
         s.lostError = error != 0 ? wsa_error_from_errno(error) : s.lostError;
-        s.broken = true;
         s.peerClosed = true;
     }
     if (revents & POLLRDHUP) {
@@ -106,8 +104,9 @@ void on_ready(SOCKET handle, SocketRecord& s, short revents) {
         return;
     }
     note_peer_state(s, revents);
-    if ((revents & POLLOUT) && selected(s, FD_WRITE) && s.writeEnabled && !s.broken) {
-        post(handle, s, FD_WRITE, 0);
+    // A send waiting for room hears of a reset too, or it would wait for good: the error comes along.
+    if ((revents & (POLLOUT | POLLERR | POLLHUP)) && selected(s, FD_WRITE) && s.writeEnabled) {
+        post(handle, s, FD_WRITE, s.lostError);
         s.writeEnabled = false;
     }
     post_receive_events(handle, s, revents);

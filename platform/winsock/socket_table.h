@@ -12,7 +12,6 @@ struct SocketRecord {
     bool connecting = false;  // connect called, its end not yet seen
     bool connected = false;
     bool peerClosed = false;  // the peer's FIN or a reset has arrived
-    bool broken = false;      // reset or failed: the descriptor has nothing more to wait for
     int lostError = 0;        // the WSA code of a reset, reported by later calls
     // The selection of WSAAsyncSelect; no window means no notifications.
     HWND window = nullptr;

@@ -90,8 +90,8 @@ static_assert(sizeof(sockaddr) == 16 && sizeof(sockaddr_in) == 16, "the interfac
 struct hostent {
     char* h_name;
     char** h_aliases;
-    short h_addrtype;  // AF_INET
-    short h_length;    // 4
+    short h_addrtype;    // AF_INET
+    short h_length;      // 4
     char** h_addr_list;  // null-terminated; each points at 4 bytes in network order
 };
 
@@ -223,7 +223,9 @@ int closesocket(SOCKET s);
 // or accepted, on selection of a connected socket that can take data, and after a send that failed
 // with WSAEWOULDBLOCK once there is room; FD_ACCEPT by the next accept; FD_CONNECT once, the error
 // in the high word; FD_CLOSE once, when the peer has closed or reset the connection and no data is
-// left to read (the error is WSAECONNRESET after a reset). Selecting again re-enables every event.
+// left to read (the error is WSAECONNRESET after a reset). A send waiting for room is not left
+// waiting by a reset: its FD_WRITE comes with the error. Selecting again re-enables every event.
+// FD_OOB is accepted and never posted: urgent data is not used.
 int WSAAsyncSelect(SOCKET s, HWND window, UINT message, LONG events);
 
 // Byte order, and dotted addresses ("a.b.c.d"; also the shorter BSD forms). INADDR_NONE for text

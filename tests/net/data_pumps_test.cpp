@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/settings.h"
+#include "queue/queue_line.h"
 #include "tests/net/loopback_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "transfer/progress_window.h"
@@ -20,6 +22,7 @@ class DataPumpsTest : public LoopbackTest {
   protected:
     void SetUp() override {
         LoopbackTest::SetUp();
+        settings = Settings{};
         dataBuffer.fillCount = 0;
         transferState.protocol = PROTOCOL_FTP;
     }
@@ -27,6 +30,7 @@ class DataPumpsTest : public LoopbackTest {
     void TearDown() override {
         CloseProgressWindow();
         dataBuffer.fillCount = 0;
+        settings = Settings{};
         LoopbackTest::TearDown();
     }
 
@@ -292,6 +296,39 @@ TEST_F(DataPumpsTest, a_local_file_gone_before_sending_fails_with_file_open_erro
     ASSERT_TRUE(RemoveFile(local().c_str()));
     EXPECT_EQ(SendData(), PUMP_FAILED);
     EXPECT_EQ(status_text(), "File open error");
+}
+
+// The server's answer is already waiting when the last byte goes out, as the reader finds it.
+TEST_F(DataPumpsTest, an_http_upload_counts_as_sent_only_when_the_server_accepts_it) {
+    const struct {
+        const char* answer;
+        int result;
+    } cases[] = {
+        {"HTTP/1.0 201 Created\r\n\r\n", PUMP_DONE},
+        {"HTTP/1.0 500 Server Error\r\n\r\n", PUMP_FAILED},
+        {"HTTP/1.0 403 Forbidden\r\n\r\n", PUMP_FAILED},
+        // Nothing was stored; the entry now names the new place and is sent there on a later pass.
+        {"HTTP/1.0 302 Found\r\nLocation: http://other.example/in/file.bin\r\n\r\n", PUMP_FAILED},
+    };
+    settings.DOWNLOAD = native_to_dos(folder.path());
+    settings.INSTALLDIR = native_to_dos(folder.path());
+    transferState.mode = MODE_SEND;
+    transferState.walkIndex = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        write_file(folder.path("urls.txt"),
+                   MakeQueueRecord("03/07/97 14:05", native_to_dos(folder.path()) + "\\", "Awaiting_command",
+                                   "http://h/incoming/file.bin\r\n"));
+        transferState.protocol = PROTOCOL_HTTP;
+        transferState.url.storedForm = "http://h/incoming/file.bin\r\n";
+        open_upload("body");
+        transferState.controlSocket = data;
+        peer_send(peer, c.answer);
+        EXPECT_EQ(SendData(), c.result);
+        EXPECT_EQ(peer_read_to_end(), "body");
+        EXPECT_EQ(transferState.controlSocket, 0u) << "the request's connection is closed";
+    }
+    EXPECT_NE(read_file(folder.path("urls.txt")).find("http://other.example/in/file.bin"), std::string::npos);
 }
 
 TEST_F(DataPumpsTest, a_reset_connection_fails_the_upload) {

@@ -82,17 +82,15 @@ class WinsockTest : public ::testing::Test {
     // Lets the platform post whatever the sockets' present state calls for, and dispatches it.
     static void settle() {
         MSG msg;
-        do {
+        bool dispatched = true;
+        while (dispatched) {
             wait_for_input(0);
-        } while (PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && dispatch_all());
-    }
-
-    static bool dispatch_all() {
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            DispatchMessage(&msg);
+            dispatched = false;
+            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                DispatchMessage(&msg);
+                dispatched = true;
+            }
         }
-        return true;
     }
 
     static size_t count(SOCKET s, LONG event) {
@@ -101,6 +99,15 @@ class WinsockTest : public ::testing::Test {
             n += note.message == UM_SOCKET && note.wParam == s && note.low == event ? 1 : 0;
         }
         return n;
+    }
+
+    // The error of the latest notification of `event` for `s`.
+    static WORD error_of(SOCKET s, LONG event) {
+        WORD error = 0xFFFF;
+        for (const Notification& note : notifications()) {
+            error = note.message == UM_SOCKET && note.wParam == s && note.low == event ? note.high : error;
+        }
+        return error;
     }
 
     bool wait_for(SOCKET s, LONG event, size_t times = 1) {

@@ -14,15 +14,16 @@ constexpr uint32_t SECOND_ADDRESS = 0x0A000002;  // 10.0.0.2
 
 class WinsockLookup : public WinsockTest {
   protected:
+    void SetUp() override {
+        WinsockTest::SetUp();
+        winsock_set_test_resolver(
+            {{"ftp.example.com", {FIRST_ADDRESS, SECOND_ADDRESS}}, {"empty.example", {}}});
+        std::memset(buffer, 0xCC, sizeof buffer);
+    }
+
     void TearDown() override {
         winsock_hold_lookups_for_test(false);
         WinsockTest::TearDown();
-    }
-
-    void SetUp() override {
-        WinsockTest::SetUp();
-        winsock_set_test_resolver({{"ftp.example.com", {FIRST_ADDRESS, SECOND_ADDRESS}}, {"empty.example", {}}});
-        std::memset(buffer, 0xCC, sizeof buffer);
     }
 
     // Starts a lookup of `name` into `buffer` and waits for its reply.
@@ -74,8 +75,9 @@ TEST_F(WinsockLookup, name_from_the_table_is_laid_out_in_the_callers_buffer) {
     std::memcpy(&second, entry->h_addr_list[1], 4);
     EXPECT_EQ(ws_ntohl(first), FIRST_ADDRESS);
     EXPECT_EQ(ws_ntohl(second), SECOND_ADDRESS);
-    for (const void* pointer : {static_cast<const void*>(entry->h_name), static_cast<const void*>(entry->h_aliases),
-                                static_cast<const void*>(entry->h_addr_list), static_cast<const void*>(entry->h_addr_list[1])}) {
+    for (const void* pointer :
+         {static_cast<const void*>(entry->h_name), static_cast<const void*>(entry->h_aliases),
+          static_cast<const void*>(entry->h_addr_list), static_cast<const void*>(entry->h_addr_list[1])}) {
         EXPECT_TRUE(inside_buffer(pointer, reply.low)) << "everything lies within the length reported";
     }
 }
@@ -118,7 +120,8 @@ TEST_F(WinsockLookup, dotted_address_resolves_to_itself) {
 
 TEST_F(WinsockLookup, cancelled_lookup_never_replies) {
     winsock_hold_lookups_for_test(true);
-    const HANDLE cancelled = WSAAsyncGetHostByName(window, UM_LOOKUP, "ftp.example.com", buffer, sizeof buffer);
+    const HANDLE cancelled =
+        WSAAsyncGetHostByName(window, UM_LOOKUP, "ftp.example.com", buffer, sizeof buffer);
     ASSERT_NE(cancelled, 0u);
     EXPECT_EQ(WSACancelAsyncRequest(cancelled), 0);
     alignas(hostent) char other[MAXGETHOSTSTRUCT];

@@ -92,7 +92,7 @@ TEST_F(WinsockSelect, close_comes_once_and_only_after_all_data_was_read) {
 
     EXPECT_EQ(receive(client, 10), "def");
     ASSERT_TRUE(wait_for(client, FD_CLOSE));
-    EXPECT_EQ(notifications().back().high, 0) << "a clean close";
+    EXPECT_EQ(error_of(client, FD_CLOSE), 0) << "a clean close";
     char byte;
     EXPECT_EQ(ws_recv(client, &byte, 1, 0), 0);
     settle();
@@ -105,7 +105,7 @@ TEST_F(WinsockSelect, close_waits_for_reads_of_a_socket_without_read_notificatio
     connect_pair(FD_READ, &client, &server);
     send_text(server, "220 ready\r\n");
     closesocket(server);
-    ASSERT_TRUE(wait_for(client, FD_READ));  // the data are there
+    ASSERT_TRUE(wait_for(client, FD_READ));                                        // the data are there
     ASSERT_EQ(WSAAsyncSelect(client, window, UM_SOCKET, FD_WRITE | FD_CLOSE), 0);  // as a control connection
     settle();
     EXPECT_EQ(count(client, FD_CLOSE), 0u);
@@ -122,7 +122,7 @@ TEST_F(WinsockSelect, reset_connection_reports_close_with_reset_and_later_calls_
     // Closing with unread data resets the connection.
     closesocket(server);
     ASSERT_TRUE(wait_for(client, FD_CLOSE));
-    EXPECT_EQ(notifications().back().high, WSAECONNRESET);
+    EXPECT_EQ(error_of(client, FD_CLOSE), WSAECONNRESET);
     char byte;
     EXPECT_EQ(ws_recv(client, &byte, 1, 0), SOCKET_ERROR);
     EXPECT_EQ(WSAGetLastError(), WSAECONNRESET);
@@ -152,6 +152,23 @@ TEST_F(WinsockSelect, send_that_would_block_is_followed_by_write_once_the_peer_r
     }));
     settle();
     EXPECT_EQ(count(client, FD_WRITE), 1u);
+}
+
+TEST_F(WinsockSelect, send_waiting_for_room_hears_of_a_reset) {
+    SOCKET client, server;
+    connect_pair(FD_WRITE | FD_CLOSE, &client, &server);
+    ASSERT_EQ(WSAAsyncSelect(server, window, UM_SOCKET, FD_READ), 0);
+    const std::vector<char> block(65536, 'x');
+    for (int i = 0; i < 1000 && ws_send(client, block.data(), static_cast<int>(block.size()), 0) > 0; ++i) {
+    }
+    ASSERT_EQ(WSAGetLastError(), WSAEWOULDBLOCK);
+    ASSERT_TRUE(wait_for(server, FD_READ));
+    closesocket(server);  // with unread data: a reset
+    ASSERT_TRUE(wait_for(client, FD_WRITE));
+    EXPECT_EQ(error_of(client, FD_WRITE), WSAECONNRESET);
+    EXPECT_EQ(ws_send(client, "x", 1, 0), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAECONNRESET);
+    ASSERT_TRUE(wait_for(client, FD_CLOSE));
 }
 
 TEST_F(WinsockSelect, accept_is_posted_and_accepted_socket_takes_the_selection) {

@@ -185,7 +185,8 @@ TEST_F(WinsockSockets, receive_buffer_size_fits_a_16_bit_value) {
     }
     int16_t value = 0;
     int oddLength = 3;
-    EXPECT_EQ(ws_getsockopt(s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<char*>(&value), &oddLength), SOCKET_ERROR);
+    EXPECT_EQ(ws_getsockopt(s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<char*>(&value), &oddLength),
+              SOCKET_ERROR);
     EXPECT_EQ(WSAGetLastError(), WSAEFAULT);
     int length = 2;
     EXPECT_EQ(ws_getsockopt(s, IPPROTO_TCP, 1, reinterpret_cast<char*>(&value), &length), SOCKET_ERROR);
@@ -214,9 +215,14 @@ TEST(WinsockHelpers, inet_addr_takes_dotted_addresses_only) {
         DWORD hostOrder;
     };
     const Case cases[] = {
-        {"127.0.0.1", 0x7F000001}, {"10.1.2.3", 0x0A010203},          {"ftp.example.com", INADDR_NONE},
-        {"", INADDR_NONE},         {"1.2.3.256", INADDR_NONE},        {"192.168.1.", INADDR_NONE},
-        {"0.0.0.0", 0},            {"255.255.255.255", INADDR_NONE},
+        {"127.0.0.1", 0x7F000001},
+        {"10.1.2.3", 0x0A010203},
+        {"ftp.example.com", INADDR_NONE},
+        {"", INADDR_NONE},
+        {"1.2.3.256", INADDR_NONE},
+        {"192.168.1.", INADDR_NONE},
+        {"0.0.0.0", 0},
+        {"255.255.255.255", INADDR_NONE},
     };
     for (const Case& c : cases) {
         const DWORD address = ws_inet_addr(c.text);
@@ -244,12 +250,24 @@ TEST(WinsockHelpers, errno_values_map_to_the_codes_callers_tell_apart) {
         int wsaError;
     };
     const Case cases[] = {
-        {EAGAIN, WSAEWOULDBLOCK},     {EINPROGRESS, WSAEWOULDBLOCK}, {ENOTSOCK, WSAENOTSOCK},
-        {EBADF, WSAENOTSOCK},         {ENETDOWN, WSAENETDOWN},       {ENETRESET, WSAENETRESET},
-        {ECONNABORTED, WSAECONNABORTED}, {ECONNRESET, WSAECONNRESET}, {EPIPE, WSAECONNRESET},
-        {ENOBUFS, WSAENOBUFS},        {ENOTCONN, WSAENOTCONN},       {ESHUTDOWN, WSAESHUTDOWN},
-        {ETIMEDOUT, WSAETIMEDOUT},    {ECONNREFUSED, WSAECONNREFUSED}, {EHOSTUNREACH, WSAEHOSTUNREACH},
-        {EADDRINUSE, WSAEADDRINUSE},  {EINVAL, WSAEINVAL},           {EALREADY, WSAEALREADY},
+        {EAGAIN, WSAEWOULDBLOCK},
+        {EINPROGRESS, WSAEWOULDBLOCK},
+        {ENOTSOCK, WSAENOTSOCK},
+        {EBADF, WSAENOTSOCK},
+        {ENETDOWN, WSAENETDOWN},
+        {ENETRESET, WSAENETRESET},
+        {ECONNABORTED, WSAECONNABORTED},
+        {ECONNRESET, WSAECONNRESET},
+        {EPIPE, WSAECONNRESET},
+        {ENOBUFS, WSAENOBUFS},
+        {ENOTCONN, WSAENOTCONN},
+        {ESHUTDOWN, WSAESHUTDOWN},
+        {ETIMEDOUT, WSAETIMEDOUT},
+        {ECONNREFUSED, WSAECONNREFUSED},
+        {EHOSTUNREACH, WSAEHOSTUNREACH},
+        {EADDRINUSE, WSAEADDRINUSE},
+        {EINVAL, WSAEINVAL},
+        {EALREADY, WSAEALREADY},
         {ENOENT, WSAENETDOWN},  // no counterpart: treated as a lost connection
     };
     for (const Case& c : cases) {
@@ -259,12 +277,31 @@ TEST(WinsockHelpers, errno_values_map_to_the_codes_callers_tell_apart) {
 
 TEST(WinsockModule, exports_the_25_entries_by_their_winsock_names) {
     const char* names[] = {
-        "recv",          "WSAStartup",   "send",          "socket",          "ioctlsocket",
-        "getsockopt",    "setsockopt",   "WSACleanup",    "gethostbyname",   "gethostbyaddr",
-        "getservbyname", "htons",        "connect",       "closesocket",     "WSACancelASyncRequest",
-        "inet_addr",     "WSAAsyncGetHostByName",         "WSAAsyncGetHostByAddr",
-        "WSAAsyncGetServByName",         "WSAAsyncSelect", "WSAGetLastError", "bind",
-        "listen",        "getsockname",  "accept",
+        "recv",
+        "WSAStartup",
+        "send",
+        "socket",
+        "ioctlsocket",
+        "getsockopt",
+        "setsockopt",
+        "WSACleanup",
+        "gethostbyname",
+        "gethostbyaddr",
+        "getservbyname",
+        "htons",
+        "connect",
+        "closesocket",
+        "WSACancelASyncRequest",
+        "inet_addr",
+        "WSAAsyncGetHostByName",
+        "WSAAsyncGetHostByAddr",
+        "WSAAsyncGetServByName",
+        "WSAAsyncSelect",
+        "WSAGetLastError",
+        "bind",
+        "listen",
+        "getsockname",
+        "accept",
     };
     EXPECT_EQ(winsock_module_entries().size(), 25u);
     HINSTANCE library = LoadLibrary("winsock.dll");
@@ -272,10 +309,12 @@ TEST(WinsockModule, exports_the_25_entries_by_their_winsock_names) {
     for (const char* name : names) {
         EXPECT_NE(GetProcAddress(library, name), nullptr) << name;
     }
-    EXPECT_EQ(GetProcAddress(library, "WSACancelASyncRequest"), GetProcAddress(library, "WSACancelAsyncRequest"));
+    EXPECT_EQ(GetProcAddress(library, "WSACancelASyncRequest"),
+              GetProcAddress(library, "WSACancelAsyncRequest"));
     auto htons = reinterpret_cast<HTONSPROC>(GetProcAddress(library, "htons"));
     EXPECT_EQ(htons(0x1234), ws_htons(0x1234));
-    auto cancel = reinterpret_cast<WSACANCELASYNCREQUESTPROC>(GetProcAddress(library, "WSACancelASyncRequest"));
+    auto cancel =
+        reinterpret_cast<WSACANCELASYNCREQUESTPROC>(GetProcAddress(library, "WSACancelASyncRequest"));
     EXPECT_EQ(cancel, &WSACancelAsyncRequest);
     FreeLibrary(library);
 }

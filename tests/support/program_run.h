@@ -1,0 +1,31 @@
+// Runs the real quorbel binary in a folder, with its own profile, and collects what it printed.
+#pragma once
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/support/temp_folder.h"
+
+struct ProgramRun {
+    int status;
+    std::string output;
+};
+
+// `args` follow "--headless --profile FOLDER/p.ini"; standard input is `input`.
+inline ProgramRun run_quorbel_in(const TempFolder& folder, const std::string& args,
+                                 const std::string& input = "") {
+    write_file(folder.path("stdin"), input);
+    const std::string command = "cd '" + folder.path() + "' && '" + QUORBEL_BINARY +
+                                "' --headless --profile '" + folder.path("p.ini") + "' " + args +
+                                " <stdin 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    char buffer[512];
+    while (pipe && fgets(buffer, sizeof buffer, pipe)) {
+        output += buffer;
+    }
+    const int status = pipe ? pclose(pipe) : -1;
+    return ProgramRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
