@@ -122,6 +122,20 @@ TEST_F(HttpTransferTest, a_cut_body_leaves_lost_connection_with_the_part_receive
     EXPECT_EQ(local("logr.txt"), "") << "a short body is no completed download";
 }
 
+TEST_F(HttpTransferTest, a_repeat_pass_resumes_a_cut_download_to_the_whole_file) {
+    const std::string whole = random_bytes(100000, 9);
+    serve("again.bin", whole);
+    CuttingRelay relay(nginx->port(), 40000, 1);
+    write_file(folder.path("p.ini"), "[Quorbel]\nCycleDownload=1\n");
+    const ProgramRun run =
+        quorbel("add http://127.0.0.1:" + std::to_string(relay.port()) + "/again.bin receive");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(local("again.bin"), whole);
+    EXPECT_EQ(local("urlr.txt"), "");
+    const std::string access = read_file(nginx->folder() + "/.run/nginx-access.log");
+    EXPECT_NE(access.find("\"GET /again.bin HTTP/1.0\" 206"), std::string::npos) << access;
+}
+
 TEST_F(HttpTransferTest, an_upload_by_put_arrives_whole_and_is_logged_with_the_password_masked) {
     const std::string contents = random_bytes(120000, 8);
     write_file(folder.path("report.bin"), contents);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 namespace {
 
@@ -50,8 +51,8 @@ void limit_sending(int fd) {
 
 }  // namespace
 
-CuttingRelay::CuttingRelay(int targetPort, std::size_t answerBytes)
-    : targetPort_(targetPort), answerLeft_(answerBytes) {
+CuttingRelay::CuttingRelay(int targetPort, std::size_t answerBytes, int laterConnections)
+    : targetPort_(targetPort), answerLeft_(answerBytes), laterConnections_(laterConnections) {
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address = loopback(0);
     socklen_t length = sizeof address;
@@ -79,13 +80,21 @@ CuttingRelay::~CuttingRelay() {
 
 void CuttingRelay::run() {
     const auto deadline = std::chrono::steady_clock::now() + kLifetime;
-    pollfd waiting[2] = {{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-    if (::poll(waiting, 2, milliseconds_until(deadline)) <= 0 || !(waiting[0].revents & POLLIN)) {
-        return;
+    for (int connection = 0; connection <= laterConnections_; ++connection) {
+        pollfd waiting[2] = {{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        if (::poll(waiting, 2, milliseconds_until(deadline)) <= 0 || !(waiting[0].revents & POLLIN)) {
+            break;
+        }
+        serve_one(deadline);
+        answerLeft_ = SIZE_MAX;  // the connections after the first go through whole
+        requestEnded_ = false;
     }
-    int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     ::close(listener_);
     listener_ = -1;
+}
+
+void CuttingRelay::serve_one(std::chrono::steady_clock::time_point deadline) {
+    int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in target = loopback(targetPort_);
     if (client >= 0 && server >= 0 &&
