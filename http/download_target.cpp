@@ -58,6 +58,11 @@ int after_abandon() {
 }
 
 int after_failure() {
+    // An answer that broke off is a lost connection; error statuses have marked the entry already.
+    if (!transferState.entryMarked) {
+        SetEntryStatus(STATUS_LOST_CONNECTION);
+        transferState.entryMarked = 1;
+    }
     drop_connection();
     post_next_entry();
     if (transferState.resuming) {

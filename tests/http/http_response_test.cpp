@@ -1,0 +1,94 @@
+// Answers that replace or end an entry, from a server on loopback that always says the same.
+#include <gtest/gtest.h>
+
+#include "platform/core/text_access.h"
+#include "queue/queue_line.h"
+#include "tests/support/app_fixture.h"
+#include "tests/support/canned_http_server.h"
+#include "transfer/progress_window.h"
+#include "transfer/run_commands.h"
+
+namespace {
+
+class HttpResponseTest : public AppFixture {
+  protected:
+    void add_entry(const std::string& url) {
+        write_file(folder.path("urlr.txt"),
+                   MakeQueueRecord("03/07/97 14:05", "C:\\DL", "Awaiting_command", url + "\r\n"));
+    }
+
+    QueueRecordFields record(int n) {
+        const std::string file = read_file(folder.path("urlr.txt"));
+        size_t at = 0;
+        for (int i = 0; i < n; ++i) {
+            at = file.find("\r\n", at) + 2;
+        }
+        QueueRecordFields fields;
+        SplitQueueLine(file.substr(at, file.find("\r\n", at) - at), fields);
+        return fields;
+    }
+
+    // Runs the list; a run that ends in "Done" waits for its OK, which is pressed here.
+    void receive() {
+        SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
+        ASSERT_TRUE(pump_until([] { return !transferState.progressWindow || !transferState.progressOpen; }));
+        if (transferState.progressWindow) {
+            EXPECT_EQ(dialog_item_text(transferState.progressWindow, IDC_PROGRESS_STATUS), "Done");
+            SendMessage(transferState.progressWindow, WM_COMMAND, IDC_PROGRESS_BUTTON, 0);
+        }
+        ASSERT_TRUE(run_until_closed());
+    }
+};
+
+TEST_F(HttpResponseTest, a_redirect_to_an_ftp_url_replaces_the_entry_and_its_record) {
+    CannedHttpServer server("HTTP/1.0 302 Found\r\nLocation: ftp://h/f\r\n\r\n");
+    add_entry(server.url("/x"));
+    write_profile("[Quorbel]\nDOWNLOAD=" + native_to_dos(folder.path()) + "\n");
+    ASSERT_NE(start(), nullptr);
+    receive();
+    const QueueRecordFields fields = record(0);
+    EXPECT_EQ(fields.storedUrl, "ftp://h/f");
+    EXPECT_NE(fields.date, "03/07/97") << "the new entry has a new stamp";
+    EXPECT_EQ(fields.directory, native_to_dos(folder.path()));
+    EXPECT_EQ(fields.status, "No_such_site") << "the same position was taken again with the new URL";
+    EXPECT_NE(list_box_text(queueList, 0).find("\tftp://h/f"), std::string::npos);
+}
+
+TEST_F(HttpResponseTest, endless_redirects_stop_after_twenty_with_no_such_file) {
+    CannedHttpServer server("HTTP/1.0 302 Found\r\nLocation: /again\r\n\r\n");
+    add_entry(server.url("/again"));
+    ASSERT_NE(start(), nullptr);
+    receive();
+    EXPECT_EQ(record(0).status, "No_such_file");
+    EXPECT_EQ(server.connections(), 21) << "the first request and twenty redirections";
+}
+
+TEST_F(HttpResponseTest, a_redirect_without_location_fails_as_no_such_file) {
+    CannedHttpServer server("HTTP/1.0 302 Found\r\nContent-Length: 0\r\n\r\n");
+    add_entry(server.url("/x"));
+    ASSERT_NE(start(), nullptr);
+    receive();
+    EXPECT_EQ(record(0).status, "No_such_file");
+    EXPECT_EQ(read_file(folder.path("x.")), "") << "nothing was written as a download";
+}
+
+TEST_F(HttpResponseTest, an_answer_that_ends_inside_its_header_is_a_failure) {
+    CannedHttpServer server("HTTP/1.0 200 OK\r\nContent-Length: 10\r\n");
+    add_entry(server.url("/x.bin"));
+    ASSERT_NE(start(), nullptr);
+    receive();
+    EXPECT_EQ(record(0).status, "Lost_Connection_(000%)") << "the entry stays, marked";
+    EXPECT_EQ(read_file(folder.path("logr.txt")), "");
+}
+
+TEST_F(HttpResponseTest, the_header_and_first_body_bytes_are_kept_in_the_work_file) {
+    CannedHttpServer server("HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello");
+    add_entry(server.url("/greeting.txt"));
+    ASSERT_NE(start(), nullptr);
+    receive();
+    EXPECT_EQ(read_file(folder.path("greeting.txt")), "hello");
+    EXPECT_EQ(read_file(folder.path("Temp.txt")), "HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello");
+    EXPECT_EQ(read_file(folder.path("urlr.txt")), "");
+}
+
+}  // namespace
