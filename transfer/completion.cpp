@@ -4,6 +4,7 @@
 
 #include "app/main_window.h"
 #include "net/data_pumps.h"
+#include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/winsock/winsock.h"
 #include "queue/queue_file.h"
@@ -32,10 +33,16 @@ bool ended_short() {
            transferState.bytePosition < transferState.fileSize;
 }
 
+// The refresh writes "Receiving" over the status line; a failure's own text ("File write error",
+// "Lost connection") stays there until the next entry begins.
 void record_failure() {
     SetEntryStatus(STATUS_LOST_CONNECTION);
     if (transferState.walkIndex - 1 < list_count()) {
+        const std::string why = dialog_item_text(transferState.progressWindow, IDC_PROGRESS_STATUS);
         go_on_with_next_entry();
+        if (why != "Receiving" && why != "Sending" && !why.empty()) {
+            SetProgressStatus(why.c_str());
+        }
     }
 }
 
@@ -108,7 +115,13 @@ void OnDataReceive(LPARAM event) {
             }
             break;
         case FD_CLOSE:
-            CompleteTransfer(complete ? 0 : 1);
+            // The sender has closed and no data is left: read that end, so that a download of
+            // unknown size that was read to its end counts as complete.
+            if (ReceiveData() == PUMP_DONE) {
+                CompleteTransfer(0);
+            } else {
+                CompleteTransfer(complete ? 0 : 1);
+            }
             break;
         default:
             break;

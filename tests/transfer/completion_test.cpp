@@ -1,0 +1,87 @@
+// The end of a download as the notifications of its data socket bring it, on a loopback pair.
+#include <gtest/gtest.h>
+
+#include "net/socket_api.h"
+#include "platform/core/text_access.h"
+#include "queue/queue_line.h"
+#include "tests/support/app_fixture.h"
+#include "transfer/progress_window.h"
+
+namespace {
+
+class CompletionTest : public AppFixture {
+  protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        write_file(folder.path("urlr.txt"),
+                   MakeQueueRecord("03/07/97 14:05", "C:\\DL", "Awaiting_command", "http://h/u.bin\r\n"));
+        ASSERT_NE(start(), nullptr);
+        connect_pair();
+        OpenProgressWindow();
+        transferState.walkIndex = 1;
+        transferState.protocol = PROTOCOL_HTTP;
+        transferState.connected = 1;
+        transferState.dataSocket = transferState.controlSocket = ours;
+        transferState.localPath = native_to_dos(folder.path("u.bin"));
+        write_file(folder.path("u.bin"), "");
+        socketApi.WSAAsyncSelect(ours, mainWindow, UM_DATA_RECV, FD_READ | FD_CLOSE);
+    }
+
+    void TearDown() override {
+        if (peer) {
+            closesocket(peer);
+        }
+        AppFixture::TearDown();
+    }
+
+    void connect_pair() {
+        SOCKET listener = ws_socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = ws_htonl(INADDR_LOOPBACK);
+        ws_bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ws_listen(listener, 1);
+        int length = sizeof address;
+        ws_getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+        ours = ws_socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        ASSERT_EQ(ws_connect(ours, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        peer = ws_accept(listener, nullptr, nullptr);
+        closesocket(listener);
+        ASSERT_NE(peer, INVALID_SOCKET);
+    }
+
+    void send_and_close(const std::string& bytes) {
+        ws_send(peer, bytes.data(), static_cast<int>(bytes.size()), 0);
+        ASSERT_TRUE(
+            pump_until([&] { return transferState.bytePosition == static_cast<int32_t>(bytes.size()); }));
+        closesocket(peer);
+        peer = 0;
+        ASSERT_TRUE(pump_until([] { return !transferState.connected; }));
+    }
+
+    SOCKET ours = 0;
+    SOCKET peer = 0;
+};
+
+TEST_F(CompletionTest, a_download_of_unknown_size_read_to_its_end_is_complete) {
+    send_and_close("abc");
+    EXPECT_EQ(read_file(folder.path("u.bin")), "abc");
+    EXPECT_EQ(SendMessage(queueList, LB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(dialog_item_text(transferState.progressWindow, IDC_PROGRESS_STATUS), "Done");
+    EXPECT_EQ(transferState.progressOpen, 0);
+    EXPECT_EQ(headless::beep_count(), 2) << "the end of a transfer and the end of the run";
+    EXPECT_NE(read_file(folder.path("logr.txt")).find("http://h/u.bin"), std::string::npos);
+}
+
+TEST_F(CompletionTest, a_download_that_stops_short_of_its_size_is_lost_with_its_percentage) {
+    transferState.fileSize = 10;
+    send_and_close("abc");
+    EXPECT_EQ(SendMessage(queueList, LB_GETCOUNT, 0, 0), 1);
+    QueueLineFields fields;
+    SplitQueueLine(list_box_text(queueList, 0), fields);
+    EXPECT_EQ(fields.status, "Lost_Connection_(030%)");
+    EXPECT_EQ(read_file(folder.path("u.bin")), "abc") << "what arrived stays for a resume";
+    EXPECT_EQ(read_file(folder.path("logr.txt")), "");
+}
+
+}  // namespace
