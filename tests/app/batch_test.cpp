@@ -1,12 +1,10 @@
 // The command line and the batch front-end, run as the real binary.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 
 #include "app/batch/command_line.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -37,29 +35,10 @@ TEST(CommandLineTest, refuses_what_it_cannot_use) {
     EXPECT_TRUE(ParseCommandLine({"--help"}).help);
 }
 
-struct ProgramRun {
-    int status;
-    std::string output;
-};
-
-ProgramRun run_quorbel(const TempFolder& folder, const std::string& args, const std::string& input = "") {
-    write_file(folder.path("stdin"), input);
-    const std::string command = "cd " + folder.path() + " && " + QUORBEL_BINARY + " " + args + " <stdin 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    char buffer[512];
-    while (pipe && fgets(buffer, sizeof buffer, pipe)) {
-        output += buffer;
-    }
-    const int status = pipe ? pclose(pipe) : -1;
-    return ProgramRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
 TEST(BatchTest, add_and_list_use_the_new_dialog_and_the_queue_file) {
     TempFolder folder;
-    const std::string profile = "--headless --profile " + folder.path("p.ini");
     ProgramRun run =
-        run_quorbel(folder, profile + " add FTP://Example/Dir/File.txt add http://ann@h/x list", "secret\n");
+        run_quorbel_in(folder, " add FTP://Example/Dir/File.txt add http://ann@h/x list", "secret\n");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("\tAwaiting_command\tftp://Example/Dir/File.txt\n"), std::string::npos)
         << run.output;
@@ -71,13 +50,12 @@ TEST(BatchTest, add_and_list_use_the_new_dialog_and_the_queue_file) {
 
 TEST(BatchTest, exits_2_on_a_bad_url_or_a_command_not_built_yet) {
     TempFolder folder;
-    const std::string profile = "--headless --profile " + folder.path("p.ini");
-    ProgramRun run = run_quorbel(folder, profile + " add h/f");
+    ProgramRun run = run_quorbel_in(folder, " add h/f");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.output.find("h/f"), std::string::npos);
     EXPECT_EQ(read_file(folder.path("urlr.txt")), "");
-    EXPECT_EQ(run_quorbel(folder, "--headless nonsense").status, 2);
-    EXPECT_EQ(run_quorbel(folder, "--help").status, 0);
+    EXPECT_EQ(run_program_in(folder, "--headless nonsense").status, 2);
+    EXPECT_EQ(run_program_in(folder, "--help").status, 0);
 }
 
 }  // namespace

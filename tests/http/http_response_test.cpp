@@ -12,11 +12,6 @@ namespace {
 
 class HttpResponseTest : public AppFixture {
   protected:
-    void add_entry(const std::string& url) {
-        write_file(folder.path("urlr.txt"),
-                   MakeQueueRecord("03/07/97 14:05", "C:\\DL", "Awaiting_command", url + "\r\n"));
-    }
-
     QueueRecordFields record(int n) {
         const std::string file = read_file(folder.path("urlr.txt"));
         size_t at = 0;
@@ -42,7 +37,7 @@ class HttpResponseTest : public AppFixture {
 
 TEST_F(HttpResponseTest, a_redirect_to_an_ftp_url_replaces_the_entry_and_its_record) {
     CannedHttpServer server("HTTP/1.0 302 Found\r\nLocation: ftp://h/f\r\n\r\n");
-    add_entry(server.url("/x"));
+    write_receive_list({server.url("/x")});
     write_profile("[Quorbel]\nDOWNLOAD=" + native_to_dos(folder.path()) + "\n");
     ASSERT_NE(start(), nullptr);
     receive();
@@ -56,7 +51,7 @@ TEST_F(HttpResponseTest, a_redirect_to_an_ftp_url_replaces_the_entry_and_its_rec
 
 TEST_F(HttpResponseTest, endless_redirects_stop_after_twenty_with_no_such_file) {
     CannedHttpServer server("HTTP/1.0 302 Found\r\nLocation: /again\r\n\r\n");
-    add_entry(server.url("/again"));
+    write_receive_list({server.url("/again")});
     ASSERT_NE(start(), nullptr);
     receive();
     EXPECT_EQ(record(0).status, "No_such_file");
@@ -65,7 +60,7 @@ TEST_F(HttpResponseTest, endless_redirects_stop_after_twenty_with_no_such_file) 
 
 TEST_F(HttpResponseTest, a_redirect_without_location_fails_as_no_such_file) {
     CannedHttpServer server("HTTP/1.0 302 Found\r\nContent-Length: 0\r\n\r\n");
-    add_entry(server.url("/x"));
+    write_receive_list({server.url("/x")});
     ASSERT_NE(start(), nullptr);
     receive();
     EXPECT_EQ(record(0).status, "No_such_file");
@@ -74,7 +69,7 @@ TEST_F(HttpResponseTest, a_redirect_without_location_fails_as_no_such_file) {
 
 TEST_F(HttpResponseTest, an_answer_that_ends_inside_its_header_is_a_failure) {
     CannedHttpServer server("HTTP/1.0 200 OK\r\nContent-Length: 10\r\n");
-    add_entry(server.url("/x.bin"));
+    write_receive_list({server.url("/x.bin")});
     ASSERT_NE(start(), nullptr);
     receive();
     EXPECT_EQ(record(0).status, "Lost_Connection_(000%)") << "the entry stays, marked";
@@ -83,7 +78,7 @@ TEST_F(HttpResponseTest, an_answer_that_ends_inside_its_header_is_a_failure) {
 
 TEST_F(HttpResponseTest, the_header_and_first_body_bytes_are_kept_in_the_work_file) {
     CannedHttpServer server("HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello");
-    add_entry(server.url("/greeting.txt"));
+    write_receive_list({server.url("/greeting.txt")});
     ASSERT_NE(start(), nullptr);
     receive();
     EXPECT_EQ(read_file(folder.path("greeting.txt")), "hello");

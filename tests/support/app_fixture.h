@@ -18,6 +18,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/testing.h"
 #include "platform/winsock/winsock.h"
+#include "queue/queue_line.h"
 #include "tests/support/temp_folder.h"
 #include "transfer/schedule.h"
 #include "transfer/transfer_state.h"
@@ -57,6 +58,15 @@ class AppFixture : public ::testing::Test {
     }
 
     void write_profile(const std::string& text) { write_file(folder.path("win.ini"), text); }
+
+    // The receive list: one record per URL, all added on 03/07/97 at 14:05 for C:\DL.
+    void write_receive_list(const std::vector<std::string>& urls) {
+        std::string file;
+        for (const std::string& url : urls) {
+            file += MakeQueueRecord("03/07/97 14:05", "C:\\DL", "Awaiting_command", url + "\r\n");
+        }
+        write_file(folder.path("urlr.txt"), file);
+    }
 
     HWND start(int* exitCode = nullptr) {
         int code = 0;

@@ -1,4 +1,4 @@
-// Runs the real quorbel binary in a folder, with its own profile, and collects what it printed.
+// Runs the real quorbel binary in a folder and collects what it printed.
 #pragma once
 
 #include <sys/wait.h>
@@ -13,13 +13,12 @@ struct ProgramRun {
     std::string output;
 };
 
-// `args` follow "--headless --profile FOLDER/p.ini"; standard input is `input`.
-inline ProgramRun run_quorbel_in(const TempFolder& folder, const std::string& args,
+// Runs quorbel with `args` in `folder`; standard input is `input`, output and errors are collected.
+inline ProgramRun run_program_in(const TempFolder& folder, const std::string& args,
                                  const std::string& input = "") {
     write_file(folder.path("stdin"), input);
-    const std::string command = "cd '" + folder.path() + "' && '" + QUORBEL_BINARY +
-                                "' --headless --profile '" + folder.path("p.ini") + "' " + args +
-                                " <stdin 2>&1";
+    const std::string command =
+        "cd '" + folder.path() + "' && '" + QUORBEL_BINARY + "' " + args + " <stdin 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     char buffer[512];
@@ -28,4 +27,10 @@ inline ProgramRun run_quorbel_in(const TempFolder& folder, const std::string& ar
     }
     const int status = pipe ? pclose(pipe) : -1;
     return ProgramRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+// `args` follow "--headless --profile FOLDER/p.ini".
+inline ProgramRun run_quorbel_in(const TempFolder& folder, const std::string& args,
+                                 const std::string& input = "") {
+    return run_program_in(folder, "--headless --profile '" + folder.path("p.ini") + "' " + args, input);
 }

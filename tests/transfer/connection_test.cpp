@@ -25,14 +25,6 @@ int closed_port() {
 
 class ConnectionTest : public AppFixture {
   protected:
-    void write_receive_list(const std::vector<std::string>& urls) {
-        std::string file;
-        for (const std::string& url : urls) {
-            file += MakeQueueRecord("03/07/97 14:05", "C:\\DL", "Awaiting_command", url + "\r\n");
-        }
-        write_file(folder.path("urlr.txt"), file);
-    }
-
     std::string status_of(int i) {
         QueueLineFields fields;
         SplitQueueLine(list_box_text(queueList, i), fields);

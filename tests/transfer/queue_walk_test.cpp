@@ -12,15 +12,6 @@ namespace {
 
 class QueueWalkTest : public AppFixture {
   protected:
-    // Writes the receive list with one record per URL, all added at the same moment.
-    void write_receive_list(const std::vector<std::string>& urls) {
-        std::string file;
-        for (const std::string& url : urls) {
-            file += MakeQueueRecord("03/07/97 14:05", "C:\\DL", "Awaiting_command", url + "\r\n");
-        }
-        write_file(folder.path("urlr.txt"), file);
-    }
-
     std::vector<std::string> statuses() {
         std::vector<std::string> words;
         for (int i = 0; i < SendMessage(queueList, LB_GETCOUNT, 0, 0); ++i) {
