@@ -9,6 +9,7 @@
 #include "http/local_names.h"
 #include "net/socket_api.h"
 #include "net/waits.h"
+#include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "queue/queue_file.h"
 #include "transfer/connection_events.h"
@@ -62,13 +63,21 @@ int end_upload() {
     return answer < 0 || answer == HTTP_REDIRECTED ? PUMP_FAILED : PUMP_DONE;
 }
 
+// A fast peer never makes the socket run dry, so a notification hands the queue back after this many
+// bytes; the window, Cancel included, stays responsive, and the next notification goes on.
+constexpr int32_t BYTES_PER_NOTIFICATION = 1024 * 1024;
+
 }  // namespace
 
 int ReceiveData() {
     if (transferState.cancelRequested) {
         return PUMP_FAILED;
     }
+    const int32_t stopAt = transferState.bytePosition + BYTES_PER_NOTIFICATION;
     for (;;) {
+        if (transferState.bytePosition >= stopAt) {
+            return PUMP_WAIT;  // data remain, so the socket posts FD_READ again
+        }
         char* room = reinterpret_cast<char*>(dataBuffer.bytes) + dataBuffer.fillCount;
         const int received =
             socketApi.recv(transferState.dataSocket, room, DATA_BUFFER_SIZE - dataBuffer.fillCount, 0);
@@ -112,7 +121,13 @@ int StartSend() {
 }
 
 int SendData() {
+    const int32_t stopAt = transferState.bytePosition + BYTES_PER_NOTIFICATION;
     for (;;) {
+        if (transferState.bytePosition >= stopAt) {
+            // No FD_WRITE follows a send that did not block: the pump asks for its next turn itself.
+            PostMessage(mainWindow, UM_DATA_SEND, transferState.dataSocket, WSAMAKESELECTREPLY(FD_WRITE, 0));
+            return PUMP_WAIT;
+        }
         const HFILE file = _lopen(transferState.localPath.c_str(), OF_READ);
         if (file == HFILE_ERROR) {
             SetProgressStatus("File open error");

@@ -6,16 +6,21 @@
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/headless/terminal.h"
+#include "platform/kernel/kernel.h"
 #include "transfer/progress_window.h"
 #include "transfer/run_commands.h"
 #include "transfer/transfer_state.h"
 
 namespace {
 
+// A terminal gets the figures at most this often.
+constexpr DWORD FIGURES_INTERVAL_MS = 100;
+
 struct Watch {
     std::string status;
     std::string figures;
     bool figuresShown = false;
+    DWORD figuresShownAt = 0;
 };
 
 std::string progress_text(int id) {
@@ -40,8 +45,11 @@ void report(Watch& watch, bool interactive) {
     const std::string figures =
         progress_text(IDC_PROGRESS_BYTE_COUNT) + " bytes of " + progress_text(IDC_PROGRESS_FILE_SIZE) + ", " +
         progress_text(IDC_PROGRESS_RATE) + " bytes/s, " + progress_text(IDC_PROGRESS_ELAPSED);
-    if (figures != watch.figures && (status == "Receiving" || status == "Sending")) {
+    const DWORD now = GetTickCount();
+    if (figures != watch.figures && (status == "Receiving" || status == "Sending") &&
+        (!watch.figuresShown || now - watch.figuresShownAt >= FIGURES_INTERVAL_MS)) {
         watch.figures = figures;
+        watch.figuresShownAt = now;
         watch.figuresShown = true;
         terminal_print("\r" + figures + "   ");
     }

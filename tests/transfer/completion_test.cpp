@@ -84,4 +84,24 @@ TEST_F(CompletionTest, a_download_that_stops_short_of_its_size_is_lost_with_its_
     EXPECT_EQ(read_file(folder.path("logr.txt")), "");
 }
 
+TEST_F(CompletionTest, a_fast_download_hands_the_queue_back_after_each_mebibyte) {
+    const std::string bytes(1536 * 1024, 'q');
+    int sent = 0;
+    while (sent < static_cast<int>(bytes.size())) {
+        const int n = ws_send(peer, bytes.data() + sent, static_cast<int>(bytes.size()) - sent, 0);
+        ASSERT_GT(n, 0);
+        sent += n;
+    }
+    MSG msg;
+    ASSERT_TRUE(pump_until(
+        [&] { return PeekMessage(&msg, nullptr, UM_DATA_RECV, UM_DATA_RECV, PM_NOREMOVE); }, 5000));
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, UM_DATA_RECV, UM_DATA_RECV, PM_REMOVE));
+    DispatchMessage(&msg);
+    EXPECT_LE(transferState.bytePosition, 1024 * 1024) << "one notification moved at most a mebibyte";
+    closesocket(peer);
+    peer = 0;
+    ASSERT_TRUE(pump_until([] { return !transferState.connected; }));
+    EXPECT_EQ(read_file(folder.path("u.bin")), bytes);
+}
+
 }  // namespace
