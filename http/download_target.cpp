@@ -4,6 +4,8 @@
 
 #include "app/main_window.h"
 #include "app/settings.h"
+#include "ftp/announced_size.h"
+#include "ftp/ftp_session.h"
 #include "http/http_header.h"
 #include "http/http_response.h"
 #include "http/local_names.h"
@@ -23,6 +25,10 @@ namespace {
 void drop_connection() {
     if (transferState.dataSocket) {
         socketApi.closesocket(transferState.dataSocket);
+    }
+    // An FTP transfer has a control connection besides its data connection.
+    if (transferState.protocol == PROTOCOL_FTP && transferState.controlSocket) {
+        socketApi.closesocket(transferState.controlSocket);
     }
     transferState.dataSocket = 0;
     transferState.controlSocket = 0;
@@ -85,6 +91,18 @@ int skip_complete_file() {
     return 0;
 }
 
+// The size the reply to RETR announced; false when the restart offset lies beyond it, so that the
+// local file cannot be the start of the remote one and is left as it is.
+bool take_announced_size() {
+    const auto announced = FindAnnouncedSize(ReplyText);
+    if (!announced) {
+        return true;
+    }
+    SetProgressFileSize(announced->shown.c_str());
+    transferState.fileSize = announced->bytes;
+    return !transferState.resuming || transferState.bytePosition <= transferState.fileSize;
+}
+
 }  // namespace
 
 int PrepareDownloadTarget() {
@@ -93,6 +111,9 @@ int PrepareDownloadTarget() {
     SetProgressFileName(name.c_str());
     dataBuffer.fillCount = 0;
     transferState.localPath = settings.DOWNLOAD + "\\" + name;
+    if (transferState.protocol == PROTOCOL_FTP && !take_announced_size()) {
+        return -1;
+    }
     transferState.startTime = GetCurrentTime();
     if (transferState.protocol == PROTOCOL_HTTP) {
         switch (ReceiveHttpResponse()) {

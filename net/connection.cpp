@@ -140,6 +140,7 @@ int ConnectControlSocket() {
         peer.sin_family = AF_INET;
         peer.sin_port = transferState.connectPortNetwork;
         peer.sin_addr.s_addr = resolved_address();
+        transferState.controlPeerAddress = peer.sin_addr.s_addr;
         socketApi.WSAAsyncSelect(transferState.controlSocket, mainWindow, UM_CTRL_EVENT,
                                  FD_WRITE | FD_CONNECT);
         if (socketApi.connect(transferState.controlSocket, reinterpret_cast<const sockaddr*>(&peer),

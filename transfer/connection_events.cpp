@@ -4,6 +4,7 @@
 #include "app/child_windows.h"
 #include "app/main_window.h"
 #include "app/settings.h"
+#include "ftp/ftp_session.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
 #include "platform/core/user.h"
@@ -123,6 +124,10 @@ int AfterConnect() {
     transferState.connected = 1;
     FreeHostEntryBlock();
     transferState.controlWritable = 1;
+    const int login = FtpLogin();
+    if (login < 0) {
+        return login;
+    }
     if (transferState.mode == MODE_RECEIVE) {
         SetProgressStatus("Waiting for file..");
         return StartDownload();

@@ -4,6 +4,7 @@
 
 #include "app/settings.h"
 #include "app/ui_resources.h"
+#include "ftp/ftp_transfer.h"
 #include "http/download_target.h"
 #include "http/http_request.h"
 #include "http/local_names.h"
@@ -40,7 +41,7 @@ void prepare_http_request() {
 
 int StartDownload() {
     if (!speaks_http()) {
-        return -1;  // FTP transfers are not part of this program yet
+        return StartFtpDownload();
     }
     prepare_http_request();
     std::string request;
@@ -51,7 +52,7 @@ int StartDownload() {
 
 int StartUpload() {
     if (!speaks_http()) {
-        return -1;
+        return StartFtpUpload();
     }
     prepare_http_request();
     std::string request;

@@ -37,6 +37,7 @@ struct TransferState {
     DWORD hostEntrySize = 0;
     uint16_t connectPort = 0;         // host order
     uint16_t connectPortNetwork = 0;  // network order
+    DWORD controlPeerAddress = 0;     // network order: where controlSocket was connected to
     int16_t controlWritable = 0;
     int16_t dataConnected = 0;
     int16_t dataConnectFailed = 0;

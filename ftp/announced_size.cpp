@@ -1,0 +1,29 @@
+#include "ftp/announced_size.h"
+
+#include <algorithm>
+
+#include "http/url.h"
+
+std::optional<AnnouncedSize> FindAnnouncedSize(const std::string& replyText) {
+    std::string upper = replyText;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    const size_t open = upper.rfind('(');
+    // Looking only after the '(' lets a file name with "bytes" in it stand before it.
+    const size_t word = open == std::string::npos ? open : upper.find("BYTES", open);
+    if (word == std::string::npos) {
+        return std::nullopt;
+    }
+    AnnouncedSize size{upper.substr(open + 1, word - open - 1), 0};
+    std::string number = size.shown;
+    TrimLeadingBlanks(number);
+    int64_t value = 0;
+    for (size_t i = 0; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) {
+        value = value * 10 + (number[i] - '0');
+        if (value > INT32_MAX) {
+            return std::nullopt;
+        }
+    }
+    size.bytes = static_cast<int32_t>(value);
+    return size;
+}

@@ -1,0 +1,198 @@
+#include "ftp/ftp_data_connection.h"
+
+#include "app/main_window.h"
+#include "ftp/ftp_session.h"
+#include "net/socket_api.h"
+#include "net/waits.h"
+#include "platform/core/user.h"
+#include "transfer/transfer_state.h"
+
+namespace {
+
+constexpr int PASSIVE_FIELDS = 6;
+constexpr size_t LONGEST_FIELD = 7;
+constexpr int LARGEST_FIELD_VALUE = 255;
+
+void close_socket(uintptr_t& s) {
+    if (s) {
+        socketApi.closesocket(s);
+        s = 0;
+    }
+}
+
+void make_non_blocking(SOCKET s) {
+    DWORD nonBlocking = 1;
+    socketApi.ioctlsocket(s, FIONBIO, &nonBlocking);
+}
+
+const sockaddr* as_address(const sockaddr_in& address) {
+    return reinterpret_cast<const sockaddr*>(&address);
+}
+
+// One field of a PASV reply, ended by ',' or ')': its value, or -1.
+int read_passive_field(const std::string& text, size_t& position) {
+    const size_t end = text.find_first_of(",)", position);
+    if (end == std::string::npos || end == position || end - position > LONGEST_FIELD) {
+        return -1;
+    }
+    int value = 0;
+    for (size_t i = position; i < end; ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return -1;
+        }
+        value = value * 10 + (text[i] - '0');
+        if (value > LARGEST_FIELD_VALUE) {
+            return -1;
+        }
+    }
+    position = end + 1;
+    return value;
+}
+
+// FD_CONNECT of dataSocket arrives as UM_DATA_EVENT, whose handler sets dataConnected or, after an
+// error, reports the entry itself and sets dataConnectFailed.
+int wait_for_data_connect() {
+    for (;;) {
+        PumpOneMessage();
+        if (transferState.cancelRequested) {
+            close_socket(transferState.dataSocket);
+            return -1;
+        }
+        if (transferState.dataConnectFailed) {
+            transferState.entryReported = 1;
+            close_socket(transferState.dataSocket);
+            return -1;
+        }
+        if (transferState.dataConnected) {
+            return 0;
+        }
+    }
+}
+
+int connect_data_socket(uint16_t port) {
+    const SOCKET s = socketApi.socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (s == INVALID_SOCKET) {
+        return -1;
+    }
+    transferState.dataSocket = s;
+    make_non_blocking(s);
+    transferState.dataConnected = 0;
+    transferState.dataConnectFailed = 0;
+    socketApi.WSAAsyncSelect(s, mainWindow, UM_DATA_EVENT, FD_WRITE | FD_CONNECT);
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = socketApi.htons(port);
+    // Whatever host the reply names: a server must not send our data connection to a third host.
+    server.sin_addr.s_addr = transferState.controlPeerAddress;
+    if (socketApi.connect(s, as_address(server), sizeof server) == 0) {
+        return 0;
+    }
+    if (socketApi.WSAGetLastError() == WSAEWOULDBLOCK) {
+        return wait_for_data_connect();
+    }
+    close_socket(transferState.dataSocket);
+    return -1;
+}
+
+// The next waiting connection from the control connection's peer: the socket, INVALID_SOCKET with
+// `error` 0 while none waits, or INVALID_SOCKET with the accept error.
+SOCKET accept_from_peer(int& error) {
+    sockaddr_in from{};
+    int length = sizeof from;
+    const SOCKET s = socketApi.accept(transferState.listenSocket, reinterpret_cast<sockaddr*>(&from), &length);
+    if (s == INVALID_SOCKET) {
+        error = socketApi.WSAGetLastError();
+        if (error == WSAEWOULDBLOCK) {
+            error = 0;
+        }
+        return INVALID_SOCKET;
+    }
+    error = 0;
+    if (from.sin_addr.s_addr != transferState.controlPeerAddress) {
+        socketApi.closesocket(s);  // someone else has found the announced port
+        return INVALID_SOCKET;
+    }
+    return s;
+}
+
+}  // namespace
+
+uint16_t PassiveReplyPort(const std::string& text) {
+    size_t position = text.find('(');
+    if (position == std::string::npos) {
+        return 0;
+    }
+    position += 1;
+    int fields[PASSIVE_FIELDS];
+    for (int& field : fields) {
+        field = read_passive_field(text, position);
+        if (field < 0) {
+            return 0;
+        }
+    }
+    return static_cast<uint16_t>(fields[4] * 256 + fields[5]);
+}
+
+int OpenPassiveDataConnection() {
+    const int code = SendFtpCommand("PASV\r\n");
+    if (code < 0) {
+        return code;
+    }
+    const uint16_t port = code < FTP_FAILURE_CODE ? PassiveReplyPort(ReplyText) : 0;
+    return port == 0 ? PASSIVE_REFUSED : connect_data_socket(port);
+}
+
+int OpenActiveDataPort() {
+    const SOCKET s = socketApi.socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (s == INVALID_SOCKET) {
+        MessageBox(nullptr, "Failed to create listen socket", "error", MB_TASKMODAL);
+        return -1;
+    }
+    transferState.listenSocket = s;
+    make_non_blocking(s);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = INADDR_ANY;
+    socketApi.bind(s, as_address(address), sizeof address);
+    socketApi.listen(s, 1);
+    int length = sizeof address;
+    socketApi.getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+    // htons turns the network-order port back into host order: the same swap.
+    const unsigned port = socketApi.htons(address.sin_port);
+    sockaddr_in local{};
+    length = sizeof local;
+    socketApi.getsockname(transferState.controlSocket, reinterpret_cast<sockaddr*>(&local), &length);
+    const auto* a = reinterpret_cast<const unsigned char*>(&local.sin_addr.s_addr);
+    const std::string command = "PORT " + std::to_string(a[0]) + "," + std::to_string(a[1]) + "," +
+                                std::to_string(a[2]) + "," + std::to_string(a[3]) + "," +
+                                std::to_string(port / 256) + "," + std::to_string(port % 256) + "\r\n";
+    const int code = SendFtpCommand(command);
+    return code < 0 ? code : 0;
+}
+
+int AcceptDataConnection() {
+    SOCKET accepted = INVALID_SOCKET;
+    int error = 0;
+    while (accepted == INVALID_SOCKET && error == 0) {
+        PumpOneMessage();
+        if (transferState.cancelRequested) {
+            close_socket(transferState.listenSocket);
+            return -1;
+        }
+        accepted = accept_from_peer(error);
+    }
+    close_socket(transferState.listenSocket);
+    if (accepted == INVALID_SOCKET) {
+        MessageBox(nullptr, "Failed to create data socket", "Error", MB_TASKMODAL);
+        return -1;
+    }
+    transferState.dataSocket = accepted;
+    socketApi.WSAAsyncSelect(accepted, mainWindow, UM_DATA_EVENT, FD_WRITE);
+    make_non_blocking(accepted);
+    return 0;
+}
+
+void CloseDataSockets() {
+    close_socket(transferState.dataSocket);
+    close_socket(transferState.listenSocket);
+}

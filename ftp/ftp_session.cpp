@@ -1,0 +1,135 @@
+#include "ftp/ftp_session.h"
+
+#include "app/settings.h"
+#include "app/ui_resources.h"
+#include "net/waits.h"
+#include "platform/core/user.h"
+#include "platform/kernel/kernel.h"
+#include "transfer/progress_window.h"
+#include "transfer/transfer_state.h"
+
+std::string ReplyText;
+
+namespace {
+
+constexpr size_t REPLY_LINE_SIZE = 1024;
+constexpr int GREETING_CODE = 220;
+constexpr int EMAIL_SIZE = 256;
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Also drops the lines of four characters or fewer, CR LF included: "123\r\n" is no final reply.
+bool is_final_line(const std::string& line) {
+    return line.size() >= 4 && is_digit(line[0]) && is_digit(line[1]) && is_digit(line[2]) && line[3] == ' ';
+}
+
+int code_of(const std::string& line) {
+    return (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
+}
+
+// A line cut at the buffer's end may have lost its CR LF, or kept only the CR.
+std::string text_after_code(std::string line) {
+    if (!line.empty() && line.back() == '\n') {
+        line.pop_back();
+    }
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    return line.substr(4);
+}
+
+// The EMAIL setting as the profile holds it now: another program may have changed it.
+std::string current_email() {
+    char email[EMAIL_SIZE];
+    GetProfileString(PROFILE_SECTION, "email", DEFAULT_EMAIL, email, sizeof email);
+    return email;
+}
+
+// -16 unchanged, a refusal as -1, a success as 0.
+int login_step(const std::string& line, const char* status) {
+    SetProgressStatus(status);
+    const int code = SendFtpCommand(line);
+    if (code < 0) {
+        return code == LOST_CONNECTION ? LOST_CONNECTION : -1;
+    }
+    return code >= FTP_FAILURE_CODE ? -1 : 0;
+}
+
+// Behind an HTTP-style proxy (no FTP login script there) the FTP URL goes out as an HTTP request.
+bool goes_to_ftp_server() {
+    return transferState.protocol == PROTOCOL_FTP && !(settings.Firewall && !settings.UseFTPScript);
+}
+
+int log_in() {
+    const ParsedUrl& url = transferState.url;
+    const std::string user = url.loginUser.empty() ? "anonymous" : url.loginUser;
+    const int sentUser = login_step("USER " + user + "\r\n", "Sending username");
+    if (sentUser < 0) {
+        return sentUser;
+    }
+    const std::string password = url.loginPassword.empty() ? current_email() : url.loginPassword;
+    if (password.empty() || !transferState.connected) {
+        return 0;
+    }
+    return login_step("PASS " + password + "\r\n", "Sending password");
+}
+
+}  // namespace
+
+int ReadFtpReply() {
+    std::string line;
+    char previous = 0;
+    for (;;) {
+        PumpOneMessage();
+        if (transferState.cancelRequested) {
+            return -1;
+        }
+        // The run ended or the sockets were closed while a message was handled.
+        if (!transferState.connected) {
+            return LOST_CONNECTION;
+        }
+        char byte;
+        const int count = ReadControlBytes(&byte, 1);
+        if (count < 0) {
+            return LOST_CONNECTION;
+        }
+        if (count == 0) {
+            continue;
+        }
+        if (line.size() < REPLY_LINE_SIZE) {
+            line += byte;
+        }
+        if (byte == '\n' && previous == '\r') {
+            if (is_final_line(line)) {
+                ReplyText = text_after_code(line);
+                return code_of(line);
+            }
+            line.clear();
+        }
+        previous = byte;
+    }
+}
+
+int SendFtpCommand(const std::string& line) {
+    const int sent = SendAll(line.data(), static_cast<int>(line.size()), 0);
+    if (sent < 0) {
+        return sent;
+    }
+    int code;
+    do {
+        code = ReadFtpReply();
+    } while (code == GREETING_CODE);
+    return code;
+}
+
+int FtpLogin() {
+    if (!goes_to_ftp_server()) {
+        return 0;
+    }
+    SetCursor(uiResources.waitCursor);
+    const int result = log_in();
+    SetCursor(uiResources.arrowCursor);
+    return result;
+}

@@ -1,0 +1,24 @@
+// The FTP control connection: command lines out, replies in, and the login. Results: a reply code
+// (below 400 is success), -1 when cancelled or refused, -16 when the connection is lost.
+#pragma once
+
+#include <string>
+
+// Reply codes from here up mean failure, whatever the command.
+constexpr int FTP_FAILURE_CODE = 400;
+
+// The text of the last final reply after its code and blank, without CR LF; empty when it had none.
+// A line longer than the reader's 1024-byte line buffer keeps only what fitted.
+extern std::string ReplyText;
+
+// Reads reply lines until the first that starts with three digits and a blank; returns its code.
+// Lines of a multi-line reply, text lines and lines of four characters or fewer are passed over.
+int ReadFtpReply();
+
+// Sends `line` (ending in CR LF) and returns the code of the reply that answers it. A greeting
+// (220) is skipped wherever it arrives, so it is never read on its own.
+int SendFtpCommand(const std::string& line);
+
+// USER and PASS, the e-mail address standing in for a missing password: 0 when logged in or when
+// the request does not go to an FTP server, -1 when a reply refused the login, or -16.
+int FtpLogin();

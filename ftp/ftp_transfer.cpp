@@ -1,0 +1,139 @@
+#include "ftp/ftp_transfer.h"
+
+#include "app/settings.h"
+#include "app/ui_resources.h"
+#include "ftp/ftp_data_connection.h"
+#include "ftp/ftp_session.h"
+#include "http/download_target.h"
+#include "http/local_names.h"
+#include "net/data_pumps.h"
+#include "net/waits.h"
+#include "platform/core/user.h"
+#include "queue/queue_line.h"
+#include "transfer/progress_window.h"
+#include "transfer/transfer_state.h"
+
+namespace {
+
+// Passive unless the setting says otherwise or the server declines PASV.
+int open_data_connection(bool& passive) {
+    passive = settings.Passive != 0;
+    if (passive) {
+        const int opened = OpenPassiveDataConnection();
+        if (opened != PASSIVE_REFUSED) {
+            return opened;
+        }
+        passive = false;
+    }
+    return OpenActiveDataPort();
+}
+
+// The server is told to go back to its default type; then the failure is passed on.
+int fail(int result) {
+    if (result == LOST_CONNECTION || !transferState.connected || transferState.cancelRequested) {
+        return result;
+    }
+    return SendFtpCommand("TYPE A N\r\n") == LOST_CONNECTION ? LOST_CONNECTION : result;
+}
+
+// A reply of 400 or more ends the transfer before its data connection is used.
+int refused_or_failed(int code) {
+    if (code < 0) {
+        return fail(code);
+    }
+    CloseDataSockets();
+    return fail(-1);
+}
+
+// A download with "Auto Resume" asks the server to start where the local file ends: 0, or a failure.
+int ask_restart() {
+    transferState.bytePosition = LocalFileSize(transferState.localName);
+    if (transferState.bytePosition <= 0) {
+        transferState.resuming = 0;
+        return 0;
+    }
+    transferState.resuming = 1;
+    const int code = SendFtpCommand("REST " + std::to_string(transferState.bytePosition) + "\r\n");
+    return code < 0 || code >= FTP_FAILURE_CODE ? refused_or_failed(code) : 0;
+}
+
+int hand_over(FtpDirection direction) {
+    if (direction == FtpDirection::upload) {
+        return StartSend();
+    }
+    return PrepareDownloadTarget() < 0 ? fail(-1) : 0;
+}
+
+std::string remote_name() {
+    const std::string& path = transferState.url.path;
+    return !path.empty() && path[0] == '/' ? path.substr(1) : path;
+}
+
+int finish_start(int result) {
+    SetCursor(uiResources.arrowCursor);
+    if (result >= 0) {
+        return 0;
+    }
+    // A Cancel, a data connection that could not be made and a target that could not be written
+    // have reported the entry already.
+    if (!transferState.cancelRequested && !transferState.entryReported && !transferState.entryMarked) {
+        SetEntryStatus(result == LOST_CONNECTION ? STATUS_LOST_CONNECTION : STATUS_NO_SUCH_FILE);
+        transferState.entryMarked = 1;
+    }
+    return -1;
+}
+
+}  // namespace
+
+int SendTypeCommand() {
+    const char* command = transferState.transferType == TRANSFER_TEXT ? "TYPE A N\r\n" : "TYPE I\r\n";
+    const int code = SendFtpCommand(command);
+    return code < 0 ? code : 0;
+}
+
+int StartFtpTransfer(const std::string& command, FtpDirection direction) {
+    transferState.bytePosition = 0;
+    const int typed = SendTypeCommand();
+    if (typed < 0) {
+        return typed;
+    }
+    bool passive = false;
+    const int opened = open_data_connection(passive);
+    if (opened < 0) {
+        return fail(opened);
+    }
+    if (direction == FtpDirection::download && settings.ResumeOption == 0) {
+        const int restarted = ask_restart();
+        if (restarted < 0) {
+            return restarted;
+        }
+    } else {
+        transferState.bytePosition = 0;
+        transferState.startPosition = 0;
+        transferState.resuming = 0;
+    }
+    const int code = SendFtpCommand(command);
+    if (code < 0 || code >= FTP_FAILURE_CODE) {
+        return refused_or_failed(code);
+    }
+    if (!passive && AcceptDataConnection() < 0) {
+        return fail(-1);
+    }
+    return hand_over(direction);
+}
+
+int StartFtpDownload() {
+    const std::string command = "RETR " + remote_name() + "\r\n";
+    transferState.localName = transferState.url.path;
+    MakeShortName(transferState.localName);
+    SetProgressFileName(transferState.localName.c_str());
+    SetCursor(uiResources.waitCursor);
+    return finish_start(StartFtpTransfer(command, FtpDirection::download));
+}
+
+int StartFtpUpload() {
+    const std::string command = "STOR " + remote_name() + "\r\n";
+    SetProgressFileName(StripToFileName(transferState.url.path).c_str());
+    SetCursor(uiResources.waitCursor);
+    return finish_start(StartFtpTransfer(command, FtpDirection::upload));
+}
