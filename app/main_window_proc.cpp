@@ -40,10 +40,10 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             OnHostFound(wParam, lParam);
             return 0;
         case UM_CTRL_EVENT:
-            OnControlEvent(lParam);
+            OnControlEvent(wParam, lParam);
             return 0;
         case UM_DATA_EVENT:
-            OnDataEvent(lParam);
+            OnDataEvent(wParam, lParam);
             return 0;
         case UM_TRANSFER_DONE:
             OnTransferDone(wParam);

@@ -71,12 +71,12 @@ int after_failure() {
     }
     drop_connection();
     post_next_entry();
-    if (transferState.resuming) {
-        // The partial file does not match what the server has: start the entry again from zero.
+    // The partial file does not match what the server has: start the entry again from zero, but
+    // only when the file could be emptied, or the retry would ask for the same range for ever.
+    if (transferState.resuming && create_empty(transferState.localPath)) {
         transferState.walkIndex -= 1;
-        create_empty(transferState.localPath);
-        transferState.resuming = 0;
     }
+    transferState.resuming = 0;
     return -1;
 }
 

@@ -1,5 +1,6 @@
 // Request texts, byte for byte as servers and proxies have seen them, plus a Host line.
 #include "http/http_request.h"
+#include "http/http_response.h"
 
 #include "app/settings.h"
 #include "http/base64.h"
@@ -75,7 +76,10 @@ std::string UploadFilePath(const std::string& localDirectory, const std::string&
 }
 
 int BuildGetRequest(std::string& request) {
-    LONG offset = ResumeOffset(settings.ResumeOption, LocalFileSize(transferState.localName));
+    // A remote "Temp.txt" lands on the work file, which holds the last answer's header: never resume it.
+    const LONG localSize =
+        IsHttpWorkFile(transferState.localName) ? 0 : LocalFileSize(transferState.localName);
+    LONG offset = ResumeOffset(settings.ResumeOption, localSize);
     request = ComposeGetRequest(transferState.url, settings.Firewall, offset);
     transferState.resuming = offset > 0 ? 1 : 0;
     if (offset > 0) {

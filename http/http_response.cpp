@@ -27,18 +27,19 @@ constexpr int PIECE_SIZE = 1024;
 constexpr int MAX_REDIRECTS = 20;
 
 std::string work_file_path() {
-    return settings.DOWNLOAD + "\\Temp.txt";
+    return settings.DOWNLOAD + "\\" + HTTP_WORK_FILE_NAME;
 }
 
-bool append_to_work_file(const char* bytes, int count) {
+// The work file is a record of the answer; the answer itself is examined as collected in memory, so
+// a download directory that cannot take the file does not lose the server's answer to an upload.
+void append_to_work_file(const char* bytes, int count) {
     const HFILE file = _lopen(work_file_path().c_str(), OF_READWRITE);
     if (file == HFILE_ERROR) {
-        return false;
+        return;
     }
     _llseek(file, 0, FILE_END);
-    const bool written = _lwrite(file, bytes, static_cast<UINT>(count)) == static_cast<UINT>(count);
+    _lwrite(file, bytes, static_cast<UINT>(count));
     _lclose(file);
-    return written;
 }
 
 void keep_body_bytes(const std::string& text, const HttpAnswer& answer) {
@@ -111,22 +112,27 @@ int examine(const std::string& text, bool closed) {
 
 }  // namespace
 
+bool IsHttpWorkFile(const std::string& localName) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const std::string work = HTTP_WORK_FILE_NAME;
+    return localName.size() == work.size() &&
+           std::equal(localName.begin(), localName.end(), work.begin(),
+                      [&](char a, char b) { return lower(a) == lower(b); });
+}
+
 int ReceiveHttpResponse() {
     transferState.cancelRequested = 0;
     const HFILE work = _lcreat(work_file_path().c_str(), 0);
-    if (work == HFILE_ERROR) {
-        return HTTP_ABANDONED;
+    if (work != HFILE_ERROR) {
+        _lclose(work);
     }
-    _lclose(work);
     std::string text;
     char piece[PIECE_SIZE];
     while (!transferState.cancelRequested) {
         PumpOneMessage();
         const int count = socketApi.recv(transferState.dataSocket, piece, PIECE_SIZE, 0);
         if (count > 0) {
-            if (!append_to_work_file(piece, count)) {
-                return HTTP_ABANDONED;
-            }
+            append_to_work_file(piece, count);
             text.append(piece, static_cast<size_t>(count));
             const int result = examine(text, false);
             if (result != HTTP_HEADER_INCOMPLETE) {

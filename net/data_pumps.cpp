@@ -73,7 +73,7 @@ int ReceiveData() {
     if (transferState.cancelRequested) {
         return PUMP_FAILED;
     }
-    const int32_t stopAt = transferState.bytePosition + BYTES_PER_NOTIFICATION;
+    const int64_t stopAt = static_cast<int64_t>(transferState.bytePosition) + BYTES_PER_NOTIFICATION;
     for (;;) {
         if (transferState.bytePosition >= stopAt) {
             return PUMP_WAIT;  // data remain, so the socket posts FD_READ again
@@ -121,7 +121,7 @@ int StartSend() {
 }
 
 int SendData() {
-    const int32_t stopAt = transferState.bytePosition + BYTES_PER_NOTIFICATION;
+    const int64_t stopAt = static_cast<int64_t>(transferState.bytePosition) + BYTES_PER_NOTIFICATION;
     for (;;) {
         if (transferState.bytePosition >= stopAt) {
             // No FD_WRITE follows a send that did not block: the pump asks for its next turn itself.

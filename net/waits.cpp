@@ -15,9 +15,6 @@ constexpr int IDLE_WAIT_MILLISECONDS = 5;
 constexpr UINT TIMED_WAIT_TIMER = 18;
 constexpr BYTE PAIRED_BYTE = 0xFF;
 
-constexpr int lostConnectionErrors[] = {WSAENETDOWN,   WSAENETRESET, WSAECONNABORTED,
-                                        WSAECONNRESET, WSAENOTCONN,  WSAESHUTDOWN};
-
 void dispatch(MSG& msg) {
     HWND progress = transferState.progressWindow;
     if (progress && IsDialogMessage(progress, &msg)) {
@@ -62,13 +59,10 @@ int refill_control_block() {
 
 }  // namespace
 
+// Only a full socket is worth waiting for: FD_WRITE follows WSAEWOULDBLOCK and nothing else, so
+// any other error (a time-out, an unreachable host as well as a reset) ends the connection.
 bool IsLostConnectionError(int wsaError) {
-    for (int error : lostConnectionErrors) {
-        if (error == wsaError) {
-            return true;
-        }
-    }
-    return false;
+    return wsaError != WSAEWOULDBLOCK;
 }
 
 void PumpOneMessage() {

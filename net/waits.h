@@ -25,5 +25,6 @@ int SendAll(const char* buffer, int length, int flags);
 // Returns after `milliseconds` (timer 18 of `window`), with messages dispatched meanwhile.
 void TimedWait(HWND window, UINT milliseconds);
 
-// The send errors that mean the connection is gone rather than full for the moment.
+// The send errors that mean the connection is gone rather than full for the moment: all but
+// WSAEWOULDBLOCK.
 bool IsLostConnectionError(int wsaError);

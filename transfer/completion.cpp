@@ -36,7 +36,9 @@ bool ended_short() {
 // The refresh writes "Receiving" over the status line; a failure's own text ("File write error",
 // "Lost connection") stays there until the next entry begins.
 void record_failure() {
-    SetEntryStatus(STATUS_LOST_CONNECTION);
+    if (!transferState.entryMarked) {  // a refused upload is "No_such_file" already
+        SetEntryStatus(STATUS_LOST_CONNECTION);
+    }
     if (transferState.walkIndex - 1 < list_count()) {
         const std::string why = dialog_item_text(transferState.progressWindow, IDC_PROGRESS_STATUS);
         go_on_with_next_entry();

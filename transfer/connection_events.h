@@ -5,8 +5,8 @@
 
 void OnHostFound(WPARAM task, LPARAM reply);
 int ConnectResolvedHost();
-void OnControlEvent(LPARAM event);
-void OnDataEvent(LPARAM event);
+void OnControlEvent(WPARAM socket, LPARAM event);
+void OnDataEvent(WPARAM socket, LPARAM event);
 int AfterConnect();
 void OnTransferDone(WPARAM code);
 void EndRun();

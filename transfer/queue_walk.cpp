@@ -81,6 +81,11 @@ void StartNextEntry() {
     SendMessage(queueList, LB_SETCURSEL, static_cast<WPARAM>(transferState.walkIndex - 1), 0);
     transferState.entryReported = 0;
     transferState.entryMarked = 0;
+    // Nothing of the entry before may count for this one: a size left by "File Exists" would make
+    // an answer without length look short.
+    transferState.fileSize = 0;
+    transferState.percentDone = 0;
+    SetProgressFileName("");
     if (!transferState.retakeAfterRedirect) {
         transferState.redirectCount = 0;
     }

@@ -150,4 +150,11 @@ TEST_F(HttpTransferTest, an_upload_by_put_arrives_whole_and_is_logged_with_the_p
     EXPECT_EQ(local("urls.txt"), "");
 }
 
+TEST_F(HttpTransferTest, an_upload_the_server_refuses_is_marked_no_such_file) {
+    write_file(folder.path("refused.bin"), "data");
+    const ProgramRun run = quorbel("send-to " + nginx->url("/") + " refused.bin send");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(local("urls.txt").find(" No_such_file\t "), std::string::npos) << local("urls.txt");
+}
+
 }  // namespace

@@ -86,4 +86,26 @@ TEST_F(HttpResponseTest, the_header_and_first_body_bytes_are_kept_in_the_work_fi
     EXPECT_EQ(read_file(folder.path("urlr.txt")), "");
 }
 
+TEST_F(HttpResponseTest, a_skipped_complete_file_leaves_no_size_behind_for_the_next_entry) {
+    CannedHttpServer complete(
+        "HTTP/1.0 416 Requested Range Not Satisfiable\r\nContent-Range: bytes */5\r\n\r\n");
+    CannedHttpServer unknownSize("HTTP/1.0 200 OK\r\n\r\nhello");
+    write_file(folder.path("a.bin"), "12345");
+    write_receive_list({complete.url("/a.bin"), unknownSize.url("/b.bin")});
+    ASSERT_NE(start(), nullptr);
+    receive();
+    EXPECT_EQ(read_file(folder.path("b.bin")), "hello");
+    EXPECT_EQ(read_file(folder.path("a.bin")), "12345");
+    EXPECT_EQ(read_file(folder.path("urlr.txt")), "") << "both entries are done";
+}
+
+TEST_F(HttpResponseTest, a_remote_temp_txt_is_downloaded_whole_over_the_work_file) {
+    CannedHttpServer server("HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello");
+    write_file(folder.path("Temp.txt"), "HTTP/1.0 200 OK\r\n\r\nan older answer");
+    write_receive_list({server.url("/Temp.txt")});
+    ASSERT_NE(start(), nullptr);
+    receive();
+    EXPECT_EQ(read_file(folder.path("Temp.txt")), "hello");
+}
+
 }  // namespace
