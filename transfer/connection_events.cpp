@@ -87,7 +87,11 @@ int ConnectResolvedHost() {
     return 0;
 }
 
-void OnControlEvent(LPARAM event) {
+void OnControlEvent(WPARAM socket, LPARAM event) {
+    // Events of a socket that a cancelled or ended run has closed already belong to nobody.
+    if (!transferState.progressWindow || socket != transferState.controlSocket || socket == 0) {
+        return;
+    }
     switch (WSAGETSELECTEVENT(event)) {
         case FD_WRITE:
             transferState.controlWritable = 1;
@@ -106,8 +110,9 @@ void OnControlEvent(LPARAM event) {
     }
 }
 
-void OnDataEvent(LPARAM event) {
-    if (WSAGETSELECTEVENT(event) != FD_CONNECT) {
+void OnDataEvent(WPARAM socket, LPARAM event) {
+    if (!transferState.progressWindow || socket != transferState.dataSocket || socket == 0 ||
+        WSAGETSELECTEVENT(event) != FD_CONNECT) {
         return;
     }
     if (WSAGETSELECTERROR(event) == 0) {

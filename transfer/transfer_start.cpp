@@ -25,9 +25,15 @@ bool speaks_http() {
     return transferState.protocol == PROTOCOL_HTTP;
 }
 
-void send_request(const std::string& request) {
+// False when the request did not go out whole: the run was cancelled or the connection ended while
+// it was being sent, and whoever ended it has reported the entry.
+bool send_request(const std::string& request) {
     transferState.controlWritable = 1;
-    SendAll(request.data(), static_cast<int>(request.size()), 0);
+    if (SendAll(request.data(), static_cast<int>(request.size()), 0) < 0 || !transferState.connected) {
+        transferState.entryReported = transferState.cancelRequested ? 1 : transferState.entryReported;
+        return false;
+    }
+    return true;
 }
 
 void prepare_http_request() {
@@ -46,7 +52,9 @@ int StartDownload() {
     prepare_http_request();
     std::string request;
     BuildGetRequest(request);
-    send_request(request);
+    if (!send_request(request)) {
+        return -1;
+    }
     return PrepareDownloadTarget();
 }
 
@@ -63,6 +71,8 @@ int StartUpload() {
         transferState.entryMarked = 1;
         return -1;
     }
-    send_request(request);
+    if (!send_request(request)) {
+        return -1;
+    }
     return StartSend();
 }

@@ -11,6 +11,7 @@
 #include "net/waits.h"
 #include "tests/net/loopback_fixture.h"
 #include "transfer/connection_events.h"
+#include "transfer/progress_window.h"
 
 class ScriptedServer {
   public:
@@ -77,6 +78,9 @@ class FtpControlTest : public LoopbackTest {
         if (HasFatalFailure()) {
             return;
         }
+        // The handlers of a transfer's events act only while its run is open.
+        OpenProgressWindow();
+        ASSERT_NE(transferState.progressWindow, nullptr);
         connect_pair(&control, &peer);
         make_non_blocking(peer);
         server.attach(peer);
@@ -103,7 +107,7 @@ class FtpControlTest : public LoopbackTest {
                     everyTurn();
                 }
             } else if (message == UM_DATA_EVENT) {
-                OnDataEvent(lParam);
+                OnDataEvent(wParam, lParam);
             }
         };
         SetTimer(mainWindow, SERVER_TIMER, 1, nullptr);
@@ -111,6 +115,7 @@ class FtpControlTest : public LoopbackTest {
     }
 
     void TearDown() override {
+        CloseProgressWindow();
         if (controlReceiveBuffer.block) {
             GlobalUnlock(controlReceiveBuffer.block);
             GlobalFree(controlReceiveBuffer.block);

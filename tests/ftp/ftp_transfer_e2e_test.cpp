@@ -1,0 +1,190 @@
+// Downloads and uploads over FTP with the real binary against vsftpd and pyftpdlib on loopback, in
+// passive and in active mode, checked byte for byte in the files, the queue files, the logs and the
+// servers' own protocol logs.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "tests/support/peer_servers.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+std::string random_bytes(size_t count, unsigned seed) {
+    std::mt19937 generator(seed);
+    std::string bytes(count, '\0');
+    for (char& c : bytes) {
+        c = static_cast<char>(generator() & 0xFF);
+    }
+    return bytes;
+}
+
+struct FtpCase {
+    const char* server;  // "vsftpd" or "pyftpdlib"
+    int passive;
+};
+
+class FtpTransferTest : public ::testing::TestWithParam<FtpCase> {
+  protected:
+    void SetUp() override {
+        if (vsftpd()) {
+            peer = VsftpdPeer::start();
+        } else {
+            peer = PyftpdPeer::start();
+        }
+        if (!peer) {
+            GTEST_SKIP() << GetParam().server << " is not installed";
+        }
+        profile("");
+    }
+
+    bool vsftpd() const { return std::string(GetParam().server) == "vsftpd"; }
+
+    // The profile with the case's Passive setting and `more` lines.
+    void profile(const std::string& more) {
+        write_file(folder.path("p.ini"), "[Quorbel]\nPassive=" + std::to_string(GetParam().passive) + "\n" + more);
+    }
+
+    std::string serve(const std::string& name, const std::string& contents) {
+        write_file(peer->root() + "/" + name, contents);
+        return peer->url("/" + name);
+    }
+
+    // Where each server takes uploads.
+    std::string upload_dir() const { return vsftpd() ? peer->incomingDir() : peer->root(); }
+    std::string upload_url() const { return peer->url(vsftpd() ? "/incoming/" : "/"); }
+
+    std::string server_log() const {
+        return read_file(peer->folder() + "/.run/" + (vsftpd() ? "vsftpd.log" : "pyftpd.log"));
+    }
+
+    // Where the server's log shows that the program sent `command` (its start), or npos.
+    size_t sent(const std::string& command, size_t from = 0) const {
+        const std::string mark = vsftpd() ? "FTP command: Client \"127.0.0.1\", \"" : "<- ";
+        return server_log().find(mark + command, from);
+    }
+
+    void expect_data_connection_of_the_setting() {
+        const bool passive = GetParam().passive;
+        EXPECT_EQ(sent("PASV") != std::string::npos, passive) << server_log();
+        EXPECT_EQ(sent("PORT ") != std::string::npos, !passive) << server_log();
+    }
+
+    ProgramRun quorbel(const std::string& args) { return run_quorbel_in(folder, args); }
+    std::string local(const std::string& name) { return read_file(folder.path(name)); }
+
+    std::unique_ptr<FtpPeer> peer;
+    TempFolder folder;
+};
+
+TEST_P(FtpTransferTest, downloads_a_binary_file_and_a_text_file_in_ascii_type) {
+    const std::string binary = random_bytes(300000, 1);
+    const std::string text = "line one\nline two\n";
+    const ProgramRun run = quorbel("add " + serve("data.bin", binary) + " add " + serve("notes.txt", text) + " receive");
+    EXPECT_EQ(run.status, 0) << run.output << server_log();
+    EXPECT_EQ(local("data.bin"), binary);
+    // vsftpd sends text unchanged in ASCII type; pyftpdlib sends CR LF line ends.
+    EXPECT_EQ(local("notes.txt"), vsftpd() ? text : "line one\r\nline two\r\n");
+    EXPECT_EQ(local("urlr.txt"), "");
+    const std::string log = local("logr.txt");
+    EXPECT_NE(log.find("    " + peer->url("/data.bin") + "\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("    " + peer->url("/notes.txt") + "\r\n"), std::string::npos) << log;
+    EXPECT_LT(sent("TYPE I"), sent("RETR data.bin")) << server_log();
+    EXPECT_LT(sent("TYPE A N"), sent("RETR notes.txt")) << server_log();
+    expect_data_connection_of_the_setting();
+}
+
+TEST_P(FtpTransferTest, resumes_half_file_with_rest) {
+    const std::string whole = random_bytes(200000, 2);
+    write_file(folder.path("half.bin"), whole.substr(0, 70000));
+    const ProgramRun run = quorbel("add " + serve("half.bin", whole) + " receive");
+    EXPECT_EQ(run.status, 0) << run.output << server_log();
+    EXPECT_EQ(local("half.bin"), whole);
+    EXPECT_LT(sent("REST 70000"), sent("RETR half.bin")) << server_log();
+    EXPECT_EQ(local("urlr.txt"), "");
+}
+
+TEST_P(FtpTransferTest, overwrite_sends_no_rest_and_writes_from_the_start) {
+    const std::string whole = random_bytes(50000, 3);
+    profile("ResumeOption=1\n");
+    write_file(folder.path("file.bin"), std::string(90000, 'x'));
+    const ProgramRun run = quorbel("add " + serve("file.bin", whole) + " receive");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(local("file.bin"), whole);
+    EXPECT_EQ(sent("REST"), std::string::npos) << server_log();
+}
+
+// pyftpdlib refuses a restart offset past the end (554); vsftpd accepts it and announces the
+// smaller whole size, which fails the entry as well.
+TEST_P(FtpTransferTest, a_local_file_longer_than_the_remote_one_fails_and_is_kept) {
+    const std::string longer = random_bytes(5000, 4);
+    write_file(folder.path("short.bin"), longer);
+    const std::string url = serve("short.bin", random_bytes(2000, 5));
+    const ProgramRun run = quorbel("add " + url + " receive");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(local("short.bin"), longer);
+    EXPECT_NE(local("urlr.txt").find(" No_such_file\t " + url + "\r\n"), std::string::npos) << local("urlr.txt");
+    EXPECT_EQ(local("logr.txt"), "");
+    EXPECT_NE(sent("REST 5000"), std::string::npos) << server_log();
+    if (!vsftpd()) {
+        EXPECT_EQ(sent("RETR"), std::string::npos) << "no RETR after a refused REST\n" << server_log();
+    }
+}
+
+TEST_P(FtpTransferTest, a_missing_file_is_marked_no_such_file_and_stays) {
+    const std::string url = peer->url("/missing.bin");
+    const ProgramRun run = quorbel("add " + url + " receive");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(local("urlr.txt").find(" No_such_file\t " + url + "\r\n"), std::string::npos) << local("urlr.txt");
+    EXPECT_NE(sent("TYPE A N", sent("RETR missing.bin")), std::string::npos)
+        << "the failure sets the type back\n" << server_log();
+}
+
+TEST_P(FtpTransferTest, an_upload_by_stor_arrives_whole_and_is_logged) {
+    const std::string contents = random_bytes(120000, 6);
+    write_file(folder.path("report.bin"), contents);
+    const ProgramRun run = quorbel("send-to " + upload_url() + " report.bin send");
+    EXPECT_EQ(run.status, 0) << run.output << server_log();
+    EXPECT_EQ(read_file(upload_dir() + "/report.bin"), contents);
+    EXPECT_NE(local("logs.txt").find(upload_url() + "report.bin\r\n"), std::string::npos) << local("logs.txt");
+    EXPECT_EQ(local("urls.txt"), "");
+    expect_data_connection_of_the_setting();
+}
+
+TEST_P(FtpTransferTest, a_named_user_logs_in_with_the_password_of_the_url) {
+    if (!peer->hasPeerUser()) {
+        GTEST_SKIP() << "no account " << kPeerUser << " on this server";
+    }
+    const std::string contents = random_bytes(4000, 7);
+    const std::string url = serve("mine.bin", contents);
+    const std::string withLogin = url.substr(0, 6) + kPeerUser + ":" + kPeerPassword + "@" + url.substr(6);
+    const ProgramRun run = quorbel("add " + withLogin + " receive");
+    EXPECT_EQ(run.status, 0) << run.output << server_log();
+    EXPECT_EQ(local("mine.bin"), contents);
+    EXPECT_NE(sent("USER qtest"), std::string::npos) << server_log();
+    EXPECT_EQ(local("logr.txt").find(kPeerPassword), std::string::npos) << "the log masks the password";
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, FtpTransferTest,
+                         ::testing::Values(FtpCase{"vsftpd", 1}, FtpCase{"vsftpd", 0}, FtpCase{"pyftpdlib", 1},
+                                           FtpCase{"pyftpdlib", 0}),
+                         [](const auto& info) {
+                             return std::string(info.param.server) + (info.param.passive ? "_passive" : "_active");
+                         });
+
+TEST(FtpLoginE2eTest, a_wrong_password_leaves_the_entry_connect_failed) {
+    auto peer = PyftpdPeer::start();
+    if (!peer) {
+        GTEST_SKIP() << "pyftpdlib is not installed";
+    }
+    TempFolder folder;
+    const std::string url = peer->url("/hello.txt");
+    const std::string withLogin = url.substr(0, 6) + kPeerUser + ":wrong@" + url.substr(6);
+    const ProgramRun run = run_quorbel_in(folder, "add " + withLogin + " receive");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(read_file(folder.path("urlr.txt")).find(" Connect_Failed\t"), std::string::npos)
+        << read_file(folder.path("urlr.txt"));
+    EXPECT_EQ(read_file(folder.path("hello.txt")), "");
+}
+
+}  // namespace
