@@ -99,7 +99,8 @@ int connect_data_socket(uint16_t port) {
 SOCKET accept_from_peer(int& error) {
     sockaddr_in from{};
     int length = sizeof from;
-    const SOCKET s = socketApi.accept(transferState.listenSocket, reinterpret_cast<sockaddr*>(&from), &length);
+    const SOCKET s =
+        socketApi.accept(transferState.listenSocket, reinterpret_cast<sockaddr*>(&from), &length);
     if (s == INVALID_SOCKET) {
         error = socketApi.WSAGetLastError();
         if (error == WSAEWOULDBLOCK) {

@@ -5,6 +5,7 @@
 #include "ftp/ftp_data_connection.h"
 #include "ftp/ftp_session.h"
 #include "http/download_target.h"
+#include "http/http_response.h"
 #include "http/local_names.h"
 #include "net/data_pumps.h"
 #include "net/waits.h"
@@ -46,8 +47,10 @@ int refused_or_failed(int code) {
 }
 
 // A download with "Auto Resume" asks the server to start where the local file ends: 0, or a failure.
+// The HTTP answers' work file holds a header, never the start of a download.
 int ask_restart() {
-    transferState.bytePosition = LocalFileSize(transferState.localName);
+    const std::string& name = transferState.localName;
+    transferState.bytePosition = IsHttpWorkFile(name) ? 0 : LocalFileSize(name);
     if (transferState.bytePosition <= 0) {
         transferState.resuming = 0;
         return 0;
@@ -74,9 +77,11 @@ int finish_start(int result) {
     if (result >= 0) {
         return 0;
     }
-    // A Cancel, a data connection that could not be made and a target that could not be written
-    // have reported the entry already.
-    if (!transferState.cancelRequested && !transferState.entryReported && !transferState.entryMarked) {
+    // A Cancel has posted the run's end; a data connection that could not be made and a target that
+    // could not be written have reported the entry already.
+    if (transferState.cancelRequested) {
+        transferState.entryReported = 1;
+    } else if (!transferState.entryReported && !transferState.entryMarked) {
         SetEntryStatus(result == LOST_CONNECTION ? STATUS_LOST_CONNECTION : STATUS_NO_SUCH_FILE);
         transferState.entryMarked = 1;
     }

@@ -30,8 +30,11 @@ int AddQueueEntry(const std::string& displayUrl, const ParsedUrl& url) {
     std::string stamp = DateStamp(GetLocalTime());
     const std::string status = StatusWords[STATUS_AWAITING_COMMAND];
     std::string line = MakeQueueLine(stamp, status, displayUrl);
+    // The file first: an entry the file could not take is not shown, so list and file stay parallel.
+    if (AppendQueueRecord(MakeQueueRecord(stamp, directory, status, url.storedForm)) < 0) {
+        return -1;
+    }
     SendMessage(queueList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-    AppendQueueRecord(MakeQueueRecord(stamp, directory, status, url.storedForm));
     return 0;
 }
 

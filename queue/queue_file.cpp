@@ -67,8 +67,11 @@ void create_if_missing(const std::string& path, const std::string& contents) {
 
 int write_replacing_line(const std::string& path, const std::string& contents, const LineSpan& line,
                          const std::string& text) {
-    std::string updated = contents.substr(0, static_cast<size_t>(line.start)) + text +
-                          contents.substr(static_cast<size_t>(line.end));
+    std::string before = contents.substr(0, static_cast<size_t>(line.start));
+    if (!text.empty() && !before.empty() && before.back() != '\n') {
+        before += "\r\n";  // a record put after a last line that lacked its line end
+    }
+    std::string updated = before + text + contents.substr(static_cast<size_t>(line.end));
     if (!ReplaceFileContents(path.c_str(), updated)) {
         report_open_error();
         return -1;
@@ -106,13 +109,21 @@ int AppendQueueRecord(const std::string& text) {
     std::string path = QueueFilePath();
     HFILE file = _lopen(path.c_str(), OF_READWRITE);
     if (file == HFILE_ERROR && !FileExists(path.c_str())) {
-        file = _lcreat(path.c_str(), 0);
+        file = _lcreat(path.c_str(), ATTR_OWNER_ONLY);
     }
     if (file == HFILE_ERROR) {
         return -1;
     }
-    long size = static_cast<long>(text.size());
-    bool written = _llseek(file, 0, FILE_END) >= 0 && _hwrite(file, text.data(), size) == size;
+    // A last line without its CR LF (a hand edit, a full disk) must not run into the new record.
+    std::string record = text;
+    char last = '\n';
+    const LONG end = _llseek(file, 0, FILE_END);
+    if (end > 0 && _llseek(file, end - 1, FILE_BEGIN) == end - 1 && _lread(file, &last, 1) == 1 &&
+        last != '\n') {
+        record = "\r\n" + record;
+    }
+    long size = static_cast<long>(record.size());
+    bool written = end >= 0 && _llseek(file, 0, FILE_END) >= 0 && _hwrite(file, record.data(), size) == size;
     _lclose(file);
     return written ? 0 : -1;
 }

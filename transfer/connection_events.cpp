@@ -150,7 +150,9 @@ void OnTransferDone(WPARAM code) {
     CloseTransferSockets();
     switch (code) {
         case TR_CANCELLED:
-            if (transferState.walkIndex > 0) {
+            // Cancelled before the walk took an entry (during its password question), nothing is
+            // marked: walkIndex - 1 is then the entry before, which this run has finished with.
+            if (transferState.walkIndex > 0 && transferState.entryStarted) {
                 SetEntryStatus(STATUS_USER_CANCELLED);
             }
             EndRun();

@@ -46,10 +46,17 @@ bool take_entry() {
     return DecodeForTransfer(transferState.url, transferState.mode) >= 0;
 }
 
+// The URL's password question and the "Bad link" message run message loops, in which the user may
+// cancel the run; the walk must not go on with a run that has ended.
+bool run_still_open() {
+    return transferState.progressWindow && !transferState.cancelRequested;
+}
+
 }  // namespace
 
 void StartNextEntry() {
     OpenProgressWindow();
+    transferState.entryStarted = 0;
     for (;;) {
         transferState.entryCount = static_cast<int16_t>(SendMessage(queueList, LB_GETCOUNT, 0, 0));
         if (transferState.entryCount <= 0) {
@@ -66,18 +73,26 @@ void StartNextEntry() {
             post_end_of_list();
             return;
         }
-        if (take_entry()) {
+        const bool usable = take_entry();
+        if (!run_still_open()) {
+            return;
+        }
+        if (usable) {
             break;
         }
         transferState.walkIndex += 1;
         SetEntryStatus(STATUS_BAD_URL);
         MessageBox(nullptr, "Bad link", "error", MB_TASKMODAL);
+        if (!run_still_open()) {
+            return;
+        }
         if (transferState.walkIndex >= transferState.entryCount) {
             post_end_of_list();
             return;
         }
     }
     transferState.walkIndex += 1;
+    transferState.entryStarted = 1;
     SendMessage(queueList, LB_SETCURSEL, static_cast<WPARAM>(transferState.walkIndex - 1), 0);
     transferState.entryReported = 0;
     transferState.entryMarked = 0;

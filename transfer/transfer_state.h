@@ -54,6 +54,7 @@ struct TransferState {
     DWORD startTime = 0;
     // The start of the current entry's transfer has already posted what comes next (a result or the
     // next-entry command), so the connected step must not report the entry a second time.
+    int16_t entryStarted = 0;  // walkIndex - 1 is the entry being transferred, not the one before it
     int16_t entryReported = 0;
     // The current entry has got its status already ("No_such_site"); a result that follows must not
     // overwrite it.

@@ -30,7 +30,7 @@ void fill_history(HWND dialog) {
     HFILE file = _lopen(path.c_str(), OF_READWRITE);
     if (file == HFILE_ERROR) {
         if (!FileExists(path.c_str())) {
-            _lclose(_lcreat(path.c_str(), 0));
+            _lclose(_lcreat(path.c_str(), ATTR_OWNER_ONLY));
         }
         return;
     }

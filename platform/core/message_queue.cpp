@@ -144,17 +144,26 @@ bool take_timer(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove) {
     return true;
 }
 
-int milliseconds_to_next_timer() {
-    if (timers().empty()) {
+// Only the timers the waiting caller can take count: a due timer of another window must not turn a
+// filtered wait into a spin.
+int milliseconds_to_next_timer(HWND hwnd, UINT first, UINT last) {
+    if (!in_range(WM_TIMER, first, last)) {
         return -1;
     }
     const uint64_t now = monotonic_milliseconds();
     uint64_t nearest = UINT64_MAX;
     for (const Timer& timer : timers()) {
-        nearest = std::min(nearest, timer.deadline);
+        if (belongs_to(timer.hwnd, hwnd)) {
+            nearest = std::min(nearest, timer.deadline);
+        }
+    }
+    if (nearest == UINT64_MAX) {
+        return -1;
     }
     return nearest <= now ? 0 : static_cast<int>(std::min<uint64_t>(nearest - now, INT_MAX));
 }
+
+void wait_for_filtered_input(int milliseconds, HWND hwnd, UINT first, UINT last);
 
 bool find_message(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove) {
     return take_posted(msg, hwnd, first, last, remove) || take_paint(msg, hwnd, first, last) ||
@@ -173,7 +182,13 @@ void unregister_input_source(InputSource* source) {
 }
 
 void wait_for_input(int milliseconds) {
-    const int toTimer = milliseconds_to_next_timer();
+    wait_for_filtered_input(milliseconds, nullptr, 0, 0);
+}
+
+namespace {
+
+void wait_for_filtered_input(int milliseconds, HWND hwnd, UINT first, UINT last) {
+    const int toTimer = milliseconds_to_next_timer(hwnd, first, last);
     if (toTimer >= 0 && (milliseconds < 0 || toTimer < milliseconds)) {
         milliseconds = toTimer;
     }
@@ -199,6 +214,8 @@ void wait_for_input(int milliseconds) {
         slices[i].first->handle_poll_fds(fds.data() + start, end - start);
     }
 }
+
+}  // namespace
 
 BOOL SetMessageQueue(int size) {
     return size > 0 ? TRUE : FALSE;
@@ -240,7 +257,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
     while (!find_message(msg, hwnd, first, last, true)) {
-        wait_for_input(-1);
+        wait_for_filtered_input(-1, hwnd, first, last);
     }
     lastMessageTime = msg->time;
     return msg->message != WM_QUIT;

@@ -91,11 +91,12 @@ HFILE _lopen(const char* path, int mode) {
     return handle_for(fd);
 }
 
-HFILE _lcreat(const char* path, int /*attribute*/) {
+HFILE _lcreat(const char* path, int attribute) {
     if (path == nullptr) {
         return HFILE_ERROR;
     }
-    return handle_for(::open(dos_to_native(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    const mode_t mode = (attribute & ATTR_OWNER_ONLY) ? 0600 : 0666;
+    return handle_for(::open(dos_to_native(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
 }
 
 LONG _llseek(HFILE file, LONG offset, int origin) {

@@ -22,8 +22,11 @@ constexpr int FILE_END = 2;
 constexpr UINT LFILE_ERROR = static_cast<UINT>(-1);
 
 HFILE _lopen(const char* path, int mode);  // existing regular file only; HFILE_ERROR otherwise
-// Creates or truncates, open for reading and writing. A new file is readable by its owner only
-// (0600); an existing one keeps its permissions. The DOS attribute has no meaning here and is ignored.
+// Creates or truncates, open for reading and writing. An existing file keeps its permissions. A new
+// one is readable by its owner only (0600) when the attribute holds ATTR_OWNER_ONLY, for work files
+// that keep passwords; otherwise the user's umask decides (0666 less the umask). The DOS attribute
+// bits have no meaning here.
+constexpr int ATTR_OWNER_ONLY = 0x100;
 HFILE _lcreat(const char* path, int attribute);
 // The new position, or HFILE_ERROR (and the position unchanged) when it would be negative or beyond
 // 2 GB. Seeking past the end is allowed; a later write fills the gap with zeros.

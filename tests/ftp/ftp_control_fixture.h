@@ -58,7 +58,8 @@ class ScriptedServer {
 
   private:
     void send(const std::string& bytes) {
-        ASSERT_EQ(ws_send(socket_, bytes.data(), static_cast<int>(bytes.size()), 0), static_cast<int>(bytes.size()));
+        ASSERT_EQ(ws_send(socket_, bytes.data(), static_cast<int>(bytes.size()), 0),
+                  static_cast<int>(bytes.size()));
     }
 
     SOCKET socket_ = 0;

@@ -42,7 +42,8 @@ class FtpDataConnectionTest : public FtpControlTest {
     // The port a "PORT a1,a2,a3,a4,p1,p2" command announces, and its address as text.
     static uint16_t announced_port(const std::string& command, std::string& address) {
         unsigned a[4], p[2];
-        if (std::sscanf(command.c_str(), "PORT %u,%u,%u,%u,%u,%u", &a[0], &a[1], &a[2], &a[3], &p[0], &p[1]) != 6) {
+        if (std::sscanf(command.c_str(), "PORT %u,%u,%u,%u,%u,%u", &a[0], &a[1], &a[2], &a[3], &p[0],
+                        &p[1]) != 6) {
             return 0;
         }
         address = std::to_string(a[0]) + "." + std::to_string(a[1]) + "." + std::to_string(a[2]) + "." +

@@ -40,6 +40,10 @@ struct LoginCase {
     std::vector<std::string> sent;
 };
 
+void PrintTo(const LoginCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class FtpLoginSendsTest : public FtpLoginTest, public ::testing::WithParamInterface<LoginCase> {};
 
 TEST_P(FtpLoginSendsTest, sends_the_user_and_a_password_or_the_current_e_mail_address) {
@@ -53,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
     Logins, FtpLoginSendsTest,
     ::testing::Values(LoginCase{"anonymous", "", "", {"USER anonymous", "PASS ann@example.org"}},
                       LoginCase{"named_user", "qtest", "qtest-pw", {"USER qtest", "PASS qtest-pw"}},
-                      LoginCase{"named_user_without_password", "ann", "", {"USER ann", "PASS ann@example.org"}}),
+                      LoginCase{
+                          "named_user_without_password", "ann", "", {"USER ann", "PASS ann@example.org"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FtpLoginTest, a_profile_without_an_e_mail_address_gives_the_placeholder) {
@@ -97,6 +102,10 @@ struct RouteCase {
     bool logsIn;
 };
 
+void PrintTo(const RouteCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class FtpLoginRouteTest : public FtpLoginTest, public ::testing::WithParamInterface<RouteCase> {};
 
 TEST_P(FtpLoginRouteTest, logs_in_only_when_the_request_goes_to_an_ftp_server) {
@@ -108,11 +117,12 @@ TEST_P(FtpLoginRouteTest, logs_in_only_when_the_request_goes_to_an_ftp_server) {
     EXPECT_EQ(server.commands().size(), GetParam().logsIn ? 2u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, FtpLoginRouteTest,
-                         ::testing::Values(RouteCase{"http", PROTOCOL_HTTP, 0, 0, false},
-                                           RouteCase{"ftp_through_http_style_proxy", PROTOCOL_FTP, 1, 0, false},
-                                           RouteCase{"ftp_through_proxy_with_script", PROTOCOL_FTP, 1, 1, true},
-                                           RouteCase{"ftp_direct", PROTOCOL_FTP, 0, 0, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Routes, FtpLoginRouteTest,
+    ::testing::Values(RouteCase{"http", PROTOCOL_HTTP, 0, 0, false},
+                      RouteCase{"ftp_through_http_style_proxy", PROTOCOL_FTP, 1, 0, false},
+                      RouteCase{"ftp_through_proxy_with_script", PROTOCOL_FTP, 1, 1, true},
+                      RouteCase{"ftp_direct", PROTOCOL_FTP, 0, 0, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -24,6 +24,10 @@ struct FtpCase {
     int passive;
 };
 
+void PrintTo(const FtpCase& c, std::ostream* out) {
+    *out << c.server << (c.passive ? " passive" : " active");
+}
+
 class FtpTransferTest : public ::testing::TestWithParam<FtpCase> {
   protected:
     void SetUp() override {
@@ -42,7 +46,8 @@ class FtpTransferTest : public ::testing::TestWithParam<FtpCase> {
 
     // The profile with the case's Passive setting and `more` lines.
     void profile(const std::string& more) {
-        write_file(folder.path("p.ini"), "[Quorbel]\nPassive=" + std::to_string(GetParam().passive) + "\n" + more);
+        write_file(folder.path("p.ini"),
+                   "[Quorbel]\nPassive=" + std::to_string(GetParam().passive) + "\n" + more);
     }
 
     std::string serve(const std::string& name, const std::string& contents) {
@@ -80,10 +85,12 @@ class FtpTransferTest : public ::testing::TestWithParam<FtpCase> {
 TEST_P(FtpTransferTest, downloads_a_binary_file_and_a_text_file_in_ascii_type) {
     const std::string binary = random_bytes(300000, 1);
     const std::string text = "line one\nline two\n";
-    const ProgramRun run = quorbel("add " + serve("data.bin", binary) + " add " + serve("notes.txt", text) + " receive");
+    const ProgramRun run =
+        quorbel("add " + serve("data.bin", binary) + " add " + serve("notes.txt", text) + " receive");
     EXPECT_EQ(run.status, 0) << run.output << server_log();
     EXPECT_EQ(local("data.bin"), binary);
-    // vsftpd sends text unchanged in ASCII type; pyftpdlib sends CR LF line ends.
+    // vsftpd sends text unchanged in ASCII type. pyftpdlib refuses "TYPE A N" (504) but starts in
+    // ASCII type, which sends CR LF line ends.
     EXPECT_EQ(local("notes.txt"), vsftpd() ? text : "line one\r\nline two\r\n");
     EXPECT_EQ(local("urlr.txt"), "");
     const std::string log = local("logr.txt");
@@ -114,7 +121,16 @@ TEST_P(FtpTransferTest, overwrite_sends_no_rest_and_writes_from_the_start) {
     EXPECT_EQ(sent("REST"), std::string::npos) << server_log();
 }
 
-// pyftpdlib refuses a restart offset past the end (554); vsftpd accepts it and announces the
+TEST_P(FtpTransferTest, the_http_answers_work_file_is_fetched_whole_not_resumed) {
+    write_file(folder.path("Temp.txt"), "HTTP/1.1 200 OK\r\n\r\n");
+    const std::string whole = "no line ends here, so both types send the same bytes";
+    const ProgramRun run = quorbel("add " + serve("Temp.txt", whole) + " receive");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(local("Temp.txt"), whole);
+    EXPECT_EQ(sent("REST"), std::string::npos) << server_log();
+}
+
+// Both servers accept REST past the end: pyftpdlib then refuses RETR (554), vsftpd announces the
 // smaller whole size, which fails the entry as well.
 TEST_P(FtpTransferTest, a_local_file_longer_than_the_remote_one_fails_and_is_kept) {
     const std::string longer = random_bytes(5000, 4);
@@ -123,21 +139,21 @@ TEST_P(FtpTransferTest, a_local_file_longer_than_the_remote_one_fails_and_is_kep
     const ProgramRun run = quorbel("add " + url + " receive");
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_EQ(local("short.bin"), longer);
-    EXPECT_NE(local("urlr.txt").find(" No_such_file\t " + url + "\r\n"), std::string::npos) << local("urlr.txt");
+    EXPECT_NE(local("urlr.txt").find(" No_such_file\t " + url + "\r\n"), std::string::npos)
+        << local("urlr.txt");
     EXPECT_EQ(local("logr.txt"), "");
-    EXPECT_NE(sent("REST 5000"), std::string::npos) << server_log();
-    if (!vsftpd()) {
-        EXPECT_EQ(sent("RETR"), std::string::npos) << "no RETR after a refused REST\n" << server_log();
-    }
+    EXPECT_LT(sent("REST 5000"), sent("RETR short.bin")) << server_log();
 }
 
 TEST_P(FtpTransferTest, a_missing_file_is_marked_no_such_file_and_stays) {
     const std::string url = peer->url("/missing.bin");
     const ProgramRun run = quorbel("add " + url + " receive");
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(local("urlr.txt").find(" No_such_file\t " + url + "\r\n"), std::string::npos) << local("urlr.txt");
+    EXPECT_NE(local("urlr.txt").find(" No_such_file\t " + url + "\r\n"), std::string::npos)
+        << local("urlr.txt");
     EXPECT_NE(sent("TYPE A N", sent("RETR missing.bin")), std::string::npos)
-        << "the failure sets the type back\n" << server_log();
+        << "the failure sets the type back\n"
+        << server_log();
 }
 
 TEST_P(FtpTransferTest, an_upload_by_stor_arrives_whole_and_is_logged) {
@@ -146,7 +162,8 @@ TEST_P(FtpTransferTest, an_upload_by_stor_arrives_whole_and_is_logged) {
     const ProgramRun run = quorbel("send-to " + upload_url() + " report.bin send");
     EXPECT_EQ(run.status, 0) << run.output << server_log();
     EXPECT_EQ(read_file(upload_dir() + "/report.bin"), contents);
-    EXPECT_NE(local("logs.txt").find(upload_url() + "report.bin\r\n"), std::string::npos) << local("logs.txt");
+    EXPECT_NE(local("logs.txt").find(upload_url() + "report.bin\r\n"), std::string::npos)
+        << local("logs.txt");
     EXPECT_EQ(local("urls.txt"), "");
     expect_data_connection_of_the_setting();
 }
@@ -166,10 +183,11 @@ TEST_P(FtpTransferTest, a_named_user_logs_in_with_the_password_of_the_url) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, FtpTransferTest,
-                         ::testing::Values(FtpCase{"vsftpd", 1}, FtpCase{"vsftpd", 0}, FtpCase{"pyftpdlib", 1},
-                                           FtpCase{"pyftpdlib", 0}),
+                         ::testing::Values(FtpCase{"vsftpd", 1}, FtpCase{"vsftpd", 0},
+                                           FtpCase{"pyftpdlib", 1}, FtpCase{"pyftpdlib", 0}),
                          [](const auto& info) {
-                             return std::string(info.param.server) + (info.param.passive ? "_passive" : "_active");
+                             return std::string(info.param.server) +
+                                    (info.param.passive ? "_passive" : "_active");
                          });
 
 TEST(FtpLoginE2eTest, a_wrong_password_leaves_the_entry_connect_failed) {

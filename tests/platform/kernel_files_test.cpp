@@ -80,12 +80,15 @@ TEST_F(KernelFiles, lcreat_truncates_and_keeps_an_existing_files_permissions) {
     EXPECT_EQ(permissions_of(name("a.txt")), 0640u);
 }
 
-TEST_F(KernelFiles, new_files_are_owner_only_whatever_the_umask) {
-    mode_t old = ::umask(0);
-    _lclose(_lcreat(name("created.txt").c_str(), 0));
+TEST_F(KernelFiles, work_files_are_owner_only_whatever_the_umask_and_others_follow_it) {
+    mode_t old = ::umask(022);
+    _lclose(_lcreat(name("secret.txt").c_str(), ATTR_OWNER_ONLY));
+    _lclose(_lcreat(name("download.bin").c_str(), 0));
+    ::umask(0);
     EXPECT_TRUE(ReplaceFileContents(name("replaced.txt").c_str(), "secret"));
     ::umask(old);
-    EXPECT_EQ(permissions_of(name("created.txt")), 0600u);
+    EXPECT_EQ(permissions_of(name("secret.txt")), 0600u);
+    EXPECT_EQ(permissions_of(name("download.bin")), 0644u);
     EXPECT_EQ(permissions_of(name("replaced.txt")), 0600u);
 }
 

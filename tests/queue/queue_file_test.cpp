@@ -47,6 +47,15 @@ TEST_F(QueueFileTest, replace_beyond_the_end_appends) {
     EXPECT_EQ(read("urlr.txt"), L0 + CRLF + L1 + CRLF);
 }
 
+TEST_F(QueueFileTest, a_last_line_without_its_line_end_is_ended_before_a_new_record) {
+    write("urlr.txt", L0);
+    EXPECT_EQ(AppendQueueRecord(L1 + CRLF), 0);
+    EXPECT_EQ(read("urlr.txt"), L0 + CRLF + L1 + CRLF);
+    write("urlr.txt", L0);
+    EXPECT_EQ(ReplaceQueueRecord(3, L2 + CRLF), 0);
+    EXPECT_EQ(read("urlr.txt"), L0 + CRLF + L2 + CRLF);
+}
+
 TEST_F(QueueFileTest, status_rewrite_changes_only_its_line) {
     write("urlr.txt", THREE_LINES);
     EXPECT_EQ(RewriteRecordStatus(1, "No_such_site\t"), 0);
