@@ -7,6 +7,7 @@
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "queue/queue_file.h"
+#include "transfer/transfer_state.h"
 #include "ui/panel_drawing.h"
 
 HINSTANCE appInstance;
@@ -30,6 +31,8 @@ LRESULT OnCreate(HWND hwnd, const CREATESTRUCT* create) {
     BindCtl3d(appInstance);
     ReadSystemColours();
     ReadTransferSettings();
+    // The running FTP type: downloads replace it with the type of each file's name.
+    transferState.transferType = static_cast<int16_t>(settings.Filetype);
     GetClientRect(hwnd, &mainWindowState.clientRect);
     LoadToolbarBitmaps();
     mainWindow = hwnd;

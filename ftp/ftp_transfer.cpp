@@ -5,11 +5,13 @@
 #include "ftp/ftp_data_connection.h"
 #include "ftp/ftp_session.h"
 #include "http/download_target.h"
+#include "http/http_request.h"
 #include "http/http_response.h"
 #include "http/local_names.h"
 #include "net/data_pumps.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
+#include "queue/queue_file.h"
 #include "queue/queue_line.h"
 #include "transfer/progress_window.h"
 #include "transfer/transfer_state.h"
@@ -137,6 +139,13 @@ int StartFtpDownload() {
 }
 
 int StartFtpUpload() {
+    // STOR would empty the remote file even when ours cannot be sent: nothing goes out for it.
+    if (FileSizeByName(UploadFilePath(transferState.localDirectory, transferState.url.path)) < 0) {
+        SetProgressStatus("File open error");
+        SetEntryStatus(STATUS_NO_SUCH_FILE);
+        transferState.entryMarked = 1;
+        return -1;
+    }
     const std::string command = "STOR " + remote_name() + "\r\n";
     SetProgressFileName(StripToFileName(transferState.url.path).c_str());
     SetCursor(uiResources.waitCursor);

@@ -21,6 +21,8 @@ class Backend {
     // looks again at once), false to let the loop wait for input.
     virtual bool act_on_modal_dialog(HWND dialog, const std::string& templateName) = 0;
     virtual void dialog_opened(HWND /*dialog*/, const std::string& /*templateName*/) {}
+    // A window's text was set (status lines, figures).
+    virtual void text_changed(HWND /*hwnd*/, const char* /*text*/) {}
 
     // Starts an outside program (help viewer, file opener) without a shell. The headless backend
     // only records it.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/backend.h"
 #include "platform/core/user.h"
 #include "platform/core/window_internal.h"
 #include "platform/gdi/gdi.h"
@@ -60,6 +61,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETTEXT:
             window->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
             InvalidateRect(hwnd, nullptr, TRUE);
+            backend().text_changed(hwnd, window->text.c_str());
             return TRUE;
         case WM_GETTEXT:
             return copy_text(window->text, wParam, lParam);

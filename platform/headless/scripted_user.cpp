@@ -38,6 +38,8 @@ struct UserState {
     std::function<bool(HWND, const std::string&)> unscriptedHandler;
     std::function<void(const RecordedMessageBox&)> boxListener;
     std::vector<std::vector<std::string>> launched;
+    bool recordingTexts = false;
+    std::map<uintptr_t, std::vector<std::string>> texts;
     int beeps = 0;
 };
 
@@ -96,6 +98,12 @@ class HeadlessBackend : public Backend {
     }
 
     void beep(UINT) override { ++user().beeps; }
+
+    void text_changed(HWND hwnd, const char* text) override {
+        if (user().recordingTexts) {
+            user().texts[index_from_handle(hwnd)].push_back(text);
+        }
+    }
 
     bool launch_program(const std::vector<std::string>& argv) override {
         user().launched.push_back(argv);
@@ -191,6 +199,15 @@ std::vector<std::vector<std::string>> launched_programs() {
     return user().launched;
 }
 
+void record_texts(bool on) {
+    user().recordingTexts = on;
+}
+
+std::vector<std::string> texts_of(HWND hwnd) {
+    auto it = user().texts.find(index_from_handle(hwnd));
+    return it == user().texts.end() ? std::vector<std::string>{} : it->second;
+}
+
 std::vector<std::string> opened_dialogs() {
     return user().opened;
 }
@@ -205,6 +222,8 @@ void reset() {
     state.unscriptedHandler = nullptr;
     state.boxListener = nullptr;
     state.launched.clear();
+    state.recordingTexts = false;
+    state.texts.clear();
     state.beeps = 0;
 }
 

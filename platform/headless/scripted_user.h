@@ -38,6 +38,11 @@ const std::vector<RecordedMessageBox>& message_boxes();
 void set_message_box_listener(std::function<void(const RecordedMessageBox&)> listener);
 
 int beep_count();
+
+// The texts set on windows, in order, while recording is on (off by default: a long run sets
+// millions). For status lines: texts_of(GetDlgItem(progress, 12)).
+void record_texts(bool on);
+std::vector<std::string> texts_of(HWND hwnd);
 std::vector<std::vector<std::string>> launched_programs();  // outside programs the program started
 std::vector<std::string> opened_dialogs();                  // template names in the order they opened
 

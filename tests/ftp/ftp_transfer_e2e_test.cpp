@@ -3,6 +3,7 @@
 // servers' own protocol logs.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 
 #include "tests/support/peer_servers.h"
@@ -17,6 +18,19 @@ std::string random_bytes(size_t count, unsigned seed) {
         c = static_cast<char>(generator() & 0xFF);
     }
     return bytes;
+}
+
+// Equal, or how they differ: a dump of random bytes tells nothing.
+::testing::AssertionResult same_bytes(const std::string& got, const std::string& expected) {
+    if (got == expected) {
+        return ::testing::AssertionSuccess();
+    }
+    size_t at = 0;
+    while (at < got.size() && at < expected.size() && got[at] == expected[at]) {
+        ++at;
+    }
+    return ::testing::AssertionFailure()
+           << got.size() << " bytes instead of " << expected.size() << ", the first difference at " << at;
 }
 
 struct FtpCase {
@@ -88,7 +102,7 @@ TEST_P(FtpTransferTest, downloads_a_binary_file_and_a_text_file_in_ascii_type) {
     const ProgramRun run =
         quorbel("add " + serve("data.bin", binary) + " add " + serve("notes.txt", text) + " receive");
     EXPECT_EQ(run.status, 0) << run.output << server_log();
-    EXPECT_EQ(local("data.bin"), binary);
+    EXPECT_TRUE(same_bytes(local("data.bin"), binary));
     // vsftpd sends text unchanged in ASCII type. pyftpdlib refuses "TYPE A N" (504) but starts in
     // ASCII type, which sends CR LF line ends.
     EXPECT_EQ(local("notes.txt"), vsftpd() ? text : "line one\r\nline two\r\n");
@@ -106,7 +120,7 @@ TEST_P(FtpTransferTest, resumes_half_file_with_rest) {
     write_file(folder.path("half.bin"), whole.substr(0, 70000));
     const ProgramRun run = quorbel("add " + serve("half.bin", whole) + " receive");
     EXPECT_EQ(run.status, 0) << run.output << server_log();
-    EXPECT_EQ(local("half.bin"), whole);
+    EXPECT_TRUE(same_bytes(local("half.bin"), whole));
     EXPECT_LT(sent("REST 70000"), sent("RETR half.bin")) << server_log();
     EXPECT_EQ(local("urlr.txt"), "");
 }
@@ -117,7 +131,7 @@ TEST_P(FtpTransferTest, overwrite_sends_no_rest_and_writes_from_the_start) {
     write_file(folder.path("file.bin"), std::string(90000, 'x'));
     const ProgramRun run = quorbel("add " + serve("file.bin", whole) + " receive");
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(local("file.bin"), whole);
+    EXPECT_TRUE(same_bytes(local("file.bin"), whole));
     EXPECT_EQ(sent("REST"), std::string::npos) << server_log();
 }
 
@@ -138,7 +152,7 @@ TEST_P(FtpTransferTest, a_local_file_longer_than_the_remote_one_fails_and_is_kep
     const std::string url = serve("short.bin", random_bytes(2000, 5));
     const ProgramRun run = quorbel("add " + url + " receive");
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_EQ(local("short.bin"), longer);
+    EXPECT_TRUE(same_bytes(local("short.bin"), longer));
     EXPECT_NE(local("urlr.txt").find(" No_such_file\t " + url + "\r\n"), std::string::npos)
         << local("urlr.txt");
     EXPECT_EQ(local("logr.txt"), "");
@@ -161,11 +175,25 @@ TEST_P(FtpTransferTest, an_upload_by_stor_arrives_whole_and_is_logged) {
     write_file(folder.path("report.bin"), contents);
     const ProgramRun run = quorbel("send-to " + upload_url() + " report.bin send");
     EXPECT_EQ(run.status, 0) << run.output << server_log();
-    EXPECT_EQ(read_file(upload_dir() + "/report.bin"), contents);
+    EXPECT_TRUE(same_bytes(read_file(upload_dir() + "/report.bin"), contents));
     EXPECT_NE(local("logs.txt").find(upload_url() + "report.bin\r\n"), std::string::npos)
         << local("logs.txt");
     EXPECT_EQ(local("urls.txt"), "");
     expect_data_connection_of_the_setting();
+}
+
+TEST_P(FtpTransferTest, a_local_file_gone_before_the_run_leaves_the_remote_file_alone) {
+    write_file(folder.path("gone.bin"), "soon gone");
+    quorbel("send-to " + upload_url() + " gone.bin");
+    ASSERT_NE(local("urls.txt").find(upload_url() + "gone.bin"), std::string::npos) << local("urls.txt");
+    std::remove(folder.path("gone.bin").c_str());
+    write_file(upload_dir() + "/gone.bin", "kept");
+    const ProgramRun run = quorbel("send");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(read_file(upload_dir() + "/gone.bin"), "kept");
+    EXPECT_EQ(sent("STOR"), std::string::npos) << server_log();
+    EXPECT_NE(local("urls.txt").find(" No_such_file\t " + upload_url() + "gone.bin\r\n"), std::string::npos)
+        << local("urls.txt");
 }
 
 TEST_P(FtpTransferTest, a_named_user_logs_in_with_the_password_of_the_url) {
@@ -177,7 +205,7 @@ TEST_P(FtpTransferTest, a_named_user_logs_in_with_the_password_of_the_url) {
     const std::string withLogin = url.substr(0, 6) + kPeerUser + ":" + kPeerPassword + "@" + url.substr(6);
     const ProgramRun run = quorbel("add " + withLogin + " receive");
     EXPECT_EQ(run.status, 0) << run.output << server_log();
-    EXPECT_EQ(local("mine.bin"), contents);
+    EXPECT_TRUE(same_bytes(local("mine.bin"), contents));
     EXPECT_NE(sent("USER qtest"), std::string::npos) << server_log();
     EXPECT_EQ(local("logr.txt").find(kPeerPassword), std::string::npos) << "the log masks the password";
 }

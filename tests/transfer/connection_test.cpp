@@ -55,12 +55,14 @@ class ConnectionTest : public AppFixture {
 TEST_F(ConnectionTest, refused_connect_marks_connect_failed_and_ends_the_run) {
     write_receive_list({"http://127.0.0.1:" + std::to_string(closed_port()) + "/x"});
     ASSERT_NE(start(), nullptr);
+    headless::record_texts(true);
     SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
     ASSERT_NE(transferState.progressWindow, nullptr);
     EXPECT_EQ(transferState.lookupTask, 0) << "a dotted address needs no lookup";
-    EXPECT_EQ(progress_status(), "Connecting");
     ASSERT_TRUE(dispatch_next(UM_CTRL_EVENT));
-    EXPECT_EQ(progress_status(), "Failed to connect");
+    EXPECT_EQ(headless::texts_of(GetDlgItem(transferState.progressWindow, IDC_PROGRESS_STATUS)),
+              (std::vector<std::string>{"Waiting...", "Connecting..", "Connecting", "Failed to connect"}))
+        << "no \"Resolving address..\" for a dotted address";
     ASSERT_TRUE(run_until_closed());
     EXPECT_EQ(status_of(0), "Connect_Failed");
     EXPECT_TRUE(IsWindowEnabled(modeList));
