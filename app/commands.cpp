@@ -1,5 +1,6 @@
 // The main window's commands, by number.
 #include "app/child_windows.h"
+#include "app/drop_window.h"
 #include "app/main_window.h"
 #include "app/settings.h"
 #include "platform/core/user.h"
@@ -87,6 +88,9 @@ bool OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
             return true;
         case CMD_MODE:
             mode_list_notification(lParam);
+            return true;
+        case CMD_DROP_WINDOW:
+            BecomeDropWindow(hwnd);
             return true;
         default:
             return OnRunCommand(command);

@@ -8,6 +8,7 @@
 #include "platform/gdi/gdi.h"
 #include "queue/queue_file.h"
 #include "transfer/transfer_state.h"
+#include "ui/drop_target.h"
 #include "ui/panel_drawing.h"
 
 HINSTANCE appInstance;
@@ -42,6 +43,7 @@ LRESULT OnCreate(HWND hwnd, const CREATESTRUCT* create) {
     CreateListFont();
     ComputeTabStops(hwnd);
     CreateChildWindows(hwnd, appInstance, settings.WindowMode == 0);
+    RegisterDropTarget(hwnd);
     LoadQueue();
     if (settings.WindowMode == 1) {
         AppendDropWindowSystemMenu(hwnd);

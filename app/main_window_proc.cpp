@@ -1,11 +1,86 @@
 // The main window procedure: the one entry for commands and events.
 #include "app/child_windows.h"
 #include "app/ctl3d_binding.h"
+#include "app/drop_window.h"
 #include "app/main_window.h"
+#include "app/settings.h"
 #include "platform/core/user.h"
+#include "platform/shell/shell.h"
 #include "transfer/completion.h"
 #include "transfer/connection_events.h"
 #include "transfer/transfer_state.h"
+#include "ui/command_help.h"
+#include "ui/list_drawing.h"
+#include "ui/toolbar_drawing.h"
+
+namespace {
+
+constexpr DWORD DROP_WINDOW_HELP_CONTEXT = 30;
+constexpr WORD MENU_CLOSED_FLAGS = 0xFFFF;
+
+void on_size(HWND hwnd, WPARAM type) {
+    if (type == SIZE_MINIMIZED) {
+        return;
+    }
+    GetClientRect(hwnd, &mainWindowState.clientRect);
+    if (queueList) {
+        LayoutChildren(hwnd);
+    }
+}
+
+// The low word of lParam holds the item's flags, the rest the menu's handle (0 once the menu closed).
+// A popup reports its own handle in wParam, which could equal some command's number, so it shows
+// no text.
+void on_menu_select(HWND hwnd, WPARAM item, LPARAM lParam) {
+    const WORD flags = LOWORD(lParam);
+    const uintptr_t menu = static_cast<uintptr_t>(lParam) >> 16;
+    const bool closed = flags == MENU_CLOSED_FLAGS && menu == 0;
+    const bool mainMenu = item != 0 && item == index_from_handle(GetMenu(hwnd));
+    if (closed || mainMenu || (flags != MENU_CLOSED_FLAGS && (flags & MF_POPUP))) {
+        ClearHelpArea();
+        return;
+    }
+    ShowCommandHelp(static_cast<UINT>(item));
+}
+
+LRESULT on_draw_item(const DRAWITEMSTRUCT* item) {
+    if (item->CtlID == QUEUE_LIST_ID) {
+        DrawListItem(item->hwndItem, item);
+    } else {
+        DrawToolbarButton(item);
+    }
+    return TRUE;
+}
+
+LRESULT on_measure_item(HWND hwnd, MEASUREITEMSTRUCT* measure) {
+    if (measure->CtlID != QUEUE_LIST_ID) {
+        return 0;
+    }
+    // The list is still being created: it is found by its identifier, not yet by queueList.
+    MeasureListItem(GetDlgItem(hwnd, QUEUE_LIST_ID), measure);
+    return TRUE;
+}
+
+// False for system commands left to DefWindowProc.
+bool on_system_command(HWND hwnd, WPARAM command) {
+    switch (command) {
+        case SC_DROP_HELP:
+            WinHelp(hwnd, settings.HelpFile.c_str(), HELP_CONTEXT, DROP_WINDOW_HELP_CONTEXT);
+            return true;
+        case SC_SWITCH_MODE:
+            SwitchDropWindowMode(hwnd);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A run's wait cursor stays while the progress window is not yet open.
+bool keeps_cursor() {
+    return transferState.busy == 1 && transferState.progressOpen == 0;
+}
+
+}  // namespace
 
 LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -23,12 +98,7 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             Ctl3dSysColorChange();
             return 0;
         case WM_SIZE:
-            if (wParam != SIZE_MINIMIZED) {
-                GetClientRect(hwnd, &mainWindowState.clientRect);
-                if (queueList) {
-                    LayoutChildren(hwnd);
-                }
-            }
+            on_size(hwnd, wParam);
             return 0;
         case UM_DATA_RECV:
             OnDataReceive(lParam);
@@ -56,6 +126,43 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             break;
+        case WM_SYSCOMMAND:
+            if (on_system_command(hwnd, wParam)) {
+                return 0;
+            }
+            break;
+        case WM_MENUSELECT:
+            on_menu_select(hwnd, wParam, lParam);
+            return 0;
+        case WM_DRAWITEM:
+            return on_draw_item(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        case WM_MEASUREITEM:
+            return on_measure_item(hwnd, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+        case WM_SETCURSOR:
+            if (keeps_cursor()) {
+                return TRUE;
+            }
+            break;
+        case WM_PAINT:
+            if (IsDropWindow()) {
+                PaintDropWindow(hwnd);
+                return 0;
+            }
+            break;
+        case WM_GETMINMAXINFO:
+            if (IsDropWindow()) {
+                LimitDropWindowSize(reinterpret_cast<MINMAXINFO*>(lParam));
+                return 0;
+            }
+            break;
+        case WM_MOVE:
+            if (IsDropWindow()) {
+                KeepDropWindowPosition(hwnd);
+            }
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            RestoreNormalWindow(hwnd);
+            return 0;
         default:
             break;
     }

@@ -10,6 +10,7 @@
 #include "transfer/connection_events.h"
 #include "transfer/schedule.h"
 #include "transfer/transfer_state.h"
+#include "ui/drop_target.h"
 
 namespace {
 
@@ -58,7 +59,8 @@ BOOL OnQueryEndSession(HWND hwnd) {
     return TRUE;
 }
 
-void OnDestroy(HWND) {
+void OnDestroy(HWND hwnd) {
+    RevokeDropTarget(hwnd);
     ReleaseSocketLibrary();
     FreeNetworkBlocks();
     PostQuitMessage(0);

@@ -83,6 +83,11 @@ DWORD resolved_address() {
 }  // namespace
 
 void FreeHostEntryBlock() {
+    // The lookup thread writes into the block until its task answers or is cancelled.
+    if (transferState.lookupTask) {
+        socketApi.WSACancelAsyncRequest(transferState.lookupTask);
+        transferState.lookupTask = 0;
+    }
     if (transferState.hostEntryBlock) {
         GlobalUnlock(transferState.hostEntryBlock);
         GlobalFree(transferState.hostEntryBlock);

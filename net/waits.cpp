@@ -131,5 +131,10 @@ void TimedWait(HWND window, UINT milliseconds) {
             return;
         }
         dispatch(msg);
+        // The end of the transfer kills timer 18 with the others: its tick would never come.
+        if (!transferState.connected || transferState.cancelRequested) {
+            KillTimer(window, TIMED_WAIT_TIMER);
+            return;
+        }
     }
 }

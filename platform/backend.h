@@ -24,6 +24,18 @@ class Backend {
     // A window's text was set (status lines, figures).
     virtual void text_changed(HWND /*hwnd*/, const char* /*text*/) {}
 
+    // Changes to the window models that a display backend mirrors. Each one is called after the
+    // model changed; the backend reads the models afresh, so these carry no details.
+    virtual void window_created(HWND /*hwnd*/) {}
+    virtual void window_destroyed(HWND /*hwnd*/) {}  // the window is still in the table
+    virtual void window_shown(HWND /*hwnd*/) {}      // shown or hidden
+    virtual void window_moved(HWND /*hwnd*/) {}      // position or size
+    virtual void window_enabled(HWND /*hwnd*/) {}    // enabled or disabled
+    virtual void window_invalidated(HWND /*hwnd*/) {}
+    virtual void window_painted(HWND /*hwnd*/) {}  // a DC on the window's backing store was released
+    virtual void menu_changed(HWND /*hwnd*/) {}
+    virtual void focus_changed(HWND /*hwnd*/) {}  // the window now has the focus (nullptr: none)
+
     // Starts an outside program (help viewer, file opener) without a shell. The headless backend
     // only records it.
     virtual bool launch_program(const std::vector<std::string>& argv) = 0;

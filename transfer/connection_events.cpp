@@ -9,6 +9,7 @@
 #include "net/socket_api.h"
 #include "platform/core/user.h"
 #include "queue/queue_line.h"
+#include "script/script_run.h"
 #include "transfer/progress_window.h"
 #include "transfer/run_commands.h"
 #include "transfer/transfer_start.h"
@@ -59,6 +60,7 @@ void OnHostFound(WPARAM task, LPARAM reply) {
         transferState.connectPortNetwork = socketApi.htons(transferState.connectPort);
         ConnectResolvedHost();
     } else if (error == WSAENOBUFS) {
+        socketApi.WSACancelAsyncRequest(task);  // answered already; never let it write into the new block
         RestartHostLookup(WSAGETASYNCBUFLEN(reply));
     } else {
         SetEntryStatus(STATUS_NO_SUCH_SITE);
@@ -129,6 +131,12 @@ int AfterConnect() {
     transferState.connected = 1;
     FreeHostEntryBlock();
     transferState.controlWritable = 1;
+    if (settings.Firewall && transferState.url.scriptInUse && RunLoginScript(mainWindow) == 0) {
+        SetProgressStatus("Script failed");
+        post_result(TR_CANCELLED);
+        transferState.entryReported = 1;
+        return 0;
+    }
     const int login = FtpLogin();
     if (login < 0) {
         return login;

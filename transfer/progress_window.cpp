@@ -6,6 +6,7 @@
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
+#include "script/script_run.h"
 #include "transfer/transfer_state.h"
 
 namespace {
@@ -60,6 +61,7 @@ void post_result(TransferResult result) {
 
 // The button, or Close on the system menu: cancels the transfer while one runs, else ends the run.
 void press_button() {
+    scriptRunning = 0;
     if (!transferState.progressOpen) {
         post_result(TR_CLOSE);
         return;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/backend.h"
 #include "platform/core/resource_types.h"
 #include "platform/core/user.h"
 #include "platform/core/window_internal.h"
@@ -189,6 +190,7 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
     }
     // The caller keeps the old menu; it is not destroyed here.
     window->menu = menu;
+    backend().menu_changed(hwnd);
     RECT client;
     GetClientRect(hwnd, &client);
     SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));

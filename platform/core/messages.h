@@ -35,6 +35,7 @@ constexpr UINT WM_INITDIALOG = 0x0110;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
 constexpr UINT WM_TIMER = 0x0113;
+constexpr UINT WM_VSCROLL = 0x0115;
 constexpr UINT WM_MENUSELECT = 0x011F;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
@@ -203,6 +204,11 @@ constexpr DWORD SS_BLACKFRAME = 0x07;
 constexpr DWORD SS_GRAYFRAME = 0x08;
 constexpr DWORD SS_WHITEFRAME = 0x09;
 constexpr DWORD SS_NOPREFIX = 0x80;
+
+// Scroll bar styles and the codes of WM_VSCROLL.
+constexpr DWORD SBS_VERT = 0x0001;
+constexpr WORD SB_LINEUP = 0;
+constexpr WORD SB_LINEDOWN = 1;
 
 // List box styles, messages and notifications.
 constexpr DWORD LBS_NOTIFY = 0x0001;

@@ -1,5 +1,6 @@
 // Invalid regions and device contexts of windows. Painting is retained: a window's DC draws into
 // its backing store (platform/gdi), which stays as drawn until painted over.
+#include "platform/backend.h"
 #include "platform/core/user.h"
 #include "platform/core/window_internal.h"
 #include "platform/gdi/gdi_window.h"
@@ -21,6 +22,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL erase) {
     }
     window->invalid = true;
     window->eraseBackground = window->eraseBackground || erase;
+    backend().window_invalidated(hwnd);
     // Children are covered by their parent's update region unless the parent clips them.
     if (!(window->style & WS_CLIPCHILDREN)) {
         for (HWND child : window->children) {
@@ -65,9 +67,10 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
     return dc;
 }
 
-BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
     if (paint && paint->hdc) {
         gdi_release_window_dc(paint->hdc);
+        backend().window_painted(hwnd);
     }
     return TRUE;
 }
@@ -79,11 +82,14 @@ HDC GetDC(HWND hwnd) {
     return IsWindow(hwnd) ? client_dc(hwnd) : nullptr;
 }
 
-int ReleaseDC(HWND, HDC dc) {
+int ReleaseDC(HWND hwnd, HDC dc) {
     if (!dc) {
         return 0;
     }
     gdi_release_window_dc(dc);
+    if (hwnd) {
+        backend().window_painted(hwnd);
+    }
     return 1;
 }
 

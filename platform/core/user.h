@@ -1,6 +1,6 @@
 // The windowing layer: message queue, window classes and windows, timers, menus, dialogs, message
 // boxes. Standard controls are models behind the class names "LISTBOX", "COMBOBOX", "EDIT",
-// "BUTTON" and "STATIC" (matched without regard to case).
+// "BUTTON", "STATIC" and "SCROLLBAR" (matched without regard to case).
 #pragma once
 
 #include "platform/core/messages.h"

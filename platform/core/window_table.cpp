@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/backend.h"
 #include "platform/core/controls/controls.h"
 #include "platform/core/dialog_state.h"
 #include "platform/core/user.h"
@@ -224,6 +225,7 @@ HWND CreateWindow(const char* className, const char* title, DWORD style, int x, 
     if (!IsWindow(hwnd)) {
         return nullptr;
     }
+    backend().window_created(hwnd);
     send_size(hwnd, SIZE_RESTORED);
     send_move(hwnd);
     if (style & WS_VISIBLE) {
@@ -262,6 +264,7 @@ BOOL DestroyWindow(HWND hwnd) {
     if (window->systemMenu) {
         DestroyMenu(window->systemMenu);
     }
+    backend().window_destroyed(hwnd);
     registry().windows.erase(index_from_handle(hwnd));
     return TRUE;
 }
@@ -308,6 +311,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
             return wasVisible;
         }
         window->style = show ? (window->style | WS_VISIBLE) : (window->style & ~WS_VISIBLE);
+        backend().window_shown(hwnd);
         if (show) {
             InvalidateRect(hwnd, nullptr, TRUE);
         } else if (window->parent) {
@@ -318,6 +322,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
         window->maximized = true;
         window->minimized = false;
         window->rect = RECT{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+        backend().window_moved(hwnd);
         send_size(hwnd, SIZE_MAXIMIZED);
         InvalidateRect(hwnd, nullptr, TRUE);
     } else if ((command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) && !window->minimized) {
@@ -340,6 +345,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
     }
     const RECT old = window->rect;
     window->rect = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
+    backend().window_moved(hwnd);
     if (old.left != x || old.top != y) {
         send_move(hwnd);
     }
@@ -471,6 +477,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
         return wasDisabled;
     }
     window->style = enable ? (window->style & ~WS_DISABLED) : (window->style | WS_DISABLED);
+    backend().window_enabled(hwnd);
     SendMessage(hwnd, WM_ENABLE, enable, 0);
     InvalidateRect(hwnd, nullptr, TRUE);
     return wasDisabled;
@@ -529,6 +536,7 @@ HWND SetFocus(HWND hwnd) {
         return previous;
     }
     registry().focus = hwnd;
+    backend().focus_changed(hwnd);
     if (previous && IsWindow(previous)) {
         SendMessage(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
     }

@@ -232,3 +232,19 @@ void reset() {
 std::unique_ptr<Backend> make_headless_backend() {
     return std::make_unique<headless::HeadlessBackend>();
 }
+
+namespace headless {
+
+void set_clipboard_text(std::string text) {
+    set_clipboard_text_for_backend(std::move(text));
+}
+
+void clear_clipboard() {
+    clear_clipboard_for_backend();
+}
+
+DWORD drop_text(HWND hwnd, std::optional<std::string> text, DWORD keyState, DWORD allowedEffects) {
+    return drop_text_on(hwnd, std::move(text), keyState, allowedEffects);
+}
+
+}  // namespace headless

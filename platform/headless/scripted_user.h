@@ -49,3 +49,20 @@ std::vector<std::string> opened_dialogs();                  // template names in
 void reset();  // forget scripts, answers and records
 
 }  // namespace headless
+
+#include <optional>
+
+#include "platform/shell/shell.h"
+
+namespace headless {
+
+// What the user copied last: a text, or nothing.
+void set_clipboard_text(std::string text);
+void clear_clipboard();
+// The user drags text from another program over the window and lets go, holding the keys of
+// `keyState` (MK_CONTROL, MK_SHIFT); absent text is data without a text form. The source allows
+// `allowedEffects`. Returns the effect the drop target chose.
+DWORD drop_text(HWND hwnd, std::optional<std::string> text, DWORD keyState = 0,
+                DWORD allowedEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
+
+}  // namespace headless

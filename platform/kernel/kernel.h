@@ -155,3 +155,28 @@ std::vector<ModuleEntry> winsock_module_entries();
 // The three-dimensional look of dialogs and controls: on after "Ctl3dRegister" or
 // "Ctl3dAutoSubclass", off again after "Ctl3dUnregister".
 BOOL ctl3d_look_enabled();
+
+// The running system as the About box reports it. The kernel here always runs programs protected,
+// paged and pre-emptively scheduled, which is what the enhanced mode stood for, so GetWinFlags gives
+// WF_PMODE | WF_ENHANCED.
+constexpr DWORD WF_PMODE = 0x0001;
+constexpr DWORD WF_STANDARD = 0x0010;
+constexpr DWORD WF_ENHANCED = 0x0020;
+constexpr UINT GFSR_SYSTEMRESOURCES = 0x0000;
+DWORD GetWinFlags();
+// Free memory in bytes: what the kernel counts as available to programs without swapping
+// (MemAvailable), 0 when it cannot be read. Wider than the original's DWORD, since machines have far
+// more than 4 GB free today and a cut figure would be wrong.
+uint64_t GetFreeSpace(UINT flags);
+// Free system resources in percent: the share of this process's allowance of open files and
+// sockets (its descriptor limit) not in use, since those are what a window, file or connection
+// takes here. 0 when it cannot be found out. There is one figure, whatever `which` asks for.
+UINT GetFreeSystemResources(UINT which);
+// Tests may install fixed figures for the three.
+struct SystemFigures {
+    DWORD winFlags;
+    uint64_t freeSpace;
+    UINT freeResources;
+};
+void set_test_system_figures(const SystemFigures& figures);
+void clear_test_system_figures();

@@ -242,6 +242,7 @@ TEST_F(WaitsTest, send_all_reports_a_reset_connection_as_lost) {
 }
 
 TEST_F(WaitsTest, timed_wait_returns_after_its_time_with_other_messages_dispatched) {
+    transferState.connected = 1;  // the pause of a login script, within a transfer
     PostMessage(mainWindow, UM_TEST, 0, 0);
     SetTimer(mainWindow, 17, 5, nullptr);  // another timer of the same window does not end the wait
     const uint64_t start = monotonic_milliseconds();
@@ -258,6 +259,19 @@ TEST_F(WaitsTest, timed_wait_returns_after_its_time_with_other_messages_dispatch
     EXPECT_EQ(posted, 1u);
     EXPECT_GT(otherTicks, 0u);
     EXPECT_FALSE(KillTimer(mainWindow, 18)) << "timer 18 is stopped";
+}
+
+TEST_F(WaitsTest, timed_wait_ends_when_the_transfer_ends_meanwhile) {
+    transferState.connected = 1;
+    message_hook() = [](UINT message, WPARAM, LPARAM) {
+        if (message == UM_TEST) {
+            transferState.connected = 0;  // as CloseTransferSockets, which also kills timer 18
+            KillTimer(mainWindow, 18);
+        }
+    };
+    PostMessage(mainWindow, UM_TEST, 0, 0);
+    TimedWait(mainWindow, 60000);
+    EXPECT_FALSE(KillTimer(mainWindow, 18));
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ const StandardClass STANDARD_CLASSES[] = {
     // A static control keeps only its text and style, both in the window itself; the default
     // handling (text messages, painting that validates) is all it needs.
     {"STATIC", DefWindowProc, 0},
+    // Scroll bars serve as spin arrows only; they keep no range or thumb (scrollbar.cpp).
+    {"SCROLLBAR", DefWindowProc, 0},
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
-// The standard controls: window classes "LISTBOX", "COMBOBOX", "EDIT", "BUTTON" and "STATIC" whose
-// state lives in models (control_models.h). A display backend and the headless scripted user report
-// what the user does through the entry points below; each one acts as the user's gesture does on
-// the original platform, notifications to the parent included. A disabled control ignores them.
+// The standard controls: window classes "LISTBOX", "COMBOBOX", "EDIT", "BUTTON", "STATIC" and
+// "SCROLLBAR"; the state of the first four lives in models (control_models.h). A display backend
+// and the headless scripted user report what the user does through the entry points below; each
+// one acts as the user's gesture does on the original platform, notifications to the parent
+// included. A disabled control ignores them.
 #pragma once
 
 #include <string>
@@ -35,3 +36,8 @@ std::string edit_display_text(HWND edit);
 // the parent. Group boxes take no clicks.
 void button_user_press(HWND button, bool down);
 void button_user_click(HWND button);  // press and release
+
+// A click on an arrow of a vertical scroll bar: WM_VSCROLL to the parent with SB_LINEUP or
+// SB_LINEDOWN in wParam, and in lParam the bar's handle in the high word as on a 16-bit system
+// (the whole handle in the upper half, as for WM_COMMAND) over a position of 0.
+void scrollbar_user_click(HWND scrollBar, WORD code);

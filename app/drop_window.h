@@ -1,0 +1,15 @@
+// The drop-window mode: the main window shrunk to 100 x 90 pixels without menu, showing only the
+// picture of the current mode and accepting drops; a double click brings the normal window back.
+#pragma once
+
+#include "platform/core/messages.h"
+
+constexpr UINT CMD_DROP_WINDOW = 51682;
+
+bool IsDropWindow();
+void BecomeDropWindow(HWND hwnd);      // only from the normal window
+void RestoreNormalWindow(HWND hwnd);   // only from the drop window
+void SwitchDropWindowMode(HWND hwnd);  // the drop window's "S&witch Mode"
+void PaintDropWindow(HWND hwnd);       // WM_PAINT while a drop window
+void LimitDropWindowSize(MINMAXINFO* info);
+void KeepDropWindowPosition(HWND hwnd);  // WM_MOVE while a drop window

@@ -1,0 +1,72 @@
+#include "platform/fltk/geometry.h"
+
+#include "platform/core/user.h"
+#include "platform/core/window_internal.h"
+
+namespace {
+
+// The screen position of a top-level window's client area.
+POINT client_origin(HWND top) {
+    const Window* window = find_window(top);
+    if (!window) {
+        return POINT{0, 0};
+    }
+    const RECT insets = nonclient_insets(*window);
+    return POINT{window->rect.left + insets.left, window->rect.top + insets.top};
+}
+
+}  // namespace
+
+HWND top_level_of(HWND hwnd) {
+    const Window* window = find_window(hwnd);
+    while (window && (window->style & WS_CHILD) && find_window(window->parent)) {
+        hwnd = window->parent;
+        window = find_window(hwnd);
+    }
+    return hwnd;
+}
+
+int menu_bar_height(HWND top) {
+    return GetMenu(top) ? MENU_BAR_HEIGHT : 0;
+}
+
+Box top_window_box(HWND top) {
+    RECT client;
+    GetClientRect(top, &client);
+    const POINT origin = client_origin(top);
+    const int menu = menu_bar_height(top);
+    return Box{origin.x, origin.y - menu, client.right, client.bottom + menu};
+}
+
+RECT window_rect_for(HWND top, const Box& box) {
+    const Window* window = find_window(top);
+    if (!window) {
+        return RECT{box.x, box.y, box.x + box.w, box.y + box.h};
+    }
+    const RECT insets = nonclient_insets(*window);
+    // The core's insets count the menu bar, which the FLTK window holds itself.
+    const int menu = menu_bar_height(top);
+    const int left = box.x - insets.left;
+    const int top_edge = box.y + menu - insets.top;
+    return RECT{left, top_edge, box.x + box.w + insets.right, box.y + box.h + insets.bottom};
+}
+
+Box child_box(HWND child) {
+    RECT rect;
+    GetWindowRect(child, &rect);
+    const HWND top = top_level_of(child);
+    const POINT origin = client_origin(top);
+    return Box{rect.left - origin.x, rect.top - origin.y + menu_bar_height(top), rect.right - rect.left,
+               rect.bottom - rect.top};
+}
+
+Box child_client_box(HWND child) {
+    const Box outer = child_box(child);
+    const Window* window = find_window(child);
+    if (!window) {
+        return outer;
+    }
+    const RECT insets = nonclient_insets(*window);
+    return Box{outer.x + insets.left, outer.y + insets.top, outer.w - insets.left - insets.right,
+               outer.h - insets.top - insets.bottom};
+}

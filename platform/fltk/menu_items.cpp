@@ -1,0 +1,64 @@
+#include "platform/fltk/menu_items.h"
+
+#include "platform/core/user.h"
+#include "platform/fltk/fonts.h"
+#include "platform/fltk/latin1.h"
+
+namespace {
+
+constexpr int MENU_TEXT_SIZE = 256;
+
+void post_command(Fl_Widget* bar, void* command) {
+    HWND target = static_cast<HWND>(bar->user_data());
+    PostMessage(target, WM_COMMAND, reinterpret_cast<uintptr_t>(command), 0);
+}
+
+std::string item_text(HMENU menu, int position) {
+    char text[MENU_TEXT_SIZE] = "";
+    GetMenuString(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
+    return text;
+}
+
+}  // namespace
+
+void MenuItems::build(HMENU menu) {
+    labels_.clear();
+    items_.clear();
+    add_level(menu);
+    items_.push_back(Fl_Menu_Item{});
+}
+
+void MenuItems::add_level(HMENU menu) {
+    const int count = GetMenuItemCount(menu);
+    for (int position = 0; position < count; ++position) {
+        HMENU popup = GetSubMenu(menu, position);
+        const std::string text = item_text(menu, position);
+        if (popup) {
+            add_item(text.c_str(), FL_SUBMENU, 0);
+            add_level(popup);
+            items_.push_back(Fl_Menu_Item{});
+        } else if (text.empty() && GetMenuItemID(menu, position) == 0) {
+            // A separator divides the item before it from the next one.
+            if (!items_.empty() && items_.back().text) {
+                items_.back().flags |= FL_MENU_DIVIDER;
+            }
+        } else {
+            add_item(text.c_str(), 0, GetMenuItemID(menu, position));
+        }
+    }
+}
+
+void MenuItems::add_item(const char* text, int flags, uintptr_t command) {
+    labels_.push_back(utf8_from_latin1(text));
+    Fl_Menu_Item item{};
+    item.text = labels_.back().c_str();
+    item.flags = flags;
+    item.labeltype_ = PLAIN_LABEL;
+    item.labelfont_ = dialog_font().face;
+    item.labelsize_ = dialog_font().size;
+    if (!(flags & FL_SUBMENU)) {
+        item.callback_ = post_command;
+        item.user_data_ = reinterpret_cast<void*>(command);
+    }
+    items_.push_back(item);
+}

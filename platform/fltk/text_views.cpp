@@ -1,0 +1,207 @@
+// Edit fields and static controls.
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Multiline_Input.H>
+#include <FL/Fl_RGB_Image.H>
+#include <FL/Fl_Secret_Input.H>
+#include <FL/Fl_Window.H>
+
+#include <string>
+
+#include "platform/core/controls/control_models.h"
+#include "platform/core/controls/controls.h"
+#include "platform/core/user.h"
+#include "platform/fltk/control_views.h"
+#include "platform/fltk/fonts.h"
+#include "platform/fltk/latin1.h"
+#include "platform/fltk/user_input.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_window.h"
+
+namespace {
+
+DWORD style_of(HWND hwnd) {
+    return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+}
+
+Fl_Input* make_input(DWORD style) {
+    if (style & ES_PASSWORD) {
+        return new Fl_Secret_Input(0, 0, 1, 1);
+    }
+    if (style & ES_MULTILINE) {
+        return new Fl_Multiline_Input(0, 0, 1, 1);
+    }
+    return new Fl_Input(0, 0, 1, 1);
+}
+
+// Positions in the model count Latin-1 bytes; the widget counts UTF-8 bytes.
+int utf8_offset(const std::string& latin1, int offset) {
+    return static_cast<int>(utf8_from_latin1(latin1.substr(0, static_cast<size_t>(offset))).size());
+}
+
+class EditView : public WindowView {
+  public:
+    explicit EditView(HWND hwnd) : WindowView(hwnd, ViewKind::Edit), input_(make_input(style_of(hwnd))) {
+        use_dialog_font(*input_);
+        input_->box((style_of(hwnd) & WS_BORDER) ? FL_DOWN_BOX : FL_FLAT_BOX);
+        input_->when(FL_WHEN_CHANGED);
+        input_->callback(typed, this);
+    }
+
+    Fl_Widget& widget() override { return *input_; }
+
+    void sync() override {
+        sync_child_widget(*input_, hwnd());
+        const EditModel* model = control_model<EditModel>(hwnd());
+        if (!model) {
+            return;
+        }
+        input_->maximum_size(model->textLimit);
+        input_->readonly((style_of(hwnd()) & ES_READONLY) ? 1 : 0);
+        // Newer typing waits in the queue: the model would take the widget back to older text.
+        if (user_input_pending(hwnd())) {
+            return;
+        }
+        const std::string& text = find_window(hwnd())->text;
+        const std::string shown = utf8_from_latin1(text);
+        const bool replaced = shown != input_->value();
+        if (replaced) {
+            input_->value(shown.c_str());
+        }
+        // The selection follows the program's EM_SETSEL, not the user's own typing.
+        const bool selectionMoved = model->selectionStart != start_ || model->selectionEnd != end_;
+        if (replaced || (selectionMoved && !typed_)) {
+            input_->insert_position(utf8_offset(text, model->selectionStart), utf8_offset(text, model->selectionEnd));
+        }
+        start_ = model->selectionStart;
+        end_ = model->selectionEnd;
+        typed_ = false;
+    }
+
+  private:
+    static void typed(Fl_Widget* widget, void* data) {
+        auto* view = static_cast<EditView*>(data);
+        view->typed_ = true;
+        HWND edit = view->hwnd();
+        const std::string text = latin1_from_utf8(static_cast<Fl_Input*>(widget)->value());
+        post_user_action(edit, [edit, text] { edit_user_type(edit, text.c_str()); });
+    }
+
+    std::unique_ptr<Fl_Input> input_;
+    int start_ = 0;
+    int end_ = 0;
+    bool typed_ = false;
+};
+
+// A static text wraps at word ends and marks the letter after an '&' unless SS_NOPREFIX says not to.
+class StaticBox : public Fl_Box {
+  public:
+    explicit StaticBox(bool prefixes) : Fl_Box(0, 0, 1, 1) {
+        if (prefixes) {
+            set_flag(SHORTCUT_LABEL);
+        }
+    }
+};
+
+Fl_Align text_align(DWORD style) {
+    const Fl_Align base = FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_WRAP | FL_ALIGN_CLIP;
+    switch (style & 0x1F) {
+        case SS_CENTER:
+            return base;
+        case SS_RIGHT:
+            return base | FL_ALIGN_RIGHT;
+        default:
+            return base | FL_ALIGN_LEFT;
+    }
+}
+
+void set_frame_look(Fl_Box& box, DWORD style) {
+    struct Look {
+        DWORD type;
+        Fl_Boxtype box;
+        Fl_Color color;
+    };
+    static const Look LOOKS[] = {
+        {SS_BLACKRECT, FL_FLAT_BOX, FL_BLACK},       {SS_GRAYRECT, FL_FLAT_BOX, FL_DARK3},
+        {SS_WHITERECT, FL_FLAT_BOX, FL_WHITE},       {SS_BLACKFRAME, FL_BORDER_FRAME, FL_BLACK},
+        {SS_GRAYFRAME, FL_BORDER_FRAME, FL_DARK3},   {SS_WHITEFRAME, FL_BORDER_FRAME, FL_WHITE},
+    };
+    for (const Look& look : LOOKS) {
+        if ((style & 0x1F) == look.type) {
+            box.box(look.box);
+            box.color(look.color);
+        }
+    }
+}
+
+// The icon named by the text, loaded once.
+Fl_RGB_Image* load_icon_image(HWND hwnd) {
+    HICON icon = LoadIcon(nullptr, find_window(hwnd)->text.c_str());
+    const PixelSurface* pixels = gdi_icon_surface(icon);
+    Fl_RGB_Image* image = nullptr;
+    if (pixels && pixels->width() > 0 && pixels->height() > 0) {
+        const int count = pixels->width() * pixels->height();
+        auto* data = new uchar[static_cast<size_t>(count) * 4];
+        for (int i = 0; i < count; ++i) {
+            const uint32_t pixel = pixels->pixels()[static_cast<size_t>(i)];
+            data[4 * i] = static_cast<uchar>(pixel >> 16);
+            data[4 * i + 1] = static_cast<uchar>(pixel >> 8);
+            data[4 * i + 2] = static_cast<uchar>(pixel);
+            data[4 * i + 3] = static_cast<uchar>(pixel >> 24);
+        }
+        image = new Fl_RGB_Image(data, pixels->width(), pixels->height(), 4);
+        image->alloc_array = 1;
+    }
+    DestroyIcon(icon);
+    return image;
+}
+
+class StaticView : public WindowView {
+  public:
+    StaticView(HWND hwnd, ViewKind kind)
+        : WindowView(hwnd, kind), box_(std::make_unique<StaticBox>(!(style_of(hwnd) & SS_NOPREFIX))) {
+        use_dialog_font(*box_);
+        box_->labeltype(PLAIN_LABEL);
+        box_->align(text_align(style_of(hwnd)));
+        if (kind == ViewKind::StaticFrame) {
+            set_frame_look(*box_, style_of(hwnd));
+        } else if (kind == ViewKind::StaticIcon) {
+            icon_.reset(load_icon_image(hwnd));
+            box_->image(icon_.get());
+            box_->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP_LEFT);
+        }
+    }
+
+    Fl_Widget& widget() override { return *box_; }
+
+    void sync() override {
+        sync_child_widget(*box_, hwnd());
+        if (kind() != ViewKind::StaticText) {
+            return;
+        }
+        const std::string text = utf8_from_latin1(find_window(hwnd())->text);
+        if (text != label_) {
+            label_ = text;
+            box_->copy_label(label_.c_str());
+            // A shorter text must not leave the end of the longer one behind.
+            if (Fl_Window* window = box_->window()) {
+                window->damage(FL_DAMAGE_ALL, box_->x(), box_->y(), box_->w(), box_->h());
+            }
+        }
+    }
+
+  private:
+    std::unique_ptr<StaticBox> box_;
+    std::unique_ptr<Fl_RGB_Image> icon_;
+    std::string label_;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowView> make_edit_view(HWND hwnd) {
+    return std::make_unique<EditView>(hwnd);
+}
+
+std::unique_ptr<WindowView> make_static_view(HWND hwnd, ViewKind kind) {
+    return std::make_unique<StaticView>(hwnd, kind);
+}

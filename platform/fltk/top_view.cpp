@@ -1,0 +1,212 @@
+#include "platform/fltk/top_view.h"
+
+#include <FL/Fl.H>
+
+#include <algorithm>
+
+#include "platform/core/dialog_state.h"
+#include "platform/core/user.h"
+#include "platform/core/window_internal.h"
+#include "platform/fltk/fonts.h"
+#include "platform/fltk/latin1.h"
+#include "platform/fltk/store_drawing.h"
+#include "platform/fltk/user_input.h"
+#include "platform/gdi/gdi_window.h"
+
+namespace {
+
+constexpr UINT VK_RETURN = 0x0D;
+constexpr UINT VK_ESCAPE = 0x1B;
+constexpr int SMALLEST_WIDTH = 100;
+constexpr int SMALLEST_HEIGHT = 60;
+
+bool is_dialog(HWND hwnd) {
+    const Window* window = find_window(hwnd);
+    return window && window->dialog;
+}
+
+bool is_escape_key() {
+    return (Fl::event() == FL_KEYBOARD || Fl::event() == FL_SHORTCUT) && Fl::event_key() == FL_Escape;
+}
+
+// The close box is Close on the system menu; Escape is left to the dialog manager.
+void close_box(Fl_Widget*, void* data) {
+    if (is_escape_key()) {
+        return;
+    }
+    PostMessage(static_cast<TopView*>(data)->hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+// The dialog manager reads Enter and Escape from the queue (IsDialogMessage), so they are posted
+// to the window with the focus, as the original platform's keyboard input is.
+void post_dialog_key(HWND dialog, UINT key) {
+    HWND focus = GetFocus();
+    HWND target = focus && top_level_of(focus) == dialog ? focus : dialog;
+    PostMessage(target, WM_KEYDOWN, key, 0);
+}
+
+}  // namespace
+
+TopWindow::TopWindow(TopView& view, const Box& box)
+    : Fl_Double_Window(box.x, box.y, box.w, box.h), view_(view) {
+    end();
+}
+
+void TopWindow::draw() {
+    if (!view_.dialog() && (damage() & ~FL_DAMAGE_CHILD)) {
+        const int menu = menu_bar_height(view_.hwnd());
+        draw_store(gdi_window_surface(view_.hwnd()), view_.texts(), Box{0, menu, w(), h() - menu});
+    }
+    Fl_Double_Window::draw();
+}
+
+int TopWindow::handle(int event) {
+    if ((event == FL_KEYBOARD || event == FL_SHORTCUT) && view_.dialog()) {
+        const int key = Fl::event_key();
+        if (key == FL_Enter || key == FL_KP_Enter || key == FL_Escape) {
+            post_dialog_key(view_.hwnd(), key == FL_Escape ? VK_ESCAPE : VK_RETURN);
+            return 1;
+        }
+    }
+    return Fl_Double_Window::handle(event);
+}
+
+void TopWindow::resize(int x, int y, int w, int h) {
+    Fl_Double_Window::resize(x, y, w, h);
+    if (Fl_Widget* bar = child(0); bar && dynamic_cast<Fl_Menu_Bar*>(bar)) {
+        bar->resize(0, 0, w, MENU_BAR_HEIGHT);
+    }
+    if (!view_.syncing()) {
+        view_.user_moved(Box{x, y, w, h});
+    }
+}
+
+TopView::TopView(HWND hwnd)
+    : WindowView(hwnd, ViewKind::TopLevel), dialog_(is_dialog(hwnd)), window_(*this, top_window_box(hwnd)) {
+    window_.box(dialog_ ? FL_FLAT_BOX : FL_NO_BOX);
+    window_.callback(close_box, this);
+    window_.xclass("quorbel");
+    box_ = top_window_box(hwnd);
+    store_painted();
+}
+
+TopView::~TopView() {
+    for (auto& [key, child] : children_) {
+        window_.remove(child);
+    }
+}
+
+void TopView::sync() {
+    syncing_ = true;
+    const std::string title = utf8_from_latin1(find_window(hwnd())->text);
+    if (title != title_) {
+        title_ = title;
+        window_.copy_label(title_.c_str());
+    }
+    sync_menu();
+    sync_geometry();
+    sync_visibility();
+    syncing_ = false;
+}
+
+void TopView::sync_menu() {
+    HMENU menu = GetMenu(hwnd());
+    if (menu == shownMenu_ && (menuBar_ != nullptr) == (menu != nullptr)) {
+        return;
+    }
+    shownMenu_ = menu;
+    if (!menu) {
+        if (menuBar_) {
+            window_.remove(menuBar_);
+            delete menuBar_;
+            menuBar_ = nullptr;
+            window_.redraw();
+        }
+        return;
+    }
+    if (!menuBar_) {
+        menuBar_ = new Fl_Menu_Bar(0, 0, window_.w(), MENU_BAR_HEIGHT);
+        menuBar_->user_data(hwnd());
+        menuBar_->textfont(dialog_font().face);
+        menuBar_->textsize(dialog_font().size);
+        window_.insert(*menuBar_, 0);
+    }
+    menuItems_.build(menu);
+    menuBar_->menu(menuItems_.items());
+    menuBar_->redraw();
+}
+
+void TopView::sync_geometry() {
+    const Box box = top_window_box(hwnd());
+    if (box != box_) {
+        box_ = box;
+        window_.resize(box.x, box.y, box.w, box.h);
+        window_.redraw();
+    }
+    const Window* window = find_window(hwnd());
+    if (window->style & WS_THICKFRAME) {
+        window_.size_range(SMALLEST_WIDTH, SMALLEST_HEIGHT);
+    } else {
+        window_.size_range(box.w, box.h, box.w, box.h);
+    }
+}
+
+void TopView::sync_visibility() {
+    const Window* window = find_window(hwnd());
+    const bool visible = (window->style & WS_VISIBLE) && !window->minimized;
+    if (visible && !window_.shown()) {
+        if (window->dialog && window->dialog->modal) {
+            window_.set_modal();
+        } else if (window->owner) {
+            window_.set_non_modal();
+        }
+        window_.show();
+    } else if (!visible && window_.shown()) {
+        window_.hide();
+    }
+}
+
+void TopView::store_painted() {
+    if (!dialog_) {
+        texts_.take(gdi_recorded_ops(hwnd()));
+        window_.redraw();
+    }
+    gdi_clear_recorded_ops(hwnd());
+}
+
+void TopView::adopt(HWND child, Fl_Widget& widget) {
+    const uintptr_t key = index_from_handle(child);
+    children_[key] = &widget;
+    // Above every child made before it, below every one made after it; the menu bar stays first.
+    int position = window_.children();
+    for (auto it = children_.upper_bound(key); it != children_.end(); ++it) {
+        position = std::min(position, window_.find(it->second));
+    }
+    window_.insert(widget, position);
+}
+
+void TopView::release(HWND child) {
+    auto it = children_.find(index_from_handle(child));
+    if (it == children_.end()) {
+        return;
+    }
+    window_.damage(FL_DAMAGE_ALL, it->second->x(), it->second->y(), it->second->w(), it->second->h());
+    window_.remove(it->second);
+    children_.erase(it);
+}
+
+void TopView::user_moved(const Box& box) {
+    if (box == box_) {
+        return;
+    }
+    box_ = box;
+    HWND top = hwnd();
+    const RECT rect = window_rect_for(top, box);
+    post_user_action(top, [top, rect] {
+        RECT now;
+        GetWindowRect(top, &now);
+        const bool resized =
+            now.right - now.left != rect.right - rect.left || now.bottom - now.top != rect.bottom - rect.top;
+        MoveWindow(top, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, resized);
+    });
+}

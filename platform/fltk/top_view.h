@@ -1,0 +1,63 @@
+// Top-level windows and dialogs: one FLTK double-buffered window each. A window of the program's
+// own class shows its backing store under its children; a dialog shows the dialog background.
+#pragma once
+
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Menu_Bar.H>
+
+#include <map>
+#include <string>
+
+#include "platform/fltk/geometry.h"
+#include "platform/fltk/menu_items.h"
+#include "platform/fltk/shown_texts.h"
+#include "platform/fltk/view.h"
+
+class TopView;
+
+class TopWindow : public Fl_Double_Window {
+  public:
+    TopWindow(TopView& view, const Box& box);
+    void draw() override;
+    int handle(int event) override;
+    void resize(int x, int y, int w, int h) override;
+
+  private:
+    TopView& view_;
+};
+
+class TopView : public WindowView {
+  public:
+    explicit TopView(HWND hwnd);
+    ~TopView() override;
+
+    Fl_Widget& widget() override { return window_; }
+    void sync() override;
+    void store_painted() override;
+
+    // Child widgets stack in the order their windows were made, as on the original platform. Their
+    // views own them; release takes one out of the window before its view goes.
+    void adopt(HWND child, Fl_Widget& widget);
+    void release(HWND child);
+
+    bool dialog() const { return dialog_; }
+    const ShownTexts& texts() const { return texts_; }
+    bool syncing() const { return syncing_; }
+    void user_moved(const Box& box);
+
+  private:
+    void sync_menu();
+    void sync_geometry();
+    void sync_visibility();
+
+    const bool dialog_;
+    TopWindow window_;
+    Fl_Menu_Bar* menuBar_ = nullptr;  // the window owns it
+    MenuItems menuItems_;
+    HMENU shownMenu_ = nullptr;
+    std::map<uintptr_t, Fl_Widget*> children_;
+    ShownTexts texts_;
+    std::string title_;
+    Box box_{};
+    bool syncing_ = false;
+};

@@ -1,0 +1,77 @@
+// The clipboard: a text the backend keeps current, handed out as a global block that lives until
+// the clipboard is closed.
+#include <cstring>
+#include <optional>
+
+#include "platform/kernel/kernel.h"
+#include "platform/shell/shell.h"
+
+namespace {
+
+struct ClipboardState {
+    std::optional<std::string> text;
+    bool open = false;
+    HGLOBAL block = nullptr;  // the copy GetClipboardData handed out during this opening
+};
+
+ClipboardState& clipboard() {
+    static ClipboardState state;
+    return state;
+}
+
+HGLOBAL copy_to_block(const std::string& text) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(text.size() + 1));
+    void* bytes = GlobalLock(block);
+    if (!bytes) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    std::memcpy(bytes, text.c_str(), text.size() + 1);
+    GlobalUnlock(block);
+    return block;
+}
+
+}  // namespace
+
+BOOL IsClipboardFormatAvailable(UINT format) {
+    return format == CF_TEXT && clipboard().text.has_value();
+}
+
+BOOL OpenClipboard(HWND) {
+    if (clipboard().open) {
+        return FALSE;
+    }
+    clipboard().open = true;
+    return TRUE;
+}
+
+BOOL CloseClipboard() {
+    if (!clipboard().open) {
+        return FALSE;
+    }
+    if (clipboard().block) {
+        GlobalFree(clipboard().block);
+        clipboard().block = nullptr;
+    }
+    clipboard().open = false;
+    return TRUE;
+}
+
+HGLOBAL GetClipboardData(UINT format) {
+    if (!clipboard().open || !IsClipboardFormatAvailable(format)) {
+        return nullptr;
+    }
+    if (!clipboard().block) {
+        clipboard().block = copy_to_block(*clipboard().text);
+    }
+    return clipboard().block;
+}
+
+// A block handed out stays as it was until the clipboard is closed.
+void set_clipboard_text_for_backend(std::string text) {
+    clipboard().text = std::move(text);
+}
+
+void clear_clipboard_for_backend() {
+    clipboard().text.reset();
+}

@@ -1,0 +1,10 @@
+// The password question for "$PASS" in a SEND line, on the USERNAME dialog.
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+
+// 1 with the typed text (at most 255 characters) in `password`; 0 when the user cancels or closes
+// the dialog. OK with an empty field beeps and keeps the dialog open.
+int AskScriptPassword(HWND owner, std::string& password);

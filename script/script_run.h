@@ -1,0 +1,17 @@
+// Plays the proxy login script on the freshly connected control connection, before the FTP login
+// or the HTTP request.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+// Set while a script runs; the progress window's Cancel and close clear it, and the run then stops
+// at its next pause or wait.
+extern int16_t scriptRunning;
+
+// Runs the script of transferState.protocol from the program directory (Settings.InstallPrefix) on
+// the control connection, with `window` (the main window) owning its timers and messages.
+// 1 when an EXIT line was reached; -1 when the file ended without one (after "No exit found"), so the
+// transfer goes on without a dialogue; 0 when the script failed or was cancelled.
+int RunLoginScript(HWND window);

@@ -1,0 +1,82 @@
+#include "script/script_wait.h"
+
+#include "net/waits.h"
+#include "platform/core/user.h"
+#include "script/script_match.h"
+#include "script/script_run.h"
+#include "transfer/transfer_state.h"
+
+namespace {
+
+struct WaitState {
+    HWND window = nullptr;
+    bool waiting = false;
+    bool timedOut = false;
+    MatchWindow match;
+};
+
+WaitState currentWait;
+
+bool still_wanted() {
+    return currentWait.waiting && scriptRunning && !transferState.cancelRequested;
+}
+
+// Reads what the connection holds now, a byte at a time so that nothing after the match is taken
+// from the next reader. -16 when the connection is lost, else 0.
+int read_available() {
+    char byte = 0;
+    while (currentWait.waiting) {
+        const int got = ReadControlBytes(&byte, 1);
+        if (got <= 0) {
+            return got;
+        }
+        if (MatchByte(currentWait.match, byte)) {
+            currentWait.waiting = false;
+        }
+    }
+    return 0;
+}
+
+int end_wait(int result) {
+    KillTimer(currentWait.window, SCRIPT_TIMEOUT_TIMER);
+    currentWait.waiting = false;
+    return result;
+}
+
+}  // namespace
+
+int WaitForString(HWND window, const std::string& awaited, int timeoutSeconds) {
+    currentWait.window = window;
+    currentWait.waiting = true;
+    currentWait.timedOut = false;
+    StartMatch(currentWait.match, awaited);
+    SetTimer(window, SCRIPT_TIMEOUT_TIMER, static_cast<UINT>(timeoutSeconds) * 1000, nullptr);
+    while (still_wanted()) {
+        if (read_available() < 0 || !transferState.connected) {
+            return end_wait(-1);
+        }
+        if (!currentWait.waiting) {
+            break;
+        }
+        PumpOneMessage();
+        if (currentWait.timedOut) {
+            end_wait(-1);
+            MessageBeep(0);
+            MessageBox(window, "No matching string found", nullptr, MB_TASKMODAL | MB_ICONEXCLAMATION);
+            return -1;
+        }
+    }
+    const bool arrived = !currentWait.waiting;
+    end_wait(0);
+    return arrived && scriptRunning && !transferState.cancelRequested ? 0 : -1;
+}
+
+void OnScriptTimer(HWND window, UINT id) {
+    if (id != SCRIPT_TIMEOUT_TIMER) {
+        return;
+    }
+    KillTimer(window, SCRIPT_TIMEOUT_TIMER);
+    if (currentWait.waiting && window == currentWait.window) {
+        currentWait.timedOut = true;
+    }
+}

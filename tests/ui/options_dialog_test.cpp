@@ -1,0 +1,108 @@
+// The options dialog: the two repeat counts, shown from the profile and written back on OK.
+#include "ui/options_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/text_access.h"
+#include "tests/support/app_fixture.h"
+#include "transfer/run_commands.h"
+
+namespace {
+
+using headless::DialogAction;
+using headless::press;
+using headless::set_item_text;
+
+struct Seen {
+    std::string download;
+    std::string upload;
+    HWND owner = nullptr;
+    std::string caption;
+};
+
+DialogAction look(Seen& seen) {
+    return [&seen](HWND dialog) {
+        seen.download = dialog_item_text(dialog, IDC_OPTIONS_CYCLE_DOWNLOAD);
+        seen.upload = dialog_item_text(dialog, IDC_OPTIONS_CYCLE_UPLOAD);
+        seen.owner = GetParent(dialog);
+        seen.caption = window_text(dialog);
+    };
+}
+
+class OptionsDialogTest : public AppFixture {
+  protected:
+    std::string profile_value(const char* key) {
+        char text[32];
+        GetProfileString(PROFILE_SECTION, key, "(none)", text, sizeof text);
+        return text;
+    }
+};
+
+TEST_F(OptionsDialogTest, opens_with_the_profile_counts_and_cancel_writes_nothing) {
+    write_profile("[Quorbel]\nCycleDownload=2\nCycleUpload=-3\n");
+    ASSERT_NE(start(), nullptr);
+    settings.CycleDownload = 9;
+    Seen seen;
+    headless::script_dialog("OPTIONS",
+                            {look(seen), set_item_text(IDC_OPTIONS_CYCLE_DOWNLOAD, "7"), press(IDCANCEL)});
+    EXPECT_EQ(ShowOptionsDialog(mainWindow), 0);
+    EXPECT_EQ(seen.caption, "Options..");
+    EXPECT_EQ(seen.owner, mainWindow);
+    EXPECT_EQ(seen.download, "2");
+    EXPECT_EQ(seen.upload, "0") << "a negative count makes no repeat pass";
+    EXPECT_EQ(settings.CycleDownload, 2) << "the values read on opening stay";
+    EXPECT_EQ(profile_value("CycleDownload"), "2");
+    EXPECT_EQ(profile_value("CycleUpload"), "-3");
+}
+
+TEST_F(OptionsDialogTest, ok_stores_each_count_in_the_profile_and_the_running_settings) {
+    ASSERT_NE(start(), nullptr);
+    struct Case {
+        const char* typed;
+        int stored;
+    };
+    const Case cases[] = {
+        {"3", 3}, {"-1", 0},  {"abc", 0},       {"", 0},      {"40000", 0},
+        {"0", 0}, {" 7 ", 7}, {"32767", 32767}, {"65537", 0}, {"2x", 0},
+    };
+    for (const Case& c : cases) {
+        headless::script_dialog("OPTIONS", {set_item_text(IDC_OPTIONS_CYCLE_DOWNLOAD, c.typed),
+                                            set_item_text(IDC_OPTIONS_CYCLE_UPLOAD, c.typed), press(IDOK)});
+        EXPECT_EQ(ShowOptionsDialog(mainWindow), 1) << c.typed;
+        EXPECT_EQ(settings.CycleDownload, c.stored) << c.typed;
+        EXPECT_EQ(settings.CycleUpload, c.stored) << c.typed;
+        EXPECT_EQ(profile_value("CycleDownload"), std::to_string(c.stored)) << c.typed;
+        EXPECT_EQ(profile_value("CycleUpload"), std::to_string(c.stored)) << c.typed;
+    }
+}
+
+TEST_F(OptionsDialogTest, the_two_fields_are_kept_apart) {
+    ASSERT_NE(start(), nullptr);
+    headless::script_dialog("OPTIONS", {set_item_text(IDC_OPTIONS_CYCLE_DOWNLOAD, "1"),
+                                        set_item_text(IDC_OPTIONS_CYCLE_UPLOAD, "4"), press(IDOK)});
+    ShowOptionsDialog(mainWindow);
+    EXPECT_EQ(settings.CycleDownload, 1);
+    EXPECT_EQ(settings.CycleUpload, 4);
+    EXPECT_EQ(profile_value("CycleDownload"), "1");
+    EXPECT_EQ(profile_value("CycleUpload"), "4");
+}
+
+TEST_F(OptionsDialogTest, the_next_run_makes_the_new_number_of_repeat_passes) {
+    write_receive_list({"http://h/a"});
+    ASSERT_NE(start(), nullptr);
+    headless::script_dialog("OPTIONS", {set_item_text(IDC_OPTIONS_CYCLE_DOWNLOAD, "2"), press(IDOK)});
+    ShowOptionsDialog(mainWindow);
+    SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
+    ASSERT_TRUE(run_until_closed());
+    EXPECT_EQ(transferState.cycleCount, 2) << "names resolve to nothing here, so every pass fails";
+}
+
+TEST_F(OptionsDialogTest, help_opens_the_page_on_scheduling_and_repeat_passes) {
+    ASSERT_NE(start(), nullptr);
+    headless::script_dialog("OPTIONS", {press(IDC_OPTIONS_HELP), press(IDCANCEL)});
+    ShowOptionsDialog(mainWindow);
+    ASSERT_EQ(headless::launched_programs().size(), 1u);
+    EXPECT_NE(headless::launched_programs()[0].back().find("#context-40"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// The Paste command on the running program: a URL in receive mode, a local file in send mode.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/core/text_access.h"
+#include "platform/shell/shell.h"
+#include "tests/support/app_fixture.h"
+#include "transfer/run_commands.h"
+#include "ui/new_dialog.h"
+#include "ui/password_dialog.h"
+
+namespace {
+
+constexpr WPARAM CMD_PASTE = 112;
+
+class PasteTest : public AppFixture {
+  protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        headless::clear_clipboard();
+        set_test_clock(nullptr, [] { return LocalTime{1997, 3, 7, 14, 5, 30}; });
+        ASSERT_NE(start(), nullptr);
+        blocksBefore = live_global_blocks();
+    }
+
+    void TearDown() override {
+        CloseClipboard();  // in case a test left it open
+        headless::clear_clipboard();
+        targetUrl.clear();
+        AppFixture::TearDown();
+    }
+
+    void paste(const std::string& text) {
+        headless::set_clipboard_text(text);
+        SendMessage(mainWindow, WM_COMMAND, CMD_PASTE, 0);
+    }
+
+    std::vector<std::string> list_lines() const {
+        std::vector<std::string> lines;
+        for (int i = 0; i < SendMessage(queueList, LB_GETCOUNT, 0, 0); ++i) {
+            lines.push_back(list_box_text(queueList, i));
+        }
+        return lines;
+    }
+
+    // Whether another program could take the clipboard now.
+    static bool clipboard_free() {
+        if (!OpenClipboard(nullptr)) {
+            return false;
+        }
+        CloseClipboard();
+        return true;
+    }
+
+    // A script step for the NEW dialog that notes whether the clipboard was left open meanwhile.
+    headless::DialogAction note_clipboard_free() {
+        return [this](HWND) { clipboardFreeInDialog = clipboard_free(); };
+    }
+
+    // A file of the program folder, by its DOS-style name.
+    std::string make_file(const std::string& name) {
+        write_file(folder.path(name), "data");
+        return programDirectory() + "\\" + name;
+    }
+
+    int blocksBefore = 0;
+    bool clipboardFreeInDialog = false;
+};
+
+TEST_F(PasteTest, url_in_receive_mode_becomes_an_entry) {
+    paste("FTP://h/pub/a.zip");
+    EXPECT_EQ(list_lines(), std::vector<std::string>{"03/07/97 14:05\tAwaiting_command\tftp://h/pub/a.zip"});
+    EXPECT_EQ(read_file(folder.path("urlr.txt")),
+              "03/07/97 14:05\t" + programDirectory() + " Awaiting_command\tftp://h/pub/a.zip\r\n");
+    EXPECT_EQ(headless::beep_count(), 0);
+    EXPECT_TRUE(headless::message_boxes().empty());
+    EXPECT_TRUE(clipboard_free());
+    EXPECT_EQ(live_global_blocks(), blocksBefore);
+}
+
+TEST_F(PasteTest, text_that_is_no_url_beeps_and_adds_nothing) {
+    const std::vector<std::string> texts{
+        "h/f",
+        "news://h/x",
+        "",
+        "http://h/f\r\n",  // kept whole, the line break would split the queue file's line
+        "http://h/" + std::string(1100, 'a'),
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const int beeps = headless::beep_count();
+        paste(text);
+        EXPECT_EQ(headless::beep_count(), beeps + 1);
+        EXPECT_TRUE(list_lines().empty());
+        EXPECT_TRUE(clipboard_free());
+    }
+    EXPECT_TRUE(headless::message_boxes().empty());
+    EXPECT_FALSE(std::filesystem::exists(folder.path("urlr.txt")));
+}
+
+TEST_F(PasteTest, clipboard_without_text_does_nothing) {
+    SendMessage(mainWindow, WM_COMMAND, CMD_PASTE, 0);
+    EXPECT_EQ(headless::beep_count(), 0);
+    EXPECT_TRUE(headless::message_boxes().empty());
+    EXPECT_TRUE(headless::opened_dialogs().empty());
+    EXPECT_TRUE(list_lines().empty());
+}
+
+TEST_F(PasteTest, clipboard_held_by_another_program_shows_no_data) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    paste("ftp://h/f");
+    ASSERT_EQ(headless::message_boxes().size(), 1u);
+    const auto& box = headless::message_boxes()[0];
+    EXPECT_EQ(box.text, "No data in clipboard");
+    EXPECT_EQ(box.caption, "Error");  // the default caption
+    EXPECT_EQ(box.owner, mainWindow);
+    EXPECT_EQ(box.flags, MB_TASKMODAL);
+    EXPECT_TRUE(list_lines().empty());
+    // The paste did not close what the other program opened.
+    EXPECT_FALSE(OpenClipboard(nullptr));
+    EXPECT_TRUE(CloseClipboard());
+}
+
+TEST_F(PasteTest, local_file_in_send_mode_goes_to_the_target_url) {
+    SwitchMode(MODE_SEND);
+    headless::script_dialog("NEW",
+                            {note_clipboard_free(), headless::set_item_text(IDC_NEW_URL_COMBO, "ftp://h/up"),
+                             headless::press(IDOK)});
+    paste(make_file("REPORT.TXT"));
+    EXPECT_TRUE(clipboardFreeInDialog);
+    EXPECT_EQ(list_lines(),
+              std::vector<std::string>{"03/07/97 14:05\tAwaiting_command\tftp://h/up/REPORT.TXT"});
+    EXPECT_EQ(read_file(folder.path("urls.txt")),
+              "03/07/97 14:05\t" + programDirectory() + "\\ Awaiting_command\tftp://h/up/REPORT.TXT\r\n");
+    EXPECT_TRUE(headless::message_boxes().empty());
+    EXPECT_EQ(live_global_blocks(), blocksBefore);
+}
+
+TEST_F(PasteTest, native_path_in_send_mode_is_recorded_in_dos_form) {
+    SwitchMode(MODE_SEND);
+    make_file("b.zip");
+    headless::script_dialog(
+        "NEW", {headless::set_item_text(IDC_NEW_URL_COMBO, "http://h/in/"), headless::press(IDOK)});
+    paste(folder.path("b.zip"));
+    EXPECT_EQ(read_file(folder.path("urls.txt")),
+              "03/07/97 14:05\t" + programDirectory() + "\\ Awaiting_command\thttp://h/in/b.zip\r\n");
+}
+
+TEST_F(PasteTest, cancelled_target_or_password_adds_nothing) {
+    SwitchMode(MODE_SEND);
+    const std::string path = make_file("a.txt");
+    headless::script_dialog("NEW", {headless::press(IDCANCEL)});
+    paste(path);
+    headless::script_dialog(
+        "NEW", {headless::set_item_text(IDC_NEW_URL_COMBO, "ftp://ann@h/up/"), headless::press(IDOK)});
+    headless::script_dialog("USERNAME", {headless::press(IDC_PASSWORD_CANCEL)});
+    paste(path);
+    EXPECT_EQ(headless::opened_dialogs(), (std::vector<std::string>{"NEW", "NEW", "USERNAME"}));
+    EXPECT_TRUE(list_lines().empty());
+    EXPECT_FALSE(std::filesystem::exists(folder.path("urls.txt")));
+    EXPECT_EQ(headless::beep_count(), 0);
+}
+
+TEST_F(PasteTest, missing_file_in_send_mode_is_reported_with_the_clipboard_closed) {
+    SwitchMode(MODE_SEND);
+    std::filesystem::create_directory(folder.path("sub"));
+    std::vector<bool> clipboardFree;
+    headless::set_message_box_listener(
+        [&](const headless::RecordedMessageBox&) { clipboardFree.push_back(clipboard_free()); });
+    paste(programDirectory() + "\\NONE.TXT");
+    paste(programDirectory() + "\\sub");  // a folder is no file to send
+    ASSERT_EQ(headless::message_boxes().size(), 2u);
+    for (const auto& box : headless::message_boxes()) {
+        EXPECT_EQ(box.text, "File you are trying to paste does not exist");
+        EXPECT_EQ(box.caption, "Error");
+        EXPECT_EQ(box.flags, MB_ICONSTOP | MB_TASKMODAL);
+        EXPECT_EQ(box.owner, nullptr);
+    }
+    EXPECT_EQ(clipboardFree, (std::vector<bool>{true, true}));
+    EXPECT_TRUE(headless::opened_dialogs().empty());
+    EXPECT_TRUE(list_lines().empty());
+}
+
+}  // namespace

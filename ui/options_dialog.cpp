@@ -1,0 +1,76 @@
+#include "ui/options_dialog.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "app/main_window.h"
+#include "app/settings.h"
+#include "platform/core/user.h"
+#include "platform/kernel/kernel.h"
+#include "platform/shell/shell.h"
+
+namespace {
+
+struct RepeatCount {
+    int field;
+    const char* key;
+    int Settings::*value;
+};
+
+const RepeatCount REPEAT_COUNTS[] = {
+    {IDC_OPTIONS_CYCLE_DOWNLOAD, "CycleDownload", &Settings::CycleDownload},
+    {IDC_OPTIONS_CYCLE_UPLOAD, "CycleUpload", &Settings::CycleUpload},
+};
+
+void init_options_dialog(HWND dialog) {
+    for (const RepeatCount& count : REPEAT_COUNTS) {
+        settings.*count.value = GetProfileInt(PROFILE_SECTION, count.key, 0);
+        // A negative count makes no repeat pass, and the field shows it so.
+        SetDlgItemInt(dialog, count.field, static_cast<UINT>(std::max(0, settings.*count.value)), FALSE);
+    }
+}
+
+// A count must be a positive 16-bit number; a sign, other text or a larger value give 0.
+int read_count(HWND dialog, int field) {
+    BOOL translated = FALSE;
+    const UINT value = GetDlgItemInt(dialog, field, &translated, FALSE);
+    return translated && value <= INT16_MAX ? static_cast<int>(value) : 0;
+}
+
+void confirm(HWND dialog) {
+    for (const RepeatCount& count : REPEAT_COUNTS) {
+        settings.*count.value = read_count(dialog, count.field);
+        WriteProfileString(PROFILE_SECTION, count.key, std::to_string(settings.*count.value).c_str());
+    }
+    EndDialog(dialog, 1);
+}
+
+}  // namespace
+
+BOOL OPTIONSDLGFUNC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        init_options_dialog(dialog);
+        return TRUE;
+    }
+    if (message != WM_COMMAND) {
+        return FALSE;
+    }
+    switch (LOWORD(wParam)) {
+        case IDOK:
+            confirm(dialog);
+            return TRUE;
+        case IDCANCEL:
+            EndDialog(dialog, 0);
+            return TRUE;
+        case IDC_OPTIONS_HELP:
+            WinHelp(dialog, settings.HelpFile.c_str(), HELP_CONTEXT, OPTIONS_DIALOG_HELP_CONTEXT);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+int ShowOptionsDialog(HWND owner) {
+    return DialogBox(appInstance, "OPTIONS", owner, OPTIONSDLGFUNC);
+}

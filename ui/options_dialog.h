@@ -1,0 +1,15 @@
+// The "OPTIONS" dialog: how many repeat passes a receive run and a send run may make over the
+// entries still in the list ("CycleDownload", "CycleUpload").
+#pragma once
+
+#include "platform/types.h"
+
+constexpr int IDC_OPTIONS_CYCLE_DOWNLOAD = 101;
+constexpr int IDC_OPTIONS_CYCLE_UPLOAD = 102;
+constexpr int IDC_OPTIONS_HELP = 998;
+constexpr unsigned OPTIONS_DIALOG_HELP_CONTEXT = 40;  // the help on scheduling covers repeat passes
+
+BOOL OPTIONSDLGFUNC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The dialog, modal and owned by `owner` (the settings dialog): 1 after OK, 0 after Cancel.
+int ShowOptionsDialog(HWND owner);

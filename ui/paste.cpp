@@ -1,0 +1,98 @@
+#include "ui/paste.h"
+
+#include <cstring>
+#include <string>
+
+#include "app/main_window.h"
+#include "http/url.h"
+#include "platform/core/user.h"
+#include "platform/kernel/kernel.h"
+#include "platform/shell/shell.h"
+#include "queue/queue_line.h"
+#include "transfer/transfer_state.h"
+#include "ui/list_extent.h"
+#include "ui/new_dialog.h"
+
+namespace {
+
+// The text of the block up to its NUL, never beyond the block; false when it cannot be locked.
+bool block_text(HGLOBAL block, std::string& text) {
+    const char* bytes = static_cast<const char*>(GlobalLock(block));
+    if (!bytes) {
+        return false;
+    }
+    const size_t size = GlobalSize(block);
+    const void* end = std::memchr(bytes, '\0', size);
+    text.assign(bytes, end ? static_cast<const char*>(end) - bytes : size);
+    GlobalUnlock(block);
+    return true;
+}
+
+// The clipboard's text, unchanged; or the message that says why there is none.
+const char* read_clipboard_text(HWND mainWindow, std::string& text) {
+    if (!OpenClipboard(mainWindow)) {
+        return "No data in clipboard";
+    }
+    const char* failure = nullptr;
+    HGLOBAL data = GetClipboardData(CF_TEXT);
+    if (!data) {
+        failure = "No data in clipboard";
+    } else if (!block_text(data, text)) {
+        failure = "Failed to lock clip memory";
+    }
+    CloseClipboard();
+    return failure;
+}
+
+void add_download(std::string text) {
+    ParsedUrl url;
+    if (ParseUrl(text, url, false) != 0 || AddQueueEntry(text, url) != 0) {
+        MessageBeep(0);
+    }
+}
+
+bool is_existing_file(const std::string& path) {
+    return FileExists(path.c_str()) && !IsDirectory(path.c_str());
+}
+
+// The local file goes to the target URL that the NEW dialog asks for, under its own name.
+void add_upload(const std::string& path) {
+    if (!is_existing_file(path)) {
+        MessageBox(nullptr, "File you are trying to paste does not exist", "Error",
+                   MB_ICONSTOP | MB_TASKMODAL);
+        return;
+    }
+    if (ShowNewDialog(false) != 1) {
+        return;
+    }
+    const std::string dosPath = native_to_dos(path);
+    const size_t cut = dosPath.find_last_of("\\:");
+    const std::string directory = cut == std::string::npos ? std::string() : dosPath.substr(0, cut + 1);
+    std::string text = targetUrl + dosPath.substr(cut == std::string::npos ? 0 : cut + 1);
+    ParsedUrl url;
+    if (ParseUrl(text, url, false) == 0) {
+        SetNewEntryDirectory(directory);
+        AddQueueEntry(text, url);
+    }
+}
+
+}  // namespace
+
+void PasteFromClipboard(HWND mainWindow) {
+    if (!IsClipboardFormatAvailable(CF_TEXT)) {
+        return;
+    }
+    std::string text;
+    // The clipboard is closed before any message or dialog, so no other program waits for it while
+    // the user answers.
+    if (const char* failure = read_clipboard_text(mainWindow, text)) {
+        MessageBox(mainWindow, failure, nullptr, MB_TASKMODAL);
+        return;
+    }
+    if (transferState.mode == MODE_RECEIVE) {
+        add_download(std::move(text));
+    } else {
+        add_upload(text);
+    }
+    SetListExtent(queueList, false);
+}

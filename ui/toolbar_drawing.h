@@ -1,0 +1,11 @@
+// The picture buttons of the toolbar, with their pressed look, and the pictures of the drop window.
+#pragma once
+
+#include "platform/core/messages.h"
+
+// Draws one toolbar button; 0 for a window that is no toolbar button and for actions it ignores.
+int DrawToolbarButton(const DRAWITEMSTRUCT* item);
+// The picture at (x, y), cut to its size less x and y, inside a black frame when `frame` is set.
+void DrawButtonBitmap(HDC dc, HBITMAP bitmap, int x, int y, bool frame);
+// The whole picture with its top-left at (x, y).
+void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y);
