@@ -6,6 +6,36 @@
 #include "app/batch/batch_run.h"
 #include "app/batch/command_line.h"
 
+#ifdef QUORBEL_WITH_FLTK
+#include <cstdlib>
+
+#include "app/program_entry.h"
+#include "platform/core/messages.h"
+#include "platform/fltk/fltk_backend.h"
+#include "platform/kernel/kernel.h"
+
+namespace {
+
+int run_windowed(const CommandLine& line) {
+    const char* display = std::getenv("DISPLAY");
+    std::unique_ptr<Backend> backend = display && *display ? make_fltk_backend() : nullptr;
+    if (!backend) {
+        std::fprintf(stderr,
+                     "quorbel: cannot open the X display%s%s; the main window needs one.\n"
+                     "Use quorbel --headless with commands instead; see quorbel --help.\n",
+                     display && *display ? " " : " ($DISPLAY is not set)", display && *display ? display : "");
+        return 2;
+    }
+    if (!line.profile.empty()) {
+        set_profile_path(line.profile);
+    }
+    set_backend(std::move(backend));
+    return ProgramEntry(handle_from_index<HINSTANCE>(1), nullptr, SW_SHOWNORMAL);
+}
+
+}  // namespace
+#endif
+
 int main(int argc, char** argv) {
     const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (line.help) {
@@ -17,11 +47,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!line.headless) {
+#ifdef QUORBEL_WITH_FLTK
+        return run_windowed(line);
+#else
         std::fputs(
-            "quorbel: the main window needs the display backend, which this version does not have yet.\n"
+            "quorbel: this build has no display backend (FLTK was not found when it was built).\n"
             "Use quorbel --headless with commands instead; see quorbel --help.\n",
             stderr);
         return 2;
+#endif
     }
     return RunBatch(line);
 }

@@ -7,15 +7,22 @@
 #include "platform/shell/shell.h"
 #include "queue/queue_file.h"
 #include "transfer/run_commands.h"
+#include "transfer/schedule_commands.h"
 #include "transfer/transfer_state.h"
+#include "ui/about_dialog.h"
 #include "ui/list_extent.h"
 #include "ui/log_dialog.h"
 #include "ui/new_dialog.h"
+#include "ui/paste.h"
+#include "ui/settings_dialog.h"
 
 namespace {
 
 constexpr UINT CMD_EXIT = 11;
+constexpr UINT CMD_PASTE = 112;
 constexpr UINT CMD_DELETE = 115;
+constexpr UINT CMD_CONFIG = 118;
+constexpr UINT CMD_ABOUT = 3001;
 constexpr UINT CMD_NEW = 119;
 constexpr UINT CMD_SHOW_LOG = 120;
 constexpr UINT CMD_SELECT_ALL = 121;
@@ -91,6 +98,21 @@ bool OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
             return true;
         case CMD_DROP_WINDOW:
             BecomeDropWindow(hwnd);
+            return true;
+        case CMD_PASTE:
+            PasteFromClipboard(hwnd);
+            return true;
+        case CMD_CONFIG:
+            ShowSettingsDialog();
+            return true;
+        case CMD_ABOUT:
+            ShowAboutDialog();
+            return true;
+        case CMD_RECEIVE_LATER:
+            OnReceiveLater();
+            return true;
+        case CMD_SEND_LATER:
+            OnSendLater();
             return true;
         default:
             return OnRunCommand(command);

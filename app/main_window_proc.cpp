@@ -6,8 +6,10 @@
 #include "app/settings.h"
 #include "platform/core/user.h"
 #include "platform/shell/shell.h"
+#include "script/script_wait.h"
 #include "transfer/completion.h"
 #include "transfer/connection_events.h"
+#include "transfer/schedule_commands.h"
 #include "transfer/transfer_state.h"
 #include "ui/command_help.h"
 #include "ui/list_drawing.h"
@@ -117,6 +119,12 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case UM_TRANSFER_DONE:
             OnTransferDone(wParam);
+            return 0;
+        case WM_TIMER:
+            // 6 times out a login script's WAITSTRING, 24 and 25 start scheduled runs; others are
+            // ignored.
+            OnScriptTimer(hwnd, static_cast<UINT>(wParam));
+            OnScheduleTimer(static_cast<UINT>(wParam));
             return 0;
         case WM_DROPFILES:
             OnDropFiles(reinterpret_cast<HDROP>(wParam));

@@ -1,4 +1,6 @@
 // Push buttons, check boxes, radio buttons and group boxes.
+#include "platform/fltk/x11.h"
+
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>

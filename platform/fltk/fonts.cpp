@@ -1,5 +1,7 @@
 #include "platform/fltk/fonts.h"
 
+#include "platform/fltk/x11.h"
+
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 

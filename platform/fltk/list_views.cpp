@@ -1,4 +1,6 @@
 // List boxes and combo boxes that show strings.
+#include "platform/fltk/x11.h"
+
 #include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
 #include <FL/Fl_Choice.H>

@@ -1,5 +1,7 @@
 #include "platform/fltk/mirror.h"
 
+#include "platform/fltk/x11.h"
+
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Window.H>
@@ -34,8 +36,7 @@ bool Mirror::sync() {
     // No widget made here may land in a group that happens to be open.
     Fl_Group::current(nullptr);
     drop_dead_views();
-    // Children come after their parents in handle order; one that moves takes its own children
-    // along, which are marked as it goes.
+    // Children come after their parents in handle order, so a view's top-level view is there first.
     while (!dirty_.empty()) {
         const uintptr_t key = *dirty_.begin();
         dirty_.erase(dirty_.begin());
@@ -159,7 +160,7 @@ void Mirror::sync_focus() {
         return;
     }
     Fl_Widget& widget = it->second->widget();
-    if (Fl::focus() != &widget && widget.visible_r() && widget.active_r()) {
-        Fl::focus(&widget);
+    if (!widget.contains(Fl::focus()) && widget.visible_r() && widget.active_r()) {
+        widget.take_focus();
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/fltk/painted_view.h"
 
+#include "platform/fltk/x11.h"
+
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 

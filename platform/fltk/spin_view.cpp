@@ -1,9 +1,12 @@
 // A vertical scroll bar that serves as spin arrows beside a field: two arrow buttons that repeat
 // while held.
+#include "platform/fltk/x11.h"
+
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Repeat_Button.H>
 
 #include "platform/core/controls/controls.h"
+#include "platform/core/messages.h"
 #include "platform/fltk/control_views.h"
 #include "platform/fltk/user_input.h"
 

@@ -1,4 +1,6 @@
 // Edit fields and static controls.
+#include "platform/fltk/x11.h"
+
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Multiline_Input.H>
@@ -71,7 +73,7 @@ class EditView : public WindowView {
         // The selection follows the program's EM_SETSEL, not the user's own typing.
         const bool selectionMoved = model->selectionStart != start_ || model->selectionEnd != end_;
         if (replaced || (selectionMoved && !typed_)) {
-            input_->insert_position(utf8_offset(text, model->selectionStart), utf8_offset(text, model->selectionEnd));
+            input_->position(utf8_offset(text, model->selectionEnd), utf8_offset(text, model->selectionStart));
         }
         start_ = model->selectionStart;
         end_ = model->selectionEnd;

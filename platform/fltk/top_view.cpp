@@ -1,5 +1,7 @@
 #include "platform/fltk/top_view.h"
 
+#include "platform/fltk/x11.h"
+
 #include <FL/Fl.H>
 
 #include <algorithm>
@@ -29,20 +31,23 @@ bool is_escape_key() {
     return (Fl::event() == FL_KEYBOARD || Fl::event() == FL_SHORTCUT) && Fl::event_key() == FL_Escape;
 }
 
-// The close box is Close on the system menu; Escape is left to the dialog manager.
-void close_box(Fl_Widget*, void* data) {
-    if (is_escape_key()) {
-        return;
-    }
-    PostMessage(static_cast<TopView*>(data)->hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
-}
-
 // The dialog manager reads Enter and Escape from the queue (IsDialogMessage), so they are posted
 // to the window with the focus, as the original platform's keyboard input is.
 void post_dialog_key(HWND dialog, UINT key) {
     HWND focus = GetFocus();
     HWND target = focus && top_level_of(focus) == dialog ? focus : dialog;
     PostMessage(target, WM_KEYDOWN, key, 0);
+}
+
+// The close box is Close on the system menu. FLTK calls this for an Escape that no widget took
+// too: that one goes to the dialog manager, and a window that is no dialog ignores it.
+void close_box(Fl_Widget*, void* data) {
+    const TopView& view = *static_cast<TopView*>(data);
+    if (!is_escape_key()) {
+        PostMessage(view.hwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    } else if (view.dialog()) {
+        post_dialog_key(view.hwnd(), VK_ESCAPE);
+    }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "platform/fltk/view.h"
 
+#include "platform/fltk/x11.h"
+
 #include <FL/Fl_Input_.H>
 #include <FL/Fl_Window.H>
 
 #include <algorithm>
 
+#include "platform/core/user.h"
 #include "platform/core/window_internal.h"
 #include "platform/fltk/fonts.h"
 #include "platform/fltk/geometry.h"

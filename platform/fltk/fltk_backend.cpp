@@ -1,0 +1,115 @@
+#include "platform/fltk/fltk_backend.h"
+
+#include "platform/fltk/x11.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Tooltip.H>
+#include <FL/fl_ask.H>
+#include <FL/x.H>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include "platform/core/window_internal.h"
+#include "platform/fltk/fonts.h"
+#include "platform/fltk/message_box.h"
+#include "platform/fltk/mirror.h"
+#include "platform/fltk/programs.h"
+#include "platform/fltk/user_input.h"
+
+namespace {
+
+// Marks a window and everything inside it: a move or a show changes where and whether its
+// children appear.
+void mark_tree(Mirror& mirror, HWND hwnd) {
+    mirror.mark(hwnd);
+    if (const Window* window = find_window(hwnd)) {
+        for (HWND child : window->children) {
+            mark_tree(mirror, child);
+        }
+    }
+}
+
+class FltkBackend : public Backend {
+  public:
+    FltkBackend() : queuedEvents_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+        on_user_action_done([this](HWND target) { mirror_.mark(target); });
+    }
+    ~FltkBackend() override {
+        set_font_measurer(nullptr);
+        on_user_action_done(nullptr);
+        if (queuedEvents_ >= 0) {
+            close(queuedEvents_);
+        }
+    }
+
+    int message_box(HWND owner, const char* text, const char* caption, UINT flags) override {
+        mirror_.sync();
+        return run_message_box(owner, text, caption, flags);
+    }
+
+    void beep(UINT) override { fl_beep(FL_BEEP_DEFAULT); }
+
+    // The user answers a dialog with the mouse and keyboard: the loop waits for that input.
+    bool act_on_modal_dialog(HWND, const std::string&) override { return false; }
+
+    void dialog_opened(HWND dialog, const std::string&) override { mirror_.mark(dialog); }
+    void text_changed(HWND hwnd, const char*) override { mirror_.mark(hwnd); }
+    void window_created(HWND hwnd) override { mirror_.mark(hwnd); }
+    void window_destroyed(HWND hwnd) override { mirror_.mark(hwnd); }
+    void window_shown(HWND hwnd) override { mark_tree(mirror_, hwnd); }
+    void window_moved(HWND hwnd) override { mark_tree(mirror_, hwnd); }
+    void window_enabled(HWND hwnd) override { mirror_.mark(hwnd); }
+    void window_invalidated(HWND hwnd) override { mirror_.mark(hwnd); }
+    void window_painted(HWND hwnd) override { mirror_.mark_painted(hwnd); }
+    void menu_changed(HWND hwnd) override { mark_tree(mirror_, hwnd); }
+    void focus_changed(HWND hwnd) override { mirror_.mark_focus(hwnd); }
+
+    bool launch_program(const std::vector<std::string>& argv) override { return start_program(argv); }
+
+    // Just before the loop sleeps: the display catches up with the models, and events that Xlib
+    // has already read (so the socket will not wake the poll for them) get handled now.
+    void add_poll_fds(std::vector<pollfd>& fds) override {
+        mirror_.sync();
+        reap_programs();
+        Fl::flush();
+        if (XEventsQueued(fl_display, QueuedAlready) > 0) {
+            const uint64_t one = 1;
+            [[maybe_unused]] ssize_t written = write(queuedEvents_, &one, sizeof one);
+        }
+        fds.push_back(pollfd{ConnectionNumber(fl_display), POLLIN, 0});
+        fds.push_back(pollfd{queuedEvents_, POLLIN, 0});
+    }
+
+    void handle_poll_fds(const pollfd* fds, size_t count) override {
+        bool ready = false;
+        for (size_t i = 0; i < count; ++i) {
+            ready = ready || (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+        }
+        if (!ready) {
+            return;
+        }
+        uint64_t drained;
+        while (read(queuedEvents_, &drained, sizeof drained) > 0) {
+        }
+        Fl::check();
+    }
+
+  private:
+    Mirror mirror_;
+    int queuedEvents_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> make_fltk_backend() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return nullptr;
+    }
+    fl_open_display(display);
+    register_plain_label();
+    Fl_Tooltip::disable();
+    FL_NORMAL_SIZE = dialog_font().size;
+    set_font_measurer(&display_font_measurer());
+    return std::make_unique<FltkBackend>();
+}
