@@ -32,7 +32,9 @@ class PushButton : public Fl_Button {
     void draw() override {
         Fl_Button::draw();
         if (default_) {
-            fl_rect(x(), y(), w(), h(), active_r() ? FL_BLACK : FL_INACTIVE_COLOR);
+            const Fl_Color frame = active_r() ? FL_BLACK : FL_INACTIVE_COLOR;
+            fl_rect(x(), y(), w(), h(), frame);
+            fl_rect(x() + 1, y() + 1, w() - 2, h() - 2, frame);
         }
     }
 

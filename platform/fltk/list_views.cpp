@@ -24,7 +24,7 @@
 
 namespace {
 
-// Without LBS_USETABSTOPS a list still honours tabs, at 32 dialog units apart.
+// A list with LBS_USETABSTOPS and no stops set has them 32 dialog units apart.
 constexpr int DEFAULT_TAB_STOP = 32;
 
 // The texts of an item list as the widget last showed them.
@@ -125,22 +125,22 @@ class ListBoxView : public WindowView {
     }
 
   private:
-    // FLTK takes column widths; the model keeps stops from the left edge.
+    // FLTK takes column widths; the model keeps stops from the left edge. Without LBS_USETABSTOPS
+    // the browser's own tabs (every eight characters) serve.
     void sync_columns(const ListBoxModel& model) {
-        const int unit = dialog_base_units("MS Sans Serif", 8).cx;
         std::vector<int> widths;
-        int previous = 0;
-        for (int stop : model.tabStops) {
-            widths.push_back(std::max((stop - previous) * unit / 4, 1));
-            previous = stop;
+        if (GetWindowLong(hwnd(), GWL_STYLE) & LBS_USETABSTOPS) {
+            const int unit = dialog_base_units("MS Sans Serif", 8).cx;
+            int previous = 0;
+            for (int stop : model.tabStops.empty() ? std::vector<int>{DEFAULT_TAB_STOP} : model.tabStops) {
+                widths.push_back(std::max((stop - previous) * unit / 4, 1));
+                previous = stop;
+            }
+            widths.push_back(0);
         }
-        if (widths.empty()) {
-            widths.push_back(DEFAULT_TAB_STOP * unit / 4);
-        }
-        widths.push_back(0);
         if (widths != columns_) {
             columns_ = std::move(widths);
-            list_->column_widths(columns_.data());
+            list_->column_widths(columns_.empty() ? nullptr : columns_.data());
             list_->redraw();
         }
     }

@@ -26,6 +26,7 @@ constexpr int BUTTON_WIDTH = 72;
 constexpr int BUTTON_HEIGHT = 24;
 constexpr int GAP = 8;
 constexpr int MAX_TEXT_WIDTH = 420;
+constexpr int MIN_TEXT_WIDTH = 120;
 
 struct ButtonChoice {
     int id;
@@ -160,6 +161,8 @@ int run_message_box(HWND owner, const char* text, const char* caption, UINT flag
     int textW = MAX_TEXT_WIDTH;
     int textH = 0;
     fl_measure(message.c_str(), textW, textH, 0);
+    // Room to spare, so that the box's own wrapping finds the lines measured here.
+    textW = std::max(textW + GAP, MIN_TEXT_WIDTH);
     const int iconW = icon ? ICON_SIZE + MARGIN : 0;
     const int buttonsW = static_cast<int>(choices.size()) * (BUTTON_WIDTH + GAP) - GAP;
     const int bodyH = std::max(textH, icon ? ICON_SIZE : 0);
@@ -170,6 +173,7 @@ int run_message_box(HWND owner, const char* text, const char* caption, UINT flag
     state.escape = escape_answer(choices);
     Fl_Group::current(nullptr);
     BoxWindow box(width, height, state);
+    box.box(FL_UP_BOX);
     box.copy_label(title.c_str());
     box.user_data(&state);
     box.callback(closed);

@@ -149,17 +149,22 @@ std::unique_ptr<WindowView> Mirror::make_view(HWND hwnd, ViewKind kind) {
     return nullptr;
 }
 
-// The keyboard goes where the core's focus is, once the widget can take it.
+// The keyboard goes where the core's focus is, once the widget can take it. Focus on a top-level
+// window is the window manager's business, and nothing outside a modal window may take it: FLTK
+// raises the window of the widget it focuses.
 void Mirror::sync_focus() {
     if (!focusDirty_) {
         return;
     }
     focusDirty_ = false;
     auto it = views_.find(index_from_handle(focus_));
-    if (it == views_.end()) {
+    if (it == views_.end() || it->second->kind() == ViewKind::TopLevel) {
         return;
     }
     Fl_Widget& widget = it->second->widget();
+    if (Fl::modal() && !Fl::modal()->contains(&widget)) {
+        return;
+    }
     if (!widget.contains(Fl::focus()) && widget.visible_r() && widget.active_r()) {
         widget.take_focus();
     }

@@ -1,0 +1,256 @@
+#include "tests/gui/gui_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#ifdef QUORBEL_WITH_FLTK
+#include <X11/Xlib.h>
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr milliseconds CHECK_INTERVAL{25};
+
+int milliseconds_left(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return out + "'";
+}
+
+[[noreturn]] void exec_child(const std::vector<std::string>& argv, const std::string& folder,
+                             const std::vector<std::string>& environment, const std::string& outputPath) {
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const int output = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    const int input = ::open("/dev/null", O_RDONLY);
+    if (output < 0 || input < 0 || ::chdir(folder.c_str()) != 0) {
+        ::_exit(127);
+    }
+    ::dup2(input, 0);
+    ::dup2(output, 1);
+    ::dup2(output, 2);
+    for (const std::string& setting : environment) {
+        ::putenv(const_cast<char*>(setting.c_str()));
+    }
+    std::vector<char*> args;
+    for (const std::string& arg : argv) {
+        args.push_back(const_cast<char*>(arg.c_str()));
+    }
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+}
+
+}  // namespace
+
+bool programs_installed(const std::vector<std::string>& names) {
+    const char* path = std::getenv("PATH");
+    for (const std::string& name : names) {
+        bool found = false;
+        std::stringstream dirs(path ? path : "");
+        for (std::string dir; !found && std::getline(dirs, dir, ':');) {
+            found = ::access((dir + "/" + name).c_str(), X_OK) == 0;
+        }
+        if (!found) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool wait_until(const std::function<bool()>& condition, milliseconds bound) {
+    const auto deadline = Clock::now() + bound;
+    while (!condition()) {
+        if (milliseconds_left(deadline) == 0) {
+            return false;
+        }
+        ::poll(nullptr, 0, static_cast<int>(std::min<long>(CHECK_INTERVAL.count(), milliseconds_left(deadline))));
+    }
+    return true;
+}
+
+std::unique_ptr<TestProcess> TestProcess::start(const std::vector<std::string>& argv, const std::string& folder,
+                                                const std::vector<std::string>& environment,
+                                                const std::string& outputPath) {
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        return nullptr;
+    }
+    if (pid == 0) {
+        exec_child(argv, folder, environment, outputPath);
+    }
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    return std::unique_ptr<TestProcess>(new TestProcess(pid, pidfd));
+}
+
+TestProcess::~TestProcess() {
+    if (!status_) {
+        ::kill(-pid_, SIGKILL);
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+    if (pidfd_ >= 0) {
+        ::close(pidfd_);
+    }
+}
+
+bool TestProcess::reap() {
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) != pid_) {
+        return false;
+    }
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return true;
+}
+
+std::optional<int> TestProcess::wait_exit(milliseconds bound) {
+    const auto deadline = Clock::now() + bound;
+    while (!status_ && !reap() && milliseconds_left(deadline) > 0) {
+        pollfd exited{pidfd_, POLLIN, 0};
+        ::poll(&exited, pidfd_ >= 0 ? 1 : 0, std::min(milliseconds_left(deadline), 100));
+    }
+    return status_;
+}
+
+std::unique_ptr<XServer> XServer::start(const std::string& folder) {
+    const std::string output = folder + "/xvfb.out";
+    auto process = TestProcess::start(
+        {"Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, folder, {},
+        output);
+    std::string number;
+    // Xvfb writes the display number once it takes connections.
+    const bool ready = process && wait_until(
+                                      [&] {
+                                          std::ifstream in(output);
+                                          std::string line;
+                                          if (std::getline(in, line) && !in.eof() && !line.empty() &&
+                                              line.find_first_not_of("0123456789") == std::string::npos) {
+                                              number = line;
+                                              return true;
+                                          }
+                                          return false;
+                                      },
+                                      milliseconds(10000));
+    if (!ready) {
+        return nullptr;
+    }
+    return std::unique_ptr<XServer>(new XServer(std::move(process), ":" + number));
+}
+
+std::string Desk::run(const std::string& command) const {
+    const std::string line = "DISPLAY=" + display_ + " " + command + " 2>/dev/null";
+    FILE* pipe = ::popen(line.c_str(), "r");
+    std::string output;
+    char buffer[256];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe)) {
+        output += buffer;
+    }
+    if (pipe) {
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+std::optional<std::string> Desk::wait_window(const std::string& title, milliseconds bound) const {
+    std::string found;
+    const bool shown = wait_until(
+        [&] {
+            std::istringstream ids(run("xdotool search --onlyvisible --name " + quoted("^" + title + "$")));
+            return static_cast<bool>(ids >> found);
+        },
+        bound);
+    return shown ? std::optional<std::string>(found) : std::nullopt;
+}
+
+bool Desk::wait_window_gone(const std::string& title, milliseconds bound) const {
+    return wait_until([&] { return run("xdotool search --onlyvisible --name " + quoted("^" + title + "$")).empty(); },
+                      bound);
+}
+
+std::optional<WindowBox> Desk::geometry(const std::string& window) const {
+    // "WINDOW=..", "X=..", "Y=..", "WIDTH=..", "HEIGHT=.." lines.
+    std::istringstream lines(run("xdotool getwindowgeometry --shell " + window));
+    WindowBox box{-1, -1, -1, -1};
+    for (std::string line; std::getline(lines, line);) {
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos) {
+            continue;
+        }
+        const std::string name = line.substr(0, equals);
+        const int value = std::atoi(line.c_str() + equals + 1);
+        if (name == "X") {
+            box.x = value;
+        } else if (name == "Y") {
+            box.y = value;
+        } else if (name == "WIDTH") {
+            box.w = value;
+        } else if (name == "HEIGHT") {
+            box.h = value;
+        }
+    }
+    return box.w > 0 ? std::optional<WindowBox>(box) : std::nullopt;
+}
+
+void Desk::click(const std::string& window, int x, int y) const {
+    run("xdotool mousemove --sync --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
+        " click 1");
+}
+
+void Desk::type(const std::string& text) const {
+    run("xdotool type --delay 10 -- " + quoted(text));
+}
+
+void Desk::key(const std::string& name) const {
+    run("xdotool key " + name);
+}
+
+std::string Desk::pixel(int x, int y) const {
+    // One pixel as text: "0,0: (0,0,128)  #000080  srgb(0,0,128)".
+    const std::string text =
+        run("import -window root -crop 1x1+" + std::to_string(x) + "+" + std::to_string(y) + " -depth 8 txt:-");
+    const size_t hash = text.find('#', text.find('\n'));
+    return hash == std::string::npos ? std::string() : text.substr(hash, 7);
+}
+
+bool Desk::ask_to_close(const std::string& window) const {
+#ifdef QUORBEL_WITH_FLTK
+    Display* display = XOpenDisplay(display_.c_str());
+    if (!display) {
+        return false;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = std::stoul(window);
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XCloseDisplay(display);
+    return sent != 0;
+#else
+    (void)window;
+    return false;
+#endif
+}

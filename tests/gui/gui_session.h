@@ -1,0 +1,83 @@
+// What the GUI tests drive: a private Xvfb display, the real quorbel binary on it, xdotool for the
+// user's hands and ImageMagick's import for what the screen shows.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+using std::chrono::milliseconds;
+
+// True when every program is on the PATH.
+bool programs_installed(const std::vector<std::string>& names);
+
+// Checks `condition` until it holds or the bound passes; true when it held.
+bool wait_until(const std::function<bool()>& condition, milliseconds bound);
+
+// A child in its own process group, killed with the test that started it.
+class TestProcess {
+  public:
+    // Runs argv in `folder` with `environment` ("NAME=value") added, output to outputPath.
+    static std::unique_ptr<TestProcess> start(const std::vector<std::string>& argv, const std::string& folder,
+                                              const std::vector<std::string>& environment,
+                                              const std::string& outputPath);
+    ~TestProcess();
+    TestProcess(const TestProcess&) = delete;
+    TestProcess& operator=(const TestProcess&) = delete;
+
+    // The exit status once it has ended within the bound (128 + signal for a killed one).
+    std::optional<int> wait_exit(milliseconds bound);
+
+  private:
+    TestProcess(pid_t pid, int pidfd) : pid_(pid), pidfd_(pidfd) {}
+    bool reap();
+
+    pid_t pid_;
+    int pidfd_;
+    std::optional<int> status_;
+};
+
+// Xvfb on a display number it picks itself (-displayfd), stopped with the object.
+class XServer {
+  public:
+    static std::unique_ptr<XServer> start(const std::string& folder);
+    const std::string& display() const { return display_; }
+
+  private:
+    XServer(std::unique_ptr<TestProcess> process, std::string display)
+        : process_(std::move(process)), display_(std::move(display)) {}
+    std::unique_ptr<TestProcess> process_;
+    std::string display_;
+};
+
+struct WindowBox {
+    int x, y, w, h;
+};
+
+// The user at the display.
+class Desk {
+  public:
+    explicit Desk(std::string display) : display_(std::move(display)) {}
+
+    // The first visible window whose whole title is `title`, waited for within the bound.
+    std::optional<std::string> wait_window(const std::string& title, milliseconds bound) const;
+    bool wait_window_gone(const std::string& title, milliseconds bound) const;
+    std::optional<WindowBox> geometry(const std::string& window) const;
+
+    void click(const std::string& window, int x, int y) const;  // x, y inside the window
+    void type(const std::string& text) const;
+    void key(const std::string& name) const;  // xdotool's key names: Return, Escape
+    // The colour of a screen pixel as "#RRGGBB".
+    std::string pixel(int x, int y) const;
+    // What the window manager's close box asks: WM_DELETE_WINDOW.
+    bool ask_to_close(const std::string& window) const;
+
+  private:
+    std::string run(const std::string& command) const;
+    std::string display_;
+};
