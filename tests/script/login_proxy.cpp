@@ -1,5 +1,7 @@
 #include "tests/script/login_proxy.h"
 
+#include "tests/support/loopback_listener.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -29,31 +31,14 @@ bool send_all(int client, const std::string& bytes) {
 
 LoginProxy::LoginProxy(std::vector<LoginStep> dialogue, std::string httpAnswer)
     : dialogue_(std::move(dialogue)), httpAnswer_(std::move(httpAnswer)) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (listener_ < 0 || ::pipe2(wake_, O_CLOEXEC) != 0 ||
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 1) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (!open_loopback_listener(1, listener_, wake_, port_)) {
         return;
     }
-    port_ = ntohs(address.sin_port);
     thread_ = std::thread([this] { run(); });
 }
 
 LoginProxy::~LoginProxy() {
-    if (thread_.joinable()) {
-        [[maybe_unused]] ssize_t written = ::write(wake_[1], "x", 1);
-        thread_.join();
-    }
-    for (int fd : {listener_, wake_[0], wake_[1]}) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
+    stop_loopback_server(thread_, listener_, wake_);
 }
 
 std::string LoginProxy::received() const {
