@@ -139,19 +139,19 @@ std::unique_ptr<XServer> XServer::start(const std::string& folder) {
         {"Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, folder, {},
         output);
     std::string number;
-    // Xvfb writes the display number once it takes connections.
-    const bool ready = process && wait_until(
-                                      [&] {
-                                          std::ifstream in(output);
-                                          std::string line;
-                                          if (std::getline(in, line) && !in.eof() && !line.empty() &&
-                                              line.find_first_not_of("0123456789") == std::string::npos) {
-                                              number = line;
-                                              return true;
-                                          }
-                                          return false;
-                                      },
-                                      milliseconds(10000));
+    // Xvfb writes the display number on a line of its own once it takes connections; its complaints
+    // about displays in use go to the same file.
+    auto number_written = [&] {
+        std::ifstream in(output);
+        for (std::string line; std::getline(in, line) && !in.eof();) {
+            if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
+                number = line;
+                return true;
+            }
+        }
+        return false;
+    };
+    const bool ready = process && wait_until(number_written, milliseconds(10000));
     if (!ready) {
         return nullptr;
     }
@@ -213,7 +213,7 @@ std::optional<WindowBox> Desk::geometry(const std::string& window) const {
 }
 
 void Desk::click(const std::string& window, int x, int y) const {
-    run("xdotool mousemove --sync --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
+    run("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
         " click 1");
 }
 
