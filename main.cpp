@@ -23,7 +23,8 @@ int run_windowed(const CommandLine& line) {
         std::fprintf(stderr,
                      "quorbel: cannot open the X display%s%s; the main window needs one.\n"
                      "Use quorbel --headless with commands instead; see quorbel --help.\n",
-                     display && *display ? " " : " ($DISPLAY is not set)", display && *display ? display : "");
+                     display && *display ? " " : " ($DISPLAY is not set)",
+                     display && *display ? display : "");
         return 2;
     }
     if (!line.profile.empty()) {

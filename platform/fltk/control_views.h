@@ -11,4 +11,4 @@ std::unique_ptr<WindowView> make_edit_view(HWND hwnd);
 std::unique_ptr<WindowView> make_static_view(HWND hwnd, ViewKind kind);  // text, frame, icon
 std::unique_ptr<WindowView> make_list_box_view(HWND hwnd);
 std::unique_ptr<WindowView> make_combo_box_view(HWND hwnd, ViewKind kind);  // with or without an edit part
-std::unique_ptr<WindowView> make_spin_view(HWND hwnd);                       // a scroll bar's two arrows
+std::unique_ptr<WindowView> make_spin_view(HWND hwnd);                      // a scroll bar's two arrows

@@ -108,6 +108,7 @@ std::unique_ptr<Backend> make_fltk_backend() {
     }
     fl_open_display(display);
     register_plain_label();
+    // FLTK's timers only run when its own wait runs, which the core's loop never calls.
     Fl_Tooltip::disable();
     FL_NORMAL_SIZE = dialog_font().size;
     set_font_measurer(&display_font_measurer());

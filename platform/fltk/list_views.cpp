@@ -90,7 +90,8 @@ class ListWidget : public Fl_Browser {
 
 class ListBoxView : public WindowView {
   public:
-    explicit ListBoxView(HWND hwnd) : WindowView(hwnd, ViewKind::ListBox), list_(std::make_unique<ListWidget>(hwnd)) {
+    explicit ListBoxView(HWND hwnd)
+        : WindowView(hwnd, ViewKind::ListBox), list_(std::make_unique<ListWidget>(hwnd)) {
         use_dialog_font(*list_);
         list_->textfont(dialog_font().face);
         list_->textsize(dialog_font().size);

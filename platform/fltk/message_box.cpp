@@ -111,7 +111,8 @@ class BoxWindow : public Fl_Double_Window {
 };
 
 void answered(Fl_Widget* button, void* data) {
-    static_cast<BoxState*>(button->parent()->user_data())->answer = static_cast<int>(reinterpret_cast<intptr_t>(data));
+    static_cast<BoxState*>(button->parent()->user_data())->answer =
+        static_cast<int>(reinterpret_cast<intptr_t>(data));
 }
 
 void closed(Fl_Widget* window, void*) {
@@ -194,7 +195,8 @@ int run_message_box(HWND owner, const char* text, const char* caption, UINT flag
     int x = (width - buttonsW) / 2;
     Fl_Button* focus = nullptr;
     for (size_t i = 0; i < choices.size(); ++i, x += BUTTON_WIDTH + GAP) {
-        auto* button = new Fl_Button(x, height - MARGIN - BUTTON_HEIGHT, BUTTON_WIDTH, BUTTON_HEIGHT, choices[i].label);
+        auto* button =
+            new Fl_Button(x, height - MARGIN - BUTTON_HEIGHT, BUTTON_WIDTH, BUTTON_HEIGHT, choices[i].label);
         button->labelfont(font.face);
         button->labelsize(font.size);
         button->callback(answered, reinterpret_cast<void*>(static_cast<intptr_t>(choices[i].id)));

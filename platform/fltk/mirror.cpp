@@ -6,6 +6,8 @@
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Window.H>
 
+#include <vector>
+
 #include "platform/core/user.h"
 #include "platform/fltk/control_views.h"
 #include "platform/fltk/geometry.h"
@@ -29,9 +31,9 @@ void Mirror::mark_focus(HWND hwnd) {
     focusDirty_ = true;
 }
 
-bool Mirror::sync() {
+void Mirror::sync() {
     if (dirty_.empty() && !focusDirty_) {
-        return false;
+        return;
     }
     // No widget made here may land in a group that happens to be open.
     Fl_Group::current(nullptr);
@@ -52,17 +54,18 @@ bool Mirror::sync() {
     }
     painted_.clear();
     sync_focus();
-    return true;
 }
 
 void Mirror::drop_dead_views() {
-    // Children before parents, so that no widget outlives the window that holds it.
-    for (auto it = views_.rbegin(); it != views_.rend();) {
-        const uintptr_t key = it->first;
-        ++it;
-        if (!IsWindow(handle_from_index<HWND>(key))) {
-            drop_view(key);
+    std::vector<uintptr_t> dead;
+    for (const auto& [key, view] : views_) {
+        if (!IsWindow(view->hwnd())) {
+            dead.push_back(key);
         }
+    }
+    // Children before parents, so that no widget outlives the window that holds it.
+    for (auto it = dead.rbegin(); it != dead.rend(); ++it) {
+        drop_view(*it);
     }
 }
 
@@ -108,12 +111,6 @@ WindowView* Mirror::ensure_view(HWND hwnd) {
     views_[key] = std::move(view);
     if (top) {
         top->adopt(hwnd, made->widget());
-    }
-    // A new view shows what its window's children are now, so they are looked at too.
-    for (auto& [childKey, child] : views_) {
-        if (childKey > key && GetParent(child->hwnd()) == hwnd) {
-            dirty_.insert(childKey);
-        }
     }
     return made;
 }

@@ -14,8 +14,7 @@ class Mirror {
     void mark(HWND hwnd);
     void mark_painted(HWND hwnd);
     void mark_focus(HWND hwnd);
-    // True when something was brought up to date.
-    bool sync();
+    void sync();
 
   private:
     void drop_dead_views();

@@ -40,8 +40,7 @@ void scrolled(Fl_Widget* bar, void* data) {
 
 }  // namespace
 
-PaintedView::PaintedView(HWND hwnd, ViewKind kind)
-    : Fl_Group(0, 0, 1, 1), WindowView(hwnd, kind) {
+PaintedView::PaintedView(HWND hwnd, ViewKind kind) : Fl_Group(0, 0, 1, 1), WindowView(hwnd, kind) {
     end();
     box(FL_NO_BOX);
     resizable(nullptr);
@@ -133,8 +132,8 @@ int PaintedView::handle_button(int event) {
 }
 
 int PaintedView::handle_list(int event) {
-    if (scrollbar_ && scrollbar_->visible() && (event == FL_PUSH || event == FL_DRAG || event == FL_RELEASE) &&
-        Fl::event_inside(scrollbar_)) {
+    if (scrollbar_ && scrollbar_->visible() &&
+        (event == FL_PUSH || event == FL_DRAG || event == FL_RELEASE) && Fl::event_inside(scrollbar_)) {
         return Fl_Group::handle(event);
     }
     const ListBoxModel* model = list_model(hwnd());
@@ -150,7 +149,8 @@ int PaintedView::handle_list(int event) {
             const int row = (Fl::event_y() - child_client_box(list).y) / std::max(1, model->itemHeight);
             const int index = model->top + row;
             const bool doubleClick = Fl::event_clicks() > 0;
-            post_user_action(list, [list, index, doubleClick] { listbox_user_click(list, index, doubleClick); });
+            post_user_action(list,
+                             [list, index, doubleClick] { listbox_user_click(list, index, doubleClick); });
             return 1;
         }
         case FL_DRAG:

@@ -44,7 +44,8 @@ class SpinArrows : public Fl_Group {
 
 class SpinView : public WindowView {
   public:
-    explicit SpinView(HWND hwnd) : WindowView(hwnd, ViewKind::SpinArrows), arrows_(std::make_unique<SpinArrows>(hwnd)) {}
+    explicit SpinView(HWND hwnd)
+        : WindowView(hwnd, ViewKind::SpinArrows), arrows_(std::make_unique<SpinArrows>(hwnd)) {}
 
     Fl_Widget& widget() override { return *arrows_; }
     void sync() override { sync_child_widget(*arrows_, hwnd()); }

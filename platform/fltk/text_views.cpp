@@ -7,6 +7,7 @@
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Secret_Input.H>
 #include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
 
 #include <string>
 
@@ -73,7 +74,8 @@ class EditView : public WindowView {
         // The selection follows the program's EM_SETSEL, not the user's own typing.
         const bool selectionMoved = model->selectionStart != start_ || model->selectionEnd != end_;
         if (replaced || (selectionMoved && !typed_)) {
-            input_->position(utf8_offset(text, model->selectionEnd), utf8_offset(text, model->selectionStart));
+            input_->position(utf8_offset(text, model->selectionEnd),
+                             utf8_offset(text, model->selectionStart));
         }
         start_ = model->selectionStart;
         end_ = model->selectionEnd;
@@ -95,7 +97,8 @@ class EditView : public WindowView {
     bool typed_ = false;
 };
 
-// A static text wraps at word ends and marks the letter after an '&' unless SS_NOPREFIX says not to.
+// A static text marks the letter after an '&' unless SS_NOPREFIX says not to. Its text starts at
+// its left edge, without the margin FLTK gives labels: the templates leave no room for one.
 class StaticBox : public Fl_Box {
   public:
     explicit StaticBox(bool prefixes) : Fl_Box(0, 0, 1, 1) {
@@ -103,10 +106,18 @@ class StaticBox : public Fl_Box {
             set_flag(SHORTCUT_LABEL);
         }
     }
+    void draw() override {
+        draw_box();
+        draw_label(x(), y(), w(), h(), align());
+    }
 };
 
-Fl_Align text_align(DWORD style) {
-    const Fl_Align base = FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_WRAP | FL_ALIGN_CLIP;
+// A static of one line's height does not wrap: a word that the display's font makes a little wider
+// than the original's would go to a second line that nobody sees.
+Fl_Align text_align(DWORD style, int height) {
+    fl_font(dialog_font().face, dialog_font().size);
+    const Fl_Align wrap = height >= 2 * fl_height() ? FL_ALIGN_WRAP : 0;
+    const Fl_Align base = FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_CLIP | wrap;
     switch (style & 0x1F) {
         case SS_CENTER:
             return base;
@@ -124,9 +135,9 @@ void set_frame_look(Fl_Box& box, DWORD style) {
         Fl_Color color;
     };
     static const Look LOOKS[] = {
-        {SS_BLACKRECT, FL_FLAT_BOX, FL_BLACK},       {SS_GRAYRECT, FL_FLAT_BOX, FL_DARK3},
-        {SS_WHITERECT, FL_FLAT_BOX, FL_WHITE},       {SS_BLACKFRAME, FL_BORDER_FRAME, FL_BLACK},
-        {SS_GRAYFRAME, FL_BORDER_FRAME, FL_DARK3},   {SS_WHITEFRAME, FL_BORDER_FRAME, FL_WHITE},
+        {SS_BLACKRECT, FL_FLAT_BOX, FL_BLACK},     {SS_GRAYRECT, FL_FLAT_BOX, FL_DARK3},
+        {SS_WHITERECT, FL_FLAT_BOX, FL_WHITE},     {SS_BLACKFRAME, FL_BORDER_FRAME, FL_BLACK},
+        {SS_GRAYFRAME, FL_BORDER_FRAME, FL_DARK3}, {SS_WHITEFRAME, FL_BORDER_FRAME, FL_WHITE},
     };
     for (const Look& look : LOOKS) {
         if ((style & 0x1F) == look.type) {
@@ -164,7 +175,6 @@ class StaticView : public WindowView {
         : WindowView(hwnd, kind), box_(std::make_unique<StaticBox>(!(style_of(hwnd) & SS_NOPREFIX))) {
         use_dialog_font(*box_);
         box_->labeltype(PLAIN_LABEL);
-        box_->align(text_align(style_of(hwnd)));
         if (kind == ViewKind::StaticFrame) {
             set_frame_look(*box_, style_of(hwnd));
         } else if (kind == ViewKind::StaticIcon) {
@@ -181,6 +191,7 @@ class StaticView : public WindowView {
         if (kind() != ViewKind::StaticText) {
             return;
         }
+        box_->align(text_align(style_of(hwnd()), box_->h()));
         const std::string text = utf8_from_latin1(find_window(hwnd())->text);
         if (text != label_) {
             label_ = text;

@@ -14,6 +14,7 @@
 #include "platform/fltk/store_drawing.h"
 #include "platform/fltk/user_input.h"
 #include "platform/gdi/gdi_window.h"
+#include "platform/shell/shell.h"
 
 namespace {
 
@@ -37,6 +38,19 @@ void post_dialog_key(HWND dialog, UINT key) {
     HWND focus = GetFocus();
     HWND target = focus && top_level_of(focus) == dialog ? focus : dialog;
     PostMessage(target, WM_KEYDOWN, key, 0);
+}
+
+// The left button's messages in client coordinates; a second press soon after the first is a double
+// click where the class asks for them.
+void post_mouse_button(HWND top, bool down) {
+    const LPARAM where = MAKELPARAM(static_cast<unsigned>(Fl::event_x()),
+                                    static_cast<unsigned>(Fl::event_y() - menu_bar_height(top)));
+    if (!down) {
+        PostMessage(top, WM_LBUTTONUP, 0, where);
+        return;
+    }
+    const bool doubleClick = Fl::event_clicks() > 0 && (GetClassWord(top, GCW_STYLE) & CS_DBLCLKS);
+    PostMessage(top, doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, MK_LBUTTON, where);
 }
 
 // The close box is Close on the system menu. FLTK calls this for an Escape that no widget took
@@ -73,7 +87,17 @@ int TopWindow::handle(int event) {
             return 1;
         }
     }
-    return Fl_Double_Window::handle(event);
+    const int taken = Fl_Double_Window::handle(event);
+    if (taken || view_.dialog() || Fl::event_button() != FL_LEFT_MOUSE) {
+        return taken;
+    }
+    // A press that no child took lands on the window itself, as one on a static control passes to
+    // its parent.
+    if (event == FL_PUSH || event == FL_RELEASE) {
+        post_mouse_button(view_.hwnd(), event == FL_PUSH);
+        return 1;
+    }
+    return 0;
 }
 
 void TopWindow::resize(int x, int y, int w, int h) {

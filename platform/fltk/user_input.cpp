@@ -59,8 +59,8 @@ HWND input_window() {
         wc.lpfnWndProc = input_window_proc;
         wc.lpszClassName = INPUT_CLASS_NAME;
         RegisterClass(&wc);
-        q.window = CreateWindow(INPUT_CLASS_NAME, nullptr, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
-                                nullptr);
+        q.window =
+            CreateWindow(INPUT_CLASS_NAME, nullptr, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     }
     return q.window;
 }

@@ -77,7 +77,7 @@ ViewKind view_kind_of(HWND hwnd) {
     }
     if (named(*window, "COMBOBOX")) {
         return (window->style & CBS_DROPDOWNLIST) == CBS_DROPDOWNLIST ? ViewKind::DropDownList
-                                                                        : ViewKind::ComboBox;
+                                                                      : ViewKind::ComboBox;
     }
     if (named(*window, "SCROLLBAR")) {
         return ViewKind::SpinArrows;

@@ -35,7 +35,9 @@ class GuiTest : public ::testing::Test {
         return window.value_or("");
     }
 
-    std::string program_output() const { return read_file(folder.path("quorbel.out")); }
+    std::string program_output() const {
+        return read_file(folder.path("quorbel.out"));
+    }
 
     // Waits until a file of the program directory holds `text`.
     bool wait_file_holds(const std::string& name, const std::string& text) {

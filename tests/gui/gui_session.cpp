@@ -84,12 +84,14 @@ bool wait_until(const std::function<bool()>& condition, milliseconds bound) {
         if (milliseconds_left(deadline) == 0) {
             return false;
         }
-        ::poll(nullptr, 0, static_cast<int>(std::min<long>(CHECK_INTERVAL.count(), milliseconds_left(deadline))));
+        ::poll(nullptr, 0,
+               static_cast<int>(std::min<long>(CHECK_INTERVAL.count(), milliseconds_left(deadline))));
     }
     return true;
 }
 
-std::unique_ptr<TestProcess> TestProcess::start(const std::vector<std::string>& argv, const std::string& folder,
+std::unique_ptr<TestProcess> TestProcess::start(const std::vector<std::string>& argv,
+                                                const std::string& folder,
                                                 const std::vector<std::string>& environment,
                                                 const std::string& outputPath) {
     const pid_t pid = ::fork();
@@ -103,12 +105,16 @@ std::unique_ptr<TestProcess> TestProcess::start(const std::vector<std::string>& 
     return std::unique_ptr<TestProcess>(new TestProcess(pid, pidfd));
 }
 
+// SIGTERM first, so that Xvfb takes its socket and lock file away.
 TestProcess::~TestProcess() {
     if (!status_) {
-        ::kill(-pid_, SIGKILL);
-        ::kill(pid_, SIGKILL);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
+        ::kill(-pid_, SIGTERM);
+        if (!wait_exit(milliseconds(2000))) {
+            ::kill(-pid_, SIGKILL);
+            ::kill(pid_, SIGKILL);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+        }
     }
     if (pidfd_ >= 0) {
         ::close(pidfd_);
@@ -136,8 +142,8 @@ std::optional<int> TestProcess::wait_exit(milliseconds bound) {
 std::unique_ptr<XServer> XServer::start(const std::string& folder) {
     const std::string output = folder + "/xvfb.out";
     auto process = TestProcess::start(
-        {"Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, folder, {},
-        output);
+        {"Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, folder,
+        {}, output);
     std::string number;
     // Xvfb writes the display number on a line of its own once it takes connections; its complaints
     // about displays in use go to the same file.
@@ -184,8 +190,9 @@ std::optional<std::string> Desk::wait_window(const std::string& title, milliseco
 }
 
 bool Desk::wait_window_gone(const std::string& title, milliseconds bound) const {
-    return wait_until([&] { return run("xdotool search --onlyvisible --name " + quoted("^" + title + "$")).empty(); },
-                      bound);
+    return wait_until(
+        [&] { return run("xdotool search --onlyvisible --name " + quoted("^" + title + "$")).empty(); },
+        bound);
 }
 
 std::optional<WindowBox> Desk::geometry(const std::string& window) const {
@@ -217,6 +224,10 @@ void Desk::click(const std::string& window, int x, int y) const {
         " click 1");
 }
 
+void Desk::resize(const std::string& window, int w, int h) const {
+    run("xdotool windowsize " + window + " " + std::to_string(w) + " " + std::to_string(h));
+}
+
 void Desk::type(const std::string& text) const {
     run("xdotool type --delay 10 -- " + quoted(text));
 }
@@ -227,8 +238,8 @@ void Desk::key(const std::string& name) const {
 
 std::string Desk::pixel(int x, int y) const {
     // One pixel as text: "0,0: (0,0,128)  #000080  srgb(0,0,128)".
-    const std::string text =
-        run("import -window root -crop 1x1+" + std::to_string(x) + "+" + std::to_string(y) + " -depth 8 txt:-");
+    const std::string text = run("import -window root -crop 1x1+" + std::to_string(x) + "+" +
+                                 std::to_string(y) + " -depth 8 txt:-");
     const size_t hash = text.find('#', text.find('\n'));
     return hash == std::string::npos ? std::string() : text.substr(hash, 7);
 }

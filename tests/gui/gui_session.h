@@ -70,6 +70,7 @@ class Desk {
     std::optional<WindowBox> geometry(const std::string& window) const;
 
     void click(const std::string& window, int x, int y) const;  // x, y inside the window
+    void resize(const std::string& window, int w, int h) const;
     void type(const std::string& text) const;
     void key(const std::string& name) const;  // xdotool's key names: Return, Escape
     // The colour of a screen pixel as "#RRGGBB".

@@ -19,6 +19,7 @@ constexpr int MODE_LIST_X = 50;
 constexpr int MODE_LIST_Y = 86;
 constexpr int MODE_ROW_HEIGHT = 17;
 constexpr int FIRST_ROW_Y = 140;
+constexpr int STATUS_LINE_HEIGHT = 16;
 
 const char* const URL = "http://127.0.0.1:9/some/file.txt";
 
@@ -93,6 +94,23 @@ TEST_F(MainWindowTest, a_bad_send_target_gets_a_message_box_that_return_answers)
     desk->key("Escape");
     EXPECT_TRUE(desk->wait_window_gone("Enter URL ", GUI_BOUND));
     EXPECT_EQ(read_file(folder.path("url.txt")).find("bogus"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, a_resized_main_window_lays_out_its_children_again) {
+    const std::string main = start_program();
+    ASSERT_FALSE(main.empty()) << program_output();
+    const auto before = desk->geometry(main);
+    ASSERT_TRUE(before);
+    desk->resize(main, before->w + 200, before->h + 150);
+    ASSERT_TRUE(wait_until([&] { return desk->geometry(main)->h == before->h + 150; }, GUI_BOUND));
+    const auto after = desk->geometry(main);
+    // The status line went down to the new bottom, and the work list grew to fill what it left.
+    auto colour_at = [&](int x, int y) { return desk->pixel(after->x + x, after->y + y); };
+    EXPECT_TRUE(
+        wait_until([&] { return colour_at(10, after->h - STATUS_LINE_HEIGHT / 2) == "#C0C0C0"; }, GUI_BOUND))
+        << colour_at(10, after->h - STATUS_LINE_HEIGHT / 2);
+    EXPECT_EQ(colour_at(10, before->h - STATUS_LINE_HEIGHT / 2), "#FFFFFF");
+    EXPECT_EQ(colour_at(after->w - 30, after->h / 2), "#FFFFFF");
 }
 
 TEST_F(MainWindowTest, the_close_box_ends_the_program) {

@@ -23,7 +23,8 @@ class SilentServer {
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 4) == 0 &&
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::listen(fd_, 4) == 0 &&
             ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
             port_ = ntohs(address.sin_port);
         }
@@ -62,7 +63,8 @@ TEST_F(RunWindowTest, the_close_box_is_refused_while_the_progress_window_is_open
 
 TEST_F(RunWindowTest, clear_in_the_log_dialog_empties_the_log_and_return_closes_it) {
     write_file(folder.path("logr.txt"),
-               "12/22/26 06:24\tC:\\tmp\\a.txt\thttp://x/a.txt\r\n12/22/26 06:25\tC:\\tmp\\b.txt\thttp://x/b.txt\r\n");
+               "12/22/26 06:24\tC:\\tmp\\a.txt\thttp://x/a.txt\r\n12/22/26 "
+               "06:25\tC:\\tmp\\b.txt\thttp://x/b.txt\r\n");
     const std::string main = start_program();
     ASSERT_FALSE(main.empty()) << program_output();
     desk->click(main, LOG_BUTTON_X, TOOLBAR_Y);

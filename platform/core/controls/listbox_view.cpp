@@ -4,6 +4,7 @@
 
 #include "platform/core/controls/control_common.h"
 #include "platform/core/user.h"
+#include "platform/gdi/gdi.h"
 
 namespace {
 
@@ -77,11 +78,26 @@ RECT listbox_item_rect(HWND hwnd, const ListBoxModel& model, int index) {
                 top + model.itemHeight};
 }
 
+// Below the last row the list shows its window colour, so rows that were removed do not stay on
+// the screen.
+void clear_below_rows(HWND hwnd, HDC dc, const ListBoxModel& model) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const int rows = std::max(model.items.count() - model.top, 0);
+    RECT rest{0, rows * model.itemHeight, client.right, client.bottom};
+    if (rest.top < rest.bottom) {
+        HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+        FillRect(dc, &rest, brush);
+        DeleteObject(brush);
+    }
+}
+
 void paint_listbox(HWND hwnd) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(hwnd, &paint);
     const ListBoxModel* model = listbox_model(hwnd);
     if (model && model->ownerDrawn) {
+        clear_below_rows(hwnd, dc, *model);
         draw_rows(hwnd, dc);
     }
     EndPaint(hwnd, &paint);

@@ -1,0 +1,106 @@
+// The texts the display draws over a backing store, and the character set between the system and
+// FLTK. Pure functions of the drawing records: no display needed.
+#ifdef QUORBEL_WITH_FLTK
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/fltk/latin1.h"
+#include "platform/fltk/shown_texts.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_window.h"
+
+namespace {
+
+// A window's store drawn on through a window DC, as a paint handler draws.
+class ShownTextsTest : public ::testing::Test {
+  protected:
+    void SetUp() override { dc = gdi_window_dc(window, 200, 100); }
+    void TearDown() override {
+        gdi_release_window_dc(dc);
+        gdi_forget_window(window);
+    }
+
+    void text(int x, int y, const std::string& words) {
+        TextOut(dc, x, y, words.c_str(), static_cast<int>(words.size()));
+    }
+    void fill(RECT rect, int brush = WHITE_BRUSH) { FillRect(dc, &rect, GetStockObject(brush)); }
+
+    std::vector<std::string> shown() {
+        shownTexts.take(gdi_recorded_ops(window));
+        gdi_clear_recorded_ops(window);
+        std::vector<std::string> words;
+        for (const ShownText& t : shownTexts.texts()) {
+            for (const std::string& piece : t.pieces) {
+                words.push_back(piece);
+            }
+        }
+        return words;
+    }
+
+    HWND window = handle_from_index<HWND>(0x51DE);
+    HDC dc = nullptr;
+    ShownTexts shownTexts;
+};
+
+TEST_F(ShownTextsTest, a_fill_over_a_text_takes_it_away_and_a_fill_of_the_next_row_does_not) {
+    text(0, 0, "first");
+    text(0, 20, "second");
+    fill(RECT{0, 0, 200, 16});
+    EXPECT_EQ(shown(), (std::vector<std::string>{"second"}));
+    fill(RECT{0, 36, 200, 52});
+    EXPECT_EQ(shown(), (std::vector<std::string>{"second"})) << "the row below the text is no cover";
+}
+
+TEST_F(ShownTextsTest, a_shorter_text_in_the_same_place_replaces_a_longer_one) {
+    text(0, 0, "Receiving a long name");
+    text(0, 0, "Done");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Done"}));
+}
+
+TEST_F(ShownTextsTest, a_hollow_brush_covers_nothing_and_records_taken_in_parts_add_up) {
+    text(10, 10, "kept");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"kept"}));
+    fill(RECT{0, 0, 200, 100}, NULL_BRUSH);
+    text(10, 40, "more");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"kept", "more"}));
+}
+
+TEST_F(ShownTextsTest, tabbed_text_is_shown_in_its_pieces_at_the_stops) {
+    const std::string line = "date\tstatus\turl";
+    const int stops[] = {50, 120};
+    TabbedTextOut(dc, 0, 0, line.c_str(), static_cast<int>(line.size()), 2, stops, 0);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"date", "status", "url"}));
+    ASSERT_EQ(shownTexts.texts().size(), 1u);
+    EXPECT_EQ(shownTexts.texts()[0].pieceX, (std::vector<int>{0, 50, 120}));
+}
+
+struct Conversion {
+    const char* name;
+    std::string latin1;
+    std::string utf8;
+};
+
+class Latin1Test : public ::testing::TestWithParam<Conversion> {};
+
+TEST_P(Latin1Test, goes_both_ways) {
+    EXPECT_EQ(utf8_from_latin1(GetParam().latin1), GetParam().utf8);
+    EXPECT_EQ(latin1_from_utf8(GetParam().utf8), GetParam().latin1);
+}
+
+INSTANTIATE_TEST_SUITE_P(DisplayText, Latin1Test,
+                         ::testing::Values(Conversion{"ascii", "ftp://ann@host/x", "ftp://ann@host/x"},
+                                           Conversion{"accents", "caf\xE9 \xFC", "caf\xC3\xA9 \xC3\xBC"},
+                                           Conversion{"top_of_the_set", "\xFF\xA0", "\xC3\xBF\xC2\xA0"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DisplayText, typing_beyond_latin1_or_broken_utf8_gives_question_marks) {
+    EXPECT_EQ(latin1_from_utf8("\xE2\x82\xAC 5"), "? 5") << "the euro sign";
+    EXPECT_EQ(latin1_from_utf8("a\xC3"), "a?") << "a sequence cut short";
+    EXPECT_EQ(latin1_from_utf8("\xC1\x81"), "?") << "an overlong 'A'";
+    EXPECT_EQ(latin1_from_utf8("\x80x"), "?x") << "a continuation byte alone";
+}
+
+}  // namespace
+#endif
