@@ -18,7 +18,7 @@ HWND modeButton;
 
 namespace {
 
-struct ChildSpec {
+struct ChildLayout {
     const char* className;
     const char* text;
     int id;
@@ -126,7 +126,7 @@ void CreateChildWindows(HWND main, HINSTANCE instance, bool visible) {
     const int W = client.right;
     const int H = client.bottom;
     const int T = client.top;
-    const ChildSpec specs[CHILD_WINDOW_COUNT] = {
+    const ChildLayout layouts[CHILD_WINDOW_COUNT] = {
         {"STATIC", nullptr, -1, 0, 0, W, 82, 0},
         {"STATIC", nullptr, -1, 0, H - 16, W, 16, 0},
         {"STATIC", nullptr, -1, 0, 82, W, 32, 0},
@@ -144,10 +144,12 @@ void CreateChildWindows(HWND main, HINSTANCE instance, bool visible) {
     };
     const DWORD base = WS_CHILD | (visible ? WS_VISIBLE : 0);
     for (int i = 0; i < CHILD_WINDOW_COUNT; ++i) {
-        const ChildSpec& spec = specs[i];
-        childWindows[i] = CreateWindow(
-            spec.className, spec.text, base | spec.style, spec.x, spec.y, spec.width, spec.height, main,
-            handle_from_index<HMENU>(static_cast<uintptr_t>(static_cast<WORD>(spec.id))), instance, nullptr);
+        const ChildLayout& layout = layouts[i];
+        childWindows[i] =
+            CreateWindow(layout.className, layout.text, base | layout.style, layout.x, layout.y, layout.width,
+                         layout.height, main,
+                         handle_from_index<HMENU>(static_cast<uintptr_t>(static_cast<WORD>(layout.id))),
+                         instance, nullptr);
     }
     topPanel = childWindows[0];
     statusLine = childWindows[1];
