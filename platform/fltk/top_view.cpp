@@ -5,10 +5,14 @@
 #include <FL/Fl.H>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/core/dialog_state.h"
 #include "platform/core/user.h"
 #include "platform/core/window_internal.h"
+#include "platform/fltk/dropped_text.h"
 #include "platform/fltk/fonts.h"
 #include "platform/fltk/latin1.h"
 #include "platform/fltk/store_drawing.h"
@@ -79,7 +83,45 @@ void TopWindow::draw() {
     Fl_Double_Window::draw();
 }
 
+// Drops and the clipboard both arrive as FL_PASTE; dialogs take no drops. -1: not such an event.
+int TopWindow::handle_transfer(int event) {
+    switch (event) {
+        case FL_DND_ENTER:
+        case FL_DND_DRAG:
+        case FL_DND_LEAVE:
+            return view_.dialog() ? 0 : 1;
+        case FL_DND_RELEASE:
+            dropping_ = !view_.dialog();
+            return dropping_ ? 1 : 0;
+        case FL_PASTE:
+            if (dropping_) {
+                dropping_ = false;
+                view_.dropped(Fl::event_text());
+            } else if (Fl::event_length() > 0) {
+                set_clipboard_text_for_backend(latin1_from_utf8(Fl::event_text()));
+            } else {
+                clear_clipboard_for_backend();
+            }
+            return 1;
+        default:
+            return -1;
+    }
+}
+
+// The selection's owner answers later, while the menu is still open: by the time a Paste
+// command is posted the clipboard text is current.
+void TopWindow::refresh_clipboard() {
+    Fl::paste(*this, 1);
+}
+
 int TopWindow::handle(int event) {
+    if (const int transfer = handle_transfer(event); transfer >= 0) {
+        return transfer;
+    }
+    const bool menuKey = (event == FL_KEYBOARD || event == FL_SHORTCUT) && Fl::event_alt();
+    if (event == FL_PUSH || event == FL_FOCUS || menuKey) {
+        refresh_clipboard();
+    }
     if ((event == FL_KEYBOARD || event == FL_SHORTCUT) && view_.dialog()) {
         const int key = Fl::event_key();
         if (key == FL_Enter || key == FL_KP_Enter || key == FL_Escape) {
@@ -222,6 +264,18 @@ void TopView::release(HWND child) {
     window_.damage(FL_DAMAGE_ALL, it->second->x(), it->second->y(), it->second->w(), it->second->h());
     window_.remove(it->second);
     children_.erase(it);
+}
+
+void TopView::dropped(const char* text) {
+    HWND top = hwnd();
+    // Paths are the file system's own bytes; a URL is text, so it goes over as Latin-1.
+    if (std::optional<std::vector<std::string>> paths = dropped_file_paths(text)) {
+        post_user_action(top, [top, files = std::move(*paths)] { drop_files_on(top, files); });
+    } else if (std::optional<std::string> url = dropped_url(latin1_from_utf8(text))) {
+        post_user_action(top, [top, link = std::move(*url)] {
+            drop_text_on(top, link, MK_LBUTTON, DROPEFFECT_COPY | DROPEFFECT_LINK);
+        });
+    }
 }
 
 void TopView::user_moved(const Box& box) {

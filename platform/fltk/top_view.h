@@ -23,7 +23,11 @@ class TopWindow : public Fl_Double_Window {
     void resize(int x, int y, int w, int h) override;
 
   private:
+    int handle_transfer(int event);
+    void refresh_clipboard();
+
     TopView& view_;
+    bool dropping_ = false;  // the next FL_PASTE carries a drop, not the clipboard
 };
 
 class TopView : public WindowView {
@@ -44,6 +48,8 @@ class TopView : public WindowView {
     const ShownTexts& texts() const { return texts_; }
     bool syncing() const { return syncing_; }
     void user_moved(const Box& box);
+    // An XDND drop's text (UTF-8 from FLTK) reaches the program as the matching drop.
+    void dropped(const char* text);
 
   private:
     void sync_menu();
