@@ -9,29 +9,54 @@
 #ifdef QUORBEL_WITH_FLTK
 #include <cstdlib>
 
+#include "app/command_line_urls.h"
 #include "app/program_entry.h"
 #include "platform/core/messages.h"
 #include "platform/fltk/fltk_backend.h"
 #include "platform/kernel/kernel.h"
+#include "platform/shell/hand_over.h"
 
 namespace {
 
-int run_windowed(const CommandLine& line) {
+bool display_named() {
     const char* display = std::getenv("DISPLAY");
-    std::unique_ptr<Backend> backend = display && *display ? make_fltk_backend() : nullptr;
-    if (!backend) {
-        std::fprintf(stderr,
-                     "quorbel: cannot open the X display%s%s; the main window needs one.\n"
-                     "Use quorbel --headless with commands instead; see quorbel --help.\n",
-                     display && *display ? " " : " ($DISPLAY is not set)",
-                     display && *display ? display : "");
-        return 2;
-    }
+    return display && *display;
+}
+
+// Hands the URLs to the window already running on this program directory, or opens one.
+int run_windowed(const CommandLine& line) {
     if (!line.profile.empty()) {
         set_profile_path(line.profile);
     }
+    std::string error;
+    const HandOverResult handOver = ClaimOrHandOver(HandOverDirectory(), line.urls, error);
+    if (handOver == HandOverResult::HANDED_OVER) {
+        return 0;
+    }
+    if (handOver == HandOverResult::FAILED) {
+        std::fprintf(stderr, "quorbel: %s\n", error.c_str());
+        return 2;
+    }
+    std::unique_ptr<Backend> backend = display_named() ? make_fltk_backend() : nullptr;
+    if (!backend) {
+        EndHandOver();
+        std::fprintf(stderr,
+                     "quorbel: cannot open the X display%s%s; the main window needs one.\n"
+                     "Use quorbel --headless with commands instead; see quorbel --help.\n",
+                     display_named() ? " " : " ($DISPLAY is not set)",
+                     display_named() ? std::getenv("DISPLAY") : "");
+        return 2;
+    }
     set_backend(std::move(backend));
-    return ProgramEntry(handle_from_index<HINSTANCE>(1), nullptr, SW_SHOWNORMAL);
+    int exitCode = 0;
+    HWND main = StartProgram(handle_from_index<HINSTANCE>(1), nullptr, SW_SHOWNORMAL, &exitCode);
+    if (main) {
+        ListenForHandOver(main, UM_HAND_OVER);
+        AddCommandLineUrls(line.urls);
+        exitCode = RunMessageLoop();
+    }
+    EndHandOver();
+    return exitCode;
 }
 
 }  // namespace

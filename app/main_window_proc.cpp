@@ -1,10 +1,12 @@
 // The main window procedure: the one entry for commands and events.
 #include "app/child_windows.h"
+#include "app/command_line_urls.h"
 #include "app/ctl3d_binding.h"
 #include "app/drop_window.h"
 #include "app/main_window.h"
 #include "app/settings.h"
 #include "platform/core/user.h"
+#include "platform/shell/hand_over.h"
 #include "platform/shell/shell.h"
 #include "script/script_wait.h"
 #include "transfer/completion.h"
@@ -119,6 +121,9 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case UM_TRANSFER_DONE:
             OnTransferDone(wParam);
+            return 0;
+        case UM_HAND_OVER:
+            AddCommandLineUrls(TakeHandedOverTexts());
             return 0;
         case WM_TIMER:
             // 6 times out a login script's WAITSTRING, 24 and 25 start scheduled runs; others are

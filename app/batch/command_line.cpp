@@ -1,7 +1,9 @@
 #include "app/batch/command_line.h"
 
 const char* const USAGE_TEXT =
-    "Usage: quorbel                                  open the main window\n"
+    "Usage: quorbel [URL...]                         open the main window; each URL is added to\n"
+    "                                                the receive list, by the window already\n"
+    "                                                running on this program directory if any\n"
     "       quorbel --headless [--profile FILE] CMD...\n"
     "\n"
     "Commands (several may follow one another):\n"
@@ -88,6 +90,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg.rfind("--", 0) == 0) {
             line.error = "unknown option '" + arg + "'";
             return line;
+        } else if (!is_command_word(arg)) {
+            line.urls.push_back(arg);
+            ++i;
         } else {
             BatchCommand command;
             if (!read_command(args, i, command, line.error)) {
@@ -96,7 +101,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.commands.push_back(command);
         }
     }
-    if (!line.help && !line.headless && !line.commands.empty()) {
+    if (line.headless && !line.urls.empty()) {
+        line.error = "unknown command '" + line.urls.front() + "'";
+    } else if (!line.help && !line.headless && !line.commands.empty()) {
         line.error = "commands need --headless";
     } else if (!line.help && line.headless && line.commands.empty()) {
         line.error = "--headless needs at least one command";

@@ -14,7 +14,8 @@ struct CommandLine {
     bool headless = false;
     std::string profile;  // empty: the default profile location
     std::vector<BatchCommand> commands;
-    std::string error;  // set when the line cannot be used
+    std::vector<std::string> urls;  // without --headless: URLs for the receive list
+    std::string error;              // set when the line cannot be used
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

@@ -20,6 +20,14 @@ TEST(CommandLineTest, reads_options_and_commands) {
     EXPECT_EQ(line.commands[2].args, (std::vector<std::string>{"send"}));
 }
 
+TEST(CommandLineTest, words_that_are_no_commands_are_urls_for_the_window) {
+    const CommandLine line = ParseCommandLine({"http://h/a", "--profile", "p.ini", "ftp://h/b"});
+    ASSERT_TRUE(line.error.empty()) << line.error;
+    EXPECT_FALSE(line.headless);
+    EXPECT_EQ(line.urls, (std::vector<std::string>{"http://h/a", "ftp://h/b"}));
+    EXPECT_FALSE(ParseCommandLine({"--headless", "http://h/a"}).error.empty());
+}
+
 TEST(CommandLineTest, refuses_what_it_cannot_use) {
     const std::vector<std::vector<std::string>> bad{{"--headless"},
                                                     {"--headless", "add"},

@@ -1,0 +1,25 @@
+// Hand-over of command-line texts to the window already running on the same program directory,
+// through a Unix socket in $XDG_RUNTIME_DIR that the first window holds.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+enum class HandOverResult {
+    CLAIMED,      // this process now takes the texts of later ones
+    HANDED_OVER,  // the running window has taken `texts`
+    UNAVAILABLE,  // no $XDG_RUNTIME_DIR: every process keeps its own texts
+    FAILED,       // `error` says why
+};
+
+// `directory` is the program directory as a native path; two spellings of one folder meet.
+HandOverResult ClaimOrHandOver(const std::string& directory, const std::vector<std::string>& texts,
+                               std::string& error);
+// Once claimed: every hand-over that arrives is posted to `hwnd` as `message` (wParam and lParam 0)
+// and its texts wait for TakeHandedOverTexts.
+void ListenForHandOver(HWND hwnd, UINT message);
+std::vector<std::string> TakeHandedOverTexts();
+// Gives the claim up, so that the next process opens a window of its own.
+void EndHandOver();
