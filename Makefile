@@ -1,5 +1,8 @@
-# Shortcuts for the two scripts: `make run` builds and starts Quorbel, `make check` runs every test.
-.PHONY: run check format clean
+# Shortcuts for the scripts: `make run` builds and starts Quorbel, `make check` runs every test,
+# `make deb` builds the Debian package, `make install` installs under PREFIX.
+.PHONY: run check deb install format clean
+
+PREFIX ?= /usr/local
 
 run:
 	./run.sh $(ARGS)
@@ -7,9 +10,17 @@ run:
 check:
 	./check.sh
 
+deb:
+	./scripts/package
+
+install:
+	cmake -S . -B build -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake --build build --target quorbel quorbel_desktop_files
+	cmake --install build
+
 format:
 	find app transfer net ftp http script queue ui platform resources tests bench main.cpp \
 	    \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | xargs clang-format -i
 
 clean:
-	rm -rf build
+	rm -rf build build-package dist
