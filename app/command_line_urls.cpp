@@ -1,5 +1,7 @@
 #include "app/command_line_urls.h"
 
+#include <utility>
+
 #include "app/main_window.h"
 #include "app/settings.h"
 #include "http/url.h"
@@ -11,9 +13,12 @@
 
 namespace {
 
+constexpr UINT RETRY_MILLISECONDS = 500;
+std::vector<std::string> waiting;  // handed over while the send list was in use
+
 // One box for all, after the others are in, so that a bad URL holds up none of them.
-void show_not_added(const std::string& heading, const std::vector<std::string>& urls) {
-    std::string text = heading;
+void show_refused(const std::vector<std::string>& urls) {
+    std::string text = "Not a URL that can be received:";
     for (const std::string& url : urls) {
         text += "\n" + url;
     }
@@ -29,25 +34,35 @@ bool add_url(std::string text) {
 }  // namespace
 
 void AddCommandLineUrls(const std::vector<std::string>& urls) {
-    if (urls.empty()) {
+    waiting.insert(waiting.end(), urls.begin(), urls.end());
+    if (waiting.empty()) {
         return;
     }
+    // A modal dialog disables the main window; in send mode it may be one that works on the send
+    // list or log, which must not find the mode changed under it.
+    if (transferState.mode != MODE_RECEIVE &&
+        (transferState.progressWindow || !IsWindowEnabled(mainWindow))) {
+        SetTimer(mainWindow, TIMER_HAND_OVER_RETRY, RETRY_MILLISECONDS, nullptr);
+        return;
+    }
+    KillTimer(mainWindow, TIMER_HAND_OVER_RETRY);
     if (transferState.mode != MODE_RECEIVE) {
-        if (transferState.progressWindow) {
-            // The mode cannot change under a send run; name the URLs so that none is lost unseen.
-            show_not_added("Not added while files are being sent:", urls);
-            return;
-        }
         SwitchMode(MODE_RECEIVE);
     }
     std::vector<std::string> refused;
-    for (const std::string& url : urls) {
+    for (const std::string& url : std::exchange(waiting, {})) {
         if (!add_url(url)) {
             refused.push_back(url);
         }
     }
     if (!refused.empty()) {
-        show_not_added("Not a URL that can be received:", refused);
+        show_refused(refused);
+    }
+}
+
+void OnHandOverTimer(UINT id) {
+    if (id == TIMER_HAND_OVER_RETRY) {
+        AddCommandLineUrls({});
     }
 }
 

@@ -8,7 +8,12 @@
 #include "platform/types.h"
 
 constexpr UINT UM_HAND_OVER = 1040;  // posted when a later start has handed URLs over
+// Above the timers that the end of a transfer stops (1 to 28).
+constexpr UINT TIMER_HAND_OVER_RETRY = 29;
 
+// URLs that come while the send list is in use (a send run, or a dialog that works on it) wait,
+// and timer 29 tries them again, so that the mode never changes under a send.
 void AddCommandLineUrls(const std::vector<std::string>& urls);
+void OnHandOverTimer(UINT id);
 // The program directory that hand-overs are keyed on, as a native path; reads the profile.
 std::string HandOverDirectory();

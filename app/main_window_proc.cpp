@@ -126,10 +126,11 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             AddCommandLineUrls(TakeHandedOverTexts());
             return 0;
         case WM_TIMER:
-            // 6 times out a login script's WAITSTRING, 24 and 25 start scheduled runs; others are
-            // ignored.
+            // 6 times out a login script's WAITSTRING, 24 and 25 start scheduled runs, 29 retries
+            // handed-over URLs; others are ignored.
             OnScriptTimer(hwnd, static_cast<UINT>(wParam));
             OnScheduleTimer(static_cast<UINT>(wParam));
+            OnHandOverTimer(static_cast<UINT>(wParam));
             return 0;
         case WM_DROPFILES:
             OnDropFiles(reinterpret_cast<HDROP>(wParam));

@@ -20,16 +20,35 @@ TEST_F(CommandLineUrlsAppTest, a_window_in_send_mode_goes_back_to_receive_for_th
               (std::vector<std::string>{"Message: Not a URL that can be received:\nh/no-scheme"}));
 }
 
-TEST_F(CommandLineUrlsAppTest, a_send_run_keeps_its_mode_and_names_the_urls_it_cannot_take) {
+TEST_F(CommandLineUrlsAppTest, they_wait_while_the_send_list_is_in_use) {
     ASSERT_TRUE(start());
     SwitchMode(MODE_SEND);
-    transferState.progressWindow = mainWindow;  // a run is open
+    transferState.progressWindow = mainWindow;  // a send run is open
+    AddCommandLineUrls({"http://h/a.bin"});
+    EXPECT_EQ(transferState.mode, MODE_SEND);
+    transferState.progressWindow = nullptr;
+
+    EnableWindow(mainWindow, FALSE);  // then a modal dialog, the upload log say
+    OnHandOverTimer(TIMER_HAND_OVER_RETRY);
+    EXPECT_EQ(transferState.mode, MODE_SEND);
+    EnableWindow(mainWindow, TRUE);
+
+    AddCommandLineUrls({"http://h/b.bin"});
+    EXPECT_EQ(transferState.mode, MODE_RECEIVE);
+    const std::string list = read_file(folder.path("urlr.txt"));
+    EXPECT_LT(list.find("http://h/a.bin"), list.find("http://h/b.bin")) << list;
+    EXPECT_TRUE(message_texts().empty());
+}
+
+TEST_F(CommandLineUrlsAppTest, the_retry_timer_adds_them_once_the_send_run_has_ended) {
+    ASSERT_TRUE(start());
+    SwitchMode(MODE_SEND);
+    transferState.progressWindow = mainWindow;
     AddCommandLineUrls({"http://h/a.bin"});
     transferState.progressWindow = nullptr;
-    EXPECT_EQ(transferState.mode, MODE_SEND);
-    EXPECT_EQ(read_file(folder.path("urlr.txt")), "");
-    EXPECT_EQ(message_texts(),
-              (std::vector<std::string>{"Message: Not added while files are being sent:\nhttp://h/a.bin"}));
+    EXPECT_TRUE(
+        pump_until([&] { return read_file(folder.path("urlr.txt")).find("a.bin") != std::string::npos; }));
+    EXPECT_EQ(transferState.mode, MODE_RECEIVE);
 }
 
 }  // namespace
