@@ -18,11 +18,6 @@
 
 namespace {
 
-bool display_named() {
-    const char* display = std::getenv("DISPLAY");
-    return display && *display;
-}
-
 // Hands the URLs to the window already running on this program directory, or opens one.
 int run_windowed(const CommandLine& line) {
     if (!line.profile.empty()) {
@@ -37,24 +32,19 @@ int run_windowed(const CommandLine& line) {
         std::fprintf(stderr, "quorbel: %s\n", error.c_str());
         return 2;
     }
-    std::unique_ptr<Backend> backend = display_named() ? make_fltk_backend() : nullptr;
+    const char* display = std::getenv("DISPLAY");
+    std::unique_ptr<Backend> backend = display && *display ? make_fltk_backend() : nullptr;
     if (!backend) {
         EndHandOver();
         std::fprintf(stderr,
                      "quorbel: cannot open the X display%s%s; the main window needs one.\n"
                      "Use quorbel --headless with commands instead; see quorbel --help.\n",
-                     display_named() ? " " : " ($DISPLAY is not set)",
-                     display_named() ? std::getenv("DISPLAY") : "");
+                     display && *display ? " " : " ($DISPLAY is not set)",
+                     display && *display ? display : "");
         return 2;
     }
     set_backend(std::move(backend));
-    int exitCode = 0;
-    HWND main = StartProgram(handle_from_index<HINSTANCE>(1), nullptr, SW_SHOWNORMAL, &exitCode);
-    if (main) {
-        ListenForHandOver(main, UM_HAND_OVER);
-        AddCommandLineUrls(line.urls);
-        exitCode = RunMessageLoop();
-    }
+    const int exitCode = ProgramEntry(handle_from_index<HINSTANCE>(1), nullptr, SW_SHOWNORMAL, line.urls);
     EndHandOver();
     return exitCode;
 }

@@ -1,11 +1,13 @@
 #include "app/program_entry.h"
 
+#include "app/command_line_urls.h"
 #include "app/main_window.h"
 #include "app/settings.h"
 #include "app/ui_resources.h"
 #include "net/socket_api.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
+#include "platform/shell/hand_over.h"
 #include "transfer/transfer_state.h"
 
 namespace {
@@ -87,10 +89,14 @@ int RunMessageLoop() {
     return static_cast<int>(msg.wParam);
 }
 
-int ProgramEntry(HINSTANCE instance, HINSTANCE previous, int showCommand) {
+int ProgramEntry(HINSTANCE instance, HINSTANCE previous, int showCommand,
+                 const std::vector<std::string>& urls) {
     int exitCode = 0;
-    if (!StartProgram(instance, previous, showCommand, &exitCode)) {
+    HWND hwnd = StartProgram(instance, previous, showCommand, &exitCode);
+    if (!hwnd) {
         return exitCode;
     }
+    ListenForHandOver(hwnd, UM_HAND_OVER);
+    AddCommandLineUrls(urls);
     return RunMessageLoop();
 }
