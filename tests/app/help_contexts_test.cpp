@@ -1,5 +1,6 @@
 // Every Help of the program opens an anchor that its help page has, and the anchor leads on to a
 // page about that dialog.
+#include <filesystem>
 #include <regex>
 
 #include "tests/support/app_fixture.h"
@@ -75,6 +76,31 @@ TEST_F(HelpContextsTest, each_help_opens_an_anchor_that_leads_to_its_page) {
         EXPECT_FALSE(element_text(read_file(folderPath + link[1].str()), anchor).empty())
             << link[1] << " does not have " << anchor;
     }
+}
+
+TEST(HelpPagesTest, every_link_between_the_pages_reaches_its_page_and_anchor) {
+    const std::filesystem::path help = std::filesystem::path(QUORBEL_SOURCE_DIR) / "help";
+    const std::regex link("href=\"([^\":]*?)(#([^\"]*))?\"");
+    size_t links = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(help)) {
+        if (entry.path().extension() != ".html") {
+            continue;
+        }
+        const std::string page = read_file(entry.path());
+        for (auto it = std::sregex_iterator(page.begin(), page.end(), link); it != std::sregex_iterator();
+             ++it) {
+            const std::string target =
+                (*it)[1].str().empty() ? entry.path().filename().string() : (*it)[1].str();
+            const std::string targetPage = read_file(help / target);
+            ++links;
+            EXPECT_FALSE(targetPage.empty()) << entry.path().filename() << " links to " << target;
+            if ((*it)[3].matched) {
+                EXPECT_FALSE(element_text(targetPage, (*it)[3]).empty())
+                    << entry.path().filename() << " links to " << (*it)[0];
+            }
+        }
+    }
+    EXPECT_GT(links, 0u);
 }
 
 }  // namespace
