@@ -72,9 +72,10 @@ std::string system_error(const std::string& what) {
     return what + ": " + std::strerror(errno);
 }
 
+// Without SIGPIPE: a peer gone before the answer must not end the window.
 bool write_all(int fd, const std::string& text) {
     for (size_t done = 0; done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        const ssize_t n = ::send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -136,7 +137,7 @@ HandOverResult send_texts(const Names& names, const std::vector<std::string>& te
     return HandOverResult::HANDED_OVER;
 }
 
-int listen_at(const std::string& path, std::string& error) {
+int listen_at(const std::string& path) {
     ::unlink(path.c_str());  // left by a window that ended without cleaning up; the lock says it is gone
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     const sockaddr_un address = address_of(path);
@@ -145,7 +146,6 @@ int listen_at(const std::string& path, std::string& error) {
         fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     ::umask(mask);
     if (!bound || ::listen(fd, 8) != 0) {
-        error = system_error("cannot listen at " + path);
         if (fd >= 0) {
             ::close(fd);
         }
@@ -201,8 +201,9 @@ class HandOverSource : public InputSource {
     void read_connection(size_t index) {
         Connection& connection = connections[index];
         char buffer[4096];
-        ssize_t n;
-        while ((n = ::read(connection.fd, buffer, sizeof buffer)) > 0) {
+        ssize_t n = 0;
+        while (connection.received.size() <= MAX_HAND_OVER &&
+               (n = ::read(connection.fd, buffer, sizeof buffer)) > 0) {
             connection.received.append(buffer, static_cast<size_t>(n));
         }
         const bool tooLong = connection.received.size() > MAX_HAND_OVER;
@@ -241,23 +242,20 @@ HandOverResult ClaimOrHandOver(const std::string& directory, const std::vector<s
     if (!names_for(directory, names)) {
         return HandOverResult::UNAVAILABLE;
     }
+    // A runtime folder that is not ours to write (one kept across su, say) only costs the hand-over.
     const int lockFd = ::open(names.lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (lockFd < 0) {
-        error = system_error("cannot open " + names.lock);
-        return HandOverResult::FAILED;
+        return HandOverResult::UNAVAILABLE;
     }
     if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
         ::close(lockFd);
-        if (errno != EWOULDBLOCK) {
-            error = system_error("cannot lock " + names.lock);
-            return HandOverResult::FAILED;
-        }
-        return send_texts(names, texts, error);
+        return held ? send_texts(names, texts, error) : HandOverResult::UNAVAILABLE;
     }
-    const int listenFd = listen_at(names.socket, error);
+    const int listenFd = listen_at(names.socket);
     if (listenFd < 0) {
         ::close(lockFd);
-        return HandOverResult::FAILED;
+        return HandOverResult::UNAVAILABLE;
     }
     HandOverSource& source = channel();
     source.lockFd = lockFd;

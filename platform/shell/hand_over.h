@@ -10,8 +10,8 @@
 enum class HandOverResult {
     CLAIMED,      // this process now takes the texts of later ones
     HANDED_OVER,  // the running window has taken `texts`
-    UNAVAILABLE,  // no $XDG_RUNTIME_DIR: every process keeps its own texts
-    FAILED,       // `error` says why
+    UNAVAILABLE,  // no usable $XDG_RUNTIME_DIR: every process keeps its own texts
+    FAILED,       // a window holds the directory but did not take them; `error` says so
 };
 
 // `directory` is the program directory as a native path; two spellings of one folder meet.

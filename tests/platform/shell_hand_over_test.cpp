@@ -1,8 +1,13 @@
 // The hand-over channel: the first claim on a program directory takes the texts of later ones.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "platform/core/input_sources.h"
@@ -86,6 +91,28 @@ TEST_F(HandOverTest, a_later_claim_on_the_same_directory_hands_its_texts_over) {
     EXPECT_TRUE(TakeHandedOverTexts().empty());
 }
 
+TEST_F(HandOverTest, a_sender_gone_before_the_answer_leaves_the_holder_running) {
+    std::string error;
+    ASSERT_EQ(ClaimOrHandOver(directory.path(), {}, error), HandOverResult::CLAIMED) << error;
+    ListenForHandOver(window, HANDED);
+    std::string socketPath;
+    for (const auto& entry : std::filesystem::directory_iterator(runtime.path("run"))) {
+        if (entry.path().extension() == ".sock") {
+            socketPath = entry.path().string();
+        }
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::write(fd, "http://h/a\n", 11), 11);
+    ::close(fd);  // the answer now goes to nobody; SIGPIPE would end this test program
+    pump_until_handed();
+    EXPECT_EQ(TakeHandedOverTexts(), std::vector<std::string>{"http://h/a"});
+}
+
 TEST_F(HandOverTest, a_holder_that_does_not_answer_fails_the_hand_over_instead_of_hanging) {
     std::string error;
     ASSERT_EQ(ClaimOrHandOver(directory.path(), {}, error), HandOverResult::CLAIMED) << error;
@@ -94,10 +121,13 @@ TEST_F(HandOverTest, a_holder_that_does_not_answer_fails_the_hand_over_instead_o
     EXPECT_NE(error.find("did not take"), std::string::npos) << error;
 }
 
-TEST_F(HandOverTest, without_a_runtime_folder_every_start_keeps_its_own_texts) {
-    ::unsetenv("XDG_RUNTIME_DIR");
-    std::string error;
-    EXPECT_EQ(ClaimOrHandOver(directory.path(), {"http://h/a"}, error), HandOverResult::UNAVAILABLE);
+TEST_F(HandOverTest, without_a_usable_runtime_folder_every_start_keeps_its_own_texts) {
+    for (const std::string& runtimeDir : {std::string(), runtime.path("missing")}) {
+        ::setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+        std::string error;
+        EXPECT_EQ(ClaimOrHandOver(directory.path(), {"http://h/a"}, error), HandOverResult::UNAVAILABLE)
+            << runtimeDir;
+    }
 }
 
 }  // namespace
