@@ -120,7 +120,7 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             OnDataEvent(wParam, lParam);
             return 0;
         case UM_TRANSFER_DONE:
-            OnTransferDone(wParam);
+            OnTransferDone(wParam, lParam);
             return 0;
         case UM_HAND_OVER:
             AddCommandLineUrls(TakeHandedOverTexts());

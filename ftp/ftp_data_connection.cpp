@@ -59,7 +59,6 @@ int wait_for_data_connect() {
             return -1;
         }
         if (transferState.dataConnectFailed) {
-            transferState.entryReported = 1;
             close_socket(transferState.dataSocket);
             return -1;
         }

@@ -13,6 +13,7 @@
 #include "platform/core/user.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
+#include "transfer/entry_outcome.h"
 #include "transfer/progress_window.h"
 #include "transfer/transfer_state.h"
 
@@ -79,14 +80,10 @@ int finish_start(int result) {
     if (result >= 0) {
         return 0;
     }
-    // A Cancel has posted the run's end; a data connection that could not be made and a target that
-    // could not be written have reported the entry already.
-    if (transferState.cancelRequested) {
-        transferState.entryReported = 1;
-    } else if (!transferState.entryReported && !transferState.entryMarked) {
-        SetEntryStatus(result == LOST_CONNECTION ? STATUS_LOST_CONNECTION : STATUS_NO_SUCH_FILE);
-        transferState.entryMarked = 1;
-    }
+    // A data connection that could not be made and a target that could not be written have noted
+    // their own cause, which this one does not replace.
+    NoteOutcome(EntryOutcome{Outcome::failed,
+                             result == LOST_CONNECTION ? STATUS_LOST_CONNECTION : STATUS_NO_SUCH_FILE});
     return -1;
 }
 
@@ -142,8 +139,7 @@ int StartFtpUpload() {
     // STOR would empty the remote file even when ours cannot be sent: nothing goes out for it.
     if (FileSizeByName(UploadFilePath(transferState.localDirectory, transferState.url.path)) < 0) {
         SetProgressStatus("File open error");
-        SetEntryStatus(STATUS_NO_SUCH_FILE);
-        transferState.entryMarked = 1;
+        NoteOutcome(EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE});
         return -1;
     }
     const std::string command = "STOR " + remote_name() + "\r\n";

@@ -15,8 +15,8 @@
 #include "platform/kernel/kernel.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
+#include "transfer/entry_outcome.h"
 #include "transfer/progress_window.h"
-#include "transfer/run_commands.h"
 #include "transfer/transfer_state.h"
 
 namespace {
@@ -35,59 +35,42 @@ void drop_connection() {
     transferState.connected = 0;
 }
 
-void post_next_entry() {
-    PostMessage(mainWindow, WM_COMMAND, CMD_NEXT_RECEIVE, 0);
-    transferState.entryReported = 1;
-}
-
 bool create_empty(const std::string& path) {
     const HFILE file = _lcreat(path.c_str(), 0);
     return file != HFILE_ERROR && _lclose(file) == 0;
 }
 
 int after_redirect() {
-    post_next_entry();
-    transferState.walkIndex -= 1;
-    transferState.retakeAfterRedirect = 1;
+    NoteOutcome(EntryOutcome{Outcome::redirected});
     drop_connection();
     return 2;
 }
 
+// The Cancel's own result marks the entry and ends the run.
 int after_abandon() {
     drop_connection();
     if (transferState.cancelRequested) {
         transferState.progressOpen = 0;
-        SetEntryStatus(STATUS_USER_CANCELLED);
-        transferState.entryReported = 1;  // the Cancel has posted the run's end
     }
     return -1;
 }
 
 int after_failure() {
-    // An answer that broke off is a lost connection; error statuses have marked the entry already.
-    if (!transferState.entryMarked) {
-        SetEntryStatus(STATUS_LOST_CONNECTION);
-        transferState.entryMarked = 1;
-    }
-    drop_connection();
-    post_next_entry();
+    // An answer that broke off is a lost connection; an error status has noted its own cause.
     // The partial file does not match what the server has: start the entry again from zero, but
     // only when the file could be emptied, or the retry would ask for the same range for ever.
-    if (transferState.resuming && create_empty(transferState.localPath)) {
-        transferState.walkIndex -= 1;
-    }
+    const bool again = transferState.resuming && create_empty(transferState.localPath);
+    NoteOutcome(EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION, again});
+    drop_connection();
     transferState.resuming = 0;
     return -1;
 }
 
 int skip_complete_file() {
     SetProgressStatus("File Exists");
-    DeleteQueueRecord(transferState.walkIndex - 1);
-    SendMessage(queueList, LB_DELETESTRING, static_cast<WPARAM>(transferState.walkIndex - 1), 0);
-    transferState.walkIndex -= 1;
+    NoteOutcome(EntryOutcome{Outcome::fileExists});
     transferState.resuming = 0;
     drop_connection();
-    post_next_entry();
     return 0;
 }
 
@@ -106,7 +89,7 @@ bool take_announced_size() {
 }  // namespace
 
 int PrepareDownloadTarget() {
-    SendMessage(queueList, LB_SETCURSEL, static_cast<WPARAM>(transferState.walkIndex - 1), 0);
+    SendMessage(queueList, LB_SETCURSEL, static_cast<WPARAM>(transferState.entryIndex), 0);
     const std::string name = StripToFileName(transferState.localName);
     SetProgressFileName(name.c_str());
     dataBuffer.fillCount = 0;
@@ -137,10 +120,8 @@ int PrepareDownloadTarget() {
     if (!transferState.resuming) {
         if (!create_empty(transferState.localPath)) {
             SetProgressStatus("File write error");
-            SetEntryStatus(STATUS_LOST_CONNECTION);
-            transferState.entryMarked = 1;
+            NoteOutcome(EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION});
             drop_connection();
-            post_next_entry();
             return -1;
         }
         transferState.startPosition = 0;

@@ -17,6 +17,7 @@
 #include "platform/kernel/kernel.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
+#include "transfer/entry_outcome.h"
 #include "transfer/progress_window.h"
 #include "transfer/transfer_state.h"
 
@@ -50,8 +51,7 @@ void keep_body_bytes(const std::string& text, const HttpAnswer& answer) {
 }
 
 void mark_no_such_file() {
-    SetEntryStatus(STATUS_NO_SUCH_FILE);
-    transferState.entryMarked = 1;
+    NoteOutcome(EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE});
 }
 
 // The list entry and its record now hold the URL the answer points at, as a new entry.
@@ -73,7 +73,7 @@ int redirect_entry(const std::string& location) {
         return HTTP_FAILED;
     }
     const std::string stamp = DateStamp(GetLocalTime());
-    const int index = transferState.walkIndex - 1;
+    const int index = transferState.entryIndex;
     const std::string line = MakeQueueLine(stamp, StatusWords[STATUS_AWAITING_COMMAND], display);
     SendMessage(queueList, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
     SendMessage(queueList, LB_INSERTSTRING, static_cast<WPARAM>(index),

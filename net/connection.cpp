@@ -10,6 +10,7 @@
 #include "platform/kernel/kernel.h"
 #include "queue/queue_line.h"
 #include "transfer/connection_events.h"
+#include "transfer/entry_outcome.h"
 #include "transfer/progress_window.h"
 #include "transfer/transfer_state.h"
 
@@ -48,10 +49,8 @@ void allocate_host_entry_block(UINT flags, int size) {
 
 // A lookup that cannot even be started is reported like one that failed.
 void lookup_failed() {
-    SetEntryStatus(STATUS_NO_SUCH_SITE);
-    transferState.entryMarked = 1;
     SetProgressStatus("Unknown site");
-    PostMessage(mainWindow, UM_TRANSFER_DONE, TR_CONNECT_FAILED, 0);
+    PostOutcome(EntryOutcome{Outcome::connectFailed, STATUS_NO_SUCH_SITE});
 }
 
 void start_async_lookup() {

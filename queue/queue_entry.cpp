@@ -38,10 +38,9 @@ int AddQueueEntry(const std::string& displayUrl, const ParsedUrl& url) {
     return 0;
 }
 
-void SetEntryStatus(EntryStatus code) {
-    int index = transferState.walkIndex - 1;
+void SetEntryStatus(int index, EntryStatus code, unsigned percentDone) {
     LRESULT count = SendMessage(queueList, LB_GETCOUNT, 0, 0);
-    std::string status = StatusText(code, transferState.percentDone);
+    std::string status = StatusText(code, percentDone);
     if (index < 0 || index >= count || status.empty()) {
         return;
     }

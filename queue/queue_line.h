@@ -58,6 +58,6 @@ void SetNewEntryDirectory(const std::string& directory);
 // format (too long, or a directory that would not read back); callers treat that as a bad URL.
 int AddQueueEntry(const std::string& displayUrl, const ParsedUrl& url);
 
-// Gives the current entry (walkIndex - 1) a new status in the list and in the queue file; codes 0
-// and 1 carry the transfer's percentage. Nothing happens when that index is not a list entry.
-void SetEntryStatus(EntryStatus code);
+// Gives entry `index` a new status in the list and in the queue file; codes 0 and 1 carry
+// `percentDone`. Nothing happens when that index is not a list entry.
+void SetEntryStatus(int index, EntryStatus code, unsigned percentDone);

@@ -70,8 +70,7 @@ std::string LogFilePath() {
     return settings.INSTALLDIR + (transferState.mode == MODE_SEND ? "\\logs.txt" : "\\logr.txt");
 }
 
-int AppendLogRecord() {
-    const int index = transferState.walkIndex - 1;
+int AppendLogRecord(int index) {
     if (index < 0 || index >= SendMessage(queueList, LB_GETCOUNT, 0, 0)) {
         return -1;
     }

@@ -18,9 +18,9 @@ std::string FormatLogRecord(const LogRecord& record);
 // The log file of the current mode.
 std::string LogFilePath();
 
-// Appends the record of the current entry (walkIndex - 1 of the main list), stamped now, to the log
-// of the current mode. 0, or -1 when there is no such entry or nothing could be written.
-int AppendLogRecord();
+// Appends the record of entry `index` of the main list, stamped now, to the log of the current mode.
+// 0, or -1 when there is no such entry or nothing could be written.
+int AppendLogRecord(int index);
 
 // Adds the lines of the current mode's log to `list`, up to the first empty line.
 void LoadLogList(HWND list);

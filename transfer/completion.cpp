@@ -7,25 +7,13 @@
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/winsock/winsock.h"
-#include "queue/queue_file.h"
-#include "queue/queue_line.h"
-#include "queue/transfer_log.h"
 #include "transfer/connection_events.h"
+#include "transfer/entry_outcome.h"
 #include "transfer/progress_window.h"
 #include "transfer/run_commands.h"
 #include "transfer/transfer_state.h"
 
 namespace {
-
-int list_count() {
-    return static_cast<int>(SendMessage(queueList, LB_GETCOUNT, 0, 0));
-}
-
-void go_on_with_next_entry() {
-    transferState.fileSize = 0;
-    UpdateProgress(transferState.mode);
-    PostMessage(mainWindow, WM_COMMAND, NextEntryCommand(), 0);
-}
 
 // A download of known size whose data stop short did not complete, whatever the pump says.
 bool ended_short() {
@@ -36,31 +24,13 @@ bool ended_short() {
 // The refresh writes "Receiving" over the status line; a failure's own text ("File write error",
 // "Lost connection") stays there until the next entry begins.
 void record_failure() {
-    if (!transferState.entryMarked) {  // a refused upload is "No_such_file" already
-        SetEntryStatus(STATUS_LOST_CONNECTION);
+    const std::string why = dialog_item_text(transferState.progressWindow, IDC_PROGRESS_STATUS);
+    FinishEntry(EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION});
+    transferState.fileSize = 0;
+    UpdateProgress(transferState.mode);
+    if (why != "Receiving" && why != "Sending" && !why.empty()) {
+        SetProgressStatus(why.c_str());
     }
-    if (transferState.walkIndex - 1 < list_count()) {
-        const std::string why = dialog_item_text(transferState.progressWindow, IDC_PROGRESS_STATUS);
-        go_on_with_next_entry();
-        if (why != "Receiving" && why != "Sending" && !why.empty()) {
-            SetProgressStatus(why.c_str());
-        }
-    }
-}
-
-void record_success() {
-    AppendLogRecord();
-    transferState.walkIndex -= 1;
-    DeleteQueueRecord(transferState.walkIndex);
-    SendMessage(queueList, LB_DELETESTRING, static_cast<WPARAM>(transferState.walkIndex), 0);
-    if (list_count() > transferState.walkIndex) {
-        go_on_with_next_entry();
-        return;
-    }
-    transferState.progressOpen = 0;
-    SetProgressButtonText("OK");
-    SetProgressStatus("Done");
-    MessageBeep(0);
 }
 
 }  // namespace
@@ -83,7 +53,7 @@ void CompleteTransfer(int outcome) {
     if (outcome != 0) {
         record_failure();
     } else {
-        record_success();
+        FinishEntry(EntryOutcome{Outcome::done});
     }
 }
 

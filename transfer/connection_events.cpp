@@ -10,6 +10,7 @@
 #include "platform/core/user.h"
 #include "queue/queue_line.h"
 #include "script/script_run.h"
+#include "transfer/entry_outcome.h"
 #include "transfer/progress_window.h"
 #include "transfer/run_commands.h"
 #include "transfer/transfer_start.h"
@@ -22,19 +23,22 @@ constexpr UINT LAST_TRANSFER_TIMER = 28;
 constexpr UINT RECEIVE_LATER_TIMER = 24;
 constexpr UINT SEND_LATER_TIMER = 25;
 
-void post_result(TransferResult code) {
-    PostMessage(mainWindow, UM_TRANSFER_DONE, code, 0);
+void post_connect_failed(EntryStatus status) {
+    PostOutcome(EntryOutcome{Outcome::connectFailed, status});
 }
 
 void stop_control_notifications() {
     socketApi.WSAAsyncSelect(transferState.controlSocket, mainWindow, 0, 0);
 }
 
-// The connected step ran into a failure: report it unless the step reported the entry itself.
-void after_connect_and_report() {
-    if (AfterConnect() < 0 && !transferState.entryReported) {
-        post_result(TR_CONNECT_FAILED);
+// The connected step has returned: it ended the entry when it failed or noted why it is over.
+int report_step(int result) {
+    if (result < 0) {
+        post_connect_failed(STATUS_CONNECT_FAILED);
+    } else if (NotedOutcome().kind != Outcome::none) {
+        PostOutcome(NotedOutcome());
     }
+    return result;
 }
 
 int repeat_limit() {
@@ -63,10 +67,8 @@ void OnHostFound(WPARAM task, LPARAM reply) {
         socketApi.WSACancelAsyncRequest(task);  // answered already; never let it write into the new block
         RestartHostLookup(WSAGETASYNCBUFLEN(reply));
     } else {
-        SetEntryStatus(STATUS_NO_SUCH_SITE);
-        transferState.entryMarked = 1;
         SetProgressStatus("Unknown site");
-        post_result(TR_CONNECT_FAILED);
+        post_connect_failed(STATUS_NO_SUCH_SITE);
     }
 }
 
@@ -75,16 +77,12 @@ int ConnectResolvedHost() {
     if (result < 0) {
         FreeHostEntryBlock();
         SetProgressStatus("Failed to connect");
-        post_result(TR_ENTRY_FAILED);
+        post_connect_failed(STATUS_CONNECT_FAILED);
         return -1;
     }
     if (result == 2) {
         stop_control_notifications();
-        const int connected = AfterConnect();
-        if (connected < 0 && !transferState.entryReported) {
-            post_result(TR_CONNECT_FAILED);
-        }
-        return connected;
+        return report_step(AfterConnect());
     }
     return 0;
 }
@@ -101,10 +99,10 @@ void OnControlEvent(WPARAM socket, LPARAM event) {
         case FD_CONNECT:
             stop_control_notifications();
             if (WSAGETSELECTERROR(event) == 0) {
-                after_connect_and_report();
+                report_step(AfterConnect());
             } else {
                 SetProgressStatus("Failed to connect");
-                post_result(TR_CONNECT_FAILED);
+                post_connect_failed(STATUS_CONNECT_FAILED);
             }
             break;
         default:
@@ -120,8 +118,9 @@ void OnDataEvent(WPARAM socket, LPARAM event) {
     if (WSAGETSELECTERROR(event) == 0) {
         transferState.dataConnected = 1;
     } else {
+        // The FTP step waiting for this connection ends the entry with it.
         SetProgressStatus("Failed to connect");
-        post_result(TR_CONNECT_FAILED);
+        NoteOutcome(EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED});
         transferState.dataConnectFailed = 1;
     }
 }
@@ -133,8 +132,7 @@ int AfterConnect() {
     transferState.controlWritable = 1;
     if (settings.Firewall && transferState.url.scriptInUse && RunLoginScript(mainWindow) == 0) {
         SetProgressStatus("Script failed");
-        post_result(TR_CANCELLED);
-        transferState.entryReported = 1;
+        NoteOutcome(EntryOutcome{Outcome::cancelled});
         return 0;
     }
     const int login = FtpLogin();
@@ -149,7 +147,7 @@ int AfterConnect() {
     return StartUpload();
 }
 
-void OnTransferDone(WPARAM code) {
+void OnTransferDone(WPARAM code, LPARAM details) {
     // Results that arrive after their run has ended belong to nobody.
     if (!transferState.progressWindow) {
         return;
@@ -157,14 +155,6 @@ void OnTransferDone(WPARAM code) {
     transferState.busy = 0;
     CloseTransferSockets();
     switch (code) {
-        case TR_CANCELLED:
-            // Cancelled before the walk took an entry (during its password question), nothing is
-            // marked: walkIndex - 1 is then the entry before, which this run has finished with.
-            if (transferState.walkIndex > 0 && transferState.entryStarted) {
-                SetEntryStatus(STATUS_USER_CANCELLED);
-            }
-            EndRun();
-            return;
         case TR_END_OF_LIST:
             if (transferState.cycleCount < repeat_limit()) {
                 transferState.cycleCount += 1;
@@ -178,18 +168,8 @@ void OnTransferDone(WPARAM code) {
             EndRun();
             return;
         default:
-            break;
-    }
-    if (code == TR_CONNECT_FAILED && !transferState.entryMarked) {
-        SetEntryStatus(STATUS_CONNECT_FAILED);
-    }
-    const int count = static_cast<int>(SendMessage(queueList, LB_GETCOUNT, 0, 0));
-    if (count > transferState.walkIndex) {
-        PostMessage(mainWindow, WM_COMMAND, NextEntryCommand(), 0);
-    } else if (count > 0) {
-        post_result(TR_END_OF_LIST);
-    } else {
-        close_progress_window();
+            FinishEntry(OutcomeFromMessage(code, details));
+            return;
     }
 }
 

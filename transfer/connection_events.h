@@ -8,6 +8,6 @@ int ConnectResolvedHost();
 void OnControlEvent(WPARAM socket, LPARAM event);
 void OnDataEvent(WPARAM socket, LPARAM event);
 int AfterConnect();
-void OnTransferDone(WPARAM code);
+void OnTransferDone(WPARAM code, LPARAM details);
 void EndRun();
 int CloseTransferSockets();

@@ -71,7 +71,7 @@ void press_button() {
         return;
     }
     transferState.cancelRequested = 1;
-    post_result(TR_CANCELLED);
+    PostOutcome(EntryOutcome{Outcome::cancelled});
 }
 
 BOOL draw_item(const DRAWITEMSTRUCT* item) {

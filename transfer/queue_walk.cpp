@@ -8,6 +8,7 @@
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
 #include "queue/status_words.h"
+#include "transfer/entry_outcome.h"
 #include "transfer/progress_window.h"
 #include "transfer/run_commands.h"
 #include "transfer/transfer_state.h"
@@ -56,7 +57,6 @@ bool run_still_open() {
 
 void StartNextEntry() {
     OpenProgressWindow();
-    transferState.entryStarted = 0;
     for (;;) {
         transferState.entryCount = static_cast<int16_t>(SendMessage(queueList, LB_GETCOUNT, 0, 0));
         if (transferState.entryCount <= 0) {
@@ -80,8 +80,9 @@ void StartNextEntry() {
         if (usable) {
             break;
         }
+        transferState.entryIndex = transferState.walkIndex;
         transferState.walkIndex += 1;
-        SetEntryStatus(STATUS_BAD_URL);
+        FinishEntry(EntryOutcome{Outcome::badUrl, STATUS_BAD_URL});
         MessageBox(nullptr, "Bad link", "error", MB_TASKMODAL);
         if (!run_still_open()) {
             return;
@@ -91,19 +92,14 @@ void StartNextEntry() {
             return;
         }
     }
+    transferState.entryIndex = transferState.walkIndex;
     transferState.walkIndex += 1;
-    transferState.entryStarted = 1;
-    SendMessage(queueList, LB_SETCURSEL, static_cast<WPARAM>(transferState.walkIndex - 1), 0);
-    transferState.entryReported = 0;
-    transferState.entryMarked = 0;
+    transferState.noted = EntryOutcome{};
+    SendMessage(queueList, LB_SETCURSEL, static_cast<WPARAM>(transferState.entryIndex), 0);
     // Nothing of the entry before may count for this one: a size left by "File Exists" would make
     // an answer without length look short.
     transferState.fileSize = 0;
     transferState.percentDone = 0;
     SetProgressFileName("");
-    if (!transferState.retakeAfterRedirect) {
-        transferState.redirectCount = 0;
-    }
-    transferState.retakeAfterRedirect = 0;
     StartHostLookup(HOST_ENTRY_BLOCK_SIZE);
 }

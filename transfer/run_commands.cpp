@@ -44,6 +44,9 @@ void StartRun(int mode) {
     transferState.cancelRequested = 0;
     transferState.walkIndex = 0;
     transferState.cycleCount = 0;
+    transferState.entryIndex = -1;
+    transferState.noted = EntryOutcome{};
+    transferState.redirectCount = 0;
     transferState.entryCount = static_cast<int16_t>(list_count());
     if (transferState.entryCount < 1) {
         const char* text = mode == MODE_RECEIVE

@@ -12,6 +12,7 @@
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "queue/queue_line.h"
+#include "transfer/entry_outcome.h"
 #include "transfer/progress_window.h"
 #include "transfer/transfer_state.h"
 
@@ -29,11 +30,7 @@ bool speaks_http() {
 // it was being sent, and whoever ended it has reported the entry.
 bool send_request(const std::string& request) {
     transferState.controlWritable = 1;
-    if (SendAll(request.data(), static_cast<int>(request.size()), 0) < 0 || !transferState.connected) {
-        transferState.entryReported = transferState.cancelRequested ? 1 : transferState.entryReported;
-        return false;
-    }
-    return true;
+    return SendAll(request.data(), static_cast<int>(request.size()), 0) >= 0 && transferState.connected;
 }
 
 void prepare_http_request() {
@@ -67,8 +64,7 @@ int StartUpload() {
     if (BuildPutRequest(request) < 0) {
         // Nothing is sent for a file that cannot be examined.
         SetProgressStatus("File open error");
-        SetEntryStatus(STATUS_NO_SUCH_FILE);
-        transferState.entryMarked = 1;
+        NoteOutcome(EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE});
         return -1;
     }
     if (!send_request(request)) {

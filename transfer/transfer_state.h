@@ -5,6 +5,7 @@
 
 #include "http/url.h"
 #include "platform/types.h"
+#include "transfer/entry_outcome.h"
 
 enum TransferResult : WPARAM {
     TR_CANCELLED = 0,
@@ -52,16 +53,11 @@ struct TransferState {
     uint16_t percentDone = 0;
     uint16_t paintedPercent = 0;
     DWORD startTime = 0;
-    // The start of the current entry's transfer has already posted what comes next (a result or the
-    // next-entry command), so the connected step must not report the entry a second time.
-    int16_t entryStarted = 0;  // walkIndex - 1 is the entry being transferred, not the one before it
-    int16_t entryReported = 0;
-    // The current entry has got its status already ("No_such_site"); a result that follows must not
-    // overwrite it.
-    int16_t entryMarked = 0;
+    // The list position of the entry being transferred; -1 between entries and before the first.
+    int16_t entryIndex = -1;
+    EntryOutcome noted;
     // Redirections followed in a row for the current list position.
     int16_t redirectCount = 0;
-    int16_t retakeAfterRedirect = 0;
 };
 
 extern TransferState transferState;

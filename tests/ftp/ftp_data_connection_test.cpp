@@ -106,14 +106,17 @@ TEST_F(FtpDataConnectionTest, a_refused_or_unreadable_pasv_leaves_the_active_pro
     }
 }
 
-TEST_F(FtpDataConnectionTest, a_passive_connection_that_fails_is_reported_once) {
+TEST_F(FtpDataConnectionTest, a_passive_connection_that_fails_ends_the_entry_as_connect_failed) {
     const uint16_t port = listen_on_loopback();
     closesocket(listener);  // nobody listens there now
     server.reply({"227 Entering Passive Mode (127,0,0,1," + std::to_string(port / 256) + "," +
                   std::to_string(port % 256) + ").\r\n"});
     EXPECT_EQ(OpenPassiveDataConnection(), -1);
     EXPECT_EQ(transferState.dataSocket, 0u);
-    EXPECT_EQ(posted_connect_failures(), transferState.entryReported ? 1u : 0u);
+    // The step that waited reports the entry; the notification only says why.
+    EXPECT_EQ(posted_connect_failures(), 0u);
+    EXPECT_EQ(NotedOutcome().kind, Outcome::connectFailed);
+    EXPECT_EQ(NotedOutcome().status, STATUS_CONNECT_FAILED);
 }
 
 TEST_F(FtpDataConnectionTest, port_announces_the_local_address_and_the_listen_port) {

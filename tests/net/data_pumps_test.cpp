@@ -314,6 +314,7 @@ TEST_F(DataPumpsTest, an_http_upload_counts_as_sent_only_when_the_server_accepts
     settings.INSTALLDIR = native_to_dos(folder.path());
     transferState.mode = MODE_SEND;
     transferState.walkIndex = 1;
+    transferState.entryIndex = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         write_file(folder.path("urls.txt"),

@@ -161,7 +161,7 @@ TEST_F(ScriptRunTest, a_cancel_handled_inside_a_pause_ends_the_script) {
     message_hook() = [inner = message_hook()](UINT message, WPARAM wParam, LPARAM lParam) {
         inner(message, wParam, lParam);
         if (message == UM_TRANSFER_DONE) {
-            OnTransferDone(wParam);
+            OnTransferDone(wParam, lParam);
         }
     };
     EXPECT_EQ(run("SEND \"abcdef\"\r\nEXIT\r\n"), 0);

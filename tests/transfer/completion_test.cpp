@@ -19,6 +19,7 @@ class CompletionTest : public AppFixture {
         connect_pair();
         OpenProgressWindow();
         transferState.walkIndex = 1;
+        transferState.entryIndex = 0;
         transferState.protocol = PROTOCOL_HTTP;
         transferState.connected = 1;
         transferState.dataSocket = transferState.controlSocket = ours;

@@ -1,0 +1,121 @@
+// What an entry's outcome does to the list, the queue file, the log and the walk.
+#include <gtest/gtest.h>
+
+#include "platform/core/text_access.h"
+#include "queue/queue_file.h"
+#include "queue/queue_line.h"
+#include "tests/support/app_fixture.h"
+#include "transfer/entry_outcome.h"
+#include "transfer/progress_window.h"
+
+namespace {
+
+class EntryOutcomeTest : public AppFixture {
+  protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        write_file(folder.path("urlr.txt"),
+                   MakeQueueRecord("03/07/97 14:05", "C:\\DL", "Awaiting_command", "http://h/a.bin\r\n") +
+                       MakeQueueRecord("03/07/97 14:05", "C:\\DL", "Awaiting_command", "http://h/b.bin\r\n"));
+        ASSERT_NE(start(), nullptr);
+        OpenProgressWindow();
+        take_first_entry();
+    }
+
+    void take_first_entry() {
+        transferState.entryIndex = 0;
+        transferState.walkIndex = 1;
+        transferState.percentDone = 40;
+    }
+
+    std::string status_of(int index) {
+        std::string record;
+        ReadQueueRecord(index, record);
+        QueueRecordFields fields;
+        SplitQueueLine(record, fields);
+        return fields.status;
+    }
+
+    int count() { return static_cast<int>(SendMessage(queueList, LB_GETCOUNT, 0, 0)); }
+};
+
+struct OutcomeCase {
+    const char* name;
+    EntryOutcome outcome;
+    int entriesLeft;
+    const char* firstStatus;  // of the entry at position 0 afterwards
+    int walkIndex;
+    bool logged;
+};
+
+TEST_F(EntryOutcomeTest, each_outcome_marks_removes_logs_and_moves_the_walk) {
+    const OutcomeCase cases[] = {
+        {"done", {Outcome::done}, 1, "Awaiting_command", 0, true},
+        {"file exists", {Outcome::fileExists}, 1, "Awaiting_command", 0, false},
+        {"failed", {Outcome::failed, STATUS_NO_SUCH_FILE}, 2, "No_such_file", 1, false},
+        {"failed with percentage",
+         {Outcome::failed, STATUS_LOST_CONNECTION},
+         2,
+         "Lost_Connection_(040%)",
+         1,
+         false},
+        {"taken again",
+         {Outcome::failed, STATUS_LOST_CONNECTION, true},
+         2,
+         "Lost_Connection_(040%)",
+         0,
+         false},
+        {"connect failed", {Outcome::connectFailed, STATUS_NO_SUCH_SITE}, 2, "No_such_site", 1, false},
+        {"redirected", {Outcome::redirected}, 2, "Awaiting_command", 0, false},
+    };
+    const std::string file = read_file(folder.path("urlr.txt"));
+    for (const OutcomeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(folder.path("urlr.txt"), file);
+        write_file(folder.path("logr.txt"), "");
+        SendMessage(queueList, LB_RESETCONTENT, 0, 0);
+        LoadQueue();
+        take_first_entry();
+        FinishEntry(c.outcome);
+        EXPECT_EQ(count(), c.entriesLeft);
+        EXPECT_EQ(status_of(0), c.firstStatus);
+        EXPECT_EQ(transferState.walkIndex, c.walkIndex);
+        EXPECT_EQ(read_file(folder.path("logr.txt")).find("http://h/a.bin") != std::string::npos, c.logged);
+        EXPECT_EQ(transferState.entryIndex, -1);
+    }
+}
+
+TEST_F(EntryOutcomeTest, the_first_cause_noted_names_a_failure_that_does_not_say_why) {
+    NoteOutcome({Outcome::failed, STATUS_NO_SUCH_FILE});
+    NoteOutcome({Outcome::failed, STATUS_LOST_CONNECTION});
+    FinishEntry({Outcome::connectFailed, STATUS_CONNECT_FAILED});
+    EXPECT_EQ(status_of(0), "No_such_file");
+    EXPECT_EQ(NotedOutcome().kind, Outcome::none) << "the next entry starts without a cause";
+}
+
+TEST_F(EntryOutcomeTest, an_entry_ends_once_and_a_pending_cancel_outranks_its_failure) {
+    FinishEntry({Outcome::failed, STATUS_NO_SUCH_FILE});
+    FinishEntry({Outcome::failed, STATUS_LOST_CONNECTION});  // a late second report of the same entry
+    EXPECT_EQ(status_of(0), "No_such_file");
+
+    take_first_entry();
+    transferState.cancelRequested = 1;
+    FinishEntry({Outcome::failed, STATUS_LOST_CONNECTION});
+    EXPECT_EQ(status_of(0), "No_such_file");
+    FinishEntry({Outcome::cancelled});
+    EXPECT_EQ(status_of(0), "User_Cancelled_(040%)");
+    EXPECT_EQ(transferState.progressWindow, nullptr) << "the run has ended";
+}
+
+TEST_F(EntryOutcomeTest, a_posted_outcome_arrives_whole) {
+    const EntryOutcome sent{Outcome::failed, STATUS_NO_SUCH_SITE, true};
+    PostOutcome(sent);
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, mainWindow, UM_TRANSFER_DONE, UM_TRANSFER_DONE, PM_REMOVE));
+    const EntryOutcome got = OutcomeFromMessage(msg.wParam, msg.lParam);
+    EXPECT_EQ(got.kind, sent.kind);
+    EXPECT_EQ(got.status, sent.status);
+    EXPECT_EQ(got.takeAgain, sent.takeAgain);
+}
+
+}  // namespace

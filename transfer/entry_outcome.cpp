@@ -1,0 +1,149 @@
+#include "transfer/entry_outcome.h"
+
+#include "app/main_window.h"
+#include "platform/core/user.h"
+#include "queue/queue_file.h"
+#include "queue/queue_line.h"
+#include "queue/transfer_log.h"
+#include "transfer/connection_events.h"
+#include "transfer/progress_window.h"
+#include "transfer/run_commands.h"
+#include "transfer/transfer_state.h"
+
+namespace {
+
+int list_count() {
+    return static_cast<int>(SendMessage(queueList, LB_GETCOUNT, 0, 0));
+}
+
+void post_next_entry() {
+    PostMessage(mainWindow, WM_COMMAND, NextEntryCommand(), 0);
+}
+
+// The next entry, or the end of the list, where the repeat passes begin.
+void go_on() {
+    const int count = list_count();
+    if (count > transferState.walkIndex) {
+        post_next_entry();
+    } else if (count > 0) {
+        PostMessage(mainWindow, UM_TRANSFER_DONE, TR_END_OF_LIST, 0);
+    } else {
+        EndRun();
+    }
+}
+
+// The file first, so that a list shown without the entry never stands for a file that still holds it.
+void remove_entry(int index) {
+    DeleteQueueRecord(index);
+    SendMessage(queueList, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+    transferState.walkIndex = static_cast<int16_t>(index);
+}
+
+void after_success() {
+    if (list_count() > transferState.walkIndex) {
+        transferState.fileSize = 0;
+        UpdateProgress(transferState.mode);
+        post_next_entry();
+        return;
+    }
+    transferState.progressOpen = 0;
+    SetProgressButtonText("OK");
+    SetProgressStatus("Done");
+    MessageBeep(0);
+}
+
+void mark_entry(int index, EntryStatus status) {
+    SetEntryStatus(index, status, transferState.percentDone);
+}
+
+bool says_why(Outcome kind) {
+    return kind != Outcome::failed && kind != Outcome::connectFailed;
+}
+
+}  // namespace
+
+void NoteOutcome(EntryOutcome outcome) {
+    if (transferState.noted.kind == Outcome::none) {
+        transferState.noted = outcome;
+    } else {
+        transferState.noted.takeAgain = transferState.noted.takeAgain || outcome.takeAgain;
+    }
+}
+
+EntryOutcome NotedOutcome() {
+    return transferState.noted;
+}
+
+void FinishEntry(EntryOutcome outcome) {
+    if (!transferState.progressWindow) {
+        return;  // the run has ended
+    }
+    const bool cancel = outcome.kind == Outcome::cancelled;
+    const int index = transferState.entryIndex;
+    if ((transferState.cancelRequested && !cancel) || (index < 0 && !cancel)) {
+        return;
+    }
+    if (!says_why(outcome.kind) && transferState.noted.kind != Outcome::none) {
+        outcome = transferState.noted;
+    }
+    transferState.entryIndex = -1;
+    transferState.noted = EntryOutcome{};
+    if (outcome.kind != Outcome::redirected) {
+        transferState.redirectCount = 0;
+    }
+    switch (outcome.kind) {
+        case Outcome::done:
+            AppendLogRecord(index);
+            remove_entry(index);
+            after_success();
+            return;
+        case Outcome::fileExists:
+            remove_entry(index);
+            post_next_entry();
+            return;
+        case Outcome::redirected:
+            transferState.walkIndex = static_cast<int16_t>(index);
+            post_next_entry();
+            return;
+        case Outcome::cancelled:
+            // Cancelled before the walk took an entry (during its password question): nothing to mark.
+            if (index >= 0) {
+                mark_entry(index, STATUS_USER_CANCELLED);
+            }
+            EndRun();
+            return;
+        case Outcome::badUrl:
+            mark_entry(index, STATUS_BAD_URL);
+            return;
+        case Outcome::failed:
+        case Outcome::connectFailed:
+            mark_entry(index, outcome.status);
+            if (outcome.takeAgain) {
+                transferState.walkIndex = static_cast<int16_t>(index);
+            }
+            go_on();
+            return;
+        case Outcome::none:
+            return;
+    }
+}
+
+void PostOutcome(EntryOutcome outcome) {
+    const WPARAM code = outcome.kind == Outcome::cancelled       ? TR_CANCELLED
+                        : outcome.kind == Outcome::connectFailed ? TR_CONNECT_FAILED
+                                                                 : TR_ENTRY_FAILED;
+    const LPARAM details = static_cast<LPARAM>(outcome.kind) | (static_cast<LPARAM>(outcome.status) << 8) |
+                           (outcome.takeAgain ? 1 << 16 : 0);
+    PostMessage(mainWindow, UM_TRANSFER_DONE, code, details);
+}
+
+EntryOutcome OutcomeFromMessage(WPARAM wParam, LPARAM lParam) {
+    if (lParam != 0) {
+        return EntryOutcome{static_cast<Outcome>(lParam & 0xFF),
+                            static_cast<EntryStatus>((lParam >> 8) & 0xFF), ((lParam >> 16) & 1) != 0};
+    }
+    if (wParam == TR_CANCELLED) {
+        return EntryOutcome{Outcome::cancelled};
+    }
+    return EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED};
+}

@@ -1,0 +1,38 @@
+// How the transfer of one entry ended, and the one function that acts on it.
+#pragma once
+
+#include "platform/types.h"
+#include "queue/status_words.h"
+
+enum class Outcome : int {
+    none,           // nothing decided yet: the transfer goes on
+    done,           // all data moved: logged, removed from list and file
+    fileExists,     // the local file is complete already: removed without a log record
+    failed,         // marked with `status`; taken again from zero when `takeAgain`
+    connectFailed,  // marked with `status`
+    redirected,     // the entry holds the URL the server pointed at: taken again
+    cancelled,      // marked "User_cancelled" (when an entry was taken) and the run ends
+    badUrl,         // marked "Bad_URL"; the walk that found it goes on by itself
+};
+
+struct EntryOutcome {
+    Outcome kind = Outcome::none;
+    EntryStatus status = STATUS_LOST_CONNECTION;
+    bool takeAgain = false;
+};
+
+// Keeps the first cause found for the current entry: a step deep in a protocol knows why it failed
+// ("No_such_file"), the step above it only that it did. The entry ends with it when its step returns.
+void NoteOutcome(EntryOutcome outcome);
+// What has been noted for the current entry, Outcome::none when nothing.
+EntryOutcome NotedOutcome();
+
+// Sets the entry's status word, writes its log record, removes it from list and file and starts the
+// next step. Outcomes for no entry (one ended already) are dropped; while a Cancel is pending only
+// the cancel counts. A noted outcome takes the place of a failure that does not say why.
+void FinishEntry(EntryOutcome outcome);
+
+// Posts the outcome, for steps that end inside another one's message loop.
+void PostOutcome(EntryOutcome outcome);
+// UM_TRANSFER_DONE's parameters as PostOutcome wrote them.
+EntryOutcome OutcomeFromMessage(WPARAM wParam, LPARAM lParam);
