@@ -1,7 +1,7 @@
 #include "app/child_windows.h"
 
 #include "app/main_window.h"
-#include "app/ui_resources.h"
+#include "windows/ui_resources.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "transfer/transfer_state.h"

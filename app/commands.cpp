@@ -2,7 +2,7 @@
 #include "app/child_windows.h"
 #include "app/drop_window.h"
 #include "app/main_window.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "platform/core/user.h"
 #include "platform/shell/shell.h"
 #include "queue/queue_file.h"

@@ -2,8 +2,8 @@
 
 #include "app/child_windows.h"
 #include "app/main_window.h"
-#include "app/settings.h"
-#include "app/ui_resources.h"
+#include "settings/settings.h"
+#include "windows/ui_resources.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "queue/queue_file.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "http/url.h"
+#include "url/url.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"

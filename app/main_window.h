@@ -2,13 +2,7 @@
 #pragma once
 
 #include "platform/core/messages.h"
-
-extern HINSTANCE appInstance;
-extern HWND mainWindow;  // target of every private message
-extern HWND queueList;   // the work list, control 14
-extern HWND modeList;    // the mode combo box, control 1110
-extern HWND modeButton;  // toolbar button carrying 2000 or 2003
-extern HWND statusLine;
+#include "windows/main_windows.h"
 
 constexpr const char* MAIN_CLASS_NAME = "myprog";
 constexpr const char* PROGRAM_TITLE = "Quorbel";

@@ -4,7 +4,7 @@
 #include "app/ctl3d_binding.h"
 #include "app/drop_window.h"
 #include "app/main_window.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "platform/core/user.h"
 #include "platform/shell/hand_over.h"
 #include "platform/shell/shell.h"

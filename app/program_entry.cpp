@@ -2,8 +2,8 @@
 
 #include "app/command_line_urls.h"
 #include "app/main_window.h"
-#include "app/settings.h"
-#include "app/ui_resources.h"
+#include "settings/settings.h"
+#include "windows/ui_resources.h"
 #include "net/socket_api.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"

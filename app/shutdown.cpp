@@ -2,7 +2,7 @@
 #include "app/child_windows.h"
 #include "app/ctl3d_binding.h"
 #include "app/main_window.h"
-#include "app/ui_resources.h"
+#include "windows/ui_resources.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
 #include "platform/core/user.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/main_window.h"
+#include "windows/main_windows.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
 #include "net/waits.h"

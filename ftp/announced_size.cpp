@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "http/url.h"
+#include "url/url.h"
 
 std::optional<AnnouncedSize> FindAnnouncedSize(const std::string& replyText) {
     std::string upper = replyText;

@@ -1,6 +1,6 @@
 #include "ftp/ftp_data_connection.h"
 
-#include "app/main_window.h"
+#include "windows/main_windows.h"
 #include "ftp/ftp_session.h"
 #include "net/socket_api.h"
 #include "net/waits.h"

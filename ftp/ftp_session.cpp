@@ -1,7 +1,7 @@
 #include "ftp/ftp_session.h"
 
-#include "app/settings.h"
-#include "app/ui_resources.h"
+#include "settings/settings.h"
+#include "windows/ui_resources.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"

@@ -2,9 +2,9 @@
 #include "http/http_request.h"
 #include "http/http_response.h"
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "http/base64.h"
-#include "http/local_names.h"
+#include "transfer/local_names.h"
 #include "queue/queue_file.h"
 #include "transfer/transfer_state.h"
 

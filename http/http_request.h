@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "http/url.h"
+#include "url/url.h"
 #include "platform/types.h"
 
 // The path, or with the proxy on and no login script the absolute URL. Bytes that cannot stand in

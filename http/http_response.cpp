@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/main_window.h"
-#include "app/settings.h"
+#include "windows/main_windows.h"
+#include "settings/settings.h"
 #include "http/http_header.h"
-#include "http/url.h"
+#include "url/url.h"
 #include "net/data_pumps.h"
 #include "net/socket_api.h"
 #include "net/waits.h"

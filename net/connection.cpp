@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/main_window.h"
-#include "app/settings.h"
+#include "windows/main_windows.h"
+#include "settings/settings.h"
 #include "net/socket_api.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/main_window.h"
+#include "windows/main_windows.h"
 #include "http/http_header.h"
 #include "http/http_request.h"
-#include "http/local_names.h"
+#include "transfer/local_names.h"
 #include "net/socket_api.h"
 #include "net/waits.h"
 #include "platform/core/user.h"

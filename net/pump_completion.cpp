@@ -1,6 +1,6 @@
 // Where the pumps hand over to other steps: the first result of a download to the completion, the
 // end of an HTTP upload to the response reader.
-#include "app/main_window.h"
+#include "windows/main_windows.h"
 #include "ftp/ftp_session.h"
 #include "http/http_response.h"
 #include "net/connection.h"

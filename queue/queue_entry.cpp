@@ -1,7 +1,7 @@
 #include "queue/queue_line.h"
 
-#include "app/main_window.h"
-#include "app/settings.h"
+#include "windows/main_windows.h"
+#include "settings/settings.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"

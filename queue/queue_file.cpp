@@ -1,6 +1,6 @@
 #include "queue/queue_file.h"
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "queue/queue_line.h"

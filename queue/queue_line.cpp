@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "http/url.h"
+#include "url/url.h"
 #include "queue/status_words.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <vector>
 
-#include "app/main_window.h"
-#include "http/url.h"
+#include "windows/main_windows.h"
+#include "url/url.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "queue/queue_file.h"

@@ -1,6 +1,6 @@
 #include "script/script_file.h"
 
-#include "http/url.h"
+#include "url/url.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/main_window.h"
+#include "windows/main_windows.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "script/script_file.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "http/url.h"
+#include "url/url.h"
 #include "platform/types.h"
 
 // Fills in the first "$PASS", "$SITE" and "$PORT" of `text` as written (upper case), so a value

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "script/script_file.h"

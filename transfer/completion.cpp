@@ -2,7 +2,7 @@
 // the walk goes on or the run shows "Done".
 #include "transfer/completion.h"
 
-#include "app/main_window.h"
+#include "windows/main_windows.h"
 #include "net/data_pumps.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"

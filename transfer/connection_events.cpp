@@ -2,8 +2,8 @@
 #include "transfer/connection_events.h"
 
 #include "app/child_windows.h"
-#include "app/main_window.h"
-#include "app/settings.h"
+#include "windows/main_windows.h"
+#include "settings/settings.h"
 #include "ftp/ftp_session.h"
 #include "net/connection.h"
 #include "net/socket_api.h"

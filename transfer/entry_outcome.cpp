@@ -1,6 +1,6 @@
 #include "transfer/entry_outcome.h"
 
-#include "app/main_window.h"
+#include "windows/main_windows.h"
 #include "platform/core/user.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"

@@ -1,8 +1,8 @@
 // The walk step: find the next entry of the run, read and check its URL, and start on it.
 #include <string>
 
-#include "app/main_window.h"
-#include "http/url.h"
+#include "windows/main_windows.h"
+#include "url/url.h"
 #include "net/connection.h"
 #include "platform/core/user.h"
 #include "queue/queue_file.h"

@@ -1,6 +1,6 @@
 #include "transfer/run_commands.h"
 
-#include "app/main_window.h"
+#include "windows/main_windows.h"
 #include "platform/core/user.h"
 #include "platform/shell/shell.h"
 #include "queue/queue_file.h"

@@ -1,6 +1,6 @@
 #include "transfer/schedule_commands.h"
 
-#include "app/main_window.h"
+#include "windows/main_windows.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "transfer/run_commands.h"

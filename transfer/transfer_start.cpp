@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "app/settings.h"
-#include "app/ui_resources.h"
+#include "settings/settings.h"
+#include "windows/ui_resources.h"
 #include "ftp/ftp_transfer.h"
-#include "http/download_target.h"
+#include "transfer/download_target.h"
 #include "http/http_request.h"
-#include "http/local_names.h"
+#include "transfer/local_names.h"
 #include "net/data_pumps.h"
 #include "net/waits.h"
 #include "platform/core/user.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "http/url.h"
+#include "url/url.h"
 #include "platform/types.h"
 #include "transfer/entry_outcome.h"
 

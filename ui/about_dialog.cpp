@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/main_window.h"
+#include "windows/main_windows.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/main_window.h"
-#include "app/settings.h"
-#include "app/ui_resources.h"
+#include "windows/main_windows.h"
+#include "settings/settings.h"
+#include "windows/ui_resources.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "transfer/transfer_state.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/main_window.h"
-#include "http/url.h"
+#include "windows/main_windows.h"
+#include "url/url.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "queue/queue_line.h"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "app/main_window.h"
-#include "app/settings.h"
+#include "windows/main_windows.h"
+#include "settings/settings.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"

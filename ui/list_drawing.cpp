@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/ui_resources.h"
+#include "windows/ui_resources.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"

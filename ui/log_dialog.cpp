@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/main_window.h"
-#include "app/settings.h"
-#include "http/local_names.h"
+#include "windows/main_windows.h"
+#include "settings/settings.h"
+#include "transfer/local_names.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"

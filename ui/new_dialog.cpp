@@ -1,8 +1,8 @@
 #include "ui/new_dialog.h"
 
-#include "app/main_window.h"
-#include "app/settings.h"
-#include "http/url.h"
+#include "windows/main_windows.h"
+#include "settings/settings.h"
+#include "url/url.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/ui_resources.h"
+#include "windows/ui_resources.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 

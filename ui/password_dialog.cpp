@@ -1,6 +1,6 @@
 #include "ui/password_dialog.h"
 
-#include "app/main_window.h"
+#include "windows/main_windows.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 

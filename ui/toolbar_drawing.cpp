@@ -1,8 +1,8 @@
 #include "ui/toolbar_drawing.h"
 
 #include "app/child_windows.h"
-#include "app/main_window.h"
-#include "app/ui_resources.h"
+#include "windows/main_windows.h"
+#include "windows/ui_resources.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "transfer/run_commands.h"

@@ -2,7 +2,7 @@
 // declines a step that the real test servers never decline.
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "ftp/ftp_transfer.h"
 #include "tests/ftp/ftp_control_fixture.h"
 #include "tests/support/temp_folder.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "http/base64.h"
 #include "http/http_request.h"
 #include "platform/kernel/kernel.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "queue/queue_line.h"
 #include "tests/net/loopback_fixture.h"
 #include "tests/support/temp_folder.h"

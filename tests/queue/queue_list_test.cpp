@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "http/url.h"
+#include "url/url.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
 #include "tests/queue/queue_test_environment.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "platform/core/user.h"
 #include "platform/headless/scripted_user.h"
 #include "platform/kernel/kernel.h"

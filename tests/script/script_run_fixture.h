@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "net/waits.h"
 #include "platform/headless/scripted_user.h"
 #include "script/script_run.h"

@@ -10,8 +10,8 @@
 
 #include "app/main_window.h"
 #include "app/program_entry.h"
-#include "app/settings.h"
-#include "app/ui_resources.h"
+#include "settings/settings.h"
+#include "windows/ui_resources.h"
 #include "platform/core/input_sources.h"
 #include "platform/core/user.h"
 #include "platform/headless/scripted_user.h"

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "http/url.h"
+#include "url/url.h"
 #include "platform/core/text_access.h"
 #include "platform/core/window_internal.h"
 #include "tests/support/app_fixture.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
-#include "http/url.h"
+#include "settings/settings.h"
+#include "url/url.h"
 
 namespace {
 

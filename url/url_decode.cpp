@@ -1,6 +1,6 @@
 // Percent-decoding of the parts of a URL that go to the origin server.
-#include "app/settings.h"
-#include "http/url.h"
+#include "settings/settings.h"
+#include "url/url.h"
 #include "transfer/transfer_state.h"
 
 namespace {

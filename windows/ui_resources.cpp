@@ -1,4 +1,4 @@
-#include "app/ui_resources.h"
+#include "windows/ui_resources.h"
 
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"

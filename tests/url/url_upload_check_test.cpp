@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "http/url.h"
+#include "url/url.h"
 #include "platform/core/messages.h"
 #include "platform/headless/scripted_user.h"
 #include "platform/testing.h"

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "app/settings.h"
-#include "http/local_names.h"
+#include "settings/settings.h"
+#include "transfer/local_names.h"
 #include "platform/kernel/kernel.h"
 #include "tests/support/temp_folder.h"
 #include "transfer/transfer_state.h"

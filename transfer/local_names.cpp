@@ -1,9 +1,9 @@
 // Short names, transfer types and the sizes of local files.
-#include "http/local_names.h"
+#include "transfer/local_names.h"
 
 #include <algorithm>
 
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "platform/kernel/kernel.h"
 #include "transfer/transfer_state.h"
 

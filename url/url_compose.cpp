@@ -1,6 +1,6 @@
 // The two written forms of a parsed URL: the display form masks the password, the stored form keeps
 // it and ends in CR LF for the queue file.
-#include "http/url.h"
+#include "url/url.h"
 
 namespace {
 

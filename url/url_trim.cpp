@@ -1,5 +1,5 @@
 // Small text helpers for fields read from lists and files.
-#include "http/url.h"
+#include "url/url.h"
 
 void TrimLeadingBlanks(std::string& text) {
     size_t first = 0;

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "app/settings.h"
-#include "http/url.h"
+#include "settings/settings.h"
+#include "url/url.h"
 #include "platform/core/user.h"
 #include "ui/password_dialog.h"
 

@@ -1,5 +1,5 @@
 // Reading the profile section into Settings, and the program directory.
-#include "app/settings.h"
+#include "settings/settings.h"
 
 #include <string>
 

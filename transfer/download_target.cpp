@@ -1,14 +1,14 @@
-#include "http/download_target.h"
+#include "transfer/download_target.h"
 
 #include <string>
 
-#include "app/main_window.h"
-#include "app/settings.h"
+#include "windows/main_windows.h"
+#include "settings/settings.h"
 #include "ftp/announced_size.h"
 #include "ftp/ftp_session.h"
 #include "http/http_header.h"
 #include "http/http_response.h"
-#include "http/local_names.h"
+#include "transfer/local_names.h"
 #include "net/data_pumps.h"
 #include "net/socket_api.h"
 #include "platform/core/user.h"
