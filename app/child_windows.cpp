@@ -4,7 +4,7 @@
 #include "windows/ui_resources.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 #include "ui/list_extent.h"
 #include "ui/panel_drawing.h"
 

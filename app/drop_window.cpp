@@ -8,7 +8,7 @@
 #include "platform/gdi/gdi.h"
 #include "queue/queue_file.h"
 #include "transfer/run_commands.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 #include "ui/toolbar_drawing.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "queue/queue_file.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 #include "ui/drop_target.h"
 #include "ui/panel_drawing.h"
 

@@ -8,7 +8,7 @@
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "platform/shell/hand_over.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/gdi/gdi.h"
 #include "transfer/connection_events.h"
 #include "transfer/schedule.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 #include "ui/drop_target.h"
 
 namespace {

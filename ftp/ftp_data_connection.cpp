@@ -5,7 +5,7 @@
 #include "net/socket_api.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
-#include "transfer/progress_window.h"
-#include "transfer/transfer_state.h"
+#include "entry/progress_window.h"
+#include "entry/transfer_state.h"
 
 std::string ReplyText;
 

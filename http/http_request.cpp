@@ -6,7 +6,7 @@
 #include "http/base64.h"
 #include "transfer/local_names.h"
 #include "queue/queue_file.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 
 namespace {
 

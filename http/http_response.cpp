@@ -17,9 +17,9 @@
 #include "platform/kernel/kernel.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
-#include "transfer/entry_outcome.h"
-#include "transfer/progress_window.h"
-#include "transfer/transfer_state.h"
+#include "entry/entry_outcome.h"
+#include "entry/progress_window.h"
+#include "entry/transfer_state.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "platform/kernel/kernel.h"
 #include "queue/queue_line.h"
 #include "transfer/connection_events.h"
-#include "transfer/entry_outcome.h"
-#include "transfer/progress_window.h"
-#include "transfer/transfer_state.h"
+#include "entry/entry_outcome.h"
+#include "entry/progress_window.h"
+#include "entry/transfer_state.h"
 
 ControlReceiveBuffer controlReceiveBuffer;
 

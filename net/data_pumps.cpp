@@ -13,8 +13,8 @@
 #include "platform/kernel/kernel.h"
 #include "queue/queue_file.h"
 #include "transfer/connection_events.h"
-#include "transfer/progress_window.h"
-#include "transfer/transfer_state.h"
+#include "entry/progress_window.h"
+#include "entry/transfer_state.h"
 
 DataBuffer dataBuffer;
 

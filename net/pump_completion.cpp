@@ -7,7 +7,7 @@
 #include "net/data_pumps.h"
 #include "net/socket_api.h"
 #include "transfer/completion.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 
 int StartReceive() {
     transferState.percentDone = 0;

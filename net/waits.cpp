@@ -4,7 +4,7 @@
 #include "net/socket_api.h"
 #include "platform/core/input_sources.h"
 #include "platform/core/user.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 
 namespace {
 

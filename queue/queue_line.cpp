@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "url/url.h"
-#include "queue/status_words.h"
+#include "entry/status_words.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "url/url.h"
 #include "platform/kernel/kernel.h"
-#include "queue/status_words.h"
+#include "entry/status_words.h"
 
 // ReadFileLine takes at most 1023 bytes per line, so a record keeps at most 1021 before its CR LF.
 constexpr size_t MAX_QUEUE_LINE = 1023;

@@ -9,7 +9,7 @@
 #include "platform/kernel/kernel.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 
 namespace {
 

@@ -10,9 +10,8 @@
 #include "script/script_line.h"
 #include "script/script_placeholders.h"
 #include "script/script_wait.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 
-int16_t scriptRunning = 0;
 
 namespace {
 

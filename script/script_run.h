@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
+#include "entry/transfer_state.h"
 #include "platform/types.h"
 
 // Set while a script runs; the progress window's Cancel and close clear it, and the run then stops
 // at its next pause or wait.
-extern int16_t scriptRunning;
 
 // Runs the script of transferState.protocol from the program directory (Settings.InstallPrefix) on
 // the control connection, with `window` (the main window) owning its timers and messages.

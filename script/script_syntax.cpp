@@ -3,7 +3,7 @@
 #include "platform/core/user.h"
 #include "script/script_file.h"
 #include "script/script_line.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "platform/core/user.h"
 #include "script/script_match.h"
 #include "script/script_run.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "platform/core/user.h"
 #include "platform/winsock/winsock.h"
 #include "transfer/connection_events.h"
-#include "transfer/entry_outcome.h"
-#include "transfer/progress_window.h"
+#include "transfer/finish_entry.h"
+#include "entry/progress_window.h"
 #include "transfer/run_commands.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 
 namespace {
 

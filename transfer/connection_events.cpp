@@ -10,11 +10,11 @@
 #include "platform/core/user.h"
 #include "queue/queue_line.h"
 #include "script/script_run.h"
-#include "transfer/entry_outcome.h"
-#include "transfer/progress_window.h"
+#include "transfer/finish_entry.h"
+#include "entry/progress_window.h"
 #include "transfer/run_commands.h"
 #include "transfer/transfer_start.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 
 namespace {
 

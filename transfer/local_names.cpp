@@ -5,7 +5,7 @@
 
 #include "settings/settings.h"
 #include "platform/kernel/kernel.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 
 namespace {
 

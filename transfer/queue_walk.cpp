@@ -7,11 +7,11 @@
 #include "platform/core/user.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
-#include "queue/status_words.h"
-#include "transfer/entry_outcome.h"
-#include "transfer/progress_window.h"
+#include "entry/status_words.h"
+#include "transfer/finish_entry.h"
+#include "entry/progress_window.h"
 #include "transfer/run_commands.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 
 namespace {
 

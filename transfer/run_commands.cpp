@@ -4,7 +4,7 @@
 #include "platform/core/user.h"
 #include "platform/shell/shell.h"
 #include "queue/queue_file.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "queue/queue_line.h"
-#include "transfer/entry_outcome.h"
-#include "transfer/progress_window.h"
-#include "transfer/transfer_state.h"
+#include "entry/entry_outcome.h"
+#include "entry/progress_window.h"
+#include "entry/transfer_state.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "windows/ui_resources.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 #include "ui/panel_drawing.h"
 
 namespace {

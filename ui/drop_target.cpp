@@ -8,7 +8,7 @@
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "queue/queue_line.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 #include "ui/list_extent.h"
 
 namespace {

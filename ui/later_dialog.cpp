@@ -11,8 +11,8 @@
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
-#include "transfer/schedule_commands.h"
-#include "transfer/transfer_state.h"
+#include "ui/schedule_commands.h"
+#include "entry/transfer_state.h"
 
 namespace {
 

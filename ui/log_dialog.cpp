@@ -10,7 +10,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
 #include "queue/transfer_log.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 #include "ui/list_extent.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
 #include "queue/queue_line.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 #include "ui/list_extent.h"
 #include "ui/new_dialog.h"
 

@@ -13,7 +13,7 @@
 #include "platform/shell/shell.h"
 #include "script/script_file.h"
 #include "script/script_syntax.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 #include "ui/options_dialog.h"
 
 namespace {

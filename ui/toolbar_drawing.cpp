@@ -6,7 +6,7 @@
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "transfer/run_commands.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 #include "ui/command_help.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
 #include "transfer/run_commands.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 #include "ui/new_dialog.h"
 #include "ui/password_dialog.h"
 

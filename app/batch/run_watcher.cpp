@@ -7,9 +7,9 @@
 #include "platform/core/user.h"
 #include "platform/headless/terminal.h"
 #include "platform/kernel/kernel.h"
-#include "transfer/progress_window.h"
+#include "entry/progress_window.h"
 #include "transfer/run_commands.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/resource_types.h"
 #include "resources/dialogs/dialog_list.h"
-#include "transfer/progress_window.h"
+#include "entry/progress_window.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "net/waits.h"
 #include "tests/net/loopback_fixture.h"
 #include "transfer/connection_events.h"
-#include "transfer/progress_window.h"
+#include "entry/progress_window.h"
 
 class ScriptedServer {
   public:

@@ -7,7 +7,7 @@
 #include "http/http_request.h"
 #include "platform/kernel/kernel.h"
 #include "tests/support/temp_folder.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 
 namespace {
 

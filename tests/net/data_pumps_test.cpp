@@ -14,7 +14,7 @@
 #include "queue/queue_line.h"
 #include "tests/net/loopback_fixture.h"
 #include "tests/support/temp_folder.h"
-#include "transfer/progress_window.h"
+#include "entry/progress_window.h"
 
 namespace {
 

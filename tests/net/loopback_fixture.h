@@ -18,7 +18,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/testing.h"
 #include "platform/winsock/winsock.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 
 struct SeenMessage {
     UINT message;

@@ -9,7 +9,7 @@
 
 #include "platform/core/user.h"
 #include "tests/net/loopback_fixture.h"
-#include "transfer/progress_window.h"
+#include "entry/progress_window.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "queue/queue_line.h"
-#include "queue/status_words.h"
+#include "entry/status_words.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/headless/scripted_user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/testing.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 
 class QueueTestEnvironment : public ::testing::Test {
   protected:

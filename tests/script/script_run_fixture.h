@@ -16,7 +16,7 @@
 #include "script/script_wait.h"
 #include "tests/net/loopback_fixture.h"
 #include "tests/support/temp_folder.h"
-#include "transfer/progress_window.h"
+#include "entry/progress_window.h"
 
 // Once `expect` has arrived (after what the steps before took), `answer` goes out piece by piece.
 struct ProxyStep {

@@ -11,7 +11,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/testing.h"
 #include "tests/support/temp_folder.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 
 namespace {
 

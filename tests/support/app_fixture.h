@@ -21,7 +21,7 @@
 #include "queue/queue_line.h"
 #include "tests/support/temp_folder.h"
 #include "transfer/schedule.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 
 class AppFixture : public ::testing::Test {
   protected:

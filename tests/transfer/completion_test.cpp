@@ -5,7 +5,7 @@
 #include "platform/core/text_access.h"
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
-#include "transfer/progress_window.h"
+#include "entry/progress_window.h"
 
 namespace {
 

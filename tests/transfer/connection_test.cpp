@@ -5,7 +5,7 @@
 #include "platform/winsock/winsock.h"
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
-#include "transfer/progress_window.h"
+#include "entry/progress_window.h"
 #include "transfer/run_commands.h"
 
 namespace {

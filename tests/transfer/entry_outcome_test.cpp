@@ -5,8 +5,8 @@
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
-#include "transfer/entry_outcome.h"
-#include "transfer/progress_window.h"
+#include "transfer/finish_entry.h"
+#include "entry/progress_window.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "transfer/local_names.h"
 #include "platform/kernel/kernel.h"
 #include "tests/support/temp_folder.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 
 namespace {
 

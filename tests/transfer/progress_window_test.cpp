@@ -12,8 +12,8 @@
 #include "platform/headless/scripted_user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/testing.h"
-#include "transfer/progress_window.h"
-#include "transfer/transfer_state.h"
+#include "entry/progress_window.h"
+#include "entry/transfer_state.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Runs scheduled for a time of day: the "datetime" dialog, the two schedule timers, withdrawing a
 // schedule. The local time comes from a test clock; the timers are driven by sending WM_TIMER.
-#include "transfer/schedule_commands.h"
+#include "ui/schedule_commands.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/core/controls/controls.h"
 #include "platform/core/text_access.h"
 #include "tests/support/app_fixture.h"
-#include "transfer/progress_window.h"
+#include "entry/progress_window.h"
 #include "transfer/run_commands.h"
 #include "ui/later_dialog.h"
 

@@ -3,7 +3,7 @@
 
 #include "platform/core/text_access.h"
 #include "tests/support/app_fixture.h"
-#include "transfer/progress_window.h"
+#include "entry/progress_window.h"
 #include "transfer/run_commands.h"
 #include "ui/password_dialog.h"
 

@@ -12,7 +12,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_window.h"
 #include "tests/support/app_fixture.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 
 namespace {
 

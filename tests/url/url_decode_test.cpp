@@ -2,7 +2,7 @@
 
 #include "settings/settings.h"
 #include "url/url.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "transfer/progress_window.h"
+#include "entry/progress_window.h"
 
 #include <cstdio>
 
@@ -6,8 +6,7 @@
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
-#include "script/script_run.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/types.h"
-#include "transfer/progress_figures.h"
+#include "entry/progress_figures.h"
 
 constexpr int IDC_PROGRESS_FILE_NAME = 10;
 constexpr int IDC_PROGRESS_REMAINING = 11;

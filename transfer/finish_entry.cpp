@@ -1,14 +1,14 @@
-#include "transfer/entry_outcome.h"
+#include "transfer/finish_entry.h"
 
-#include "windows/main_windows.h"
+#include "entry/progress_window.h"
+#include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
 #include "queue/transfer_log.h"
 #include "transfer/connection_events.h"
-#include "transfer/progress_window.h"
 #include "transfer/run_commands.h"
-#include "transfer/transfer_state.h"
+#include "windows/main_windows.h"
 
 namespace {
 
@@ -61,18 +61,6 @@ bool says_why(Outcome kind) {
 }
 
 }  // namespace
-
-void NoteOutcome(EntryOutcome outcome) {
-    if (transferState.noted.kind == Outcome::none) {
-        transferState.noted = outcome;
-    } else {
-        transferState.noted.takeAgain = transferState.noted.takeAgain || outcome.takeAgain;
-    }
-}
-
-EntryOutcome NotedOutcome() {
-    return transferState.noted;
-}
 
 void FinishEntry(EntryOutcome outcome) {
     if (!transferState.progressWindow) {
@@ -128,22 +116,3 @@ void FinishEntry(EntryOutcome outcome) {
     }
 }
 
-void PostOutcome(EntryOutcome outcome) {
-    const WPARAM code = outcome.kind == Outcome::cancelled       ? TR_CANCELLED
-                        : outcome.kind == Outcome::connectFailed ? TR_CONNECT_FAILED
-                                                                 : TR_ENTRY_FAILED;
-    const LPARAM details = static_cast<LPARAM>(outcome.kind) | (static_cast<LPARAM>(outcome.status) << 8) |
-                           (outcome.takeAgain ? 1 << 16 : 0);
-    PostMessage(mainWindow, UM_TRANSFER_DONE, code, details);
-}
-
-EntryOutcome OutcomeFromMessage(WPARAM wParam, LPARAM lParam) {
-    if (lParam != 0) {
-        return EntryOutcome{static_cast<Outcome>(lParam & 0xFF),
-                            static_cast<EntryStatus>((lParam >> 8) & 0xFF), ((lParam >> 16) & 1) != 0};
-    }
-    if (wParam == TR_CANCELLED) {
-        return EntryOutcome{Outcome::cancelled};
-    }
-    return EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED};
-}

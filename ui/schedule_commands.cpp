@@ -1,11 +1,13 @@
-#include "transfer/schedule_commands.h"
+#include "ui/schedule_commands.h"
 
 #include "windows/main_windows.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "transfer/run_commands.h"
-#include "transfer/transfer_state.h"
+#include "entry/transfer_state.h"
 #include "ui/later_dialog.h"
+
+Schedule schedule;
 
 namespace {
 

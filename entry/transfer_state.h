@@ -5,7 +5,7 @@
 
 #include "url/url.h"
 #include "platform/types.h"
-#include "transfer/entry_outcome.h"
+#include "entry/entry_outcome.h"
 
 enum TransferResult : WPARAM {
     TR_CANCELLED = 0,
@@ -61,6 +61,8 @@ struct TransferState {
 };
 
 extern TransferState transferState;
+// A login script is running; the progress window's button stops it.
+extern int16_t scriptRunning;
 
 // Private messages, all posted to the main window.
 constexpr UINT UM_DATA_RECV = 1026;

@@ -1,4 +1,4 @@
-#include "queue/status_words.h"
+#include "entry/status_words.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "transfer/progress_figures.h"
+#include "entry/progress_figures.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/types.h"
-#include "queue/status_words.h"
+#include "entry/status_words.h"
 
 enum class Outcome : int {
     none,           // nothing decided yet: the transfer goes on
@@ -26,11 +26,6 @@ struct EntryOutcome {
 void NoteOutcome(EntryOutcome outcome);
 // What has been noted for the current entry, Outcome::none when nothing.
 EntryOutcome NotedOutcome();
-
-// Sets the entry's status word, writes its log record, removes it from list and file and starts the
-// next step. Outcomes for no entry (one ended already) are dropped; while a Cancel is pending only
-// the cancel counts. A noted outcome takes the place of a failure that does not say why.
-void FinishEntry(EntryOutcome outcome);
 
 // Posts the outcome, for steps that end inside another one's message loop.
 void PostOutcome(EntryOutcome outcome);

@@ -1,0 +1,37 @@
+#include "entry/entry_outcome.h"
+
+#include "entry/transfer_state.h"
+#include "platform/core/user.h"
+#include "windows/main_windows.h"
+
+void NoteOutcome(EntryOutcome outcome) {
+    if (transferState.noted.kind == Outcome::none) {
+        transferState.noted = outcome;
+    } else {
+        transferState.noted.takeAgain = transferState.noted.takeAgain || outcome.takeAgain;
+    }
+}
+
+EntryOutcome NotedOutcome() {
+    return transferState.noted;
+}
+
+void PostOutcome(EntryOutcome outcome) {
+    const WPARAM code = outcome.kind == Outcome::cancelled       ? TR_CANCELLED
+                        : outcome.kind == Outcome::connectFailed ? TR_CONNECT_FAILED
+                                                                 : TR_ENTRY_FAILED;
+    const LPARAM details = static_cast<LPARAM>(outcome.kind) | (static_cast<LPARAM>(outcome.status) << 8) |
+                           (outcome.takeAgain ? 1 << 16 : 0);
+    PostMessage(mainWindow, UM_TRANSFER_DONE, code, details);
+}
+
+EntryOutcome OutcomeFromMessage(WPARAM wParam, LPARAM lParam) {
+    if (lParam != 0) {
+        return EntryOutcome{static_cast<Outcome>(lParam & 0xFF),
+                            static_cast<EntryStatus>((lParam >> 8) & 0xFF), ((lParam >> 16) & 1) != 0};
+    }
+    if (wParam == TR_CANCELLED) {
+        return EntryOutcome{Outcome::cancelled};
+    }
+    return EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED};
+}

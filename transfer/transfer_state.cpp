@@ -1,5 +1,0 @@
-#include "transfer/transfer_state.h"
-#include "transfer/schedule.h"
-
-TransferState transferState;
-Schedule schedule;
