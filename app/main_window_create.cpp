@@ -9,6 +9,8 @@
 #include "queue/queue_file.h"
 #include "entry/transfer_state.h"
 #include "ui/drop_target.h"
+#include "ui/password_dialog.h"
+#include "url/url.h"
 #include "ui/panel_drawing.h"
 
 HINSTANCE appInstance;
@@ -30,6 +32,7 @@ LRESULT OnCreate(HWND hwnd, const CREATESTRUCT* create) {
     appInstance = create->hInstance;
     mainWindowState.menu = settings.WindowMode == 0 ? GetMenu(hwnd) : nullptr;
     BindCtl3d(appInstance);
+    SetPasswordQuestion(AskPassword);
     ReadSystemColours();
     ReadTransferSettings();
     // The running FTP type: downloads replace it with the type of each file's name.

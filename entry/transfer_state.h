@@ -5,6 +5,7 @@
 
 #include "url/url.h"
 #include "platform/types.h"
+#include "settings/transfer_mode.h"
 #include "entry/entry_outcome.h"
 
 enum TransferResult : WPARAM {
@@ -15,7 +16,6 @@ enum TransferResult : WPARAM {
     TR_CLOSE = 4,
 };
 
-enum TransferMode : int16_t { MODE_RECEIVE = 0, MODE_SEND = 1 };
 
 struct TransferState {
     int16_t mode = MODE_RECEIVE;

@@ -6,7 +6,7 @@
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "script/script_file.h"
-#include "ui/password_dialog.h"
+#include "windows/password_dialog_ids.h"
 
 namespace {
 

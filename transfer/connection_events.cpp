@@ -1,7 +1,6 @@
 // The connection's notifications, the connected step, the results of a transfer and the end of a run.
 #include "transfer/connection_events.h"
 
-#include "app/child_windows.h"
 #include "windows/main_windows.h"
 #include "settings/settings.h"
 #include "ftp/ftp_session.h"

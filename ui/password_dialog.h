@@ -3,9 +3,7 @@
 
 #include <string>
 
-constexpr int IDC_PASSWORD = 109;
-constexpr int IDC_PASSWORD_OK = 400;
-constexpr int IDC_PASSWORD_CANCEL = 300;
+#include "windows/password_dialog_ids.h"
 
 // Opens the dialog owned by the main window. 1 with the typed text in `password`; 0 when the user
 // cancels or closes it, and `password` is left alone. OK beeps and keeps the dialog open for an empty

@@ -1,6 +1,5 @@
 #include "ui/toolbar_drawing.h"
 
-#include "app/child_windows.h"
 #include "windows/main_windows.h"
 #include "windows/ui_resources.h"
 #include "platform/core/user.h"

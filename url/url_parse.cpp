@@ -5,7 +5,6 @@
 #include "settings/settings.h"
 #include "url/url.h"
 #include "platform/core/user.h"
-#include "ui/password_dialog.h"
 
 std::string rememberedPassword;
 
@@ -95,6 +94,8 @@ bool take_host_and_port(const std::string& hostPart, ParsedUrl& url) {
     return true;
 }
 
+PasswordQuestion passwordQuestion = nullptr;
+
 int take_missing_password(ParsedUrl& url, bool reusePassword) {
     if (url.urlUser.empty() || !url.urlPassword.empty()) {
         return 0;
@@ -103,7 +104,7 @@ int take_missing_password(ParsedUrl& url, bool reusePassword) {
         url.urlPassword = rememberedPassword;
         return 0;
     }
-    if (AskPassword(url.urlPassword) != 1) {
+    if (!passwordQuestion || passwordQuestion(url.urlPassword) != 1) {
         return -1;
     }
     rememberedPassword = url.urlPassword;
@@ -111,6 +112,10 @@ int take_missing_password(ParsedUrl& url, bool reusePassword) {
 }
 
 }  // namespace
+
+void SetPasswordQuestion(PasswordQuestion question) {
+    passwordQuestion = question;
+}
 
 void SplitUserInfo(std::string& hostPart, std::string& user, std::string& password) {
     size_t at = hostPart.find('@');

@@ -10,3 +10,7 @@ extern HWND queueList;   // the work list, control 14
 extern HWND modeList;    // the mode combo box, control 1110
 extern HWND modeButton;  // toolbar button carrying 2000 or 2003
 extern HWND statusLine;
+
+constexpr int CHILD_WINDOW_COUNT = 13;
+// In creation order: top panel, status line, column header, mode list, queue list, eight buttons.
+extern HWND childWindows[CHILD_WINDOW_COUNT];

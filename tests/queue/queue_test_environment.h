@@ -20,11 +20,14 @@
 #include "platform/kernel/kernel.h"
 #include "platform/testing.h"
 #include "entry/transfer_state.h"
+#include "ui/password_dialog.h"
+#include "url/url.h"
 
 class QueueTestEnvironment : public ::testing::Test {
   protected:
     void SetUp() override {
         platform_reset_for_test();
+        SetPasswordQuestion(AskPassword);  // as the main window does at start-up
         savedSettings_ = settings;
         savedState_ = transferState;
         savedList_ = queueList;

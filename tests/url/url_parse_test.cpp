@@ -158,3 +158,21 @@ TEST(ComposeUrl, writes_empty_password_between_colon_and_at) {
 }
 
 }  // namespace
+
+TEST(UrlPasswordQuestion, a_user_without_password_is_asked_through_the_question_supplied) {
+    SetPasswordQuestion(nullptr);
+    ParsedUrl url;
+    std::string text = "ftp://ann@h/f.zip";
+    EXPECT_EQ(ParseUrl(text, url, false), -1) << "nobody to ask: refused";
+
+    SetPasswordQuestion([](std::string& password) {
+        password = "pw";
+        return 1;
+    });
+    text = "ftp://ann@h/f.zip";
+    EXPECT_EQ(ParseUrl(text, url, false), 0);
+    EXPECT_EQ(url.urlPassword, "pw");
+    EXPECT_EQ(text, "ftp://ann:**@h/f.zip");
+    SetPasswordQuestion(nullptr);
+    rememberedPassword.clear();
+}
