@@ -3,6 +3,7 @@
 set -eu
 cd "$(dirname "$0")"
 ./scripts/ensure-packages check
+./scripts/check-layers
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORBEL_TESTS=ON >/dev/null
 cmake --build build -j "$jobs"

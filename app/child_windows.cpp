@@ -1,12 +1,12 @@
 #include "app/child_windows.h"
 
 #include "app/main_window.h"
-#include "windows/ui_resources.h"
+#include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
-#include "entry/transfer_state.h"
 #include "ui/list_extent.h"
 #include "ui/panel_drawing.h"
+#include "windows/ui_resources.h"
 
 HWND childWindows[CHILD_WINDOW_COUNT];
 HWND topPanel;

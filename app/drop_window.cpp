@@ -2,14 +2,14 @@
 
 #include "app/child_windows.h"
 #include "app/main_window.h"
-#include "settings/settings.h"
-#include "windows/ui_resources.h"
+#include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "queue/queue_file.h"
+#include "settings/settings.h"
 #include "transfer/run_commands.h"
-#include "entry/transfer_state.h"
 #include "ui/toolbar_drawing.h"
+#include "windows/ui_resources.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "url/url.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
 #include "queue/queue_line.h"
 #include "ui/list_extent.h"
 #include "ui/new_dialog.h"
+#include "url/url.h"
 
 namespace {
 

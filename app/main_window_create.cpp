@@ -2,16 +2,16 @@
 #include "app/child_windows.h"
 #include "app/ctl3d_binding.h"
 #include "app/main_window.h"
-#include "settings/settings.h"
-#include "windows/ui_resources.h"
+#include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "queue/queue_file.h"
-#include "entry/transfer_state.h"
+#include "settings/settings.h"
 #include "ui/drop_target.h"
+#include "ui/panel_drawing.h"
 #include "ui/password_dialog.h"
 #include "url/url.h"
-#include "ui/panel_drawing.h"
+#include "windows/ui_resources.h"
 
 HINSTANCE appInstance;
 HWND mainWindow;

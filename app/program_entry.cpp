@@ -2,13 +2,13 @@
 
 #include "app/command_line_urls.h"
 #include "app/main_window.h"
-#include "settings/settings.h"
-#include "windows/ui_resources.h"
+#include "entry/transfer_state.h"
 #include "net/socket_api.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "platform/shell/hand_over.h"
-#include "entry/transfer_state.h"
+#include "settings/settings.h"
+#include "windows/ui_resources.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 #include "app/child_windows.h"
 #include "app/ctl3d_binding.h"
 #include "app/main_window.h"
-#include "windows/ui_resources.h"
+#include "entry/transfer_state.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "transfer/connection_events.h"
 #include "transfer/schedule.h"
-#include "entry/transfer_state.h"
 #include "ui/drop_target.h"
+#include "windows/ui_resources.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "windows/main_windows.h"
+#include "entry/transfer_state.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
-#include "entry/transfer_state.h"
+#include "windows/main_windows.h"
 
 namespace {
 

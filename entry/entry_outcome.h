@@ -1,8 +1,8 @@
 // How the transfer of one entry ended, and the one function that acts on it.
 #pragma once
 
-#include "platform/types.h"
 #include "entry/status_words.h"
+#include "platform/types.h"
 
 enum class Outcome : int {
     none,           // nothing decided yet: the transfer goes on

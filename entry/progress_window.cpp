@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "windows/main_windows.h"
+#include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
-#include "entry/transfer_state.h"
+#include "windows/main_windows.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // done. It is modeless and owned by the main window.
 #pragma once
 
-#include "platform/types.h"
 #include "entry/progress_figures.h"
+#include "platform/types.h"
 
 constexpr int IDC_PROGRESS_FILE_NAME = 10;
 constexpr int IDC_PROGRESS_REMAINING = 11;

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "url/url.h"
+#include "entry/entry_outcome.h"
 #include "platform/types.h"
 #include "settings/transfer_mode.h"
-#include "entry/entry_outcome.h"
+#include "url/url.h"
 
 enum TransferResult : WPARAM {
     TR_CANCELLED = 0,
@@ -15,7 +15,6 @@ enum TransferResult : WPARAM {
     TR_CONNECT_FAILED = 3,
     TR_CLOSE = 4,
 };
-
 
 struct TransferState {
     int16_t mode = MODE_RECEIVE;

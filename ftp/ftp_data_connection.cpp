@@ -1,11 +1,11 @@
 #include "ftp/ftp_data_connection.h"
 
-#include "windows/main_windows.h"
+#include "entry/transfer_state.h"
 #include "ftp/ftp_session.h"
 #include "net/socket_api.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
-#include "entry/transfer_state.h"
+#include "windows/main_windows.h"
 
 namespace {
 

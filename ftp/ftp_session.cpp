@@ -1,12 +1,12 @@
 #include "ftp/ftp_session.h"
 
-#include "settings/settings.h"
-#include "windows/ui_resources.h"
+#include "entry/progress_window.h"
+#include "entry/transfer_state.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
-#include "entry/progress_window.h"
-#include "entry/transfer_state.h"
+#include "settings/settings.h"
+#include "windows/ui_resources.h"
 
 std::string ReplyText;
 

@@ -1,21 +1,20 @@
 #include "ftp/ftp_transfer.h"
 
-#include "settings/settings.h"
-#include "windows/ui_resources.h"
+#include "entry/entry_outcome.h"
+#include "entry/local_names.h"
+#include "entry/progress_window.h"
+#include "entry/transfer_state.h"
 #include "ftp/ftp_data_connection.h"
 #include "ftp/ftp_session.h"
-#include "transfer/download_target.h"
 #include "http/http_request.h"
 #include "http/http_response.h"
-#include "transfer/local_names.h"
 #include "net/data_pumps.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
-#include "entry/entry_outcome.h"
-#include "entry/progress_window.h"
-#include "entry/transfer_state.h"
+#include "settings/settings.h"
+#include "windows/ui_resources.h"
 
 namespace {
 
@@ -63,11 +62,9 @@ int ask_restart() {
     return code < 0 || code >= FTP_FAILURE_CODE ? refused_or_failed(code) : 0;
 }
 
+// A download goes on with its local file, which the transfer prepares once RETR has been accepted.
 int hand_over(FtpDirection direction) {
-    if (direction == FtpDirection::upload) {
-        return StartSend();
-    }
-    return PrepareDownloadTarget() < 0 ? fail(-1) : 0;
+    return direction == FtpDirection::upload ? StartSend() : 0;
 }
 
 std::string remote_name() {
@@ -146,4 +143,8 @@ int StartFtpUpload() {
     SetProgressFileName(StripToFileName(transferState.url.path).c_str());
     SetCursor(uiResources.waitCursor);
     return finish_start(StartFtpTransfer(command, FtpDirection::upload));
+}
+
+int AbandonFtpDownload() {
+    return finish_start(fail(-1));
 }

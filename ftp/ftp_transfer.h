@@ -1,6 +1,6 @@
 // The FTP transfer commands of one file: TYPE, the data connection, REST, RETR or STOR, and the
-// hand-over to the data pumps. The control connection is closed with the data connection at the
-// end of the transfer, without reading the server's last reply and without QUIT.
+// hand-over to the data pumps. A download ends with its data; an upload counts only once its data
+// connection is closed and the server's final reply accepts it. No QUIT is sent.
 #pragma once
 
 #include <string>
@@ -14,7 +14,10 @@ int SendTypeCommand();
 // the connection was lost. Every failure after TYPE first sends "TYPE A N".
 int StartFtpTransfer(const std::string& command, FtpDirection direction);
 
-// The FTP branches of StartDownload and StartUpload: 0, or -1 with the entry marked unless a Cancel
-// or the step that failed has reported it.
+// The FTP branches of StartDownload and StartUpload: 0, or -1 with the entry's cause noted. A
+// download is ready for its local file when this returns 0.
 int StartFtpDownload();
 int StartFtpUpload();
+// The local file of an accepted download could not be prepared: the server is told to go back to its
+// default type, and -1.
+int AbandonFtpDownload();

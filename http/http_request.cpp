@@ -2,11 +2,11 @@
 #include "http/http_request.h"
 #include "http/http_response.h"
 
-#include "settings/settings.h"
-#include "http/base64.h"
-#include "transfer/local_names.h"
-#include "queue/queue_file.h"
+#include "entry/local_names.h"
 #include "entry/transfer_state.h"
+#include "http/base64.h"
+#include "queue/queue_file.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -69,10 +69,6 @@ std::string ComposePutRequest(const ParsedUrl& url, int firewall, LONG contentLe
     return "PUT " + RequestTarget(url, firewall) + " HTTP/1.0\r\n" + host_line(url) +
            "Content-length: " + std::to_string(contentLength) + "\r\n" +
            "Content-Type: Application/Octet-stream\r\n" + authorization_line(url) + "\r\n";
-}
-
-std::string UploadFilePath(const std::string& localDirectory, const std::string& path) {
-    return localDirectory + path.substr(path.rfind('/') + 1);
 }
 
 int BuildGetRequest(std::string& request) {

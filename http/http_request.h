@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "url/url.h"
 #include "platform/types.h"
+#include "url/url.h"
 
 // The path, or with the proxy on and no login script the absolute URL. Bytes that cannot stand in
 // a request line (blanks and control characters) are written as %XX.
@@ -18,9 +18,6 @@ LONG ResumeOffset(int resumeOption, LONG localSize);
 
 std::string ComposeGetRequest(const ParsedUrl& url, int firewall, LONG rangeStart);
 std::string ComposePutRequest(const ParsedUrl& url, int firewall, LONG contentLength);
-
-// The local file of an upload: the entry's directory (ending in '\') and the last segment of the path.
-std::string UploadFilePath(const std::string& localDirectory, const std::string& path);
 
 // Asks for the rest of the local file transferState.localName when it has bytes and the settings
 // resume; sets transferState.resuming, and startPosition when a range is asked. Returns 0.

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "windows/main_windows.h"
-#include "settings/settings.h"
+#include "entry/entry_outcome.h"
+#include "entry/progress_window.h"
+#include "entry/transfer_state.h"
 #include "http/http_header.h"
-#include "url/url.h"
 #include "net/data_pumps.h"
 #include "net/socket_api.h"
 #include "net/waits.h"
@@ -17,9 +17,9 @@
 #include "platform/kernel/kernel.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
-#include "entry/entry_outcome.h"
-#include "entry/progress_window.h"
-#include "entry/transfer_state.h"
+#include "settings/settings.h"
+#include "url/url.h"
+#include "windows/main_windows.h"
 
 namespace {
 

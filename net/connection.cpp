@@ -3,22 +3,25 @@
 
 #include <string>
 
-#include "windows/main_windows.h"
-#include "settings/settings.h"
+#include "entry/entry_outcome.h"
+#include "entry/progress_window.h"
+#include "entry/transfer_state.h"
 #include "net/socket_api.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "queue/queue_line.h"
-#include "transfer/connection_events.h"
-#include "entry/entry_outcome.h"
-#include "entry/progress_window.h"
-#include "entry/transfer_state.h"
+#include "settings/settings.h"
+#include "windows/main_windows.h"
 
 ControlReceiveBuffer controlReceiveBuffer;
 
 namespace {
 
 constexpr uint16_t DEFAULT_RECEIVE_BUFFER = 4096;
+constexpr UINT FIRST_TRANSFER_TIMER = 1;
+constexpr UINT LAST_TRANSFER_TIMER = 28;
+constexpr UINT RECEIVE_LATER_TIMER = 24;
+constexpr UINT SEND_LATER_TIMER = 25;
 
 struct LookupTarget {
     std::string host;
@@ -103,12 +106,11 @@ int StartHostLookup(int bufferSize) {
     if (!target.numeric) {
         SetProgressStatus("Resolving address..");
         start_async_lookup();
-        return 1;
+        return HOST_LOOKUP_STARTED;
     }
     SetProgressStatus("Connecting..");
     transferState.connectPortNetwork = socketApi.htons(transferState.connectPort);
-    ConnectResolvedHost();
-    return 1;
+    return HOST_KNOWN;
 }
 
 void RestartHostLookup(int size) {
@@ -192,4 +194,28 @@ void FreeNetworkBlocks() {
     }
     controlReceiveBuffer = ControlReceiveBuffer{};
     FreeHostEntryBlock();
+}
+
+int CloseTransferSockets() {
+    transferState.busy = 0;
+    if (transferState.protocol == PROTOCOL_FTP) {
+        for (uintptr_t* s : {&transferState.dataSocket, &transferState.listenSocket}) {
+            if (*s) {
+                socketApi.closesocket(*s);
+                *s = 0;
+            }
+        }
+    } else {
+        transferState.dataSocket = 0;  // the control socket itself, closed below
+    }
+    CloseControlSocket();
+    if (transferState.connected) {
+        transferState.connected = 0;
+        for (UINT id = FIRST_TRANSFER_TIMER; id <= LAST_TRANSFER_TIMER; ++id) {
+            if (id != RECEIVE_LATER_TIMER && id != SEND_LATER_TIMER) {
+                KillTimer(mainWindow, id);
+            }
+        }
+    }
+    return 0;
 }

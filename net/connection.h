@@ -19,11 +19,17 @@ extern ControlReceiveBuffer controlReceiveBuffer;
 
 constexpr int HOST_ENTRY_BLOCK_SIZE = 1024;
 
+// HOST_KNOWN for an address written as numbers, which may be connected to straight away; else the
+// answer comes as UM_HOST_FOUND.
+constexpr int HOST_LOOKUP_STARTED = 1;
+constexpr int HOST_KNOWN = 2;
 int StartHostLookup(int bufferSize);
 void RestartHostLookup(int size);
 int CreateControlSocket();
 int ConnectControlSocket();
 int OpenReceiveBuffer();
 void CloseControlSocket();
+// The data, listen and control sockets of the transfer, and its timers but the schedule's. 0.
+int CloseTransferSockets();
 void FreeHostEntryBlock();
 void FreeNetworkBlocks();  // at shutdown: the receive buffer and the lookup's block

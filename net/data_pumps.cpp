@@ -1,20 +1,18 @@
 #include "net/data_pumps.h"
+#include "net/connection.h"
 
 #include <cstdio>
 #include <string>
 
-#include "windows/main_windows.h"
-#include "http/http_header.h"
-#include "http/http_request.h"
-#include "transfer/local_names.h"
+#include "entry/local_names.h"
+#include "entry/progress_window.h"
+#include "entry/transfer_state.h"
 #include "net/socket_api.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "queue/queue_file.h"
-#include "transfer/connection_events.h"
-#include "entry/progress_window.h"
-#include "entry/transfer_state.h"
+#include "windows/main_windows.h"
 
 DataBuffer dataBuffer;
 
@@ -54,13 +52,6 @@ UINT read_chunk(HFILE file) {
         return LFILE_ERROR;
     }
     return _lread(file, dataBuffer.bytes, UPLOAD_CHUNK_SIZE);
-}
-
-// The end of the file: the server's answer decides, and a redirection stored nothing.
-int end_upload() {
-    const int answer = FinishSend();
-    CloseTransferSockets();
-    return answer < 0 || answer == HTTP_REDIRECTED ? PUMP_FAILED : PUMP_DONE;
 }
 
 // A fast peer never makes the socket run dry, so a notification hands the queue back after this many
@@ -140,7 +131,7 @@ int SendData() {
             return PUMP_FAILED;
         }
         if (count == 0) {
-            return end_upload();
+            return PUMP_SENT;
         }
         // A chunk sent in part goes on from the first byte not sent, read again from the file.
         const int sent = SendChunk(transferState.dataSocket, reinterpret_cast<const char*>(dataBuffer.bytes),

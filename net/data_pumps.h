@@ -14,6 +14,7 @@ constexpr int UPLOAD_CHUNK_SIZE = 1024;
 // The results of ReceiveData and SendData.
 constexpr int PUMP_DONE = 0;         // all data moved, sockets closed
 constexpr int PUMP_WAIT = 1;         // nothing more for now: wait for the next notification
+constexpr int PUMP_SENT = 2;         // the whole file has gone out: the server's answer decides (uploads)
 constexpr int PUMP_SOCKET_GONE = 3;  // dataSocket is no longer a socket (downloads only)
 constexpr int PUMP_FAILED = -1;      // cancelled, a network error, or the local file failed
 
@@ -25,9 +26,6 @@ struct DataBuffer {
 };
 extern DataBuffer dataBuffer;
 
-// Arms the download (FD_READ and FD_CLOSE of dataSocket on UM_DATA_RECV) and runs it once
-// straight away, handing a final result to the completion. Returns 0.
-int StartReceive();
 // A failure to open, position or write the local file shows "File write error" and fails.
 int ReceiveData();
 
@@ -40,6 +38,3 @@ int SendData();
 
 // The bytes that send accepted, 0 when nothing could be sent now, -1 when the connection is gone.
 int SendChunk(SOCKET socket, const char* buffer, int length);
-
-// The server's answer to an upload sent as an HTTP request (ReceiveHttpResponse), else 0.
-int FinishSend();

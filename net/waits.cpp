@@ -1,10 +1,10 @@
 #include "net/waits.h"
 
+#include "entry/transfer_state.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
 #include "platform/core/input_sources.h"
 #include "platform/core/user.h"
-#include "entry/transfer_state.h"
 
 namespace {
 

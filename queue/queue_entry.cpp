@@ -1,12 +1,12 @@
 #include "queue/queue_line.h"
 
-#include "windows/main_windows.h"
-#include "settings/settings.h"
+#include "entry/transfer_state.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "queue/queue_file.h"
-#include "entry/transfer_state.h"
+#include "settings/settings.h"
+#include "windows/main_windows.h"
 
 namespace {
 

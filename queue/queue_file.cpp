@@ -1,10 +1,10 @@
 #include "queue/queue_file.h"
 
-#include "settings/settings.h"
+#include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "queue/queue_line.h"
-#include "entry/transfer_state.h"
+#include "settings/settings.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "url/url.h"
 #include "entry/status_words.h"
+#include "url/url.h"
 
 namespace {
 

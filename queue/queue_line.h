@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "url/url.h"
-#include "platform/kernel/kernel.h"
 #include "entry/status_words.h"
+#include "platform/kernel/kernel.h"
+#include "url/url.h"
 
 // ReadFileLine takes at most 1023 bytes per line, so a record keeps at most 1021 before its CR LF.
 constexpr size_t MAX_QUEUE_LINE = 1023;

@@ -1,11 +1,11 @@
 #include <vector>
 
-#include "windows/main_windows.h"
-#include "url/url.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
+#include "url/url.h"
+#include "windows/main_windows.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "script/script_file.h"
 
-#include "url/url.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
+#include "url/url.h"
 
 namespace {
 

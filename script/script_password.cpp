@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "windows/main_windows.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "script/script_file.h"
+#include "windows/main_windows.h"
 #include "windows/password_dialog_ids.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "url/url.h"
 #include "platform/types.h"
+#include "url/url.h"
 
 // Fills in the first "$PASS", "$SITE" and "$PORT" of `text` as written (upper case), so a value
 // filled in is never searched for another placeholder. The password is asked for with `owner` only

@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "settings/settings.h"
+#include "entry/transfer_state.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "script/script_file.h"
 #include "script/script_line.h"
 #include "script/script_placeholders.h"
 #include "script/script_wait.h"
-#include "entry/transfer_state.h"
-
+#include "settings/settings.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "script/script_syntax.h"
 
+#include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "script/script_file.h"
 #include "script/script_line.h"
-#include "entry/transfer_state.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "script/script_wait.h"
 
+#include "entry/transfer_state.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "script/script_match.h"
 #include "script/script_run.h"
-#include "entry/transfer_state.h"
 
 namespace {
 

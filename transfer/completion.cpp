@@ -1,17 +1,19 @@
 // The end of an entry's data transfer: logged and removed when it succeeded, marked when not, and
 // the walk goes on or the run shows "Done".
 #include "transfer/completion.h"
+#include "net/connection.h"
 
-#include "windows/main_windows.h"
+#include "entry/progress_window.h"
+#include "entry/transfer_state.h"
 #include "net/data_pumps.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/winsock/winsock.h"
 #include "transfer/connection_events.h"
 #include "transfer/finish_entry.h"
-#include "entry/progress_window.h"
+#include "transfer/pump_completion.h"
 #include "transfer/run_commands.h"
-#include "entry/transfer_state.h"
+#include "windows/main_windows.h"
 
 namespace {
 
@@ -112,7 +114,7 @@ void OnDataSend(LPARAM event) {
         CompleteTransfer(1);
         return;
     }
-    const int result = SendData();
+    const int result = SendFile();
     if (result == PUMP_FAILED) {
         CompleteTransfer(1);
     } else if (result != PUMP_WAIT) {

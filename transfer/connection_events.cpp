@@ -1,26 +1,21 @@
 // The connection's notifications, the connected step, the results of a transfer and the end of a run.
 #include "transfer/connection_events.h"
 
-#include "windows/main_windows.h"
-#include "settings/settings.h"
+#include "entry/progress_window.h"
+#include "entry/transfer_state.h"
 #include "ftp/ftp_session.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
 #include "platform/core/user.h"
 #include "queue/queue_line.h"
 #include "script/script_run.h"
+#include "settings/settings.h"
 #include "transfer/finish_entry.h"
-#include "entry/progress_window.h"
 #include "transfer/run_commands.h"
 #include "transfer/transfer_start.h"
-#include "entry/transfer_state.h"
+#include "windows/main_windows.h"
 
 namespace {
-
-constexpr UINT FIRST_TRANSFER_TIMER = 1;
-constexpr UINT LAST_TRANSFER_TIMER = 28;
-constexpr UINT RECEIVE_LATER_TIMER = 24;
-constexpr UINT SEND_LATER_TIMER = 25;
 
 void post_connect_failed(EntryStatus status) {
     PostOutcome(EntryOutcome{Outcome::connectFailed, status});
@@ -179,28 +174,4 @@ void EndRun() {
         transferState.lookupTask = 0;
     }
     transferState.dataConnectFailed = 1;
-}
-
-int CloseTransferSockets() {
-    transferState.busy = 0;
-    if (transferState.protocol == PROTOCOL_FTP) {
-        for (uintptr_t* s : {&transferState.dataSocket, &transferState.listenSocket}) {
-            if (*s) {
-                socketApi.closesocket(*s);
-                *s = 0;
-            }
-        }
-    } else {
-        transferState.dataSocket = 0;  // the control socket itself, closed below
-    }
-    CloseControlSocket();
-    if (transferState.connected) {
-        transferState.connected = 0;
-        for (UINT id = FIRST_TRANSFER_TIMER; id <= LAST_TRANSFER_TIMER; ++id) {
-            if (id != RECEIVE_LATER_TIMER && id != SEND_LATER_TIMER) {
-                KillTimer(mainWindow, id);
-            }
-        }
-    }
-    return 0;
 }

@@ -10,4 +10,3 @@ void OnDataEvent(WPARAM socket, LPARAM event);
 int AfterConnect();
 void OnTransferDone(WPARAM code, LPARAM details);
 void EndRun();
-int CloseTransferSockets();

@@ -2,22 +2,23 @@
 
 #include <string>
 
-#include "windows/main_windows.h"
-#include "settings/settings.h"
+#include "entry/entry_outcome.h"
+#include "entry/local_names.h"
+#include "entry/progress_window.h"
+#include "entry/transfer_state.h"
 #include "ftp/announced_size.h"
 #include "ftp/ftp_session.h"
 #include "http/http_header.h"
 #include "http/http_response.h"
-#include "transfer/local_names.h"
 #include "net/data_pumps.h"
 #include "net/socket_api.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
-#include "entry/entry_outcome.h"
-#include "entry/progress_window.h"
-#include "entry/transfer_state.h"
+#include "settings/settings.h"
+#include "transfer/pump_completion.h"
+#include "windows/main_windows.h"
 
 namespace {
 

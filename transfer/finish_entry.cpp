@@ -115,4 +115,3 @@ void FinishEntry(EntryOutcome outcome) {
             return;
     }
 }
-

@@ -1,17 +1,18 @@
 // The walk step: find the next entry of the run, read and check its URL, and start on it.
 #include <string>
 
-#include "windows/main_windows.h"
-#include "url/url.h"
+#include "entry/progress_window.h"
+#include "entry/status_words.h"
+#include "entry/transfer_state.h"
 #include "net/connection.h"
 #include "platform/core/user.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
-#include "entry/status_words.h"
+#include "transfer/connection_events.h"
 #include "transfer/finish_entry.h"
-#include "entry/progress_window.h"
 #include "transfer/run_commands.h"
-#include "entry/transfer_state.h"
+#include "url/url.h"
+#include "windows/main_windows.h"
 
 namespace {
 
@@ -101,5 +102,7 @@ void StartNextEntry() {
     transferState.fileSize = 0;
     transferState.percentDone = 0;
     SetProgressFileName("");
-    StartHostLookup(HOST_ENTRY_BLOCK_SIZE);
+    if (StartHostLookup(HOST_ENTRY_BLOCK_SIZE) == HOST_KNOWN) {
+        ConnectResolvedHost();
+    }
 }

@@ -1,10 +1,10 @@
 #include "transfer/run_commands.h"
 
-#include "windows/main_windows.h"
+#include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/shell/shell.h"
 #include "queue/queue_file.h"
-#include "entry/transfer_state.h"
+#include "windows/main_windows.h"
 
 namespace {
 

@@ -2,19 +2,19 @@
 
 #include <string>
 
-#include "settings/settings.h"
-#include "windows/ui_resources.h"
+#include "entry/entry_outcome.h"
+#include "entry/local_names.h"
+#include "entry/progress_window.h"
+#include "entry/transfer_state.h"
 #include "ftp/ftp_transfer.h"
-#include "transfer/download_target.h"
 #include "http/http_request.h"
-#include "transfer/local_names.h"
 #include "net/data_pumps.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "queue/queue_line.h"
-#include "entry/entry_outcome.h"
-#include "entry/progress_window.h"
-#include "entry/transfer_state.h"
+#include "settings/settings.h"
+#include "transfer/download_target.h"
+#include "windows/ui_resources.h"
 
 namespace {
 
@@ -44,7 +44,10 @@ void prepare_http_request() {
 
 int StartDownload() {
     if (!speaks_http()) {
-        return StartFtpDownload();
+        if (StartFtpDownload() < 0) {
+            return -1;
+        }
+        return PrepareDownloadTarget() < 0 ? AbandonFtpDownload() : 0;
     }
     prepare_http_request();
     std::string request;

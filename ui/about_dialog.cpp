@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "windows/main_windows.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
+#include "windows/main_windows.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "windows/main_windows.h"
-#include "settings/settings.h"
-#include "windows/ui_resources.h"
+#include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
-#include "entry/transfer_state.h"
+#include "settings/settings.h"
 #include "ui/panel_drawing.h"
+#include "windows/main_windows.h"
+#include "windows/ui_resources.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <string>
 
-#include "windows/main_windows.h"
-#include "url/url.h"
+#include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "queue/queue_line.h"
-#include "entry/transfer_state.h"
 #include "ui/list_extent.h"
+#include "url/url.h"
+#include "windows/main_windows.h"
 
 namespace {
 

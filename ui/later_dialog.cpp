@@ -5,14 +5,14 @@
 #include <optional>
 #include <string>
 
-#include "windows/main_windows.h"
-#include "settings/settings.h"
+#include "entry/transfer_state.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
+#include "settings/settings.h"
 #include "ui/schedule_commands.h"
-#include "entry/transfer_state.h"
+#include "windows/main_windows.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "windows/ui_resources.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
+#include "windows/ui_resources.h"
 
 // Every line is measured on every call; no width is kept between calls.
 void SetListExtent(HWND list, bool plain) {

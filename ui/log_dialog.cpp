@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "windows/main_windows.h"
-#include "settings/settings.h"
-#include "transfer/local_names.h"
+#include "entry/local_names.h"
+#include "entry/transfer_state.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
 #include "queue/transfer_log.h"
-#include "entry/transfer_state.h"
+#include "settings/settings.h"
 #include "ui/list_extent.h"
+#include "windows/main_windows.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include "ui/new_dialog.h"
 
-#include "windows/main_windows.h"
-#include "settings/settings.h"
-#include "url/url.h"
+#include "entry/transfer_state.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
-#include "entry/transfer_state.h"
+#include "settings/settings.h"
+#include "url/url.h"
+#include "windows/main_windows.h"
 
 std::string targetUrl;
 

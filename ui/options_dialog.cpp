@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "windows/main_windows.h"
-#include "settings/settings.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
+#include "settings/settings.h"
+#include "windows/main_windows.h"
 
 namespace {
 

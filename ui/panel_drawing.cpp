@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "windows/ui_resources.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
+#include "windows/ui_resources.h"
 
 // "MS Sans Serif" bold at 8 points of the screen's resolution.
 void CreateListFont() {

@@ -1,8 +1,8 @@
 #include "ui/password_dialog.h"
 
-#include "windows/main_windows.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
+#include "windows/main_windows.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include <cstring>
 #include <string>
 
-#include "windows/main_windows.h"
-#include "url/url.h"
+#include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
 #include "queue/queue_line.h"
-#include "entry/transfer_state.h"
 #include "ui/list_extent.h"
 #include "ui/new_dialog.h"
+#include "url/url.h"
+#include "windows/main_windows.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "ui/schedule_commands.h"
 
-#include "windows/main_windows.h"
+#include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "transfer/run_commands.h"
-#include "entry/transfer_state.h"
 #include "ui/later_dialog.h"
+#include "windows/main_windows.h"
 
 Schedule schedule;
 

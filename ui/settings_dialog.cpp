@@ -4,17 +4,17 @@
 #include <iterator>
 #include <string>
 
-#include "windows/main_windows.h"
-#include "settings/settings.h"
-#include "url/url.h"
+#include "entry/transfer_state.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
 #include "script/script_file.h"
 #include "script/script_syntax.h"
-#include "entry/transfer_state.h"
+#include "settings/settings.h"
 #include "ui/options_dialog.h"
+#include "url/url.h"
+#include "windows/main_windows.h"
 
 namespace {
 

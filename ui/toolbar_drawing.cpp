@@ -1,12 +1,12 @@
 #include "ui/toolbar_drawing.h"
 
-#include "windows/main_windows.h"
-#include "windows/ui_resources.h"
+#include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "transfer/run_commands.h"
-#include "entry/transfer_state.h"
 #include "ui/command_help.h"
+#include "windows/main_windows.h"
+#include "windows/ui_resources.h"
 
 namespace {
 

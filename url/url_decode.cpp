@@ -1,7 +1,7 @@
 // Percent-decoding of the parts of a URL that go to the origin server.
 #include "settings/settings.h"
-#include "url/url.h"
 #include "settings/transfer_mode.h"
+#include "url/url.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/core/user.h"
 #include "settings/settings.h"
 #include "url/url.h"
-#include "platform/core/user.h"
 
 std::string rememberedPassword;
 

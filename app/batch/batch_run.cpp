@@ -6,6 +6,7 @@
 #include "app/batch/run_watcher.h"
 #include "app/main_window.h"
 #include "app/program_entry.h"
+#include "entry/transfer_state.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/headless/scripted_user.h"
@@ -13,7 +14,6 @@
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
 #include "transfer/run_commands.h"
-#include "entry/transfer_state.h"
 #include "ui/new_dialog.h"
 #include "ui/password_dialog.h"
 

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "entry/progress_window.h"
+#include "entry/transfer_state.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/headless/terminal.h"
 #include "platform/kernel/kernel.h"
-#include "entry/progress_window.h"
 #include "transfer/run_commands.h"
-#include "entry/transfer_state.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "entry/progress_window.h"
 #include "ftp/ftp_session.h"
 #include "net/waits.h"
 #include "tests/net/loopback_fixture.h"
 #include "transfer/connection_events.h"
-#include "entry/progress_window.h"
 
 class ScriptedServer {
   public:

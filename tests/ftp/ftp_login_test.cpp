@@ -2,8 +2,8 @@
 // afresh from the profile, the replies that refuse it, and the cases with no FTP login at all.
 #include <gtest/gtest.h>
 
-#include "settings/settings.h"
 #include "ftp/ftp_session.h"
+#include "settings/settings.h"
 #include "tests/ftp/ftp_control_fixture.h"
 #include "tests/support/temp_folder.h"
 

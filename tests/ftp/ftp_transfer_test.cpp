@@ -2,8 +2,8 @@
 // declines a step that the real test servers never decline.
 #include <gtest/gtest.h>
 
-#include "settings/settings.h"
 #include "ftp/ftp_transfer.h"
+#include "settings/settings.h"
 #include "tests/ftp/ftp_control_fixture.h"
 #include "tests/support/temp_folder.h"
 

@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
-#include "settings/settings.h"
+#include "entry/transfer_state.h"
 #include "http/base64.h"
 #include "http/http_request.h"
 #include "platform/kernel/kernel.h"
+#include "settings/settings.h"
 #include "tests/support/temp_folder.h"
-#include "entry/transfer_state.h"
 
 namespace {
 

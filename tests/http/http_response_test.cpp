@@ -1,11 +1,11 @@
 // Answers that replace or end an entry, from a server on loopback that always says the same.
 #include <gtest/gtest.h>
 
+#include "entry/progress_window.h"
 #include "platform/core/text_access.h"
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/canned_http_server.h"
-#include "entry/progress_window.h"
 #include "transfer/run_commands.h"
 
 namespace {

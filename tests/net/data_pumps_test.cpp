@@ -1,5 +1,6 @@
 // The data pumps on loopback: the download into the local file, the upload from it.
 #include "net/data_pumps.h"
+#include "net/connection.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -10,11 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "settings/settings.h"
+#include "entry/progress_window.h"
 #include "queue/queue_line.h"
+#include "settings/settings.h"
 #include "tests/net/loopback_fixture.h"
 #include "tests/support/temp_folder.h"
-#include "entry/progress_window.h"
+#include "transfer/pump_completion.h"
 
 namespace {
 
@@ -243,7 +245,7 @@ TEST_F(DataPumpsTest, a_chunk_sent_in_part_goes_on_from_the_first_byte_not_sent)
         calls.push_back(Call{length, buffer[0]});
         return SocketSpy::realSend(s, buffer, calls.size() == 1 ? 300 : length, 0);
     };
-    EXPECT_EQ(SendData(), PUMP_DONE);
+    EXPECT_EQ(SendFile(), PUMP_DONE);
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls[0].length, UPLOAD_CHUNK_SIZE);
     EXPECT_EQ(calls[1].length, UPLOAD_CHUNK_SIZE) << "read again from the file at the new position";
@@ -259,7 +261,7 @@ TEST_F(DataPumpsTest, an_empty_file_sends_nothing_and_ends_at_once) {
         ++sends;
         return SocketSpy::realSend(s, buffer, length, 0);
     };
-    EXPECT_EQ(SendData(), PUMP_DONE);
+    EXPECT_EQ(SendFile(), PUMP_DONE);
     EXPECT_EQ(sends, 0);
     EXPECT_EQ(transferState.dataSocket, 0u);
     EXPECT_EQ(peer_read_to_end(), "");
@@ -273,7 +275,7 @@ TEST_F(DataPumpsTest, an_upload_larger_than_the_socket_buffers_resumes_on_each_f
     std::string arrived;
     int waits = 0;
     int result;
-    while ((result = SendData()) == PUMP_WAIT && waits < 10000) {
+    while ((result = SendFile()) == PUMP_WAIT && waits < 10000) {
         ++waits;
         const size_t before = count_seen(UM_DATA_SEND, FD_WRITE);
         ASSERT_TRUE(pump_until([&] {
@@ -294,7 +296,7 @@ TEST_F(DataPumpsTest, a_local_file_gone_before_sending_fails_with_file_open_erro
     OpenProgressWindow();
     open_upload("data");
     ASSERT_TRUE(RemoveFile(local().c_str()));
-    EXPECT_EQ(SendData(), PUMP_FAILED);
+    EXPECT_EQ(SendFile(), PUMP_FAILED);
     EXPECT_EQ(status_text(), "File open error");
 }
 
@@ -325,7 +327,7 @@ TEST_F(DataPumpsTest, an_http_upload_counts_as_sent_only_when_the_server_accepts
         open_upload("body");
         transferState.controlSocket = data;
         peer_send(peer, c.answer);
-        EXPECT_EQ(SendData(), c.result);
+        EXPECT_EQ(SendFile(), c.result);
         EXPECT_EQ(peer_read_to_end(), "body");
         EXPECT_EQ(transferState.controlSocket, 0u) << "the request's connection is closed";
     }
@@ -336,7 +338,7 @@ TEST_F(DataPumpsTest, a_reset_connection_fails_the_upload) {
     open_upload(pattern(256 * 1024));
     closesocket(peer);
     int result = PUMP_WAIT;
-    ASSERT_TRUE(pump_until([&] { return (result = SendData()) != PUMP_WAIT; }));
+    ASSERT_TRUE(pump_until([&] { return (result = SendFile()) != PUMP_WAIT; }));
     EXPECT_EQ(result, PUMP_FAILED);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "entry/transfer_state.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
 #include "platform/core/input_sources.h"
@@ -18,7 +19,6 @@
 #include "platform/kernel/kernel.h"
 #include "platform/testing.h"
 #include "platform/winsock/winsock.h"
-#include "entry/transfer_state.h"
 
 struct SeenMessage {
     UINT message;

@@ -1,15 +1,16 @@
 // The waits: one message per step, the control connection's byte reader, sending a whole buffer,
 // the timed pause.
 #include "net/waits.h"
+#include "net/connection.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "entry/progress_window.h"
 #include "platform/core/user.h"
 #include "tests/net/loopback_fixture.h"
-#include "entry/progress_window.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Adding an entry keeps the list and the queue file parallel, also when the file refuses it.
 #include <gtest/gtest.h>
 
-#include "url/url.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
+#include "url/url.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "queue/queue_line.h"
 #include "entry/status_words.h"
+#include "queue/queue_line.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "url/url.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
 #include "tests/queue/queue_test_environment.h"
 #include "ui/password_dialog.h"
+#include "url/url.h"
 
 namespace {
 

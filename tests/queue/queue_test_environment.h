@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "settings/settings.h"
+#include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/headless/scripted_user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/testing.h"
-#include "entry/transfer_state.h"
+#include "settings/settings.h"
 #include "ui/password_dialog.h"
 #include "url/url.h"
 

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "settings/settings.h"
+#include "entry/progress_window.h"
 #include "net/waits.h"
 #include "platform/headless/scripted_user.h"
 #include "script/script_run.h"
 #include "script/script_wait.h"
+#include "settings/settings.h"
 #include "tests/net/loopback_fixture.h"
 #include "tests/support/temp_folder.h"
-#include "entry/progress_window.h"
 
 // Once `expect` has arrived (after what the steps before took), `answer` goes out piece by piece.
 struct ProxyStep {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/headless/scripted_user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/testing.h"
 #include "tests/support/temp_folder.h"
-#include "entry/transfer_state.h"
 
 namespace {
 

@@ -10,8 +10,7 @@
 
 #include "app/main_window.h"
 #include "app/program_entry.h"
-#include "settings/settings.h"
-#include "windows/ui_resources.h"
+#include "entry/transfer_state.h"
 #include "platform/core/input_sources.h"
 #include "platform/core/user.h"
 #include "platform/headless/scripted_user.h"
@@ -19,9 +18,10 @@
 #include "platform/testing.h"
 #include "platform/winsock/winsock.h"
 #include "queue/queue_line.h"
+#include "settings/settings.h"
 #include "tests/support/temp_folder.h"
 #include "transfer/schedule.h"
-#include "entry/transfer_state.h"
+#include "windows/ui_resources.h"
 
 class AppFixture : public ::testing::Test {
   protected:

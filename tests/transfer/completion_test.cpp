@@ -1,11 +1,11 @@
 // The end of a download as the notifications of its data socket bring it, on a loopback pair.
 #include <gtest/gtest.h>
 
+#include "entry/progress_window.h"
 #include "net/socket_api.h"
 #include "platform/core/text_access.h"
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
-#include "entry/progress_window.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // What an entry's outcome does to the list, the queue file, the log and the walk.
 #include <gtest/gtest.h>
 
+#include "entry/progress_window.h"
 #include "platform/core/text_access.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
 #include "transfer/finish_entry.h"
-#include "entry/progress_window.h"
 
 namespace {
 

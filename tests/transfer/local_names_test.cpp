@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "settings/settings.h"
-#include "transfer/local_names.h"
-#include "platform/kernel/kernel.h"
-#include "tests/support/temp_folder.h"
+#include "entry/local_names.h"
 #include "entry/transfer_state.h"
+#include "platform/kernel/kernel.h"
+#include "settings/settings.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "entry/progress_window.h"
+#include "entry/transfer_state.h"
 #include "platform/core/resource_types.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
@@ -12,8 +14,6 @@
 #include "platform/headless/scripted_user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/testing.h"
-#include "entry/progress_window.h"
-#include "entry/transfer_state.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "entry/progress_window.h"
 #include "platform/core/controls/controls.h"
 #include "platform/core/text_access.h"
 #include "tests/support/app_fixture.h"
-#include "entry/progress_window.h"
 #include "transfer/run_commands.h"
 #include "ui/later_dialog.h"
 

@@ -1,9 +1,9 @@
 // The user cancels the run while the walk asks for an entry's password.
 #include <gtest/gtest.h>
 
+#include "entry/progress_window.h"
 #include "platform/core/text_access.h"
 #include "tests/support/app_fixture.h"
-#include "entry/progress_window.h"
 #include "transfer/run_commands.h"
 #include "ui/password_dialog.h"
 

@@ -7,12 +7,12 @@
 
 #include "app/child_windows.h"
 #include "app/drop_window.h"
+#include "entry/transfer_state.h"
 #include "platform/core/controls/controls.h"
 #include "platform/core/text_access.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_window.h"
 #include "tests/support/app_fixture.h"
-#include "entry/transfer_state.h"
 
 namespace {
 

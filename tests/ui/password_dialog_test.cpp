@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "url/url.h"
 #include "tests/queue/queue_test_environment.h"
 #include "ui/password_dialog.h"
+#include "url/url.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
-#include "url/url.h"
 #include "platform/core/text_access.h"
 #include "platform/core/window_internal.h"
 #include "tests/support/app_fixture.h"
+#include "url/url.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "entry/transfer_state.h"
 #include "settings/settings.h"
 #include "url/url.h"
-#include "entry/transfer_state.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "url/url.h"
 #include "platform/core/messages.h"
 #include "platform/headless/scripted_user.h"
 #include "platform/testing.h"
+#include "url/url.h"
 
 namespace {
 

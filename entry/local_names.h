@@ -27,3 +27,6 @@ LONG LocalFileSize(const std::string& name);
 
 // What follows the last ':', '\' or '/' of the text; all of it when it has none.
 std::string StripToFileName(std::string_view text);
+
+// The local file of an upload: the entry's directory (ending in '\') and the last segment of the path.
+std::string UploadFilePath(const std::string& localDirectory, const std::string& path);

@@ -1,11 +1,11 @@
 // Short names, transfer types and the sizes of local files.
-#include "transfer/local_names.h"
+#include "entry/local_names.h"
 
 #include <algorithm>
 
-#include "settings/settings.h"
-#include "platform/kernel/kernel.h"
 #include "entry/transfer_state.h"
+#include "platform/kernel/kernel.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -59,4 +59,8 @@ LONG LocalFileSize(const std::string& name) {
 std::string StripToFileName(std::string_view text) {
     size_t separator = text.find_last_of(":\\/");
     return std::string(separator == std::string_view::npos ? text : text.substr(separator + 1));
+}
+
+std::string UploadFilePath(const std::string& localDirectory, const std::string& path) {
+    return localDirectory + path.substr(path.rfind('/') + 1);
 }

@@ -1,13 +1,13 @@
-// Where the pumps hand over to other steps: the first result of a download to the completion, the
-// end of an HTTP upload to the response reader.
-#include "windows/main_windows.h"
+#include "transfer/pump_completion.h"
+#include "entry/transfer_state.h"
 #include "ftp/ftp_session.h"
+#include "http/http_header.h"
 #include "http/http_response.h"
 #include "net/connection.h"
 #include "net/data_pumps.h"
 #include "net/socket_api.h"
 #include "transfer/completion.h"
-#include "entry/transfer_state.h"
+#include "windows/main_windows.h"
 
 int StartReceive() {
     transferState.percentDone = 0;
@@ -27,6 +27,8 @@ int StartReceive() {
 // An FTP server stores the file only once it has read the data connection to its end; closing the
 // control connection before its final reply may make it throw the tail away. So the data connection
 // is closed first and the reply awaited: an upload counts only when the server confirms it.
+namespace {
+
 int finish_ftp_upload() {
     if (transferState.dataSocket) {
         socketApi.closesocket(transferState.dataSocket);
@@ -39,6 +41,18 @@ int finish_ftp_upload() {
     return code < 0 || code >= 400 ? -1 : 0;
 }
 
+}  // namespace
+
 int FinishSend() {
     return transferState.protocol == PROTOCOL_HTTP ? ReceiveHttpResponse() : finish_ftp_upload();
+}
+
+int SendFile() {
+    const int result = SendData();
+    if (result != PUMP_SENT) {
+        return result;
+    }
+    const int answer = FinishSend();
+    CloseTransferSockets();
+    return answer < 0 || answer == HTTP_REDIRECTED ? PUMP_FAILED : PUMP_DONE;
 }

@@ -1,0 +1,15 @@
+// Where the pumps hand over to other steps: the first result of a download to the completion, the
+// end of an upload to the server's answer.
+#pragma once
+
+// Arms the download (FD_READ and FD_CLOSE of dataSocket on UM_DATA_RECV) and runs it once
+// straight away, handing a final result to the completion. Returns 0.
+int StartReceive();
+
+// The server's answer to an upload sent as an HTTP request (ReceiveHttpResponse), else the FTP
+// server's final reply: 0 or a positive answer when it took the file, negative when not.
+int FinishSend();
+
+// SendData, and at the end of the file the server's answer, which decides: PUMP_DONE, PUMP_WAIT or
+// PUMP_FAILED. A redirection stored nothing.
+int SendFile();
