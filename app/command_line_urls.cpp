@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "app/main_window.h"
-#include "app/settings.h"
-#include "http/url.h"
+#include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "queue/queue_line.h"
+#include "settings/settings.h"
 #include "transfer/run_commands.h"
-#include "transfer/transfer_state.h"
+#include "url/url.h"
 
 namespace {
 
