@@ -57,9 +57,9 @@ int login_step(const std::string& line, const char* status) {
     return code >= FTP_FAILURE_CODE ? -1 : 0;
 }
 
-// Behind an HTTP-style proxy (no FTP login script there) the FTP URL goes out as an HTTP request.
+// An FTP URL behind an HTTP-style proxy speaks HTTP, as the walk decided.
 bool goes_to_ftp_server() {
-    return transferState.protocol == PROTOCOL_FTP && !(settings.Firewall && !settings.UseFTPScript);
+    return transferState.protocol == PROTOCOL_FTP;
 }
 
 int log_in() {

@@ -8,6 +8,7 @@
 #include "platform/core/user.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
+#include "settings/settings.h"
 #include "transfer/connection_events.h"
 #include "transfer/finish_entry.h"
 #include "transfer/run_commands.h"
@@ -15,6 +16,13 @@
 #include "windows/main_windows.h"
 
 namespace {
+
+// FTP URLs go to an HTTP-style proxy as HTTP requests when no FTP login script runs there; the
+// protocol code only reads the decision.
+int16_t wire_protocol(const ParsedUrl& url) {
+    const bool viaHttpProxy = url.protocol == PROTOCOL_FTP && settings.Firewall && !settings.UseFTPScript;
+    return viaHttpProxy ? static_cast<int16_t>(PROTOCOL_HTTP) : url.protocol;
+}
 
 void post_end_of_list() {
     PostMessage(mainWindow, UM_TRANSFER_DONE, TR_END_OF_LIST, 0);
@@ -42,7 +50,7 @@ bool take_entry() {
     if (ParseUrl(text, transferState.url, false) < 0) {
         return false;
     }
-    transferState.protocol = transferState.url.protocol;
+    transferState.protocol = wire_protocol(transferState.url);
     // A URL whose escapes do not decode is reported like one that does not parse, so that an entry
     // never stalls the run.
     return DecodeForTransfer(transferState.url, transferState.mode) >= 0;

@@ -18,11 +18,7 @@
 
 namespace {
 
-// FTP URLs go to an HTTP-style proxy as HTTP requests when no FTP login script runs there.
 bool speaks_http() {
-    if (transferState.protocol == PROTOCOL_FTP && settings.Firewall && !settings.UseFTPScript) {
-        transferState.protocol = PROTOCOL_HTTP;
-    }
     return transferState.protocol == PROTOCOL_HTTP;
 }
 

@@ -120,7 +120,8 @@ TEST_P(FtpLoginRouteTest, logs_in_only_when_the_request_goes_to_an_ftp_server) {
 INSTANTIATE_TEST_SUITE_P(
     Routes, FtpLoginRouteTest,
     ::testing::Values(RouteCase{"http", PROTOCOL_HTTP, 0, 0, false},
-                      RouteCase{"ftp_through_http_style_proxy", PROTOCOL_FTP, 1, 0, false},
+                      // Behind an HTTP-style proxy the walk has made the protocol HTTP already.
+                      RouteCase{"ftp_through_http_style_proxy", PROTOCOL_HTTP, 1, 0, false},
                       RouteCase{"ftp_through_proxy_with_script", PROTOCOL_FTP, 1, 1, true},
                       RouteCase{"ftp_direct", PROTOCOL_FTP, 0, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });

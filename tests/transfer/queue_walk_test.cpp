@@ -5,6 +5,7 @@
 #include "app/child_windows.h"
 #include "platform/core/text_access.h"
 #include "queue/queue_line.h"
+#include "settings/settings.h"
 #include "tests/support/app_fixture.h"
 #include "transfer/run_commands.h"
 
@@ -52,6 +53,28 @@ TEST_F(QueueWalkTest, without_a_selection_every_entry_is_walked) {
     ASSERT_TRUE(run_until_closed());
     EXPECT_EQ(transferState.url.port, 8080);
     EXPECT_EQ(statuses(), (std::vector<std::string>{"No_such_site", "No_such_site"}));
+}
+
+TEST_F(QueueWalkTest, the_walk_decides_whether_an_ftp_url_speaks_http_to_the_proxy) {
+    struct Route {
+        const char* name;
+        int firewall;
+        int ftpScript;
+        int16_t protocol;
+    };
+    write_receive_list({"ftp://h/a"});
+    ASSERT_NE(start(), nullptr);
+    for (const Route& r :
+         {Route{"direct", 0, 0, PROTOCOL_FTP}, Route{"http-style proxy", 1, 0, PROTOCOL_HTTP},
+          Route{"proxy with login script", 1, 1, PROTOCOL_FTP}}) {
+        SCOPED_TRACE(r.name);
+        settings.Firewall = r.firewall;
+        settings.UseFTPScript = r.ftpScript;
+        command(CMD_RECEIVE);
+        EXPECT_EQ(transferState.protocol, r.protocol);
+        EXPECT_EQ(transferState.url.protocol, PROTOCOL_FTP) << "the URL itself stays what it is";
+        ASSERT_TRUE(run_until_closed());
+    }
 }
 
 TEST_F(QueueWalkTest, a_bad_link_is_marked_reported_and_passed) {
