@@ -134,11 +134,12 @@ uint16_t PassiveReplyPort(const std::string& text) {
 }
 
 int OpenPassiveDataConnection() {
-    const int code = SendFtpCommand("PASV\r\n");
+    const FtpReply reply = SendFtpCommand("PASV\r\n");
+    const int code = reply.code;
     if (code < 0) {
         return code;
     }
-    const uint16_t port = code < FTP_FAILURE_CODE ? PassiveReplyPort(ReplyText) : 0;
+    const uint16_t port = code < FTP_FAILURE_CODE ? PassiveReplyPort(reply.text) : 0;
     return port == 0 ? PASSIVE_REFUSED : connect_data_socket(port);
 }
 
@@ -166,7 +167,7 @@ int OpenActiveDataPort() {
     const std::string command = "PORT " + std::to_string(a[0]) + "," + std::to_string(a[1]) + "," +
                                 std::to_string(a[2]) + "," + std::to_string(a[3]) + "," +
                                 std::to_string(port / 256) + "," + std::to_string(port % 256) + "\r\n";
-    const int code = SendFtpCommand(command);
+    const int code = SendFtpCommand(command).code;
     return code < 0 ? code : 0;
 }
 

@@ -8,7 +8,6 @@
 #include "settings/settings.h"
 #include "windows/ui_resources.h"
 
-std::string ReplyText;
 
 namespace {
 
@@ -50,7 +49,7 @@ std::string current_email() {
 // -16 unchanged, a refusal as -1, a success as 0.
 int login_step(const std::string& line, const char* status) {
     SetProgressStatus(status);
-    const int code = SendFtpCommand(line);
+    const int code = SendFtpCommand(line).code;
     if (code < 0) {
         return code == LOST_CONNECTION ? LOST_CONNECTION : -1;
     }
@@ -78,22 +77,22 @@ int log_in() {
 
 }  // namespace
 
-int ReadFtpReply() {
+FtpReply ReadFtpReply() {
     std::string line;
     char previous = 0;
     for (;;) {
         PumpOneMessage();
         if (transferState.cancelRequested) {
-            return -1;
+            return FtpReply{-1, ""};
         }
         // The run ended or the sockets were closed while a message was handled.
         if (!transferState.connected) {
-            return LOST_CONNECTION;
+            return FtpReply{LOST_CONNECTION, ""};
         }
         char byte;
         const int count = ReadControlBytes(&byte, 1);
         if (count < 0) {
-            return LOST_CONNECTION;
+            return FtpReply{LOST_CONNECTION, ""};
         }
         if (count == 0) {
             continue;
@@ -103,8 +102,7 @@ int ReadFtpReply() {
         }
         if (byte == '\n' && previous == '\r') {
             if (is_final_line(line)) {
-                ReplyText = text_after_code(line);
-                return code_of(line);
+                return FtpReply{code_of(line), text_after_code(line)};
             }
             line.clear();
         }
@@ -112,16 +110,16 @@ int ReadFtpReply() {
     }
 }
 
-int SendFtpCommand(const std::string& line) {
+FtpReply SendFtpCommand(const std::string& line) {
     const int sent = SendAll(line.data(), static_cast<int>(line.size()), 0);
     if (sent < 0) {
-        return sent;
+        return FtpReply{sent, ""};
     }
-    int code;
+    FtpReply reply;
     do {
-        code = ReadFtpReply();
-    } while (code == GREETING_CODE);
-    return code;
+        reply = ReadFtpReply();
+    } while (reply.code == GREETING_CODE);
+    return reply;
 }
 
 int FtpLogin() {

@@ -7,17 +7,21 @@
 // Reply codes from here up mean failure, whatever the command.
 constexpr int FTP_FAILURE_CODE = 400;
 
-// The text of the last final reply after its code and blank, without CR LF; empty when it had none.
-// A line longer than the reader's 1024-byte line buffer keeps only what fitted.
-extern std::string ReplyText;
+// A final reply: its code, or -1 when cancelled and -16 when the connection is lost; and its text
+// after the code and blank, without CR LF (empty when it had none). A line longer than the reader's
+// 1024-byte line buffer keeps only what fitted.
+struct FtpReply {
+    int code = -1;
+    std::string text;
+};
 
-// Reads reply lines until the first that starts with three digits and a blank; returns its code.
+// Reads reply lines until the first that starts with three digits and a blank.
 // Lines of a multi-line reply, text lines and lines of four characters or fewer are passed over.
-int ReadFtpReply();
+FtpReply ReadFtpReply();
 
-// Sends `line` (ending in CR LF) and returns the code of the reply that answers it. A greeting
-// (220) is skipped wherever it arrives, so it is never read on its own.
-int SendFtpCommand(const std::string& line);
+// Sends `line` (ending in CR LF) and returns the reply that answers it. A greeting (220) is skipped
+// wherever it arrives, so it is never read on its own.
+FtpReply SendFtpCommand(const std::string& line);
 
 // USER and PASS, the e-mail address standing in for a missing password: 0 when logged in or when
 // the request does not go to an FTP server, -1 when a reply refused the login, or -16.

@@ -36,7 +36,7 @@ int fail(int result) {
     if (result == LOST_CONNECTION || !transferState.connected || transferState.cancelRequested) {
         return result;
     }
-    return SendFtpCommand("TYPE A N\r\n") == LOST_CONNECTION ? LOST_CONNECTION : result;
+    return SendFtpCommand("TYPE A N\r\n").code == LOST_CONNECTION ? LOST_CONNECTION : result;
 }
 
 // A reply of 400 or more ends the transfer before its data connection is used.
@@ -58,7 +58,7 @@ int ask_restart() {
         return 0;
     }
     transferState.resuming = 1;
-    const int code = SendFtpCommand("REST " + std::to_string(transferState.bytePosition) + "\r\n");
+    const int code = SendFtpCommand("REST " + std::to_string(transferState.bytePosition) + "\r\n").code;
     return code < 0 || code >= FTP_FAILURE_CODE ? refused_or_failed(code) : 0;
 }
 
@@ -88,11 +88,11 @@ int finish_start(int result) {
 
 int SendTypeCommand() {
     const char* command = transferState.transferType == TRANSFER_TEXT ? "TYPE A N\r\n" : "TYPE I\r\n";
-    const int code = SendFtpCommand(command);
+    const int code = SendFtpCommand(command).code;
     return code < 0 ? code : 0;
 }
 
-int StartFtpTransfer(const std::string& command, FtpDirection direction) {
+int StartFtpTransfer(const std::string& command, FtpDirection direction, std::string& acceptance) {
     transferState.bytePosition = 0;
     const int typed = SendTypeCommand();
     if (typed < 0) {
@@ -113,23 +113,24 @@ int StartFtpTransfer(const std::string& command, FtpDirection direction) {
         transferState.startPosition = 0;
         transferState.resuming = 0;
     }
-    const int code = SendFtpCommand(command);
-    if (code < 0 || code >= FTP_FAILURE_CODE) {
-        return refused_or_failed(code);
+    const FtpReply reply = SendFtpCommand(command);
+    if (reply.code < 0 || reply.code >= FTP_FAILURE_CODE) {
+        return refused_or_failed(reply.code);
     }
+    acceptance = reply.text;
     if (!passive && AcceptDataConnection() < 0) {
         return fail(-1);
     }
     return hand_over(direction);
 }
 
-int StartFtpDownload() {
+int StartFtpDownload(std::string& acceptance) {
     const std::string command = "RETR " + remote_name() + "\r\n";
     transferState.localName = transferState.url.path;
     MakeShortName(transferState.localName);
     SetProgressFileName(transferState.localName.c_str());
     SetCursor(uiResources.waitCursor);
-    return finish_start(StartFtpTransfer(command, FtpDirection::download));
+    return finish_start(StartFtpTransfer(command, FtpDirection::download, acceptance));
 }
 
 int StartFtpUpload() {
@@ -142,7 +143,8 @@ int StartFtpUpload() {
     const std::string command = "STOR " + remote_name() + "\r\n";
     SetProgressFileName(StripToFileName(transferState.url.path).c_str());
     SetCursor(uiResources.waitCursor);
-    return finish_start(StartFtpTransfer(command, FtpDirection::upload));
+    std::string acceptance;
+    return finish_start(StartFtpTransfer(command, FtpDirection::upload, acceptance));
 }
 
 int AbandonFtpDownload() {

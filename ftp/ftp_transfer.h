@@ -10,13 +10,14 @@ enum class FtpDirection { download, upload };
 // "TYPE A N" when transferType is ASCII, else "TYPE I"; the reply is not examined. 0, -1 or -16.
 int SendTypeCommand();
 
-// `command` is the whole RETR or STOR line. 0 once the pump carries the transfer, -1, or -16 when
-// the connection was lost. Every failure after TYPE first sends "TYPE A N".
-int StartFtpTransfer(const std::string& command, FtpDirection direction);
+// `command` is the whole RETR or STOR line; `acceptance` gets the text of the reply that accepted
+// it. 0 once the data connection is ready (an upload's pump is armed), -1, or -16 when the
+// connection was lost. Every failure after TYPE first sends "TYPE A N".
+int StartFtpTransfer(const std::string& command, FtpDirection direction, std::string& acceptance);
 
 // The FTP branches of StartDownload and StartUpload: 0, or -1 with the entry's cause noted. A
 // download is ready for its local file when this returns 0.
-int StartFtpDownload();
+int StartFtpDownload(std::string& acceptance);
 int StartFtpUpload();
 // The local file of an accepted download could not be prepared: the server is told to go back to its
 // default type, and -1.

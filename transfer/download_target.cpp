@@ -77,8 +77,8 @@ int skip_complete_file() {
 
 // The size the reply to RETR announced; false when the restart offset lies beyond it, so that the
 // local file cannot be the start of the remote one and is left as it is.
-bool take_announced_size() {
-    const auto announced = FindAnnouncedSize(ReplyText);
+bool take_announced_size(const std::string& retrReply) {
+    const auto announced = FindAnnouncedSize(retrReply);
     if (!announced) {
         return true;
     }
@@ -89,13 +89,13 @@ bool take_announced_size() {
 
 }  // namespace
 
-int PrepareDownloadTarget() {
+int PrepareDownloadTarget(const std::string& retrReply) {
     SendMessage(queueList, LB_SETCURSEL, static_cast<WPARAM>(transferState.entryIndex), 0);
     const std::string name = StripToFileName(transferState.localName);
     SetProgressFileName(name.c_str());
     dataBuffer.fillCount = 0;
     transferState.localPath = settings.DOWNLOAD + "\\" + name;
-    if (transferState.protocol == PROTOCOL_FTP && !take_announced_size()) {
+    if (transferState.protocol == PROTOCOL_FTP && !take_announced_size(retrReply)) {
         return -1;
     }
     transferState.startTime = GetCurrentTime();

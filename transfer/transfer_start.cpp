@@ -40,10 +40,11 @@ void prepare_http_request() {
 
 int StartDownload() {
     if (!speaks_http()) {
-        if (StartFtpDownload() < 0) {
+        std::string acceptance;  // the reply to RETR, which may announce the size
+        if (StartFtpDownload(acceptance) < 0) {
             return -1;
         }
-        return PrepareDownloadTarget() < 0 ? AbandonFtpDownload() : 0;
+        return PrepareDownloadTarget(acceptance) < 0 ? AbandonFtpDownload() : 0;
     }
     prepare_http_request();
     std::string request;
@@ -51,7 +52,7 @@ int StartDownload() {
     if (!send_request(request)) {
         return -1;
     }
-    return PrepareDownloadTarget();
+    return PrepareDownloadTarget("");
 }
 
 int StartUpload() {

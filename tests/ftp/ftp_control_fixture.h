@@ -112,7 +112,6 @@ class FtpControlTest : public LoopbackTest {
             }
         };
         SetTimer(mainWindow, SERVER_TIMER, 1, nullptr);
-        ReplyText = "sentinel";
     }
 
     void TearDown() override {
