@@ -37,9 +37,9 @@ void record_failure() {
 
 }  // namespace
 
-void CompleteTransfer(int outcome) {
-    if (outcome == 0 && ended_short()) {
-        outcome = 1;
+void CompleteTransfer(TransferEnd end) {
+    if (end == TransferEnd::complete && ended_short()) {
+        end = TransferEnd::failed;
     }
     dataBuffer.fillCount = 0;
     transferState.bytePosition = 0;
@@ -52,16 +52,22 @@ void CompleteTransfer(int outcome) {
         transferState.progressOpen = 0;
         return;
     }
-    if (outcome != 0) {
+    if (end == TransferEnd::failed) {
         record_failure();
     } else {
         FinishEntry(EntryOutcome{Outcome::done});
     }
 }
 
+void AfterPumpTurn(int result) {
+    if (result != PUMP_WAIT) {
+        CompleteTransfer(result == PUMP_DONE ? TransferEnd::complete : TransferEnd::failed);
+    }
+}
+
 void OnDataReceive(LPARAM event) {
     if (transferState.cancelRequested) {
-        CompleteTransfer(1);
+        CompleteTransfer(TransferEnd::failed);
         return;
     }
     if (!transferState.connected) {
@@ -71,30 +77,18 @@ void OnDataReceive(LPARAM event) {
     switch (WSAGETSELECTEVENT(event)) {
         case FD_READ:
             if (WSAGETSELECTERROR(event)) {
-                CompleteTransfer(complete ? 0 : 1);
+                CompleteTransfer(complete ? TransferEnd::complete : TransferEnd::failed);
                 break;
             }
-            switch (ReceiveData()) {
-                case PUMP_DONE:
-                    CompleteTransfer(0);
-                    break;
-                case PUMP_FAILED:
-                    CompleteTransfer(1);
-                    break;
-                case PUMP_WAIT:
-                    break;
-                default:
-                    CompleteTransfer(2);
-                    break;
-            }
+            AfterPumpTurn(ReceiveData());
             break;
         case FD_CLOSE:
             // The sender has closed and no data is left: read that end, so that a download of
             // unknown size that was read to its end counts as complete.
             if (ReceiveData() == PUMP_DONE) {
-                CompleteTransfer(0);
+                CompleteTransfer(TransferEnd::complete);
             } else {
-                CompleteTransfer(complete ? 0 : 1);
+                CompleteTransfer(complete ? TransferEnd::complete : TransferEnd::failed);
             }
             break;
         default:
@@ -104,20 +98,15 @@ void OnDataReceive(LPARAM event) {
 
 void OnDataSend(LPARAM event) {
     if (transferState.cancelRequested) {
-        CompleteTransfer(1);
+        CompleteTransfer(TransferEnd::failed);
         return;
     }
     if (!transferState.connected || WSAGETSELECTEVENT(event) != FD_WRITE) {
         return;
     }
     if (WSAGETSELECTERROR(event)) {
-        CompleteTransfer(1);
+        CompleteTransfer(TransferEnd::failed);
         return;
     }
-    const int result = SendFile();
-    if (result == PUMP_FAILED) {
-        CompleteTransfer(1);
-    } else if (result != PUMP_WAIT) {
-        CompleteTransfer(0);
-    }
+    AfterPumpTurn(SendFile());
 }

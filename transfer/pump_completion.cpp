@@ -13,14 +13,7 @@ int StartReceive() {
     transferState.percentDone = 0;
     socketApi.WSAAsyncSelect(transferState.dataSocket, mainWindow, UM_DATA_RECV, FD_READ | FD_CLOSE);
     // As the FD_READ handler does: the data may all be there already.
-    const int result = ReceiveData();
-    if (result == PUMP_DONE) {
-        CompleteTransfer(0);
-    } else if (result == PUMP_FAILED) {
-        CompleteTransfer(1);
-    } else if (result != PUMP_WAIT) {
-        CompleteTransfer(2);
-    }
+    AfterPumpTurn(ReceiveData());
     return 0;
 }
 
