@@ -2,6 +2,7 @@
 
 #include "entry/transfer_state.h"
 #include "ftp/ftp_session.h"
+#include "net/connection.h"
 #include "net/socket_api.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
@@ -12,13 +13,6 @@ namespace {
 constexpr int PASSIVE_FIELDS = 6;
 constexpr size_t LONGEST_FIELD = 7;
 constexpr int LARGEST_FIELD_VALUE = 255;
-
-void close_socket(uintptr_t& s) {
-    if (s) {
-        socketApi.closesocket(s);
-        s = 0;
-    }
-}
 
 void make_non_blocking(SOCKET s) {
     DWORD nonBlocking = 1;
@@ -55,11 +49,11 @@ int wait_for_data_connect() {
     for (;;) {
         PumpOneMessage();
         if (transferState.cancelRequested) {
-            close_socket(transferState.dataSocket);
+            CloseSocket(transferState.dataSocket);
             return -1;
         }
         if (transferState.dataConnectFailed) {
-            close_socket(transferState.dataSocket);
+            CloseSocket(transferState.dataSocket);
             return -1;
         }
         if (transferState.dataConnected) {
@@ -89,7 +83,7 @@ int connect_data_socket(uint16_t port) {
     if (socketApi.WSAGetLastError() == WSAEWOULDBLOCK) {
         return wait_for_data_connect();
     }
-    close_socket(transferState.dataSocket);
+    CloseSocket(transferState.dataSocket);
     return -1;
 }
 
@@ -177,12 +171,12 @@ int AcceptDataConnection() {
     while (accepted == INVALID_SOCKET && error == 0) {
         PumpOneMessage();
         if (transferState.cancelRequested) {
-            close_socket(transferState.listenSocket);
+            CloseSocket(transferState.listenSocket);
             return -1;
         }
         accepted = accept_from_peer(error);
     }
-    close_socket(transferState.listenSocket);
+    CloseSocket(transferState.listenSocket);
     if (accepted == INVALID_SOCKET) {
         MessageBox(nullptr, "Failed to create data socket", "Error", MB_TASKMODAL);
         return -1;
@@ -194,6 +188,6 @@ int AcceptDataConnection() {
 }
 
 void CloseDataSockets() {
-    close_socket(transferState.dataSocket);
-    close_socket(transferState.listenSocket);
+    CloseSocket(transferState.dataSocket);
+    CloseSocket(transferState.listenSocket);
 }

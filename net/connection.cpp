@@ -180,11 +180,15 @@ int OpenReceiveBuffer() {
     return 0;
 }
 
-void CloseControlSocket() {
-    if (transferState.controlSocket) {
-        socketApi.closesocket(transferState.controlSocket);
-        transferState.controlSocket = 0;
+void CloseSocket(uintptr_t& socket) {
+    if (socket) {
+        socketApi.closesocket(socket);
+        socket = 0;
     }
+}
+
+void CloseControlSocket() {
+    CloseSocket(transferState.controlSocket);
 }
 
 void FreeNetworkBlocks() {
@@ -199,12 +203,8 @@ void FreeNetworkBlocks() {
 int CloseTransferSockets() {
     transferState.busy = 0;
     if (transferState.protocol == PROTOCOL_FTP) {
-        for (uintptr_t* s : {&transferState.dataSocket, &transferState.listenSocket}) {
-            if (*s) {
-                socketApi.closesocket(*s);
-                *s = 0;
-            }
-        }
+        CloseSocket(transferState.dataSocket);
+        CloseSocket(transferState.listenSocket);
     } else {
         transferState.dataSocket = 0;  // the control socket itself, closed below
     }

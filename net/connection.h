@@ -28,6 +28,8 @@ void RestartHostLookup(int size);
 int CreateControlSocket();
 int ConnectControlSocket();
 int OpenReceiveBuffer();
+// Closes `socket` when it is one and sets it to 0, the records' "none".
+void CloseSocket(uintptr_t& socket);
 void CloseControlSocket();
 // The data, listen and control sockets of the transfer, and its timers but the schedule's. 0.
 int CloseTransferSockets();

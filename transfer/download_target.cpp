@@ -10,6 +10,7 @@
 #include "ftp/ftp_session.h"
 #include "http/http_header.h"
 #include "http/http_response.h"
+#include "net/connection.h"
 #include "net/data_pumps.h"
 #include "net/socket_api.h"
 #include "platform/core/user.h"
@@ -24,14 +25,12 @@ namespace {
 
 // The connection is given up; the entry's next step is posted by the caller of this.
 void drop_connection() {
-    if (transferState.dataSocket) {
-        socketApi.closesocket(transferState.dataSocket);
+    CloseSocket(transferState.dataSocket);
+    // An FTP transfer has a control connection besides its data connection; HTTP reads its answer
+    // on the one connection, closed just now.
+    if (transferState.protocol == PROTOCOL_FTP) {
+        CloseSocket(transferState.controlSocket);
     }
-    // An FTP transfer has a control connection besides its data connection.
-    if (transferState.protocol == PROTOCOL_FTP && transferState.controlSocket) {
-        socketApi.closesocket(transferState.controlSocket);
-    }
-    transferState.dataSocket = 0;
     transferState.controlSocket = 0;
     transferState.connected = 0;
 }

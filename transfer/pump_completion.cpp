@@ -17,16 +17,13 @@ int StartReceive() {
     return 0;
 }
 
+namespace {
+
 // An FTP server stores the file only once it has read the data connection to its end; closing the
 // control connection before its final reply may make it throw the tail away. So the data connection
 // is closed first and the reply awaited: an upload counts only when the server confirms it.
-namespace {
-
 int finish_ftp_upload() {
-    if (transferState.dataSocket) {
-        socketApi.closesocket(transferState.dataSocket);
-        transferState.dataSocket = 0;
-    }
+    CloseSocket(transferState.dataSocket);
     if (!transferState.connected || !controlReceiveBuffer.block) {
         return 0;  // no control connection to read an answer on
     }
