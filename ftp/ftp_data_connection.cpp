@@ -44,7 +44,7 @@ int read_passive_field(const std::string& text, size_t& position) {
 }
 
 // FD_CONNECT of dataSocket arrives as UM_DATA_EVENT, whose handler sets dataConnected or, after an
-// error, reports the entry itself and sets dataConnectFailed.
+// error, notes why the entry fails and sets dataConnectFailed.
 int wait_for_data_connect() {
     for (;;) {
         PumpOneMessage();

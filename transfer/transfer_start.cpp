@@ -22,8 +22,8 @@ bool speaks_http() {
     return transferState.protocol == PROTOCOL_HTTP;
 }
 
-// False when the request did not go out whole: the run was cancelled or the connection ended while
-// it was being sent, and whoever ended it has reported the entry.
+// False when the request did not go out whole: the run was cancelled (the Cancel ends the entry) or
+// the connection ended while it was being sent.
 bool send_request(const std::string& request) {
     transferState.controlWritable = 1;
     return SendAll(request.data(), static_cast<int>(request.size()), 0) >= 0 && transferState.connected;
