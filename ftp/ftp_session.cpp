@@ -8,7 +8,6 @@
 #include "settings/settings.h"
 #include "windows/ui_resources.h"
 
-
 namespace {
 
 constexpr size_t REPLY_LINE_SIZE = 1024;

@@ -16,6 +16,7 @@
 #include "settings/settings.h"
 #include "tests/net/loopback_fixture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/transfer_builder.h"
 #include "transfer/pump_completion.h"
 
 namespace {
@@ -314,9 +315,7 @@ TEST_F(DataPumpsTest, an_http_upload_counts_as_sent_only_when_the_server_accepts
     };
     settings.DOWNLOAD = native_to_dos(folder.path());
     settings.INSTALLDIR = native_to_dos(folder.path());
-    transferState.mode = MODE_SEND;
-    transferState.walkIndex = 1;
-    transferState.entryIndex = 0;
+    TransferBuilder().mode(MODE_SEND).entry(0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         write_file(folder.path("urls.txt"),

@@ -6,6 +6,7 @@
 #include "platform/core/text_access.h"
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/transfer_builder.h"
 
 namespace {
 
@@ -18,12 +19,11 @@ class CompletionTest : public AppFixture {
         ASSERT_NE(start(), nullptr);
         connect_pair();
         OpenProgressWindow();
-        transferState.walkIndex = 1;
-        transferState.entryIndex = 0;
-        transferState.protocol = PROTOCOL_HTTP;
-        transferState.connected = 1;
-        transferState.dataSocket = transferState.controlSocket = ours;
-        transferState.localPath = native_to_dos(folder.path("u.bin"));
+        TransferBuilder()
+            .entry(0)
+            .protocol(PROTOCOL_HTTP)
+            .connected_on(ours)
+            .local_file(native_to_dos(folder.path("u.bin")));
         write_file(folder.path("u.bin"), "");
         socketApi.WSAAsyncSelect(ours, mainWindow, UM_DATA_RECV, FD_READ | FD_CLOSE);
     }

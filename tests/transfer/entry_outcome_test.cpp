@@ -6,6 +6,7 @@
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/transfer_builder.h"
 #include "transfer/finish_entry.h"
 
 namespace {
@@ -22,11 +23,7 @@ class EntryOutcomeTest : public AppFixture {
         take_first_entry();
     }
 
-    void take_first_entry() {
-        transferState.entryIndex = 0;
-        transferState.walkIndex = 1;
-        transferState.percentDone = 40;
-    }
+    void take_first_entry() { TransferBuilder().entry(0).percent_done(40); }
 
     std::string status_of(int index) {
         std::string record;
