@@ -98,7 +98,7 @@ void FreeHostEntryBlock() {
     }
 }
 
-int StartHostLookup(int bufferSize) {
+HostLookup StartHostLookup(int bufferSize) {
     pick_host_and_port();
     allocate_host_entry_block(GMEM_FIXED, bufferSize);
     target.address = socketApi.inet_addr(target.host.c_str());
@@ -106,11 +106,11 @@ int StartHostLookup(int bufferSize) {
     if (!target.numeric) {
         SetProgressStatus("Resolving address..");
         start_async_lookup();
-        return HOST_LOOKUP_STARTED;
+        return HostLookup::started;
     }
     SetProgressStatus("Connecting..");
     transferState.connectPortNetwork = socketApi.htons(transferState.connectPort);
-    return HOST_KNOWN;
+    return HostLookup::known;
 }
 
 void RestartHostLookup(int size) {
@@ -135,10 +135,10 @@ int CreateControlSocket() {
     return 0;
 }
 
-int ConnectControlSocket() {
+ConnectStart ConnectControlSocket() {
     transferState.lookupTask = 0;
     SetProgressStatus("Connecting");
-    int result = -1;
+    ConnectStart result = ConnectStart::failed;
     if (CreateControlSocket() == 0) {
         DWORD nonBlocking = 1;
         socketApi.ioctlsocket(transferState.controlSocket, FIONBIO, &nonBlocking);
@@ -151,9 +151,9 @@ int ConnectControlSocket() {
                                  FD_WRITE | FD_CONNECT);
         if (socketApi.connect(transferState.controlSocket, reinterpret_cast<const sockaddr*>(&peer),
                               sizeof peer) == 0) {
-            result = 2;
+            result = ConnectStart::connected;
         } else if (socketApi.WSAGetLastError() == WSAEWOULDBLOCK) {
-            result = 1;
+            result = ConnectStart::pending;
         } else {
             CloseControlSocket();
         }

@@ -19,14 +19,15 @@ extern ControlReceiveBuffer controlReceiveBuffer;
 
 constexpr int HOST_ENTRY_BLOCK_SIZE = 1024;
 
-// HOST_KNOWN for an address written as numbers, which may be connected to straight away; else the
+// known for an address written as numbers, which may be connected to straight away; else the
 // answer comes as UM_HOST_FOUND.
-constexpr int HOST_LOOKUP_STARTED = 1;
-constexpr int HOST_KNOWN = 2;
-int StartHostLookup(int bufferSize);
+enum class HostLookup { started, known };
+HostLookup StartHostLookup(int bufferSize);
 void RestartHostLookup(int size);
 int CreateControlSocket();
-int ConnectControlSocket();
+// connected at once, pending until FD_CONNECT arrives as UM_CTRL_EVENT, or failed (the socket closed).
+enum class ConnectStart { failed, pending, connected };
+ConnectStart ConnectControlSocket();
 int OpenReceiveBuffer();
 // Closes `socket` when it is one and sets it to 0, the records' "none".
 void CloseSocket(uintptr_t& socket);

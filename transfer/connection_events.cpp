@@ -67,14 +67,14 @@ void OnHostFound(WPARAM task, LPARAM reply) {
 }
 
 int ConnectResolvedHost() {
-    const int result = ConnectControlSocket();
-    if (result < 0) {
+    const ConnectStart result = ConnectControlSocket();
+    if (result == ConnectStart::failed) {
         FreeHostEntryBlock();
         SetProgressStatus("Failed to connect");
         post_connect_failed(STATUS_CONNECT_FAILED);
         return -1;
     }
-    if (result == 2) {
+    if (result == ConnectStart::connected) {
         stop_control_notifications();
         return report_step(AfterConnect());
     }

@@ -110,7 +110,7 @@ void StartNextEntry() {
     transferState.fileSize = 0;
     transferState.percentDone = 0;
     SetProgressFileName("");
-    if (StartHostLookup(HOST_ENTRY_BLOCK_SIZE) == HOST_KNOWN) {
+    if (StartHostLookup(HOST_ENTRY_BLOCK_SIZE) == HostLookup::known) {
         ConnectResolvedHost();
     }
 }
