@@ -1,6 +1,5 @@
 #include "script/script_syntax.h"
 
-#include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "script/script_file.h"
 #include "script/script_line.h"
@@ -61,8 +60,8 @@ LineVerdict check_line(HWND window, const std::string& line, int lineNumber, BOO
 
 }  // namespace
 
-int CheckScriptSyntax(HWND window, const std::string& folderPrefix, BOOL showCompletion) {
-    ScriptReader reader = StartScript(window, folderPrefix, transferState.protocol);
+int CheckScriptSyntax(HWND window, const std::string& folderPrefix, int16_t protocol, BOOL showCompletion) {
+    ScriptReader reader = StartScript(window, folderPrefix, protocol);
     std::string line;
     while (ReadScriptLine(reader, line) >= 0) {
         switch (check_line(window, line, reader.lineNumber, showCompletion)) {

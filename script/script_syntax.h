@@ -6,8 +6,8 @@
 
 #include "platform/types.h"
 
-// Checks the script of transferState.protocol ("pxhttp.txt" for HTTP, "pxftp.txt" otherwise) in
+// Checks the script of `protocol` ("pxhttp.txt" for HTTP, "pxftp.txt" otherwise) in
 // `folderPrefix`, the program directory with its trailing '\'. 0 when it reaches an EXIT line (then
 // "Script check complete" if `showCompletion`), -1 after the message for the first fault. `window`
 // owns the message boxes.
-int CheckScriptSyntax(HWND window, const std::string& folderPrefix, BOOL showCompletion);
+int CheckScriptSyntax(HWND window, const std::string& folderPrefix, int16_t protocol, BOOL showCompletion);

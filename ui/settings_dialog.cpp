@@ -4,7 +4,6 @@
 #include <iterator>
 #include <string>
 
-#include "entry/transfer_state.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
@@ -257,13 +256,8 @@ void edit_script(const LoginScript& script) {
     WinExec(editor.c_str(), path.c_str(), SW_SHOW);
 }
 
-// The check picks its file by the transfer's protocol; a run may be under way, so its protocol
-// comes back afterwards.
 void check_script(HWND dialog, const LoginScript& script) {
-    const int16_t runningProtocol = transferState.protocol;
-    transferState.protocol = script.protocol;
-    CheckScriptSyntax(dialog, settings.InstallPrefix, TRUE);
-    transferState.protocol = runningProtocol;
+    CheckScriptSyntax(dialog, settings.InstallPrefix, script.protocol, TRUE);
 }
 
 void on_script_command(HWND dialog, int id) {

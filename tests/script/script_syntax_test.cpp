@@ -31,7 +31,7 @@ class ScriptSyntaxTest : public ::testing::Test {
 
     int check(const std::string& script, BOOL showCompletion = TRUE) {
         write_file(folder.path("pxftp.txt"), script);
-        return CheckScriptSyntax(nullptr, prefix(), showCompletion);
+        return CheckScriptSyntax(nullptr, prefix(), transferState.protocol, showCompletion);
     }
 
     // "caption: text" of every box shown, in order.
@@ -111,7 +111,7 @@ TEST_F(ScriptSyntaxTest, a_passing_check_is_silent_without_the_completion_flag) 
 }
 
 TEST_F(ScriptSyntaxTest, a_missing_file_shows_file_open_error_then_no_exit_found) {
-    EXPECT_EQ(CheckScriptSyntax(nullptr, prefix(), TRUE), -1);
+    EXPECT_EQ(CheckScriptSyntax(nullptr, prefix(), transferState.protocol, TRUE), -1);
     EXPECT_EQ(boxes(), (std::vector<std::string>{"Error: File open error", "Error: No exit found"}));
     EXPECT_EQ(headless::message_boxes()[0].flags, UINT{MB_TASKMODAL | MB_ICONSTOP});
 }
@@ -120,9 +120,9 @@ TEST_F(ScriptSyntaxTest, the_protocol_chooses_the_http_or_the_ftp_script) {
     write_file(folder.path("pxftp.txt"), "BOGUS\r\n");
     write_file(folder.path("pxhttp.txt"), "EXIT\r\n");
     transferState.protocol = PROTOCOL_HTTP;
-    EXPECT_EQ(CheckScriptSyntax(nullptr, prefix(), TRUE), 0);
+    EXPECT_EQ(CheckScriptSyntax(nullptr, prefix(), transferState.protocol, TRUE), 0);
     transferState.protocol = PROTOCOL_FTP;
-    EXPECT_EQ(CheckScriptSyntax(nullptr, prefix(), TRUE), -1);
+    EXPECT_EQ(CheckScriptSyntax(nullptr, prefix(), transferState.protocol, TRUE), -1);
 }
 
 TEST_F(ScriptSyntaxTest, messages_are_task_modal_and_owned_by_the_window) {
@@ -133,7 +133,7 @@ TEST_F(ScriptSyntaxTest, messages_are_task_modal_and_owned_by_the_window) {
     HWND dialog =
         CreateWindow("SettingsStandIn", "Setting", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
     write_file(folder.path("pxftp.txt"), "TIMEOUT 0\r\n");
-    EXPECT_EQ(CheckScriptSyntax(dialog, prefix(), TRUE), -1);
+    EXPECT_EQ(CheckScriptSyntax(dialog, prefix(), transferState.protocol, TRUE), -1);
     ASSERT_EQ(headless::message_boxes().size(), 1u);
     EXPECT_EQ(headless::message_boxes()[0].owner, dialog);
     EXPECT_EQ(headless::message_boxes()[0].flags, UINT{MB_TASKMODAL | MB_ICONEXCLAMATION});
