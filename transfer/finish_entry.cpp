@@ -32,11 +32,17 @@ void go_on() {
     }
 }
 
-// The file first, so that a list shown without the entry never stands for a file that still holds it.
-void remove_entry(int index) {
-    DeleteQueueRecord(index);
+// The file first, so that a list shown without the entry never stands for a file that still holds
+// it. A file that cannot be rewritten ("File open error" is shown) keeps the entry in both and ends
+// the run, rather than walking on with list and file out of step.
+bool remove_entry(int index) {
+    if (DeleteQueueRecord(index) < 0) {
+        EndRun();
+        return false;
+    }
     SendMessage(queueList, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
     transferState.walkIndex = static_cast<int16_t>(index);
+    return true;
 }
 
 void after_success() {
@@ -82,12 +88,14 @@ void FinishEntry(EntryOutcome outcome) {
     switch (outcome.kind) {
         case Outcome::done:
             AppendLogRecord(index);
-            remove_entry(index);
-            after_success();
+            if (remove_entry(index)) {
+                after_success();
+            }
             return;
         case Outcome::fileExists:
-            remove_entry(index);
-            post_next_entry();
+            if (remove_entry(index)) {
+                post_next_entry();
+            }
             return;
         case Outcome::redirected:
             transferState.walkIndex = static_cast<int16_t>(index);

@@ -3,6 +3,7 @@
 
 #include "entry/progress_window.h"
 #include "platform/core/text_access.h"
+#include "platform/kernel/kernel.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
@@ -102,6 +103,15 @@ TEST_F(EntryOutcomeTest, an_entry_ends_once_and_a_pending_cancel_outranks_its_fa
     FinishEntry({Outcome::cancelled});
     EXPECT_EQ(status_of(0), "User_Cancelled_(040%)");
     EXPECT_EQ(transferState.progressWindow, nullptr) << "the run has ended";
+}
+
+TEST_F(EntryOutcomeTest, a_queue_file_that_cannot_be_rewritten_keeps_the_entry_and_ends_the_run) {
+    const std::string file = read_file(folder.path("urlr.txt"));
+    kernel_fail_next_rename_for_test();
+    FinishEntry({Outcome::done});
+    EXPECT_EQ(count(), 2) << "list and file stay parallel";
+    EXPECT_EQ(read_file(folder.path("urlr.txt")), file);
+    EXPECT_EQ(transferState.progressWindow, nullptr);
 }
 
 TEST_F(EntryOutcomeTest, a_posted_outcome_arrives_whole) {
