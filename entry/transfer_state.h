@@ -20,10 +20,6 @@ struct TransferState {
     int16_t mode = MODE_RECEIVE;
     int16_t protocol = 0;  // 0 FTP, 1 HTTP, -1 unsupported scheme
     ParsedUrl url;
-    int16_t walkIndex = 0;  // where the walk looks for the next entry
-    int16_t entryCount = 0;
-    int16_t walkAll = 0;
-    int16_t cycleCount = 0;
     int16_t busy = 0;
     int16_t cancelRequested = 0;
     HWND progressWindow = nullptr;

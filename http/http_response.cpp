@@ -78,9 +78,6 @@ int redirect_entry(const std::string& location) {
     SendMessage(queueList, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
     SendMessage(queueList, LB_INSERTSTRING, static_cast<WPARAM>(index),
                 reinterpret_cast<LPARAM>(line.c_str()));
-    if (!transferState.walkAll) {
-        SendMessage(queueList, LB_SETSEL, TRUE, index);
-    }
     // The record keeps the real password; the list shows it masked.
     ReplaceQueueRecord(
         index, MakeQueueRecord(stamp, directory, StatusWords[STATUS_AWAITING_COMMAND], stored + "\r\n"));

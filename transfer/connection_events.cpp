@@ -1,5 +1,6 @@
 // The connection's notifications, the connected step, the results of a transfer and the end of a run.
 #include "transfer/connection_events.h"
+#include "transfer/run.h"
 
 #include "entry/progress_window.h"
 #include "entry/transfer_state.h"
@@ -150,9 +151,9 @@ void OnTransferDone(WPARAM code, LPARAM details) {
     CloseTransferSockets();
     switch (code) {
         case TR_END_OF_LIST:
-            if (transferState.cycleCount < repeat_limit()) {
-                transferState.cycleCount += 1;
-                transferState.walkIndex = 0;
+            if (run.cycleCount < repeat_limit()) {
+                run.cycleCount += 1;
+                run.walkIndex = 0;
                 PostMessage(mainWindow, WM_COMMAND, NextEntryCommand(), 0);
                 return;
             }

@@ -1,4 +1,5 @@
 #include "transfer/finish_entry.h"
+#include "transfer/run.h"
 
 #include "entry/progress_window.h"
 #include "entry/transfer_state.h"
@@ -23,7 +24,7 @@ void post_next_entry() {
 // The next entry, or the end of the list, where the repeat passes begin.
 void go_on() {
     const int count = list_count();
-    if (count > transferState.walkIndex) {
+    if (count > run.walkIndex) {
         post_next_entry();
     } else if (count > 0) {
         PostMessage(mainWindow, UM_TRANSFER_DONE, TR_END_OF_LIST, 0);
@@ -41,12 +42,12 @@ bool remove_entry(int index) {
         return false;
     }
     SendMessage(queueList, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
-    transferState.walkIndex = static_cast<int16_t>(index);
+    run.walkIndex = static_cast<int16_t>(index);
     return true;
 }
 
 void after_success() {
-    if (list_count() > transferState.walkIndex) {
+    if (list_count() > run.walkIndex) {
         transferState.fileSize = 0;
         UpdateProgress(transferState.mode);
         post_next_entry();
@@ -98,7 +99,11 @@ void FinishEntry(EntryOutcome outcome) {
             }
             return;
         case Outcome::redirected:
-            transferState.walkIndex = static_cast<int16_t>(index);
+            // The rewritten line has lost its selection, which a walk over the selected entries needs.
+            if (!run.walkAll) {
+                SendMessage(queueList, LB_SETSEL, TRUE, index);
+            }
+            run.walkIndex = static_cast<int16_t>(index);
             post_next_entry();
             return;
         case Outcome::cancelled:
@@ -115,7 +120,7 @@ void FinishEntry(EntryOutcome outcome) {
         case Outcome::connectFailed:
             mark_entry(index, outcome.status);
             if (outcome.takeAgain) {
-                transferState.walkIndex = static_cast<int16_t>(index);
+                run.walkIndex = static_cast<int16_t>(index);
             }
             go_on();
             return;

@@ -11,6 +11,7 @@
 #include "settings/settings.h"
 #include "transfer/connection_events.h"
 #include "transfer/finish_entry.h"
+#include "transfer/run.h"
 #include "transfer/run_commands.h"
 #include "url/url.h"
 #include "windows/main_windows.h"
@@ -30,9 +31,9 @@ void post_end_of_list() {
 
 // Moves walkIndex to the next selected entry; false when none is left.
 bool seek_selected_entry() {
-    for (int i = transferState.walkIndex; i < transferState.entryCount; ++i) {
+    for (int i = run.walkIndex; i < run.entryCount; ++i) {
         if (SendMessage(queueList, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0) {
-            transferState.walkIndex = static_cast<int16_t>(i);
+            run.walkIndex = static_cast<int16_t>(i);
             return true;
         }
     }
@@ -42,7 +43,7 @@ bool seek_selected_entry() {
 // Reads the current entry's record into the transfer state; false when its URL cannot be used.
 bool take_entry() {
     std::string record;
-    ReadQueueRecord(transferState.walkIndex, record);
+    ReadQueueRecord(run.walkIndex, record);
     QueueRecordFields fields;
     SplitQueueLine(record, fields);
     transferState.localDirectory = fields.directory;
@@ -67,18 +68,18 @@ bool run_still_open() {
 void StartNextEntry() {
     OpenProgressWindow();
     for (;;) {
-        transferState.entryCount = static_cast<int16_t>(SendMessage(queueList, LB_GETCOUNT, 0, 0));
-        if (transferState.entryCount <= 0) {
+        run.entryCount = static_cast<int16_t>(SendMessage(queueList, LB_GETCOUNT, 0, 0));
+        if (run.entryCount <= 0) {
             // The last entries left the list without a transfer ("File Exists"): the run has reached
             // its end instead of waiting open for ever.
             post_end_of_list();
             return;
         }
-        if (transferState.walkIndex >= transferState.entryCount) {
+        if (run.walkIndex >= run.entryCount) {
             post_end_of_list();
             return;
         }
-        if (!transferState.walkAll && !seek_selected_entry()) {
+        if (!run.walkAll && !seek_selected_entry()) {
             post_end_of_list();
             return;
         }
@@ -89,20 +90,20 @@ void StartNextEntry() {
         if (usable) {
             break;
         }
-        transferState.entryIndex = transferState.walkIndex;
-        transferState.walkIndex += 1;
+        transferState.entryIndex = run.walkIndex;
+        run.walkIndex += 1;
         FinishEntry(EntryOutcome{Outcome::badUrl, STATUS_BAD_URL});
         MessageBox(nullptr, "Bad link", "error", MB_TASKMODAL);
         if (!run_still_open()) {
             return;
         }
-        if (transferState.walkIndex >= transferState.entryCount) {
+        if (run.walkIndex >= run.entryCount) {
             post_end_of_list();
             return;
         }
     }
-    transferState.entryIndex = transferState.walkIndex;
-    transferState.walkIndex += 1;
+    transferState.entryIndex = run.walkIndex;
+    run.walkIndex += 1;
     transferState.noted = EntryOutcome{};
     SendMessage(queueList, LB_SETCURSEL, static_cast<WPARAM>(transferState.entryIndex), 0);
     // Nothing of the entry before may count for this one: a size left by "File Exists" would make

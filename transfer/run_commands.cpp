@@ -1,10 +1,13 @@
 #include "transfer/run_commands.h"
+#include "transfer/run.h"
 
 #include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/shell/shell.h"
 #include "queue/queue_file.h"
 #include "windows/main_windows.h"
+
+RunState run;
 
 namespace {
 
@@ -42,20 +45,20 @@ void StartRun(int mode) {
         SwitchMode(mode);
     }
     transferState.cancelRequested = 0;
-    transferState.walkIndex = 0;
-    transferState.cycleCount = 0;
+    run.walkIndex = 0;
+    run.cycleCount = 0;
     transferState.entryIndex = -1;
     transferState.noted = EntryOutcome{};
     transferState.redirectCount = 0;
-    transferState.entryCount = static_cast<int16_t>(list_count());
-    if (transferState.entryCount < 1) {
+    run.entryCount = static_cast<int16_t>(list_count());
+    if (run.entryCount < 1) {
         const char* text = mode == MODE_RECEIVE
                                ? "Nothing to receive. Add URL from your browser to the listbox"
                                : "Nothing to send. Add files from your file manager to the listbox";
         MessageBox(mainWindow, text, "Message", MB_ICONINFORMATION | MB_TASKMODAL);
         return;
     }
-    transferState.walkAll = SendMessage(queueList, LB_GETSELCOUNT, 0, 0) == 0 ? 1 : 0;
+    run.walkAll = SendMessage(queueList, LB_GETSELCOUNT, 0, 0) == 0 ? 1 : 0;
     EnableWindow(modeList, FALSE);
     transferState.busy = 1;
     StartNextEntry();

@@ -19,6 +19,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/testing.h"
 #include "platform/winsock/winsock.h"
+#include "transfer/run.h"
 
 struct SeenMessage {
     UINT message;
@@ -81,6 +82,7 @@ class LoopbackTest : public ::testing::Test {
         platform_reset_for_test();
         reset_module_table();
         transferState = TransferState{};
+        run = RunState{};
         seen_messages().clear();
         message_hook() = nullptr;
         ASSERT_EQ(LoadSocketLibrary(), 0);
@@ -105,6 +107,7 @@ class LoopbackTest : public ::testing::Test {
         mainWindow = nullptr;
         appInstance = nullptr;
         transferState = TransferState{};
+        run = RunState{};
     }
 
     // Our end, connected and non-blocking, and the peer's end, blocking. With `smallBuffers` our

@@ -3,6 +3,7 @@
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
 #include "tests/queue/queue_test_environment.h"
+#include "transfer/run.h"
 #include "ui/password_dialog.h"
 #include "url/url.h"
 
@@ -56,9 +57,9 @@ TEST_F(QueueListTest, refuses_entry_the_file_cannot_keep) {
 
     settings.DOWNLOAD = "C:\\DL";
     ASSERT_EQ(add(fitting), 0);
-    transferState.walkIndex = 1;
+    run.walkIndex = 1;
     transferState.percentDone = 100;
-    SetEntryStatus(transferState.walkIndex - 1, STATUS_LOST_CONNECTION, transferState.percentDone);
+    SetEntryStatus(run.walkIndex - 1, STATUS_LOST_CONNECTION, transferState.percentDone);
     std::string record;
     ReadQueueRecord(0, record);
     EXPECT_EQ(record.size(), 1021u);
@@ -71,8 +72,8 @@ TEST_F(QueueListTest, status_change_rewrites_list_and_record_keeping_stamp) {
     ASSERT_EQ(add("ftp://h/two_2"), 0);
     set_test_clock(nullptr, [] { return LocalTime{2025, 1, 1, 0, 0, 0}; });
 
-    transferState.walkIndex = 2;
-    SetEntryStatus(transferState.walkIndex - 1, STATUS_NO_SUCH_SITE, transferState.percentDone);
+    run.walkIndex = 2;
+    SetEntryStatus(run.walkIndex - 1, STATUS_NO_SUCH_SITE, transferState.percentDone);
     EXPECT_EQ(list_lines()[1], "11/30/24 08:01\tNo_such_site\tftp://h/two_2");
     EXPECT_GT(SendMessage(queueList, LB_GETSEL, 1, 0), 0);
     std::string record;
@@ -80,9 +81,9 @@ TEST_F(QueueListTest, status_change_rewrites_list_and_record_keeping_stamp) {
     EXPECT_EQ(record, "11/30/24 08:01 C:\\DL No_such_site\t ftp://h/two_2");
 
     transferState.percentDone = 45;
-    SetEntryStatus(transferState.walkIndex - 1, STATUS_LOST_CONNECTION, transferState.percentDone);
+    SetEntryStatus(run.walkIndex - 1, STATUS_LOST_CONNECTION, transferState.percentDone);
     EXPECT_EQ(list_lines()[1], "11/30/24 08:01\tLost_Connection_(045%)\tftp://h/two_2");
-    SetEntryStatus(transferState.walkIndex - 1, STATUS_NO_SUCH_FILE, transferState.percentDone);
+    SetEntryStatus(run.walkIndex - 1, STATUS_NO_SUCH_FILE, transferState.percentDone);
     EXPECT_EQ(list_lines()[1], "11/30/24 08:01\tNo_such_file\tftp://h/two_2");
     ReadQueueRecord(1, record);
     EXPECT_EQ(record, "11/30/24 08:01 C:\\DL No_such_file\t ftp://h/two_2");
@@ -92,9 +93,9 @@ TEST_F(QueueListTest, status_change_rewrites_list_and_record_keeping_stamp) {
 TEST_F(QueueListTest, directory_with_underscore_survives_status_changes) {
     settings.DOWNLOAD = "/home/ann/my_files";
     ASSERT_EQ(add("http://h/a_b.html"), 0);
-    transferState.walkIndex = 1;
-    SetEntryStatus(transferState.walkIndex - 1, STATUS_CONNECT_FAILED, transferState.percentDone);
-    SetEntryStatus(transferState.walkIndex - 1, STATUS_BAD_URL, transferState.percentDone);
+    run.walkIndex = 1;
+    SetEntryStatus(run.walkIndex - 1, STATUS_CONNECT_FAILED, transferState.percentDone);
+    SetEntryStatus(run.walkIndex - 1, STATUS_BAD_URL, transferState.percentDone);
     std::string record;
     ReadQueueRecord(0, record);
     QueueRecordFields fields;
@@ -108,11 +109,11 @@ TEST_F(QueueListTest, status_outside_the_list_changes_nothing) {
     ASSERT_EQ(add("ftp://h/one"), 0);
     const std::string file = read("urlr.txt");
     for (int16_t walkIndex : {0, 2, 9}) {
-        transferState.walkIndex = walkIndex;
-        SetEntryStatus(transferState.walkIndex - 1, STATUS_NO_SUCH_SITE, transferState.percentDone);
+        run.walkIndex = walkIndex;
+        SetEntryStatus(run.walkIndex - 1, STATUS_NO_SUCH_SITE, transferState.percentDone);
     }
-    transferState.walkIndex = 1;
-    SetEntryStatus(transferState.walkIndex - 1, static_cast<EntryStatus>(12), transferState.percentDone);
+    run.walkIndex = 1;
+    SetEntryStatus(run.walkIndex - 1, static_cast<EntryStatus>(12), transferState.percentDone);
     EXPECT_EQ(list_lines(), std::vector<std::string>{"03/07/97 14:05\tAwaiting_command\tftp://h/one"});
     EXPECT_EQ(read("urlr.txt"), file);
 }

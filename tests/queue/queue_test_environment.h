@@ -20,6 +20,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/testing.h"
 #include "settings/settings.h"
+#include "transfer/run.h"
 #include "ui/password_dialog.h"
 #include "url/url.h"
 
@@ -40,7 +41,7 @@ class QueueTestEnvironment : public ::testing::Test {
         settings.UseFTPScript = 0;
         settings.UseHTTPScript = 0;
         transferState.mode = MODE_RECEIVE;
-        transferState.walkIndex = 0;
+        run.walkIndex = 0;
         transferState.percentDone = 0;
         queueList = CreateWindow("LISTBOX", "", LBS_MULTIPLESEL | LBS_HASSTRINGS | LBS_USETABSTOPS, 0, 0, 400,
                                  200, nullptr, nullptr, nullptr, nullptr);

@@ -20,6 +20,7 @@
 #include "queue/queue_line.h"
 #include "settings/settings.h"
 #include "tests/support/temp_folder.h"
+#include "transfer/run.h"
 #include "transfer/schedule.h"
 #include "windows/ui_resources.h"
 
@@ -37,6 +38,7 @@ class AppFixture : public ::testing::Test {
         set_profile_path(folder.path("win.ini"));
         settings = Settings{};
         transferState = TransferState{};
+        run = RunState{};
         schedule = Schedule{};
         uiResources = UiResources{};
         mainWindowState = MainWindowState{};

@@ -5,13 +5,14 @@
 #include <string>
 
 #include "entry/transfer_state.h"
+#include "transfer/run.h"
 
 class TransferBuilder {
   public:
     // The walk has taken entry `index` of the list.
     TransferBuilder& entry(int index) {
         transferState.entryIndex = static_cast<int16_t>(index);
-        transferState.walkIndex = static_cast<int16_t>(index + 1);
+        run.walkIndex = static_cast<int16_t>(index + 1);
         return *this;
     }
     TransferBuilder& mode(TransferMode mode) {

@@ -6,6 +6,7 @@
 #include "platform/winsock/winsock.h"
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
+#include "transfer/run.h"
 #include "transfer/run_commands.h"
 
 namespace {
@@ -123,7 +124,7 @@ TEST_F(ConnectionTest, repeat_passes_try_a_failing_entry_again) {
     ASSERT_NE(start(), nullptr);
     SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
     ASSERT_TRUE(run_until_closed());
-    EXPECT_EQ(transferState.cycleCount, 2) << "the first pass and two repeat passes";
+    EXPECT_EQ(run.cycleCount, 2) << "the first pass and two repeat passes";
     EXPECT_EQ(status_of(0), "No_such_site");
 }
 

@@ -9,6 +9,7 @@
 #include "tests/support/app_fixture.h"
 #include "tests/support/transfer_builder.h"
 #include "transfer/finish_entry.h"
+#include "transfer/run.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST_F(EntryOutcomeTest, each_outcome_marks_removes_logs_and_moves_the_walk) {
         FinishEntry(c.outcome);
         EXPECT_EQ(count(), c.entriesLeft);
         EXPECT_EQ(status_of(0), c.firstStatus);
-        EXPECT_EQ(transferState.walkIndex, c.walkIndex);
+        EXPECT_EQ(run.walkIndex, c.walkIndex);
         EXPECT_EQ(read_file(folder.path("logr.txt")).find("http://h/a.bin") != std::string::npos, c.logged);
         EXPECT_EQ(transferState.entryIndex, -1);
     }

@@ -7,6 +7,7 @@
 #include "queue/queue_line.h"
 #include "settings/settings.h"
 #include "tests/support/app_fixture.h"
+#include "transfer/run.h"
 #include "transfer/run_commands.h"
 
 namespace {
@@ -32,8 +33,8 @@ TEST_F(QueueWalkTest, only_selected_entries_are_walked) {
     SendMessage(queueList, LB_SETSEL, TRUE, 1);
     SendMessage(queueList, LB_SETSEL, TRUE, 3);
     command(CMD_RECEIVE);
-    EXPECT_EQ(transferState.walkAll, 0);
-    EXPECT_EQ(transferState.walkIndex, 2);
+    EXPECT_EQ(run.walkAll, 0);
+    EXPECT_EQ(run.walkIndex, 2);
     EXPECT_EQ(transferState.url.path, "/1");
     EXPECT_EQ(transferState.localDirectory, "C:\\DL");
     EXPECT_FALSE(IsWindowEnabled(modeList));
@@ -47,7 +48,7 @@ TEST_F(QueueWalkTest, without_a_selection_every_entry_is_walked) {
     write_receive_list({"ftp://h/a", "http://h:8080/b"});
     ASSERT_NE(start(), nullptr);
     command(CMD_RECEIVE);
-    EXPECT_EQ(transferState.walkAll, 1);
+    EXPECT_EQ(run.walkAll, 1);
     EXPECT_EQ(transferState.protocol, 0);
     EXPECT_EQ(transferState.url.host, "h");
     ASSERT_TRUE(run_until_closed());
@@ -85,7 +86,7 @@ TEST_F(QueueWalkTest, a_bad_link_is_marked_reported_and_passed) {
     EXPECT_EQ(headless::message_boxes()[0].flags, MB_TASKMODAL);
     EXPECT_EQ(headless::message_boxes()[0].owner, nullptr);
     EXPECT_EQ(list_box_text(queueList, 0), "03/07/97 14:05\tBad_URL_specified\tnews:alt.test");
-    EXPECT_EQ(transferState.walkIndex, 2) << "the walk went on to the next entry";
+    EXPECT_EQ(run.walkIndex, 2) << "the walk went on to the next entry";
     ASSERT_TRUE(run_until_closed());
     EXPECT_EQ(statuses(), (std::vector<std::string>{"Bad_URL_specified", "No_such_site"}));
     const std::string file = read_file(folder.path("urlr.txt"));
@@ -111,7 +112,7 @@ TEST_F(QueueWalkTest, receive_now_in_send_mode_reloads_the_receive_list_and_walk
     command(CMD_RECEIVE);
     EXPECT_EQ(transferState.mode, MODE_RECEIVE);
     EXPECT_EQ(SendMessage(modeList, CB_GETCURSEL, 0, 0), 0);
-    EXPECT_EQ(transferState.walkAll, 1) << "the reload dropped the selection";
+    EXPECT_EQ(run.walkAll, 1) << "the reload dropped the selection";
     ASSERT_TRUE(run_until_closed());
     EXPECT_EQ(statuses(), (std::vector<std::string>{"No_such_site", "No_such_site"}));
 }

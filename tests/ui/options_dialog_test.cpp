@@ -1,5 +1,6 @@
 // The options dialog: the two repeat counts, shown from the profile and written back on OK.
 #include "ui/options_dialog.h"
+#include "transfer/run.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ TEST_F(OptionsDialogTest, the_next_run_makes_the_new_number_of_repeat_passes) {
     ShowOptionsDialog(mainWindow);
     SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
     ASSERT_TRUE(run_until_closed());
-    EXPECT_EQ(transferState.cycleCount, 2) << "names resolve to nothing here, so every pass fails";
+    EXPECT_EQ(run.cycleCount, 2) << "names resolve to nothing here, so every pass fails";
 }
 
 TEST_F(OptionsDialogTest, help_opens_the_page_on_scheduling_and_repeat_passes) {
