@@ -64,7 +64,7 @@ int ask_restart() {
 
 // A download goes on with its local file, which the transfer prepares once RETR has been accepted.
 int hand_over(FtpDirection direction) {
-    return direction == FtpDirection::upload ? StartSend() : 0;
+    return direction == FtpDirection::upload ? StartSend(transferState) : 0;
 }
 
 std::string remote_name() {

@@ -30,16 +30,16 @@ bool write_at(const std::string& path, LONG position, const BYTE* bytes, UINT co
 
 // Writes the bytes held at bytePosition and empties the buffer; false, with "File write error"
 // shown, when the file does not take them all.
-bool write_held_bytes() {
+bool write_held_bytes(TransferState& transfer) {
     const UINT count = dataBuffer.fillCount;
     if (count == 0) {
         return true;
     }
-    if (!write_at(transferState.localPath, transferState.bytePosition, dataBuffer.bytes, count)) {
+    if (!write_at(transfer.localPath, transfer.bytePosition, dataBuffer.bytes, count)) {
         SetProgressStatus("File write error");
         return false;
     }
-    transferState.bytePosition += static_cast<int32_t>(count);
+    transfer.bytePosition += static_cast<int32_t>(count);
     dataBuffer.fillCount = 0;
     UpdateProgress(MODE_RECEIVE);
     return true;
@@ -47,8 +47,8 @@ bool write_held_bytes() {
 
 // The next chunk of the upload, read from bytePosition: its length, 0 at the end of the file, or
 // LFILE_ERROR.
-UINT read_chunk(HFILE file) {
-    if (_llseek(file, transferState.bytePosition, FILE_BEGIN) != transferState.bytePosition) {
+UINT read_chunk(HFILE file, const TransferState& transfer) {
+    if (_llseek(file, transfer.bytePosition, FILE_BEGIN) != transfer.bytePosition) {
         return LFILE_ERROR;
     }
     return _lread(file, dataBuffer.bytes, UPLOAD_CHUNK_SIZE);
@@ -60,28 +60,28 @@ constexpr int32_t BYTES_PER_NOTIFICATION = 1024 * 1024;
 
 }  // namespace
 
-int ReceiveData() {
-    if (transferState.cancelRequested) {
+int ReceiveData(TransferState& transfer) {
+    if (transfer.cancelRequested) {
         return PUMP_FAILED;
     }
-    const int64_t stopAt = static_cast<int64_t>(transferState.bytePosition) + BYTES_PER_NOTIFICATION;
+    const int64_t stopAt = static_cast<int64_t>(transfer.bytePosition) + BYTES_PER_NOTIFICATION;
     for (;;) {
-        if (transferState.bytePosition >= stopAt) {
+        if (transfer.bytePosition >= stopAt) {
             return PUMP_WAIT;  // data remain, so the socket posts FD_READ again
         }
         char* room = reinterpret_cast<char*>(dataBuffer.bytes) + dataBuffer.fillCount;
         const int received =
-            socketApi.recv(transferState.dataSocket, room, DATA_BUFFER_SIZE - dataBuffer.fillCount, 0);
+            socketApi.recv(transfer.dataSocket, room, DATA_BUFFER_SIZE - dataBuffer.fillCount, 0);
         if (received > 0) {
             dataBuffer.fillCount = static_cast<uint16_t>(dataBuffer.fillCount + received);
-            if (dataBuffer.fillCount == DATA_BUFFER_SIZE && !write_held_bytes()) {
+            if (dataBuffer.fillCount == DATA_BUFFER_SIZE && !write_held_bytes(transfer)) {
                 return PUMP_FAILED;
             }
             continue;
         }
         if (received == 0) {
-            socketApi.WSAAsyncSelect(transferState.dataSocket, mainWindow, 0, 0);
-            if (!write_held_bytes()) {
+            socketApi.WSAAsyncSelect(transfer.dataSocket, mainWindow, 0, 0);
+            if (!write_held_bytes(transfer)) {
                 return PUMP_FAILED;
             }
             CloseTransferSockets();
@@ -89,42 +89,42 @@ int ReceiveData() {
         }
         const int error = socketApi.WSAGetLastError();
         if (error == WSAEWOULDBLOCK || error == 0) {
-            return write_held_bytes() ? PUMP_WAIT : PUMP_FAILED;
+            return write_held_bytes(transfer) ? PUMP_WAIT : PUMP_FAILED;
         }
         return error == WSAENOTSOCK ? PUMP_SOCKET_GONE : PUMP_FAILED;
     }
 }
 
-int StartSend() {
-    transferState.percentDone = 0;
-    transferState.bytePosition = 0;
-    transferState.startTime = GetTickCount();
-    transferState.localPath = UploadFilePath(transferState.localDirectory, transferState.url.path);
+int StartSend(TransferState& transfer) {
+    transfer.percentDone = 0;
+    transfer.bytePosition = 0;
+    transfer.startTime = GetTickCount();
+    transfer.localPath = UploadFilePath(transfer.localDirectory, transfer.url.path);
     // A file that cannot be examined counts as of unknown size; sending it fails at its first read.
-    const LONG size = FileSizeByName(transferState.localPath);
-    transferState.fileSize = size > 0 ? size : 0;
+    const LONG size = FileSizeByName(transfer.localPath);
+    transfer.fileSize = size > 0 ? size : 0;
     char sizeText[16];
-    std::snprintf(sizeText, sizeof sizeText, "%ld", static_cast<long>(transferState.fileSize));
+    std::snprintf(sizeText, sizeof sizeText, "%ld", static_cast<long>(transfer.fileSize));
     SetProgressFileSize(sizeText);
-    SetProgressFileName(StripToFileName(transferState.localPath).c_str());
-    socketApi.WSAAsyncSelect(transferState.dataSocket, mainWindow, UM_DATA_SEND, FD_WRITE);
+    SetProgressFileName(StripToFileName(transfer.localPath).c_str());
+    socketApi.WSAAsyncSelect(transfer.dataSocket, mainWindow, UM_DATA_SEND, FD_WRITE);
     return 0;
 }
 
-int SendData() {
-    const int64_t stopAt = static_cast<int64_t>(transferState.bytePosition) + BYTES_PER_NOTIFICATION;
+int SendData(TransferState& transfer) {
+    const int64_t stopAt = static_cast<int64_t>(transfer.bytePosition) + BYTES_PER_NOTIFICATION;
     for (;;) {
-        if (transferState.bytePosition >= stopAt) {
+        if (transfer.bytePosition >= stopAt) {
             // No FD_WRITE follows a send that did not block: the pump asks for its next turn itself.
-            PostMessage(mainWindow, UM_DATA_SEND, transferState.dataSocket, WSAMAKESELECTREPLY(FD_WRITE, 0));
+            PostMessage(mainWindow, UM_DATA_SEND, transfer.dataSocket, WSAMAKESELECTREPLY(FD_WRITE, 0));
             return PUMP_WAIT;
         }
-        const HFILE file = _lopen(transferState.localPath.c_str(), OF_READ);
+        const HFILE file = _lopen(transfer.localPath.c_str(), OF_READ);
         if (file == HFILE_ERROR) {
             SetProgressStatus("File open error");
             return PUMP_FAILED;
         }
-        const UINT count = read_chunk(file);
+        const UINT count = read_chunk(file, transfer);
         _lclose(file);
         if (count == LFILE_ERROR) {
             SetProgressStatus("File read error");
@@ -134,12 +134,12 @@ int SendData() {
             return PUMP_SENT;
         }
         // A chunk sent in part goes on from the first byte not sent, read again from the file.
-        const int sent = SendChunk(transferState.dataSocket, reinterpret_cast<const char*>(dataBuffer.bytes),
+        const int sent = SendChunk(transfer.dataSocket, reinterpret_cast<const char*>(dataBuffer.bytes),
                                    static_cast<int>(count));
         if (sent <= 0) {
             return sent == 0 ? PUMP_WAIT : PUMP_FAILED;
         }
-        transferState.bytePosition += sent;
+        transfer.bytePosition += sent;
         UpdateProgress(MODE_SEND);
     }
 }

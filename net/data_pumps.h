@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "entry/transfer_state.h"
 #include "platform/types.h"
 #include "platform/winsock/winsock.h"
 
@@ -27,14 +28,14 @@ struct DataBuffer {
 extern DataBuffer dataBuffer;
 
 // A failure to open, position or write the local file shows "File write error" and fails.
-int ReceiveData();
+int ReceiveData(TransferState& transfer);
 
 // Takes the local file from the entry's directory and the URL's last path segment, shows its size
 // and name, and arms the upload (FD_WRITE of dataSocket on UM_DATA_SEND). Returns 0.
-int StartSend();
+int StartSend(TransferState& transfer);
 // A local file that cannot be opened shows "File open error", one that cannot be read "File read
 // error"; both fail.
-int SendData();
+int SendData(TransferState& transfer);
 
 // The bytes that send accepted, 0 when nothing could be sent now, -1 when the connection is gone.
 int SendChunk(SOCKET socket, const char* buffer, int length);

@@ -80,12 +80,12 @@ void OnDataReceive(LPARAM event) {
                 CompleteTransfer(complete ? TransferEnd::complete : TransferEnd::failed);
                 break;
             }
-            AfterPumpTurn(ReceiveData());
+            AfterPumpTurn(ReceiveData(transferState));
             break;
         case FD_CLOSE:
             // The sender has closed and no data is left: read that end, so that a download of
             // unknown size that was read to its end counts as complete.
-            if (ReceiveData() == PUMP_DONE) {
+            if (ReceiveData(transferState) == PUMP_DONE) {
                 CompleteTransfer(TransferEnd::complete);
             } else {
                 CompleteTransfer(complete ? TransferEnd::complete : TransferEnd::failed);

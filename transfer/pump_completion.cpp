@@ -13,7 +13,7 @@ int StartReceive() {
     transferState.percentDone = 0;
     socketApi.WSAAsyncSelect(transferState.dataSocket, mainWindow, UM_DATA_RECV, FD_READ | FD_CLOSE);
     // As the FD_READ handler does: the data may all be there already.
-    AfterPumpTurn(ReceiveData());
+    AfterPumpTurn(ReceiveData(transferState));
     return 0;
 }
 
@@ -38,7 +38,7 @@ int FinishSend() {
 }
 
 int SendFile() {
-    const int result = SendData();
+    const int result = SendData(transferState);
     if (result != PUMP_SENT) {
         return result;
     }

@@ -70,5 +70,5 @@ int StartUpload() {
     if (!send_request(request)) {
         return -1;
     }
-    return StartSend();
+    return StartSend(transferState);
 }

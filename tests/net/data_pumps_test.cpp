@@ -58,7 +58,7 @@ class DataPumpsTest : public LoopbackTest {
         transferState.localDirectory = native_to_dos(folder.path()) + "\\";
         transferState.url.path = "/incoming/file.bin";
         connect_data(smallBuffers);
-        ASSERT_EQ(StartSend(), 0);
+        ASSERT_EQ(StartSend(transferState), 0);
     }
 
     std::string local() const { return folder.path("file.bin"); }
@@ -93,7 +93,7 @@ TEST_F(DataPumpsTest, body_bytes_left_by_the_header_reader_are_written_first) {
     dataBuffer.fillCount = static_cast<uint16_t>(leftover.size());
     peer_send(peer, "the rest");
     closesocket(peer);
-    EXPECT_EQ(ReceiveData(), PUMP_DONE);
+    EXPECT_EQ(ReceiveData(transferState), PUMP_DONE);
     EXPECT_EQ(read_file(local()), "first body bytes|the rest");
     EXPECT_EQ(transferState.bytePosition, 25);
     EXPECT_EQ(transferState.dataSocket, 0u) << "the transfer's sockets are closed";
@@ -111,7 +111,7 @@ TEST_F(DataPumpsTest, eight_kilobytes_in_small_pieces_are_written_as_two_full_bl
     const std::string body = pattern(8192);
     peer_send(peer, body);
     closesocket(peer);
-    EXPECT_EQ(ReceiveData(), PUMP_DONE);
+    EXPECT_EQ(ReceiveData(transferState), PUMP_DONE);
     EXPECT_TRUE(read_file(local()) == body);
     EXPECT_EQ(transferState.bytePosition, 8192);
     EXPECT_EQ(std::set<int32_t>(positionAtRecv.begin(), positionAtRecv.end()),
@@ -124,7 +124,7 @@ TEST_F(DataPumpsTest, resumed_download_writes_at_the_resume_offset) {
     transferState.bytePosition = 4;
     peer_send(peer, "EFGHIJ");
     closesocket(peer);
-    EXPECT_EQ(ReceiveData(), PUMP_DONE);
+    EXPECT_EQ(ReceiveData(transferState), PUMP_DONE);
     EXPECT_EQ(read_file(local()), "ABCDEFGHIJ");
     EXPECT_EQ(transferState.bytePosition, 10);
 }
@@ -132,14 +132,14 @@ TEST_F(DataPumpsTest, resumed_download_writes_at_the_resume_offset) {
 TEST_F(DataPumpsTest, a_socket_with_nothing_more_for_now_gets_its_bytes_written_and_waits) {
     open_download();
     peer_send(peer, pattern(100));
-    EXPECT_EQ(ReceiveData(), PUMP_WAIT);
+    EXPECT_EQ(ReceiveData(transferState), PUMP_WAIT);
     EXPECT_EQ(read_file(local()).size(), 100u);
     EXPECT_EQ(dataBuffer.fillCount, 0);
     EXPECT_EQ(transferState.bytePosition, 100);
     EXPECT_NE(transferState.dataSocket, 0u) << "still open for the next FD_READ";
     peer_send(peer, "tail");
     closesocket(peer);
-    EXPECT_EQ(ReceiveData(), PUMP_DONE);
+    EXPECT_EQ(ReceiveData(transferState), PUMP_DONE);
     EXPECT_EQ(read_file(local()), pattern(100) + "tail");
 }
 
@@ -147,7 +147,7 @@ TEST_F(DataPumpsTest, cancel_is_seen_before_anything_is_read) {
     open_download();
     peer_send(peer, "data");
     transferState.cancelRequested = 1;
-    EXPECT_EQ(ReceiveData(), PUMP_FAILED);
+    EXPECT_EQ(ReceiveData(transferState), PUMP_FAILED);
     EXPECT_EQ(read_file(local()), "");
     EXPECT_EQ(dataBuffer.fillCount, 0);
 }
@@ -155,7 +155,7 @@ TEST_F(DataPumpsTest, cancel_is_seen_before_anything_is_read) {
 TEST_F(DataPumpsTest, a_data_socket_that_is_gone_is_reported_as_such) {
     open_download();
     socketApi.closesocket(data);
-    EXPECT_EQ(ReceiveData(), PUMP_SOCKET_GONE);
+    EXPECT_EQ(ReceiveData(transferState), PUMP_SOCKET_GONE);
 }
 
 TEST_F(DataPumpsTest, a_reset_connection_fails_the_download) {
@@ -164,7 +164,7 @@ TEST_F(DataPumpsTest, a_reset_connection_fails_the_download) {
     ASSERT_EQ(socketApi.send(data, "unread", 6, 0), 6);
     closesocket(peer);
     int result = PUMP_WAIT;
-    ASSERT_TRUE(pump_until([&] { return (result = ReceiveData()) != PUMP_WAIT; }));
+    ASSERT_TRUE(pump_until([&] { return (result = ReceiveData(transferState)) != PUMP_WAIT; }));
     EXPECT_EQ(result, PUMP_FAILED);
 }
 
@@ -177,7 +177,7 @@ TEST_F(DataPumpsTest, a_local_file_that_cannot_be_opened_fails_with_file_write_e
     OpenProgressWindow();
     peer_send(peer, "data");
     closesocket(peer);
-    EXPECT_EQ(ReceiveData(), PUMP_FAILED);
+    EXPECT_EQ(ReceiveData(transferState), PUMP_FAILED);
     EXPECT_EQ(status_text(), "File write error");
     EXPECT_EQ(transferState.bytePosition, 0);
     EXPECT_FALSE(FileExists((readOnly + "/file.bin").c_str()));
@@ -196,7 +196,7 @@ TEST_F(DataPumpsTest, a_write_that_fails_midway_keeps_the_blocks_written_and_fai
     oneBlock.rlim_cur = DATA_BUFFER_SIZE;
     auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &oneBlock), 0);
-    const int result = ReceiveData();
+    const int result = ReceiveData(transferState);
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(result, PUMP_FAILED);
