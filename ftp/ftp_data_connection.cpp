@@ -45,55 +45,54 @@ int read_passive_field(const std::string& text, size_t& position) {
 
 // FD_CONNECT of dataSocket arrives as UM_DATA_EVENT, whose handler sets dataConnected or, after an
 // error, notes why the entry fails and sets dataConnectFailed.
-int wait_for_data_connect() {
+int wait_for_data_connect(TransferState& transfer) {
     for (;;) {
         PumpOneMessage();
-        if (transferState.cancelRequested) {
-            CloseSocket(transferState.dataSocket);
+        if (transfer.cancelRequested) {
+            CloseSocket(transfer.dataSocket);
             return -1;
         }
-        if (transferState.dataConnectFailed) {
-            CloseSocket(transferState.dataSocket);
+        if (transfer.dataConnectFailed) {
+            CloseSocket(transfer.dataSocket);
             return -1;
         }
-        if (transferState.dataConnected) {
+        if (transfer.dataConnected) {
             return 0;
         }
     }
 }
 
-int connect_data_socket(uint16_t port) {
+int connect_data_socket(TransferState& transfer, uint16_t port) {
     const SOCKET s = socketApi.socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (s == INVALID_SOCKET) {
         return -1;
     }
-    transferState.dataSocket = s;
+    transfer.dataSocket = s;
     make_non_blocking(s);
-    transferState.dataConnected = 0;
-    transferState.dataConnectFailed = 0;
+    transfer.dataConnected = 0;
+    transfer.dataConnectFailed = 0;
     socketApi.WSAAsyncSelect(s, mainWindow, UM_DATA_EVENT, FD_WRITE | FD_CONNECT);
     sockaddr_in server{};
     server.sin_family = AF_INET;
     server.sin_port = socketApi.htons(port);
     // Whatever host the reply names: a server must not send our data connection to a third host.
-    server.sin_addr.s_addr = transferState.controlPeerAddress;
+    server.sin_addr.s_addr = transfer.controlPeerAddress;
     if (socketApi.connect(s, as_address(server), sizeof server) == 0) {
         return 0;
     }
     if (socketApi.WSAGetLastError() == WSAEWOULDBLOCK) {
-        return wait_for_data_connect();
+        return wait_for_data_connect(transfer);
     }
-    CloseSocket(transferState.dataSocket);
+    CloseSocket(transfer.dataSocket);
     return -1;
 }
 
 // The next waiting connection from the control connection's peer: the socket, INVALID_SOCKET with
 // `error` 0 while none waits, or INVALID_SOCKET with the accept error.
-SOCKET accept_from_peer(int& error) {
+SOCKET accept_from_peer(TransferState& transfer, int& error) {
     sockaddr_in from{};
     int length = sizeof from;
-    const SOCKET s =
-        socketApi.accept(transferState.listenSocket, reinterpret_cast<sockaddr*>(&from), &length);
+    const SOCKET s = socketApi.accept(transfer.listenSocket, reinterpret_cast<sockaddr*>(&from), &length);
     if (s == INVALID_SOCKET) {
         error = socketApi.WSAGetLastError();
         if (error == WSAEWOULDBLOCK) {
@@ -102,7 +101,7 @@ SOCKET accept_from_peer(int& error) {
         return INVALID_SOCKET;
     }
     error = 0;
-    if (from.sin_addr.s_addr != transferState.controlPeerAddress) {
+    if (from.sin_addr.s_addr != transfer.controlPeerAddress) {
         socketApi.closesocket(s);  // someone else has found the announced port
         return INVALID_SOCKET;
     }
@@ -127,23 +126,23 @@ uint16_t PassiveReplyPort(const std::string& text) {
     return static_cast<uint16_t>(fields[4] * 256 + fields[5]);
 }
 
-int OpenPassiveDataConnection() {
+int OpenPassiveDataConnection(TransferState& transfer) {
     const FtpReply reply = SendFtpCommand("PASV\r\n");
     const int code = reply.code;
     if (code < 0) {
         return code;
     }
     const uint16_t port = code < FTP_FAILURE_CODE ? PassiveReplyPort(reply.text) : 0;
-    return port == 0 ? PASSIVE_REFUSED : connect_data_socket(port);
+    return port == 0 ? PASSIVE_REFUSED : connect_data_socket(transfer, port);
 }
 
-int OpenActiveDataPort() {
+int OpenActiveDataPort(TransferState& transfer) {
     const SOCKET s = socketApi.socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (s == INVALID_SOCKET) {
         MessageBox(nullptr, "Failed to create listen socket", "error", MB_TASKMODAL);
         return -1;
     }
-    transferState.listenSocket = s;
+    transfer.listenSocket = s;
     make_non_blocking(s);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -156,7 +155,7 @@ int OpenActiveDataPort() {
     const unsigned port = socketApi.htons(address.sin_port);
     sockaddr_in local{};
     length = sizeof local;
-    socketApi.getsockname(transferState.controlSocket, reinterpret_cast<sockaddr*>(&local), &length);
+    socketApi.getsockname(transfer.controlSocket, reinterpret_cast<sockaddr*>(&local), &length);
     const auto* a = reinterpret_cast<const unsigned char*>(&local.sin_addr.s_addr);
     const std::string command = "PORT " + std::to_string(a[0]) + "," + std::to_string(a[1]) + "," +
                                 std::to_string(a[2]) + "," + std::to_string(a[3]) + "," +
@@ -165,29 +164,29 @@ int OpenActiveDataPort() {
     return code < 0 ? code : 0;
 }
 
-int AcceptDataConnection() {
+int AcceptDataConnection(TransferState& transfer) {
     SOCKET accepted = INVALID_SOCKET;
     int error = 0;
     while (accepted == INVALID_SOCKET && error == 0) {
         PumpOneMessage();
-        if (transferState.cancelRequested) {
-            CloseSocket(transferState.listenSocket);
+        if (transfer.cancelRequested) {
+            CloseSocket(transfer.listenSocket);
             return -1;
         }
-        accepted = accept_from_peer(error);
+        accepted = accept_from_peer(transfer, error);
     }
-    CloseSocket(transferState.listenSocket);
+    CloseSocket(transfer.listenSocket);
     if (accepted == INVALID_SOCKET) {
         MessageBox(nullptr, "Failed to create data socket", "Error", MB_TASKMODAL);
         return -1;
     }
-    transferState.dataSocket = accepted;
+    transfer.dataSocket = accepted;
     socketApi.WSAAsyncSelect(accepted, mainWindow, UM_DATA_EVENT, FD_WRITE);
     make_non_blocking(accepted);
     return 0;
 }
 
-void CloseDataSockets() {
-    CloseSocket(transferState.dataSocket);
-    CloseSocket(transferState.listenSocket);
+void CloseDataSockets(TransferState& transfer) {
+    CloseSocket(transfer.dataSocket);
+    CloseSocket(transfer.listenSocket);
 }

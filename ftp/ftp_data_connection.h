@@ -2,6 +2,8 @@
 // accepted on a listen socket that PORT announces (active). Results: 0, -1 or -16.
 #pragma once
 
+#include "entry/transfer_state.h"
+
 #include <cstdint>
 #include <string>
 
@@ -10,7 +12,7 @@ constexpr int PASSIVE_REFUSED = 1;
 
 // PASV, then a non-blocking connect of dataSocket to the control connection's peer at the port of
 // the reply, waiting for FD_CONNECT on UM_DATA_EVENT. 0 connected, PASSIVE_REFUSED, -1 or -16.
-int OpenPassiveDataConnection();
+int OpenPassiveDataConnection(TransferState& transfer);
 
 // The port of a PASV reply text "... (h1,h2,h3,h4,p1,p2)": 0 when the text holds no "(" followed by
 // six numbers up to 255, or names port 0. The host fields are read but not used: the data
@@ -19,11 +21,11 @@ uint16_t PassiveReplyPort(const std::string& text);
 
 // listenSocket bound to a port of the system's choice and announced by PORT with the control
 // connection's local address. Any reply counts as success: RETR or STOR shows whether it worked.
-int OpenActiveDataPort();
+int OpenActiveDataPort(TransferState& transfer);
 
 // Waits for the server's connection on listenSocket and closes listenSocket. Connections from any
 // other address than the control connection's peer are closed and waited past.
-int AcceptDataConnection();
+int AcceptDataConnection(TransferState& transfer);
 
 // Closes dataSocket and listenSocket when open.
-void CloseDataSockets();
+void CloseDataSockets(TransferState& transfer);

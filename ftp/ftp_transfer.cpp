@@ -19,56 +19,56 @@
 namespace {
 
 // Passive unless the setting says otherwise or the server declines PASV.
-int open_data_connection(bool& passive) {
+int open_data_connection(TransferState& transfer, bool& passive) {
     passive = settings.Passive != 0;
     if (passive) {
-        const int opened = OpenPassiveDataConnection();
+        const int opened = OpenPassiveDataConnection(transfer);
         if (opened != PASSIVE_REFUSED) {
             return opened;
         }
         passive = false;
     }
-    return OpenActiveDataPort();
+    return OpenActiveDataPort(transfer);
 }
 
 // The server is told to go back to its default type; then the failure is passed on.
-int fail(int result) {
-    if (result == LOST_CONNECTION || !transferState.connected || transferState.cancelRequested) {
+int fail(TransferState& transfer, int result) {
+    if (result == LOST_CONNECTION || !transfer.connected || transfer.cancelRequested) {
         return result;
     }
     return SendFtpCommand("TYPE A N\r\n").code == LOST_CONNECTION ? LOST_CONNECTION : result;
 }
 
 // A reply of 400 or more ends the transfer before its data connection is used.
-int refused_or_failed(int code) {
+int refused_or_failed(TransferState& transfer, int code) {
     if (code < 0) {
-        return fail(code);
+        return fail(transfer, code);
     }
-    CloseDataSockets();
-    return fail(-1);
+    CloseDataSockets(transfer);
+    return fail(transfer, -1);
 }
 
 // A download with "Auto Resume" asks the server to start where the local file ends: 0, or a failure.
 // The HTTP answers' work file holds a header, never the start of a download.
-int ask_restart() {
-    const std::string& name = transferState.localName;
-    transferState.bytePosition = IsHttpWorkFile(name) ? 0 : LocalFileSize(name);
-    if (transferState.bytePosition <= 0) {
-        transferState.resuming = 0;
+int ask_restart(TransferState& transfer) {
+    const std::string& name = transfer.localName;
+    transfer.bytePosition = IsHttpWorkFile(name) ? 0 : LocalFileSize(name);
+    if (transfer.bytePosition <= 0) {
+        transfer.resuming = 0;
         return 0;
     }
-    transferState.resuming = 1;
-    const int code = SendFtpCommand("REST " + std::to_string(transferState.bytePosition) + "\r\n").code;
-    return code < 0 || code >= FTP_FAILURE_CODE ? refused_or_failed(code) : 0;
+    transfer.resuming = 1;
+    const int code = SendFtpCommand("REST " + std::to_string(transfer.bytePosition) + "\r\n").code;
+    return code < 0 || code >= FTP_FAILURE_CODE ? refused_or_failed(transfer, code) : 0;
 }
 
 // A download goes on with its local file, which the transfer prepares once RETR has been accepted.
-int hand_over(FtpDirection direction) {
-    return direction == FtpDirection::upload ? StartSend(transferState) : 0;
+int hand_over(TransferState& transfer, FtpDirection direction) {
+    return direction == FtpDirection::upload ? StartSend(transfer) : 0;
 }
 
-std::string remote_name() {
-    const std::string& path = transferState.url.path;
+std::string remote_name(TransferState& transfer) {
+    const std::string& path = transfer.url.path;
     return !path.empty() && path[0] == '/' ? path.substr(1) : path;
 }
 
@@ -86,67 +86,68 @@ int finish_start(int result) {
 
 }  // namespace
 
-int SendTypeCommand() {
-    const char* command = transferState.transferType == TRANSFER_TEXT ? "TYPE A N\r\n" : "TYPE I\r\n";
+int SendTypeCommand(TransferState& transfer) {
+    const char* command = transfer.transferType == TRANSFER_TEXT ? "TYPE A N\r\n" : "TYPE I\r\n";
     const int code = SendFtpCommand(command).code;
     return code < 0 ? code : 0;
 }
 
-int StartFtpTransfer(const std::string& command, FtpDirection direction, std::string& acceptance) {
-    transferState.bytePosition = 0;
-    const int typed = SendTypeCommand();
+int StartFtpTransfer(TransferState& transfer, const std::string& command, FtpDirection direction,
+                     std::string& acceptance) {
+    transfer.bytePosition = 0;
+    const int typed = SendTypeCommand(transfer);
     if (typed < 0) {
         return typed;
     }
     bool passive = false;
-    const int opened = open_data_connection(passive);
+    const int opened = open_data_connection(transfer, passive);
     if (opened < 0) {
-        return fail(opened);
+        return fail(transfer, opened);
     }
     if (direction == FtpDirection::download && settings.ResumeOption == 0) {
-        const int restarted = ask_restart();
+        const int restarted = ask_restart(transfer);
         if (restarted < 0) {
             return restarted;
         }
     } else {
-        transferState.bytePosition = 0;
-        transferState.startPosition = 0;
-        transferState.resuming = 0;
+        transfer.bytePosition = 0;
+        transfer.startPosition = 0;
+        transfer.resuming = 0;
     }
     const FtpReply reply = SendFtpCommand(command);
     if (reply.code < 0 || reply.code >= FTP_FAILURE_CODE) {
-        return refused_or_failed(reply.code);
+        return refused_or_failed(transfer, reply.code);
     }
     acceptance = reply.text;
-    if (!passive && AcceptDataConnection() < 0) {
-        return fail(-1);
+    if (!passive && AcceptDataConnection(transfer) < 0) {
+        return fail(transfer, -1);
     }
-    return hand_over(direction);
+    return hand_over(transfer, direction);
 }
 
-int StartFtpDownload(std::string& acceptance) {
-    const std::string command = "RETR " + remote_name() + "\r\n";
-    transferState.localName = transferState.url.path;
-    MakeShortName(transferState.localName);
-    SetProgressFileName(transferState.localName.c_str());
+int StartFtpDownload(TransferState& transfer, std::string& acceptance) {
+    const std::string command = "RETR " + remote_name(transfer) + "\r\n";
+    transfer.localName = transfer.url.path;
+    MakeShortName(transfer.localName);
+    SetProgressFileName(transfer.localName.c_str());
     SetCursor(uiResources.waitCursor);
-    return finish_start(StartFtpTransfer(command, FtpDirection::download, acceptance));
+    return finish_start(StartFtpTransfer(transfer, command, FtpDirection::download, acceptance));
 }
 
-int StartFtpUpload() {
+int StartFtpUpload(TransferState& transfer) {
     // STOR would empty the remote file even when ours cannot be sent: nothing goes out for it.
-    if (FileSizeByName(UploadFilePath(transferState.localDirectory, transferState.url.path)) < 0) {
+    if (FileSizeByName(UploadFilePath(transfer.localDirectory, transfer.url.path)) < 0) {
         SetProgressStatus("File open error");
         NoteOutcome(EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE});
         return -1;
     }
-    const std::string command = "STOR " + remote_name() + "\r\n";
-    SetProgressFileName(StripToFileName(transferState.url.path).c_str());
+    const std::string command = "STOR " + remote_name(transfer) + "\r\n";
+    SetProgressFileName(StripToFileName(transfer.url.path).c_str());
     SetCursor(uiResources.waitCursor);
     std::string acceptance;
-    return finish_start(StartFtpTransfer(command, FtpDirection::upload, acceptance));
+    return finish_start(StartFtpTransfer(transfer, command, FtpDirection::upload, acceptance));
 }
 
-int AbandonFtpDownload() {
-    return finish_start(fail(-1));
+int AbandonFtpDownload(TransferState& transfer) {
+    return finish_start(fail(transfer, -1));
 }

@@ -3,22 +3,25 @@
 // connection is closed and the server's final reply accepts it. No QUIT is sent.
 #pragma once
 
+#include "entry/transfer_state.h"
+
 #include <string>
 
 enum class FtpDirection { download, upload };
 
 // "TYPE A N" when transferType is ASCII, else "TYPE I"; the reply is not examined. 0, -1 or -16.
-int SendTypeCommand();
+int SendTypeCommand(TransferState& transfer);
 
 // `command` is the whole RETR or STOR line; `acceptance` gets the text of the reply that accepted
 // it. 0 once the data connection is ready (an upload's pump is armed), -1, or -16 when the
 // connection was lost. Every failure after TYPE first sends "TYPE A N".
-int StartFtpTransfer(const std::string& command, FtpDirection direction, std::string& acceptance);
+int StartFtpTransfer(TransferState& transfer, const std::string& command, FtpDirection direction,
+                     std::string& acceptance);
 
 // The FTP branches of StartDownload and StartUpload: 0, or -1 with the entry's cause noted. A
 // download is ready for its local file when this returns 0.
-int StartFtpDownload(std::string& acceptance);
-int StartFtpUpload();
+int StartFtpDownload(TransferState& transfer, std::string& acceptance);
+int StartFtpUpload(TransferState& transfer);
 // The local file of an accepted download could not be prepared: the server is told to go back to its
 // default type, and -1.
-int AbandonFtpDownload();
+int AbandonFtpDownload(TransferState& transfer);

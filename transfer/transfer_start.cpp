@@ -41,10 +41,10 @@ void prepare_http_request() {
 int StartDownload() {
     if (!speaks_http()) {
         std::string acceptance;  // the reply to RETR, which may announce the size
-        if (StartFtpDownload(acceptance) < 0) {
+        if (StartFtpDownload(transferState, acceptance) < 0) {
             return -1;
         }
-        return PrepareDownloadTarget(acceptance) < 0 ? AbandonFtpDownload() : 0;
+        return PrepareDownloadTarget(acceptance) < 0 ? AbandonFtpDownload(transferState) : 0;
     }
     prepare_http_request();
     std::string request;
@@ -57,7 +57,7 @@ int StartDownload() {
 
 int StartUpload() {
     if (!speaks_http()) {
-        return StartFtpUpload();
+        return StartFtpUpload(transferState);
     }
     prepare_http_request();
     std::string request;

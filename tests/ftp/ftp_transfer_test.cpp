@@ -31,7 +31,7 @@ TEST_F(FtpTransferStepsTest, a_refused_rest_fails_without_retr_after_a_refused_p
     write_file(folder.path("f.bin"), std::string(5000, 'p'));
     server.reply({"200 Binary.\r\n", "502 No passive mode here.\r\n", "200 PORT command successful.\r\n",
                   "502 REST not implemented.\r\n", "200 ASCII.\r\n"});
-    EXPECT_EQ(StartFtpTransfer("RETR f.bin\r\n", FtpDirection::download, acceptance), -1);
+    EXPECT_EQ(StartFtpTransfer(transferState, "RETR f.bin\r\n", FtpDirection::download, acceptance), -1);
     const std::vector<std::string>& sent = server.commands();
     ASSERT_EQ(sent.size(), 5u);
     EXPECT_EQ(sent[0], "TYPE I");
@@ -48,7 +48,7 @@ TEST_F(FtpTransferStepsTest, a_refused_stor_sets_the_type_back_and_fails) {
     transferState.transferType = 2;
     server.reply({"200 ASCII.\r\n", "200 PORT command successful.\r\n", "553 Could not create file.\r\n",
                   "200 ASCII.\r\n"});
-    EXPECT_EQ(StartFtpTransfer("STOR up/notes.txt\r\n", FtpDirection::upload, acceptance), -1);
+    EXPECT_EQ(StartFtpTransfer(transferState, "STOR up/notes.txt\r\n", FtpDirection::upload, acceptance), -1);
     ASSERT_EQ(server.commands().size(), 4u);
     EXPECT_EQ(server.commands()[0], "TYPE A N");
     EXPECT_EQ(server.commands()[2], "STOR up/notes.txt");
@@ -64,7 +64,8 @@ TEST_F(FtpTransferStepsTest, a_connection_lost_at_retr_is_reported_as_lost) {
             server.close_after_saying();
         }
     };
-    EXPECT_EQ(StartFtpTransfer("RETR f.bin\r\n", FtpDirection::download, acceptance), LOST_CONNECTION);
+    EXPECT_EQ(StartFtpTransfer(transferState, "RETR f.bin\r\n", FtpDirection::download, acceptance),
+              LOST_CONNECTION);
     EXPECT_EQ(server.commands().back(), "RETR f.bin");
 }
 
