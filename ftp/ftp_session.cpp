@@ -56,19 +56,19 @@ int login_step(const std::string& line, const char* status) {
 }
 
 // An FTP URL behind an HTTP-style proxy speaks HTTP, as the walk decided.
-bool goes_to_ftp_server() {
-    return transferState.protocol == PROTOCOL_FTP;
+bool goes_to_ftp_server(TransferState& transfer) {
+    return transfer.protocol == PROTOCOL_FTP;
 }
 
-int log_in() {
-    const ParsedUrl& url = transferState.url;
+int log_in(TransferState& transfer) {
+    const ParsedUrl& url = transfer.url;
     const std::string user = url.loginUser.empty() ? "anonymous" : url.loginUser;
     const int sentUser = login_step("USER " + user + "\r\n", "Sending username");
     if (sentUser < 0) {
         return sentUser;
     }
     const std::string password = url.loginPassword.empty() ? current_email() : url.loginPassword;
-    if (password.empty() || !transferState.connected) {
+    if (password.empty() || !transfer.connected) {
         return 0;
     }
     return login_step("PASS " + password + "\r\n", "Sending password");
@@ -121,12 +121,12 @@ FtpReply SendFtpCommand(const std::string& line) {
     return reply;
 }
 
-int FtpLogin() {
-    if (!goes_to_ftp_server()) {
+int FtpLogin(TransferState& transfer) {
+    if (!goes_to_ftp_server(transfer)) {
         return 0;
     }
     SetCursor(uiResources.waitCursor);
-    const int result = log_in();
+    const int result = log_in(transfer);
     SetCursor(uiResources.arrowCursor);
     return result;
 }

@@ -2,6 +2,8 @@
 // (below 400 is success), -1 when cancelled or refused, -16 when the connection is lost.
 #pragma once
 
+#include "entry/transfer_state.h"
+
 #include <string>
 
 // Reply codes from here up mean failure, whatever the command.
@@ -25,4 +27,4 @@ FtpReply SendFtpCommand(const std::string& line);
 
 // USER and PASS, the e-mail address standing in for a missing password: 0 when logged in or when
 // the request does not go to an FTP server, -1 when a reply refused the login, or -16.
-int FtpLogin();
+int FtpLogin(TransferState& transfer);

@@ -71,25 +71,24 @@ std::string ComposePutRequest(const ParsedUrl& url, int firewall, LONG contentLe
            "Content-Type: Application/Octet-stream\r\n" + authorization_line(url) + "\r\n";
 }
 
-int BuildGetRequest(std::string& request) {
+int BuildGetRequest(TransferState& transfer, std::string& request) {
     // A remote "Temp.txt" lands on the work file, which holds the last answer's header: never resume it.
-    const LONG localSize =
-        IsHttpWorkFile(transferState.localName) ? 0 : LocalFileSize(transferState.localName);
+    const LONG localSize = IsHttpWorkFile(transfer.localName) ? 0 : LocalFileSize(transfer.localName);
     LONG offset = ResumeOffset(settings.ResumeOption, localSize);
-    request = ComposeGetRequest(transferState.url, settings.Firewall, offset);
-    transferState.resuming = offset > 0 ? 1 : 0;
+    request = ComposeGetRequest(transfer.url, settings.Firewall, offset);
+    transfer.resuming = offset > 0 ? 1 : 0;
     if (offset > 0) {
-        transferState.startPosition = offset;
+        transfer.startPosition = offset;
     }
     return 0;
 }
 
-int BuildPutRequest(std::string& request) {
-    transferState.localPath = UploadFilePath(transferState.localDirectory, transferState.url.path);
-    LONG size = FileSizeByName(transferState.localPath);
+int BuildPutRequest(TransferState& transfer, std::string& request) {
+    transfer.localPath = UploadFilePath(transfer.localDirectory, transfer.url.path);
+    LONG size = FileSizeByName(transfer.localPath);
     if (size < 0) {
         return -1;
     }
-    request = ComposePutRequest(transferState.url, settings.Firewall, size);
+    request = ComposePutRequest(transfer.url, settings.Firewall, size);
     return 0;
 }

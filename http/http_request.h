@@ -3,6 +3,8 @@
 // the transfer in progress and the settings.
 #pragma once
 
+#include "entry/transfer_state.h"
+
 #include <string>
 
 #include "platform/types.h"
@@ -19,10 +21,10 @@ LONG ResumeOffset(int resumeOption, LONG localSize);
 std::string ComposeGetRequest(const ParsedUrl& url, int firewall, LONG rangeStart);
 std::string ComposePutRequest(const ParsedUrl& url, int firewall, LONG contentLength);
 
-// Asks for the rest of the local file transferState.localName when it has bytes and the settings
-// resume; sets transferState.resuming, and startPosition when a range is asked. Returns 0.
-int BuildGetRequest(std::string& request);
+// Asks for the rest of the transfer's local file (localName) when it has bytes and the settings
+// resume; sets the transfer's resuming, and startPosition when a range is asked. Returns 0.
+int BuildGetRequest(TransferState& transfer, std::string& request);
 
-// Sets transferState.localPath to the file to send. -1, with no request built, when that file cannot
+// Sets the transfer's localPath to the file to send. -1, with no request built, when that file cannot
 // be examined (its length would be announced as -1); otherwise 0.
-int BuildPutRequest(std::string& request);
+int BuildPutRequest(TransferState& transfer, std::string& request);

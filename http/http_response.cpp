@@ -55,25 +55,24 @@ void mark_no_such_file() {
 }
 
 // The list entry and its record now hold the URL the answer points at, as a new entry.
-int redirect_entry(const std::string& location) {
-    if (++transferState.redirectCount > MAX_REDIRECTS) {
+int redirect_entry(TransferState& transfer, const std::string& location) {
+    if (++transfer.redirectCount > MAX_REDIRECTS) {
         mark_no_such_file();
         return HTTP_FAILED;
     }
-    std::string display = ResolveLocation(
-        location, transferState.url.storedForm.substr(0, transferState.url.storedForm.find("\r\n")));
+    std::string display =
+        ResolveLocation(location, transfer.url.storedForm.substr(0, transfer.url.storedForm.find("\r\n")));
     std::string stored = display;
-    if (ParseUrl(display, transferState.url, false) == 0) {
-        stored = transferState.url.storedForm.substr(0, transferState.url.storedForm.find("\r\n"));
+    if (ParseUrl(display, transfer.url, false) == 0) {
+        stored = transfer.url.storedForm.substr(0, transfer.url.storedForm.find("\r\n"));
     }
-    const std::string directory =
-        transferState.mode == MODE_RECEIVE ? settings.DOWNLOAD : transferState.localDirectory;
+    const std::string directory = transfer.mode == MODE_RECEIVE ? settings.DOWNLOAD : transfer.localDirectory;
     if (!FitsQueueFile(directory, stored)) {
         mark_no_such_file();
         return HTTP_FAILED;
     }
     const std::string stamp = DateStamp(GetLocalTime());
-    const int index = transferState.entryIndex;
+    const int index = transfer.entryIndex;
     const std::string line = MakeQueueLine(stamp, StatusWords[STATUS_AWAITING_COMMAND], display);
     SendMessage(queueList, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
     SendMessage(queueList, LB_INSERTSTRING, static_cast<WPARAM>(index),
@@ -85,23 +84,23 @@ int redirect_entry(const std::string& location) {
 }
 
 // Acts on what the text received so far says; HTTP_HEADER_INCOMPLETE to read on.
-int examine(const std::string& text, bool closed) {
+int examine(TransferState& transfer, const std::string& text, bool closed) {
     const HttpAnswer answer = ParseHttpHeader(text);
     keep_body_bytes(text, answer);
-    const int32_t asked = transferState.resuming ? transferState.startPosition : 0;
+    const int32_t asked = transfer.resuming ? transfer.startPosition : 0;
     const AnswerOutcome outcome = DecideAnswer(answer, asked, closed);
     if (outcome.markNoSuchFile) {
         mark_no_such_file();
     }
     if (outcome.result == HTTP_REDIRECTED) {
-        return redirect_entry(answer.location);
+        return redirect_entry(transfer, answer.location);
     }
     // A failed answer leaves `resuming` as the request set it, so a failed ranged request is retried
     // without range.
     if (outcome.result == HTTP_BODY_FOLLOWS) {
-        transferState.resuming = outcome.resuming;
+        transfer.resuming = outcome.resuming;
         if (outcome.fileSize >= 0) {
-            transferState.fileSize = outcome.fileSize;
+            transfer.fileSize = outcome.fileSize;
         }
     }
     return outcome.result;
@@ -117,26 +116,26 @@ bool IsHttpWorkFile(const std::string& localName) {
                       [&](char a, char b) { return lower(a) == lower(b); });
 }
 
-int ReceiveHttpResponse() {
-    transferState.cancelRequested = 0;
+int ReceiveHttpResponse(TransferState& transfer) {
+    transfer.cancelRequested = 0;
     const HFILE work = _lcreat(work_file_path().c_str(), 0);
     if (work != HFILE_ERROR) {
         _lclose(work);
     }
     std::string text;
     char piece[PIECE_SIZE];
-    while (!transferState.cancelRequested) {
+    while (!transfer.cancelRequested) {
         PumpOneMessage();
-        const int count = socketApi.recv(transferState.dataSocket, piece, PIECE_SIZE, 0);
+        const int count = socketApi.recv(transfer.dataSocket, piece, PIECE_SIZE, 0);
         if (count > 0) {
             append_to_work_file(piece, count);
             text.append(piece, static_cast<size_t>(count));
-            const int result = examine(text, false);
+            const int result = examine(transfer, text, false);
             if (result != HTTP_HEADER_INCOMPLETE) {
                 return result;
             }
         } else if (count == 0) {
-            return examine(text, true);
+            return examine(transfer, text, true);
         } else {
             const int error = socketApi.WSAGetLastError();
             if (error != WSAEWOULDBLOCK && error != 0) {

@@ -130,7 +130,7 @@ int AfterConnect() {
         NoteOutcome(EntryOutcome{Outcome::cancelled});
         return 0;
     }
-    const int login = FtpLogin();
+    const int login = FtpLogin(transferState);
     if (login < 0) {
         return login;
     }

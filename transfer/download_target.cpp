@@ -99,7 +99,7 @@ int PrepareDownloadTarget(const std::string& retrReply) {
     }
     transferState.startTime = GetCurrentTime();
     if (transferState.protocol == PROTOCOL_HTTP) {
-        switch (ReceiveHttpResponse()) {
+        switch (ReceiveHttpResponse(transferState)) {
             case HTTP_REDIRECTED:
                 return after_redirect();
             case HTTP_ABANDONED:

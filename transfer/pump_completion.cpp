@@ -34,7 +34,7 @@ int finish_ftp_upload() {
 }  // namespace
 
 int FinishSend() {
-    return transferState.protocol == PROTOCOL_HTTP ? ReceiveHttpResponse() : finish_ftp_upload();
+    return transferState.protocol == PROTOCOL_HTTP ? ReceiveHttpResponse(transferState) : finish_ftp_upload();
 }
 
 int SendFile() {

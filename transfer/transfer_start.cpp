@@ -48,7 +48,7 @@ int StartDownload() {
     }
     prepare_http_request();
     std::string request;
-    BuildGetRequest(request);
+    BuildGetRequest(transferState, request);
     if (!send_request(request)) {
         return -1;
     }
@@ -61,7 +61,7 @@ int StartUpload() {
     }
     prepare_http_request();
     std::string request;
-    if (BuildPutRequest(request) < 0) {
+    if (BuildPutRequest(transferState, request) < 0) {
         // Nothing is sent for a file that cannot be examined.
         SetProgressStatus("File open error");
         NoteOutcome(EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE});

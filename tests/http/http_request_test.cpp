@@ -174,7 +174,7 @@ class BuildRequestTest : public ::testing::Test {
 TEST_F(BuildRequestTest, resumes_half_file_with_range) {
     write_file(folder.path("b.zip"), std::string(512, 'x'));
     std::string request;
-    EXPECT_EQ(BuildGetRequest(request), 0);
+    EXPECT_EQ(BuildGetRequest(transferState, request), 0);
     EXPECT_EQ(request, "GET /a/b.zip HTTP/1.0\r\nHost: h\r\nRange: bytes=512-\r\nAccept: */*\r\n\r\n");
     EXPECT_EQ(transferState.resuming, 1);
     EXPECT_EQ(transferState.startPosition, 512);
@@ -201,7 +201,7 @@ TEST_F(BuildRequestTest, asks_for_whole_file_when_overwriting_or_nothing_is_ther
         settings.ResumeOption = s.resumeOption;
         transferState.resuming = 7;
         std::string request;
-        EXPECT_EQ(BuildGetRequest(request), 0);
+        EXPECT_EQ(BuildGetRequest(transferState, request), 0);
         EXPECT_EQ(request, whole);
         EXPECT_EQ(transferState.resuming, 0);
         EXPECT_EQ(transferState.startPosition, 77);
@@ -213,14 +213,14 @@ TEST_F(BuildRequestTest, announces_the_size_of_the_file_to_send) {
     transferState.url = http_url("h", "/up/f.bin");
     write_file(folder.path("f.bin"), "");
     std::string request;
-    EXPECT_EQ(BuildPutRequest(request), 0);
+    EXPECT_EQ(BuildPutRequest(transferState, request), 0);
     EXPECT_EQ(transferState.localPath, native_to_dos(folder.path()) + "\\f.bin");
     EXPECT_EQ(request,
               "PUT /up/f.bin HTTP/1.0\r\nHost: h\r\nContent-length: 0\r\n"
               "Content-Type: Application/Octet-stream\r\n\r\n");
 
     write_file(folder.path("f.bin"), std::string(1000, 'z'));
-    EXPECT_EQ(BuildPutRequest(request), 0);
+    EXPECT_EQ(BuildPutRequest(transferState, request), 0);
     EXPECT_NE(request.find("\r\nContent-length: 1000\r\n"), std::string::npos);
 }
 
@@ -228,7 +228,7 @@ TEST_F(BuildRequestTest, refuses_put_of_a_file_that_cannot_be_examined) {
     transferState.localDirectory = native_to_dos(folder.path()) + "\\";
     transferState.url = http_url("h", "/up/missing.bin");
     std::string request = "unchanged";
-    EXPECT_EQ(BuildPutRequest(request), -1);
+    EXPECT_EQ(BuildPutRequest(transferState, request), -1);
     EXPECT_EQ(request, "unchanged");
     EXPECT_EQ(transferState.localPath, native_to_dos(folder.path()) + "\\missing.bin");
 }
