@@ -56,7 +56,8 @@ struct TransferState {
 };
 
 extern TransferState transferState;
-// A login script is running; the progress window's button stops it.
+// Set while a login script runs; the progress window's Cancel and close clear it, and the script then
+// stops at its next pause or wait.
 extern int16_t scriptRunning;
 
 // Private messages, all posted to the main window.

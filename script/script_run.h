@@ -7,9 +7,6 @@
 #include "entry/transfer_state.h"
 #include "platform/types.h"
 
-// Set while a script runs; the progress window's Cancel and close clear it, and the run then stops
-// at its next pause or wait.
-
 // Runs the script of transferState.protocol from the program directory (Settings.InstallPrefix) on
 // the control connection, with `window` (the main window) owning its timers and messages.
 // 1 when an EXIT line was reached; -1 when the file ended without one (after "No exit found"), so the
