@@ -23,48 +23,48 @@ constexpr UINT TYPING_PAUSE = 100;
 
 enum class Step { Next, Exit, Failed };
 
-bool stopped() {
-    return !scriptRunning || transferState.cancelRequested;
+bool stopped(TransferState& transfer) {
+    return !scriptRunning || transfer.cancelRequested;
 }
 
 // One character per pause while connected: 0, or -1 when stopped or the connection is gone.
-int type_text(HWND window, const std::string& text) {
+int type_text(TransferState& transfer, HWND window, const std::string& text) {
     for (const char c : text) {
-        if (!transferState.connected) {
+        if (!transfer.connected) {
             break;
         }
         // A Cancel pressed before the pause (before the script, or at the password question) ends it
         // without waiting.
-        if (stopped()) {
+        if (stopped(transfer)) {
             return -1;
         }
         TimedWait(window, TYPING_PAUSE);
-        if (stopped() || SendAll(&c, 1, 0) < 0) {
+        if (stopped(transfer) || SendAll(&c, 1, 0) < 0) {
             return -1;
         }
     }
-    return transferState.connected ? 0 : -1;
+    return transfer.connected ? 0 : -1;
 }
 
-Step run_send(HWND window, const std::string& line, int lineNumber) {
+Step run_send(TransferState& transfer, HWND window, const std::string& line, int lineNumber) {
     std::string text;
     if (ParseQuotedArgument(window, line, lineNumber, text) < 0 ||
-        FillScriptPlaceholders(window, text, transferState.url) < 0 || type_text(window, text) < 0) {
+        FillScriptPlaceholders(window, text, transfer.url) < 0 || type_text(transfer, window, text) < 0) {
         return Step::Failed;
     }
     return Step::Next;
 }
 
-Step run_wait(HWND window, const std::string& line, int lineNumber, int timeout) {
+Step run_wait(TransferState& transfer, HWND window, const std::string& line, int lineNumber, int timeout) {
     std::string awaited;
     if (ParseQuotedArgument(window, line, lineNumber, awaited) < 0 ||
-        WaitForString(window, awaited, timeout) < 0) {
+        WaitForString(transfer, window, awaited, timeout) < 0) {
         return Step::Failed;
     }
     return Step::Next;
 }
 
-Step run_line(HWND window, const std::string& line, int lineNumber, int& timeout) {
+Step run_line(TransferState& transfer, HWND window, const std::string& line, int lineNumber, int& timeout) {
     int seconds = 0;
     switch (ClassifyScriptLine(line)) {
         case ScriptStatement::Empty:
@@ -78,9 +78,9 @@ Step run_line(HWND window, const std::string& line, int lineNumber, int& timeout
             }
             return Step::Next;
         case ScriptStatement::WaitString:
-            return run_wait(window, line, lineNumber, timeout);
+            return run_wait(transfer, window, line, lineNumber, timeout);
         case ScriptStatement::Send:
-            return run_send(window, line, lineNumber);
+            return run_send(transfer, window, line, lineNumber);
         case ScriptStatement::Unknown:
             break;
     }
@@ -89,12 +89,12 @@ Step run_line(HWND window, const std::string& line, int lineNumber, int& timeout
     return Step::Failed;
 }
 
-int run_lines(HWND window) {
-    ScriptReader reader = StartScript(window, settings.InstallPrefix, transferState.protocol);
+int run_lines(TransferState& transfer, HWND window) {
+    ScriptReader reader = StartScript(window, settings.InstallPrefix, transfer.protocol);
     int timeout = DEFAULT_TIMEOUT;
     std::string line;
     while (ReadScriptLine(reader, line) >= 0) {
-        switch (run_line(window, line, reader.lineNumber, timeout)) {
+        switch (run_line(transfer, window, line, reader.lineNumber, timeout)) {
             case Step::Next:
                 continue;
             case Step::Exit:
@@ -110,9 +110,9 @@ int run_lines(HWND window) {
 
 }  // namespace
 
-int RunLoginScript(HWND window) {
+int RunLoginScript(TransferState& transfer, HWND window) {
     scriptRunning = 1;
-    const int result = run_lines(window);
+    const int result = run_lines(transfer, window);
     scriptRunning = 0;
     return result;
 }

@@ -7,8 +7,8 @@
 #include "entry/transfer_state.h"
 #include "platform/types.h"
 
-// Runs the script of transferState.protocol from the program directory (Settings.InstallPrefix) on
+// Runs the script of the transfer's protocol from the program directory (Settings.InstallPrefix) on
 // the control connection, with `window` (the main window) owning its timers and messages.
 // 1 when an EXIT line was reached; -1 when the file ended without one (after "No exit found"), so the
 // transfer goes on without a dialogue; 0 when the script failed or was cancelled.
-int RunLoginScript(HWND window);
+int RunLoginScript(TransferState& transfer, HWND window);

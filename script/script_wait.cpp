@@ -17,8 +17,8 @@ struct WaitState {
 
 WaitState currentWait;
 
-bool still_wanted() {
-    return currentWait.waiting && scriptRunning && !transferState.cancelRequested;
+bool still_wanted(TransferState& transfer) {
+    return currentWait.waiting && scriptRunning && !transfer.cancelRequested;
 }
 
 // Reads what the connection holds now, a byte at a time so that nothing after the match is taken
@@ -45,14 +45,14 @@ int end_wait(int result) {
 
 }  // namespace
 
-int WaitForString(HWND window, const std::string& awaited, int timeoutSeconds) {
+int WaitForString(TransferState& transfer, HWND window, const std::string& awaited, int timeoutSeconds) {
     currentWait.window = window;
     currentWait.waiting = true;
     currentWait.timedOut = false;
     StartMatch(currentWait.match, awaited);
     SetTimer(window, SCRIPT_TIMEOUT_TIMER, static_cast<UINT>(timeoutSeconds) * 1000, nullptr);
-    while (still_wanted()) {
-        if (read_available() < 0 || !transferState.connected) {
+    while (still_wanted(transfer)) {
+        if (read_available() < 0 || !transfer.connected) {
             return end_wait(-1);
         }
         if (!currentWait.waiting) {
@@ -68,7 +68,7 @@ int WaitForString(HWND window, const std::string& awaited, int timeoutSeconds) {
     }
     const bool arrived = !currentWait.waiting;
     end_wait(0);
-    return arrived && scriptRunning && !transferState.cancelRequested ? 0 : -1;
+    return arrived && scriptRunning && !transfer.cancelRequested ? 0 : -1;
 }
 
 void OnScriptTimer(HWND window, UINT id) {

@@ -125,7 +125,8 @@ int AfterConnect() {
     transferState.connected = 1;
     FreeHostEntryBlock();
     transferState.controlWritable = 1;
-    if (settings.Firewall && transferState.url.scriptInUse && RunLoginScript(mainWindow) == 0) {
+    if (settings.Firewall && transferState.url.scriptInUse &&
+        RunLoginScript(transferState, mainWindow) == 0) {
         SetProgressStatus("Script failed");
         NoteOutcome(EntryOutcome{Outcome::cancelled});
         return 0;

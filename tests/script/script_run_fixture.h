@@ -131,7 +131,7 @@ class ScriptRunTest : public LoopbackTest {
 
     int run(const std::string& script) {
         write_file(folder.path("pxhttp.txt"), script);
-        return RunLoginScript(mainWindow);
+        return RunLoginScript(transferState, mainWindow);
     }
 
     // The rest of the control connection that a later reader gets.

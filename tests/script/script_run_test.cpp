@@ -125,7 +125,7 @@ TEST_F(ScriptRunTest, a_script_without_exit_says_so_and_lets_the_transfer_go_on)
 }
 
 TEST_F(ScriptRunTest, a_missing_script_file_lets_the_transfer_go_on) {
-    EXPECT_EQ(RunLoginScript(mainWindow), -1);
+    EXPECT_EQ(RunLoginScript(transferState, mainWindow), -1);
     EXPECT_EQ(boxes(), (std::vector<std::string>{"Error: File open error", "Error: No exit found"}));
 }
 
