@@ -127,7 +127,7 @@ uint16_t PassiveReplyPort(const std::string& text) {
 }
 
 int OpenPassiveDataConnection(TransferState& transfer) {
-    const FtpReply reply = SendFtpCommand("PASV\r\n");
+    const FtpReply reply = SendFtpCommand(transfer, "PASV\r\n");
     const int code = reply.code;
     if (code < 0) {
         return code;
@@ -160,7 +160,7 @@ int OpenActiveDataPort(TransferState& transfer) {
     const std::string command = "PORT " + std::to_string(a[0]) + "," + std::to_string(a[1]) + "," +
                                 std::to_string(a[2]) + "," + std::to_string(a[3]) + "," +
                                 std::to_string(port / 256) + "," + std::to_string(port % 256) + "\r\n";
-    const int code = SendFtpCommand(command).code;
+    const int code = SendFtpCommand(transfer, command).code;
     return code < 0 ? code : 0;
 }
 

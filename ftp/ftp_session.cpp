@@ -46,9 +46,9 @@ std::string current_email() {
 }
 
 // -16 unchanged, a refusal as -1, a success as 0.
-int login_step(const std::string& line, const char* status) {
+int login_step(TransferState& transfer, const std::string& line, const char* status) {
     SetProgressStatus(status);
-    const int code = SendFtpCommand(line).code;
+    const int code = SendFtpCommand(transfer, line).code;
     if (code < 0) {
         return code == LOST_CONNECTION ? LOST_CONNECTION : -1;
     }
@@ -63,7 +63,7 @@ bool goes_to_ftp_server(TransferState& transfer) {
 int log_in(TransferState& transfer) {
     const ParsedUrl& url = transfer.url;
     const std::string user = url.loginUser.empty() ? "anonymous" : url.loginUser;
-    const int sentUser = login_step("USER " + user + "\r\n", "Sending username");
+    const int sentUser = login_step(transfer, "USER " + user + "\r\n", "Sending username");
     if (sentUser < 0) {
         return sentUser;
     }
@@ -71,21 +71,21 @@ int log_in(TransferState& transfer) {
     if (password.empty() || !transfer.connected) {
         return 0;
     }
-    return login_step("PASS " + password + "\r\n", "Sending password");
+    return login_step(transfer, "PASS " + password + "\r\n", "Sending password");
 }
 
 }  // namespace
 
-FtpReply ReadFtpReply() {
+FtpReply ReadFtpReply(TransferState& transfer) {
     std::string line;
     char previous = 0;
     for (;;) {
         PumpOneMessage();
-        if (transferState.cancelRequested) {
+        if (transfer.cancelRequested) {
             return FtpReply{-1, ""};
         }
         // The run ended or the sockets were closed while a message was handled.
-        if (!transferState.connected) {
+        if (!transfer.connected) {
             return FtpReply{LOST_CONNECTION, ""};
         }
         char byte;
@@ -109,14 +109,14 @@ FtpReply ReadFtpReply() {
     }
 }
 
-FtpReply SendFtpCommand(const std::string& line) {
+FtpReply SendFtpCommand(TransferState& transfer, const std::string& line) {
     const int sent = SendAll(line.data(), static_cast<int>(line.size()), 0);
     if (sent < 0) {
         return FtpReply{sent, ""};
     }
     FtpReply reply;
     do {
-        reply = ReadFtpReply();
+        reply = ReadFtpReply(transfer);
     } while (reply.code == GREETING_CODE);
     return reply;
 }

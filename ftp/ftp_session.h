@@ -19,11 +19,11 @@ struct FtpReply {
 
 // Reads reply lines until the first that starts with three digits and a blank.
 // Lines of a multi-line reply, text lines and lines of four characters or fewer are passed over.
-FtpReply ReadFtpReply();
+FtpReply ReadFtpReply(TransferState& transfer);
 
 // Sends `line` (ending in CR LF) and returns the reply that answers it. A greeting (220) is skipped
 // wherever it arrives, so it is never read on its own.
-FtpReply SendFtpCommand(const std::string& line);
+FtpReply SendFtpCommand(TransferState& transfer, const std::string& line);
 
 // USER and PASS, the e-mail address standing in for a missing password: 0 when logged in or when
 // the request does not go to an FTP server, -1 when a reply refused the login, or -16.

@@ -36,7 +36,7 @@ int fail(TransferState& transfer, int result) {
     if (result == LOST_CONNECTION || !transfer.connected || transfer.cancelRequested) {
         return result;
     }
-    return SendFtpCommand("TYPE A N\r\n").code == LOST_CONNECTION ? LOST_CONNECTION : result;
+    return SendFtpCommand(transfer, "TYPE A N\r\n").code == LOST_CONNECTION ? LOST_CONNECTION : result;
 }
 
 // A reply of 400 or more ends the transfer before its data connection is used.
@@ -58,7 +58,7 @@ int ask_restart(TransferState& transfer) {
         return 0;
     }
     transfer.resuming = 1;
-    const int code = SendFtpCommand("REST " + std::to_string(transfer.bytePosition) + "\r\n").code;
+    const int code = SendFtpCommand(transfer, "REST " + std::to_string(transfer.bytePosition) + "\r\n").code;
     return code < 0 || code >= FTP_FAILURE_CODE ? refused_or_failed(transfer, code) : 0;
 }
 
@@ -88,7 +88,7 @@ int finish_start(int result) {
 
 int SendTypeCommand(TransferState& transfer) {
     const char* command = transfer.transferType == TRANSFER_TEXT ? "TYPE A N\r\n" : "TYPE I\r\n";
-    const int code = SendFtpCommand(command).code;
+    const int code = SendFtpCommand(transfer, command).code;
     return code < 0 ? code : 0;
 }
 
@@ -114,7 +114,7 @@ int StartFtpTransfer(TransferState& transfer, const std::string& command, FtpDir
         transfer.startPosition = 0;
         transfer.resuming = 0;
     }
-    const FtpReply reply = SendFtpCommand(command);
+    const FtpReply reply = SendFtpCommand(transfer, command);
     if (reply.code < 0 || reply.code >= FTP_FAILURE_CODE) {
         return refused_or_failed(transfer, reply.code);
     }

@@ -27,7 +27,7 @@ int finish_ftp_upload() {
     if (!transferState.connected || !controlReceiveBuffer.block) {
         return 0;  // no control connection to read an answer on
     }
-    const int code = ReadFtpReply().code;
+    const int code = ReadFtpReply(transferState).code;
     return code < 0 || code >= 400 ? -1 : 0;
 }
 

@@ -43,7 +43,7 @@ std::vector<size_t> split_points(const std::string& text) {
 class FtpReplyTest : public FtpControlTest {
   protected:
     void expect_reply(const ReplyCase& c, const std::string& how) {
-        const FtpReply reply = ReadFtpReply();
+        const FtpReply reply = ReadFtpReply(transferState);
         EXPECT_EQ(reply.code, c.code) << c.name << ", " << how;
         EXPECT_EQ(reply.text, c.replyText) << c.name << ", " << how;
         char extra;
@@ -78,19 +78,19 @@ TEST_F(FtpReplyTest, reads_each_reply_split_at_every_point) {
 TEST_F(FtpReplyTest, a_connection_closed_inside_a_reply_is_lost) {
     server.say({"226-Transfer"});
     server.close_after_saying();
-    EXPECT_EQ(ReadFtpReply().code, LOST_CONNECTION);
+    EXPECT_EQ(ReadFtpReply(transferState).code, LOST_CONNECTION);
 }
 
 TEST_F(FtpReplyTest, cancel_ends_the_wait_for_a_reply) {
     server.say({"150 "});
     message_hook() = [](UINT, WPARAM, LPARAM) { transferState.cancelRequested = 1; };
-    EXPECT_EQ(ReadFtpReply().code, -1);
+    EXPECT_EQ(ReadFtpReply(transferState).code, -1);
 }
 
 TEST_F(FtpReplyTest, a_greeting_is_skipped_and_the_command_gets_its_own_reply) {
     server.say({"220-Quorbel test peer\r\n", "Users: anonymous\r\n", "220 \r\n"});
     server.reply({"331 Username ok, send password.\r\n"});
-    const FtpReply reply = SendFtpCommand("USER anonymous\r\n");
+    const FtpReply reply = SendFtpCommand(transferState, "USER anonymous\r\n");
     EXPECT_EQ(reply.code, 331);
     EXPECT_EQ(reply.text, "Username ok, send password.");
     EXPECT_EQ(server.commands(), std::vector<std::string>{"USER anonymous"});
@@ -98,7 +98,7 @@ TEST_F(FtpReplyTest, a_greeting_is_skipped_and_the_command_gets_its_own_reply) {
 
 TEST_F(FtpReplyTest, a_greeting_after_the_command_is_skipped_too) {
     server.reply({"220 late hello\r\n230 Login successful.\r\n"});
-    EXPECT_EQ(SendFtpCommand("PASS x\r\n").code, 230);
+    EXPECT_EQ(SendFtpCommand(transferState, "PASS x\r\n").code, 230);
 }
 
 }  // namespace
