@@ -19,7 +19,7 @@ install:
 	cmake --install build
 
 format:
-	find app transfer net ftp http script queue ui platform resources tests bench main.cpp \
+	find app ui transfer ftp http script net queue entry url windows settings platform resources tests bench main.cpp \
 	    \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | xargs clang-format -i
 
 clean:

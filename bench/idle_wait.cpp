@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     char byte;
     while (GetTickCount() - start < waitMilliseconds) {
         PumpOneMessage();
-        if (ReadControlBytes(&byte, 1) != 0) {
+        if (ReadControlBytes(transferState, &byte, 1) != 0) {
             std::fputs("idle_wait: the silent server sent something or went away\n", stderr);
             return 1;
         }

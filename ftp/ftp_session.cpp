@@ -89,7 +89,7 @@ FtpReply ReadFtpReply(TransferState& transfer) {
             return FtpReply{LOST_CONNECTION, ""};
         }
         char byte;
-        const int count = ReadControlBytes(&byte, 1);
+        const int count = ReadControlBytes(transfer, &byte, 1);
         if (count < 0) {
             return FtpReply{LOST_CONNECTION, ""};
         }
@@ -110,7 +110,7 @@ FtpReply ReadFtpReply(TransferState& transfer) {
 }
 
 FtpReply SendFtpCommand(TransferState& transfer, const std::string& line) {
-    const int sent = SendAll(line.data(), static_cast<int>(line.size()), 0);
+    const int sent = SendAll(transfer, line.data(), static_cast<int>(line.size()), 0);
     if (sent < 0) {
         return FtpReply{sent, ""};
     }

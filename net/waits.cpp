@@ -41,10 +41,10 @@ bool control_bytes_waiting() {
 }
 
 // Refills the block: 1 when bytes came, 0 when none are there now, or -16.
-int refill_control_block() {
+int refill_control_block(TransferState& transfer) {
     ControlReceiveBuffer& in = controlReceiveBuffer;
     const int received =
-        socketApi.recv(transferState.controlSocket, reinterpret_cast<char*>(in.bytes), in.size, 0);
+        socketApi.recv(transfer.controlSocket, reinterpret_cast<char*>(in.bytes), in.size, 0);
     if (received == 0) {
         return LOST_CONNECTION;
     }
@@ -69,7 +69,7 @@ void PumpOneMessage() {
     pump_one_message(!control_bytes_waiting());
 }
 
-int ReadControlBytes(char* buffer, int count) {
+int ReadControlBytes(TransferState& transfer, char* buffer, int count) {
     ControlReceiveBuffer& in = controlReceiveBuffer;
     if (!in.bytes) {
         return 0;
@@ -77,7 +77,7 @@ int ReadControlBytes(char* buffer, int count) {
     int delivered = 0;
     while (delivered < count) {
         if (in.readPosition >= in.fillCount) {
-            const int refilled = refill_control_block();
+            const int refilled = refill_control_block(transfer);
             if (refilled <= 0) {
                 return refilled < 0 ? refilled : delivered;
             }
@@ -94,22 +94,22 @@ int ReadControlBytes(char* buffer, int count) {
     return delivered;
 }
 
-int SendAll(const char* buffer, int length, int flags) {
-    while (length > 0 && transferState.connected) {
+int SendAll(TransferState& transfer, const char* buffer, int length, int flags) {
+    while (length > 0 && transfer.connected) {
         // A writable socket has work at once; only a wait for FD_WRITE may sleep.
-        pump_one_message(!transferState.controlWritable);
-        if (transferState.cancelRequested) {
+        pump_one_message(!transfer.controlWritable);
+        if (transfer.cancelRequested) {
             return -1;
         }
-        if (!transferState.controlWritable) {
+        if (!transfer.controlWritable) {
             continue;
         }
-        const int sent = socketApi.send(transferState.controlSocket, buffer, length, flags);
+        const int sent = socketApi.send(transfer.controlSocket, buffer, length, flags);
         if (sent == SOCKET_ERROR) {
             if (IsLostConnectionError(socketApi.WSAGetLastError())) {
                 return LOST_CONNECTION;
             }
-            transferState.controlWritable = 0;
+            transfer.controlWritable = 0;
             continue;
         }
         buffer += sent;
@@ -118,7 +118,7 @@ int SendAll(const char* buffer, int length, int flags) {
     return 0;
 }
 
-void TimedWait(HWND window, UINT milliseconds) {
+void TimedWait(TransferState& transfer, HWND window, UINT milliseconds) {
     SetTimer(window, TIMED_WAIT_TIMER, milliseconds, nullptr);
     for (;;) {
         MSG msg;
@@ -132,7 +132,7 @@ void TimedWait(HWND window, UINT milliseconds) {
         }
         dispatch(msg);
         // The end of the transfer kills timer 18 with the others: its tick would never come.
-        if (!transferState.connected || transferState.cancelRequested) {
+        if (!transfer.connected || transfer.cancelRequested) {
             KillTimer(window, TIMED_WAIT_TIMER);
             return;
         }

@@ -3,6 +3,7 @@
 // Results: a count or 0 for success, -1 for cancel or failure, -16 for a lost connection.
 #pragma once
 
+#include "entry/transfer_state.h"
 #include "platform/types.h"
 
 constexpr int LOST_CONNECTION = -16;
@@ -16,14 +17,14 @@ void PumpOneMessage();
 // Delivers up to `count` bytes of the control connection: the number delivered (0 when nothing is
 // there now), or -16. While the progress window is open each pair 0xFF 0xFF arrives as one 0xFF.
 // It never pumps messages; its callers do, between calls.
-int ReadControlBytes(char* buffer, int count);
+int ReadControlBytes(TransferState& transfer, char* buffer, int count);
 
 // Sends `length` bytes on controlSocket, waiting for FD_WRITE whenever a send would block:
 // 0, -1 when cancelled, -16 when the connection is lost. Nothing is sent while not connected.
-int SendAll(const char* buffer, int length, int flags);
+int SendAll(TransferState& transfer, const char* buffer, int length, int flags);
 
 // Returns after `milliseconds` (timer 18 of `window`), with messages dispatched meanwhile.
-void TimedWait(HWND window, UINT milliseconds);
+void TimedWait(TransferState& transfer, HWND window, UINT milliseconds);
 
 // The send errors that mean the connection is gone rather than full for the moment: all but
 // WSAEWOULDBLOCK.

@@ -38,8 +38,8 @@ int type_text(TransferState& transfer, HWND window, const std::string& text) {
         if (stopped(transfer)) {
             return -1;
         }
-        TimedWait(window, TYPING_PAUSE);
-        if (stopped(transfer) || SendAll(&c, 1, 0) < 0) {
+        TimedWait(transfer, window, TYPING_PAUSE);
+        if (stopped(transfer) || SendAll(transfer, &c, 1, 0) < 0) {
             return -1;
         }
     }

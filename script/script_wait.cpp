@@ -23,10 +23,10 @@ bool still_wanted(TransferState& transfer) {
 
 // Reads what the connection holds now, a byte at a time so that nothing after the match is taken
 // from the next reader. -16 when the connection is lost, else 0.
-int read_available() {
+int read_available(TransferState& transfer) {
     char byte = 0;
     while (currentWait.waiting) {
-        const int got = ReadControlBytes(&byte, 1);
+        const int got = ReadControlBytes(transfer, &byte, 1);
         if (got <= 0) {
             return got;
         }
@@ -52,7 +52,7 @@ int WaitForString(TransferState& transfer, HWND window, const std::string& await
     StartMatch(currentWait.match, awaited);
     SetTimer(window, SCRIPT_TIMEOUT_TIMER, static_cast<UINT>(timeoutSeconds) * 1000, nullptr);
     while (still_wanted(transfer)) {
-        if (read_available() < 0 || !transfer.connected) {
+        if (read_available(transfer) < 0 || !transfer.connected) {
             return end_wait(-1);
         }
         if (!currentWait.waiting) {

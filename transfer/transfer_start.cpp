@@ -26,7 +26,8 @@ bool speaks_http() {
 // the connection ended while it was being sent.
 bool send_request(const std::string& request) {
     transferState.controlWritable = 1;
-    return SendAll(request.data(), static_cast<int>(request.size()), 0) >= 0 && transferState.connected;
+    return SendAll(transferState, request.data(), static_cast<int>(request.size()), 0) >= 0 &&
+           transferState.connected;
 }
 
 void prepare_http_request() {

@@ -47,7 +47,8 @@ class FtpReplyTest : public FtpControlTest {
         EXPECT_EQ(reply.code, c.code) << c.name << ", " << how;
         EXPECT_EQ(reply.text, c.replyText) << c.name << ", " << how;
         char extra;
-        EXPECT_EQ(ReadControlBytes(&extra, 1), 0) << c.name << ", " << how << ": read past the reply";
+        EXPECT_EQ(ReadControlBytes(transferState, &extra, 1), 0)
+            << c.name << ", " << how << ": read past the reply";
     }
 };
 

@@ -58,7 +58,7 @@ class WaitsTest : public LoopbackTest {
         const uint64_t limit = monotonic_milliseconds() + 5000;
         while (got.size() < expected && monotonic_milliseconds() < limit) {
             char bytes[64];
-            const int n = ReadControlBytes(bytes, chunk);
+            const int n = ReadControlBytes(transferState, bytes, chunk);
             EXPECT_GE(n, 0);
             if (n < 0) {
                 break;
@@ -66,7 +66,7 @@ class WaitsTest : public LoopbackTest {
             got.append(bytes, static_cast<size_t>(n));
         }
         char extra;
-        EXPECT_EQ(ReadControlBytes(&extra, 1), 0) << "nothing beyond what was sent";
+        EXPECT_EQ(ReadControlBytes(transferState, &extra, 1), 0) << "nothing beyond what was sent";
         return got;
     }
 
@@ -101,13 +101,13 @@ TEST_F(WaitsTest, pump_waits_only_when_nothing_is_queued_or_buffered) {
     open_control_connection();
     peer_send(peer, "220 ready\r\n");
     char byte;
-    ASSERT_TRUE(pump_until([&] { return ReadControlBytes(&byte, 1) == 1; }));
+    ASSERT_TRUE(pump_until([&] { return ReadControlBytes(transferState, &byte, 1) == 1; }));
     const uint64_t busyStart = monotonic_milliseconds();
     for (int i = 0; i < 1000; ++i) {
         PumpOneMessage();
     }
     EXPECT_LT(monotonic_milliseconds() - busyStart, 1000u) << "no wait while received bytes wait to be read";
-    while (ReadControlBytes(&byte, 1) == 1) {
+    while (ReadControlBytes(transferState, &byte, 1) == 1) {
     }
     const uint64_t idleStart = monotonic_milliseconds();
     for (int i = 0; i < 20; ++i) {
@@ -154,7 +154,7 @@ TEST_F(WaitsTest, reader_hands_out_what_came_then_reports_the_peer_closing) {
     char byte;
     int result = 0;
     ASSERT_TRUE(pump_until([&] {
-        result = ReadControlBytes(&byte, 1);
+        result = ReadControlBytes(transferState, &byte, 1);
         if (result == 1) {
             got += byte;
         }
@@ -166,7 +166,7 @@ TEST_F(WaitsTest, reader_hands_out_what_came_then_reports_the_peer_closing) {
 
 TEST_F(WaitsTest, reader_without_a_block_delivers_nothing) {
     char byte = 'x';
-    EXPECT_EQ(ReadControlBytes(&byte, 1), 0);
+    EXPECT_EQ(ReadControlBytes(transferState, &byte, 1), 0);
     EXPECT_EQ(byte, 'x');
 }
 
@@ -192,7 +192,7 @@ TEST_F(WaitsTest, send_all_resumes_after_would_block_with_bytes_in_order) {
         return sent;
     };
     const std::string data = pattern(256 * 1024);
-    EXPECT_EQ(SendAll(data.data(), static_cast<int>(data.size()), 0), 0);
+    EXPECT_EQ(SendAll(transferState, data.data(), static_cast<int>(data.size()), 0), 0);
     KillTimer(mainWindow, 7);
     EXPECT_GT(blocked, 0) << "the peer's buffer filled up";
     EXPECT_GT(count_seen(UM_CTRL_EVENT, FD_WRITE), 1u) << "FD_WRITE brought the send back";
@@ -212,7 +212,7 @@ TEST_F(WaitsTest, send_all_returns_on_cancel_while_waiting_for_room) {
         }
     };
     PostMessage(mainWindow, UM_TEST, 0, 0);
-    EXPECT_EQ(SendAll("USER x\r\n", 8, 0), -1);
+    EXPECT_EQ(SendAll(transferState, "USER x\r\n", 8, 0), -1);
     make_non_blocking(peer);
     std::string arrived;
     peer_drain(peer, arrived);
@@ -222,7 +222,7 @@ TEST_F(WaitsTest, send_all_returns_on_cancel_while_waiting_for_room) {
 TEST_F(WaitsTest, send_all_sends_nothing_without_a_connection) {
     open_control_connection();
     transferState.connected = 0;
-    EXPECT_EQ(SendAll("QUIT\r\n", 6, 0), 0);
+    EXPECT_EQ(SendAll(transferState, "QUIT\r\n", 6, 0), 0);
     make_non_blocking(peer);
     std::string arrived;
     peer_drain(peer, arrived);
@@ -236,7 +236,7 @@ TEST_F(WaitsTest, send_all_reports_a_reset_connection_as_lost) {
     int result = 0;
     // The first send may still be taken; the peer's reset answers it.
     ASSERT_TRUE(pump_until([&] {
-        result = SendAll(line.data(), static_cast<int>(line.size()), 0);
+        result = SendAll(transferState, line.data(), static_cast<int>(line.size()), 0);
         return result != 0;
     }));
     EXPECT_EQ(result, LOST_CONNECTION);
@@ -247,7 +247,7 @@ TEST_F(WaitsTest, timed_wait_returns_after_its_time_with_other_messages_dispatch
     PostMessage(mainWindow, UM_TEST, 0, 0);
     SetTimer(mainWindow, 17, 5, nullptr);  // another timer of the same window does not end the wait
     const uint64_t start = monotonic_milliseconds();
-    TimedWait(mainWindow, 60);
+    TimedWait(transferState, mainWindow, 60);
     EXPECT_GE(monotonic_milliseconds() - start, 60u);
     size_t posted = 0;
     size_t otherTicks = 0;
@@ -271,7 +271,7 @@ TEST_F(WaitsTest, timed_wait_ends_when_the_transfer_ends_meanwhile) {
         }
     };
     PostMessage(mainWindow, UM_TEST, 0, 0);
-    TimedWait(mainWindow, 60000);
+    TimedWait(transferState, mainWindow, 60000);
     EXPECT_FALSE(KillTimer(mainWindow, 18));
 }
 

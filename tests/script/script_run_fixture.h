@@ -138,7 +138,7 @@ class ScriptRunTest : public LoopbackTest {
     static std::string left_for_the_next_reader() {
         std::string left;
         char byte;
-        while (ReadControlBytes(&byte, 1) == 1) {
+        while (ReadControlBytes(transferState, &byte, 1) == 1) {
             left += byte;
         }
         return left;
