@@ -32,7 +32,7 @@ void OnClose(HWND hwnd) {
         return;
     }
     if (transferState.connected) {
-        CloseTransferSockets();
+        CloseTransferSockets(transferState);
     }
     if (schedule.receiveScheduled || schedule.sendScheduled) {
         const int answer =
@@ -53,7 +53,7 @@ void OnClose(HWND hwnd) {
 
 BOOL OnQueryEndSession(HWND hwnd) {
     if (transferState.connected) {
-        CloseTransferSockets();
+        CloseTransferSockets(transferState);
     }
     tear_down(hwnd);
     return TRUE;
@@ -62,7 +62,7 @@ BOOL OnQueryEndSession(HWND hwnd) {
 void OnDestroy(HWND hwnd) {
     RevokeDropTarget(hwnd);
     ReleaseSocketLibrary();
-    FreeNetworkBlocks();
+    FreeNetworkBlocks(transferState);
     PostQuitMessage(0);
     RestorePanelProcedures();
     UnbindCtl3d(appInstance);

@@ -41,7 +41,7 @@ bool connect_to_silent_server() {
     }
     transferState.controlSocket = control;
     transferState.connected = 1;
-    OpenReceiveBuffer();  // non-blocking, selected for FD_WRITE and FD_CLOSE as after a connect
+    OpenReceiveBuffer(transferState);  // non-blocking, selected for FD_WRITE and FD_CLOSE as after a connect
     return true;
 }
 

@@ -30,24 +30,24 @@ struct LookupTarget {
 };
 LookupTarget target;
 
-void pick_host_and_port() {
-    const ParsedUrl& url = transferState.url;
+void pick_host_and_port(TransferState& transfer) {
+    const ParsedUrl& url = transfer.url;
     if (!settings.Firewall) {
         target.host = url.host;
-        transferState.connectPort = url.port;
+        transfer.connectPort = url.port;
     } else if (url.protocol == PROTOCOL_HTTP) {
         target.host = settings.FirewallAddressHTTP;
-        transferState.connectPort = static_cast<uint16_t>(settings.FirewallPortHTTP);
+        transfer.connectPort = static_cast<uint16_t>(settings.FirewallPortHTTP);
     } else {
         target.host = settings.FirewallAddressFTP;
-        transferState.connectPort = static_cast<uint16_t>(settings.FirewallPortFTP);
+        transfer.connectPort = static_cast<uint16_t>(settings.FirewallPortFTP);
     }
 }
 
-void allocate_host_entry_block(UINT flags, int size) {
-    FreeHostEntryBlock();
-    transferState.hostEntryBlock = GlobalAlloc(flags, static_cast<DWORD>(size));
-    transferState.hostEntrySize = transferState.hostEntryBlock ? static_cast<DWORD>(size) : 0;
+void allocate_host_entry_block(TransferState& transfer, UINT flags, int size) {
+    FreeHostEntryBlock(transfer);
+    transfer.hostEntryBlock = GlobalAlloc(flags, static_cast<DWORD>(size));
+    transfer.hostEntrySize = transfer.hostEntryBlock ? static_cast<DWORD>(size) : 0;
 }
 
 // A lookup that cannot even be started is reported like one that failed.
@@ -56,23 +56,23 @@ void lookup_failed() {
     PostOutcome(EntryOutcome{Outcome::connectFailed, STATUS_NO_SUCH_SITE});
 }
 
-void start_async_lookup() {
-    char* buffer = static_cast<char*>(GlobalLock(transferState.hostEntryBlock));
+void start_async_lookup(TransferState& transfer) {
+    char* buffer = static_cast<char*>(GlobalLock(transfer.hostEntryBlock));
     const HANDLE task =
         buffer ? socketApi.WSAAsyncGetHostByName(mainWindow, UM_HOST_FOUND, target.host.c_str(), buffer,
-                                                 static_cast<int>(transferState.hostEntrySize))
+                                                 static_cast<int>(transfer.hostEntrySize))
                : 0;
-    transferState.lookupTask = static_cast<uint16_t>(task);
+    transfer.lookupTask = static_cast<uint16_t>(task);
     if (!task) {
         lookup_failed();
     }
 }
 
-DWORD resolved_address() {
+DWORD resolved_address(TransferState& transfer) {
     if (target.numeric) {
         return target.address;
     }
-    const hostent* entry = static_cast<const hostent*>(GlobalLock(transferState.hostEntryBlock));
+    const hostent* entry = static_cast<const hostent*>(GlobalLock(transfer.hostEntryBlock));
     if (!entry || !entry->h_addr_list || !entry->h_addr_list[0]) {
         return INADDR_NONE;
     }
@@ -84,49 +84,49 @@ DWORD resolved_address() {
 
 }  // namespace
 
-void FreeHostEntryBlock() {
+void FreeHostEntryBlock(TransferState& transfer) {
     // The lookup thread writes into the block until its task answers or is cancelled.
-    if (transferState.lookupTask) {
-        socketApi.WSACancelAsyncRequest(transferState.lookupTask);
-        transferState.lookupTask = 0;
+    if (transfer.lookupTask) {
+        socketApi.WSACancelAsyncRequest(transfer.lookupTask);
+        transfer.lookupTask = 0;
     }
-    if (transferState.hostEntryBlock) {
-        GlobalUnlock(transferState.hostEntryBlock);
-        GlobalFree(transferState.hostEntryBlock);
-        transferState.hostEntryBlock = nullptr;
-        transferState.hostEntrySize = 0;
+    if (transfer.hostEntryBlock) {
+        GlobalUnlock(transfer.hostEntryBlock);
+        GlobalFree(transfer.hostEntryBlock);
+        transfer.hostEntryBlock = nullptr;
+        transfer.hostEntrySize = 0;
     }
 }
 
-HostLookup StartHostLookup(int bufferSize) {
-    pick_host_and_port();
-    allocate_host_entry_block(GMEM_FIXED, bufferSize);
+HostLookup StartHostLookup(TransferState& transfer, int bufferSize) {
+    pick_host_and_port(transfer);
+    allocate_host_entry_block(transfer, GMEM_FIXED, bufferSize);
     target.address = socketApi.inet_addr(target.host.c_str());
     target.numeric = target.address != INADDR_NONE;
     if (!target.numeric) {
         SetProgressStatus("Resolving address..");
-        start_async_lookup();
+        start_async_lookup(transfer);
         return HostLookup::started;
     }
     SetProgressStatus("Connecting..");
-    transferState.connectPortNetwork = socketApi.htons(transferState.connectPort);
+    transfer.connectPortNetwork = socketApi.htons(transfer.connectPort);
     return HostLookup::known;
 }
 
-void RestartHostLookup(int size) {
-    allocate_host_entry_block(GHND, size);
-    start_async_lookup();
+void RestartHostLookup(TransferState& transfer, int size) {
+    allocate_host_entry_block(transfer, GHND, size);
+    start_async_lookup(transfer);
 }
 
-int CreateControlSocket() {
+int CreateControlSocket(TransferState& transfer) {
     controlReceiveBuffer.readPosition = 0;
     controlReceiveBuffer.fillCount = 0;
     const SOCKET s = socketApi.socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (s == INVALID_SOCKET) {
-        transferState.controlSocket = 0;
+        transfer.controlSocket = 0;
         return -2;
     }
-    transferState.controlSocket = s;
+    transfer.controlSocket = s;
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_port = 0;
@@ -135,37 +135,36 @@ int CreateControlSocket() {
     return 0;
 }
 
-ConnectStart ConnectControlSocket() {
-    transferState.lookupTask = 0;
+ConnectStart ConnectControlSocket(TransferState& transfer) {
+    transfer.lookupTask = 0;
     SetProgressStatus("Connecting");
     ConnectStart result = ConnectStart::failed;
-    if (CreateControlSocket() == 0) {
+    if (CreateControlSocket(transfer) == 0) {
         DWORD nonBlocking = 1;
-        socketApi.ioctlsocket(transferState.controlSocket, FIONBIO, &nonBlocking);
+        socketApi.ioctlsocket(transfer.controlSocket, FIONBIO, &nonBlocking);
         sockaddr_in peer{};
         peer.sin_family = AF_INET;
-        peer.sin_port = transferState.connectPortNetwork;
-        peer.sin_addr.s_addr = resolved_address();
-        transferState.controlPeerAddress = peer.sin_addr.s_addr;
-        socketApi.WSAAsyncSelect(transferState.controlSocket, mainWindow, UM_CTRL_EVENT,
-                                 FD_WRITE | FD_CONNECT);
-        if (socketApi.connect(transferState.controlSocket, reinterpret_cast<const sockaddr*>(&peer),
+        peer.sin_port = transfer.connectPortNetwork;
+        peer.sin_addr.s_addr = resolved_address(transfer);
+        transfer.controlPeerAddress = peer.sin_addr.s_addr;
+        socketApi.WSAAsyncSelect(transfer.controlSocket, mainWindow, UM_CTRL_EVENT, FD_WRITE | FD_CONNECT);
+        if (socketApi.connect(transfer.controlSocket, reinterpret_cast<const sockaddr*>(&peer),
                               sizeof peer) == 0) {
             result = ConnectStart::connected;
         } else if (socketApi.WSAGetLastError() == WSAEWOULDBLOCK) {
             result = ConnectStart::pending;
         } else {
-            CloseControlSocket();
+            CloseControlSocket(transfer);
         }
     }
-    FreeHostEntryBlock();
+    FreeHostEntryBlock(transfer);
     return result;
 }
 
-int OpenReceiveBuffer() {
+int OpenReceiveBuffer(TransferState& transfer) {
     int16_t size = 0;
     int length = sizeof size;
-    socketApi.getsockopt(transferState.controlSocket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<char*>(&size),
+    socketApi.getsockopt(transfer.controlSocket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<char*>(&size),
                          &length);
     const uint16_t bytes = size < 1 ? DEFAULT_RECEIVE_BUFFER : static_cast<uint16_t>(size);
     if (controlReceiveBuffer.block) {
@@ -175,8 +174,8 @@ int OpenReceiveBuffer() {
     controlReceiveBuffer.block = GlobalAlloc(GMEM_FIXED, bytes);
     controlReceiveBuffer.bytes = static_cast<BYTE*>(GlobalLock(controlReceiveBuffer.block));
     controlReceiveBuffer.size = controlReceiveBuffer.bytes ? bytes : 0;
-    transferState.controlWritable = 1;
-    socketApi.WSAAsyncSelect(transferState.controlSocket, mainWindow, UM_CTRL_EVENT, FD_WRITE | FD_CLOSE);
+    transfer.controlWritable = 1;
+    socketApi.WSAAsyncSelect(transfer.controlSocket, mainWindow, UM_CTRL_EVENT, FD_WRITE | FD_CLOSE);
     return 0;
 }
 
@@ -187,30 +186,30 @@ void CloseSocket(uintptr_t& socket) {
     }
 }
 
-void CloseControlSocket() {
-    CloseSocket(transferState.controlSocket);
+void CloseControlSocket(TransferState& transfer) {
+    CloseSocket(transfer.controlSocket);
 }
 
-void FreeNetworkBlocks() {
+void FreeNetworkBlocks(TransferState& transfer) {
     if (controlReceiveBuffer.block) {
         GlobalUnlock(controlReceiveBuffer.block);
         GlobalFree(controlReceiveBuffer.block);
     }
     controlReceiveBuffer = ControlReceiveBuffer{};
-    FreeHostEntryBlock();
+    FreeHostEntryBlock(transfer);
 }
 
-int CloseTransferSockets() {
-    transferState.busy = 0;
-    if (transferState.protocol == PROTOCOL_FTP) {
-        CloseSocket(transferState.dataSocket);
-        CloseSocket(transferState.listenSocket);
+int CloseTransferSockets(TransferState& transfer) {
+    transfer.busy = 0;
+    if (transfer.protocol == PROTOCOL_FTP) {
+        CloseSocket(transfer.dataSocket);
+        CloseSocket(transfer.listenSocket);
     } else {
-        transferState.dataSocket = 0;  // the control socket itself, closed below
+        transfer.dataSocket = 0;  // the control socket itself, closed below
     }
-    CloseControlSocket();
-    if (transferState.connected) {
-        transferState.connected = 0;
+    CloseControlSocket(transfer);
+    if (transfer.connected) {
+        transfer.connected = 0;
         for (UINT id = FIRST_TRANSFER_TIMER; id <= LAST_TRANSFER_TIMER; ++id) {
             if (id != RECEIVE_LATER_TIMER && id != SEND_LATER_TIMER) {
                 KillTimer(mainWindow, id);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "entry/transfer_state.h"
 #include "platform/types.h"
 
 // The block the control connection is read through, handed out byte by byte by ReadControlBytes.
@@ -22,17 +23,17 @@ constexpr int HOST_ENTRY_BLOCK_SIZE = 1024;
 // known for an address written as numbers, which may be connected to straight away; else the
 // answer comes as UM_HOST_FOUND.
 enum class HostLookup { started, known };
-HostLookup StartHostLookup(int bufferSize);
-void RestartHostLookup(int size);
-int CreateControlSocket();
+HostLookup StartHostLookup(TransferState& transfer, int bufferSize);
+void RestartHostLookup(TransferState& transfer, int size);
+int CreateControlSocket(TransferState& transfer);
 // connected at once, pending until FD_CONNECT arrives as UM_CTRL_EVENT, or failed (the socket closed).
 enum class ConnectStart { failed, pending, connected };
-ConnectStart ConnectControlSocket();
-int OpenReceiveBuffer();
+ConnectStart ConnectControlSocket(TransferState& transfer);
+int OpenReceiveBuffer(TransferState& transfer);
 // Closes `socket` when it is one and sets it to 0, the records' "none".
 void CloseSocket(uintptr_t& socket);
-void CloseControlSocket();
+void CloseControlSocket(TransferState& transfer);
 // The data, listen and control sockets of the transfer, and its timers but the schedule's. 0.
-int CloseTransferSockets();
-void FreeHostEntryBlock();
-void FreeNetworkBlocks();  // at shutdown: the receive buffer and the lookup's block
+int CloseTransferSockets(TransferState& transfer);
+void FreeHostEntryBlock(TransferState& transfer);
+void FreeNetworkBlocks(TransferState& transfer);  // at shutdown: the receive buffer and the lookup's block

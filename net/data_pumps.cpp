@@ -84,7 +84,7 @@ int ReceiveData(TransferState& transfer) {
             if (!write_held_bytes(transfer)) {
                 return PUMP_FAILED;
             }
-            CloseTransferSockets();
+            CloseTransferSockets(transfer);
             return PUMP_DONE;
         }
         const int error = socketApi.WSAGetLastError();

@@ -44,7 +44,7 @@ void CompleteTransfer(TransferEnd end) {
     dataBuffer.fillCount = 0;
     transferState.bytePosition = 0;
     transferState.startPosition = 0;
-    CloseTransferSockets();
+    CloseTransferSockets(transferState);
     transferState.connected = 0;
     MessageBeep(0);
     if (transferState.cancelRequested) {

@@ -60,7 +60,7 @@ void OnHostFound(WPARAM task, LPARAM reply) {
         ConnectResolvedHost();
     } else if (error == WSAENOBUFS) {
         socketApi.WSACancelAsyncRequest(task);  // answered already; never let it write into the new block
-        RestartHostLookup(WSAGETASYNCBUFLEN(reply));
+        RestartHostLookup(transferState, WSAGETASYNCBUFLEN(reply));
     } else {
         SetProgressStatus("Unknown site");
         post_connect_failed(STATUS_NO_SUCH_SITE);
@@ -68,9 +68,9 @@ void OnHostFound(WPARAM task, LPARAM reply) {
 }
 
 int ConnectResolvedHost() {
-    const ConnectStart result = ConnectControlSocket();
+    const ConnectStart result = ConnectControlSocket(transferState);
     if (result == ConnectStart::failed) {
-        FreeHostEntryBlock();
+        FreeHostEntryBlock(transferState);
         SetProgressStatus("Failed to connect");
         post_connect_failed(STATUS_CONNECT_FAILED);
         return -1;
@@ -121,9 +121,9 @@ void OnDataEvent(WPARAM socket, LPARAM event) {
 }
 
 int AfterConnect() {
-    OpenReceiveBuffer();
+    OpenReceiveBuffer(transferState);
     transferState.connected = 1;
-    FreeHostEntryBlock();
+    FreeHostEntryBlock(transferState);
     transferState.controlWritable = 1;
     if (settings.Firewall && transferState.url.scriptInUse &&
         RunLoginScript(transferState, mainWindow) == 0) {
@@ -149,7 +149,7 @@ void OnTransferDone(WPARAM code, LPARAM details) {
         return;
     }
     transferState.busy = 0;
-    CloseTransferSockets();
+    CloseTransferSockets(transferState);
     switch (code) {
         case TR_END_OF_LIST:
             if (run.cycleCount < repeat_limit()) {

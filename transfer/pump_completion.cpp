@@ -43,6 +43,6 @@ int SendFile() {
         return result;
     }
     const int answer = FinishSend();
-    CloseTransferSockets();
+    CloseTransferSockets(transferState);
     return answer < 0 || answer == HTTP_REDIRECTED ? PUMP_FAILED : PUMP_DONE;
 }

@@ -111,7 +111,7 @@ void StartNextEntry() {
     transferState.fileSize = 0;
     transferState.percentDone = 0;
     SetProgressFileName("");
-    if (StartHostLookup(HOST_ENTRY_BLOCK_SIZE) == HostLookup::known) {
+    if (StartHostLookup(transferState, HOST_ENTRY_BLOCK_SIZE) == HostLookup::known) {
         ConnectResolvedHost();
     }
 }
