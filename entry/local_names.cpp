@@ -64,3 +64,7 @@ std::string StripToFileName(std::string_view text) {
 std::string UploadFilePath(const std::string& localDirectory, const std::string& path) {
     return localDirectory + path.substr(path.rfind('/') + 1);
 }
+
+LONG FileSizeByName(const std::string& path) {
+    return FileLength(path.c_str());
+}

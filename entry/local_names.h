@@ -30,3 +30,6 @@ std::string StripToFileName(std::string_view text);
 
 // The local file of an upload: the entry's directory (ending in '\') and the last segment of the path.
 std::string UploadFilePath(const std::string& localDirectory, const std::string& path);
+
+// The size of the named file in bytes, or -1.
+LONG FileSizeByName(const std::string& path);

@@ -11,8 +11,6 @@
 #include "net/data_pumps.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
-#include "queue/queue_file.h"
-#include "queue/queue_line.h"
 #include "settings/settings.h"
 #include "windows/ui_resources.h"
 

@@ -9,7 +9,6 @@
 #include "net/socket_api.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
-#include "queue/queue_line.h"
 #include "settings/settings.h"
 #include "windows/main_windows.h"
 

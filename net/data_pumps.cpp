@@ -1,5 +1,4 @@
 #include "net/data_pumps.h"
-#include "net/connection.h"
 
 #include <cstdio>
 #include <string>
@@ -7,11 +6,11 @@
 #include "entry/local_names.h"
 #include "entry/progress_window.h"
 #include "entry/transfer_state.h"
+#include "net/connection.h"
 #include "net/socket_api.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
-#include "queue/queue_file.h"
 #include "windows/main_windows.h"
 
 DataBuffer dataBuffer;

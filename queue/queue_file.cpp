@@ -97,10 +97,6 @@ int ReadFileLine(HFILE file, char* buffer) {
     return buffer[i - 2] == '\r' ? i - 2 : i - 1;
 }
 
-LONG FileSizeByName(const std::string& path) {
-    return FileLength(path.c_str());
-}
-
 std::string QueueFilePath() {
     return settings.INSTALLDIR + (transferState.mode == MODE_SEND ? "\\urls.txt" : "\\urlr.txt");
 }

@@ -13,9 +13,6 @@ constexpr int LINE_BUFFER_SIZE = 1024;
 // an empty line), or -2 at the end of the file. The caller puts the NUL at the length.
 int ReadFileLine(HFILE file, char* buffer);
 
-// The size of the named file in bytes, or -1.
-LONG FileSizeByName(const std::string& path);
-
 // The queue file of the current mode.
 std::string QueueFilePath();
 

@@ -1,10 +1,10 @@
 // The end of an entry's data transfer: logged and removed when it succeeded, marked when not, and
 // the walk goes on or the run shows "Done".
 #include "transfer/completion.h"
-#include "net/connection.h"
 
 #include "entry/progress_window.h"
 #include "entry/transfer_state.h"
+#include "net/connection.h"
 #include "net/data_pumps.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"

@@ -1,6 +1,5 @@
 // The data pumps on loopback: the download into the local file, the upload from it.
 #include "net/data_pumps.h"
-#include "net/connection.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "entry/progress_window.h"
+#include "net/connection.h"
 #include "queue/queue_line.h"
 #include "settings/settings.h"
 #include "tests/net/loopback_fixture.h"

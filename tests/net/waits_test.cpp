@@ -1,7 +1,6 @@
 // The waits: one message per step, the control connection's byte reader, sending a whole buffer,
 // the timed pause.
 #include "net/waits.h"
-#include "net/connection.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "entry/progress_window.h"
+#include "net/connection.h"
 #include "platform/core/user.h"
 #include "tests/net/loopback_fixture.h"
 

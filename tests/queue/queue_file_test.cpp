@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "entry/local_names.h"
 #include "queue/queue_file.h"
 #include "tests/queue/queue_test_environment.h"
 
