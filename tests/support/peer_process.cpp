@@ -187,7 +187,9 @@ bool listens_on(pid_t pid, int port) {
     ::dup2(input, 0);
     ::dup2(output, 1);
     ::dup2(output, 2);
-    ::close_range(3, ~0U, 0);
+    // Closed by the exec itself, so that the parent, waiting for that, never sees the child holding
+    // the test's own sockets.
+    ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
     ::execv(argv[0], argv);
     ::_exit(127);
 }
@@ -239,16 +241,25 @@ std::unique_ptr<PeerProcess> PeerProcess::spawn(const std::vector<std::string>& 
     args.push_back(nullptr);
     int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     int output = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    int execed[2] = {-1, -1};
     const pid_t parent = ::getpid();
-    pid_t pid = input >= 0 && output >= 0 ? ::fork() : -1;
+    const bool ready = input >= 0 && output >= 0 && ::pipe2(execed, O_CLOEXEC) == 0;
+    pid_t pid = ready ? ::fork() : -1;
     if (pid == 0) {
         exec_child(parent, args.data(), input, output);
     }
     ::close(input);
     ::close(output);
+    ::close(execed[1]);
     if (pid < 0) {
+        ::close(execed[0]);
         return nullptr;
     }
+    // End of file once the child has run exec (or died).
+    char byte;
+    while (::read(execed[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+    ::close(execed[0]);
     // Also here, so that the group exists before anyone signals it.
     ::setpgid(pid, pid);
     return std::unique_ptr<PeerProcess>(new PeerProcess(pid, open_pidfd(pid)));
