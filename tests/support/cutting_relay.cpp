@@ -72,16 +72,23 @@ void CuttingRelay::run() {
         if (::poll(waiting, 2, milliseconds_until(deadline)) <= 0 || !(waiting[0].revents & POLLIN)) {
             break;
         }
-        serve_one(deadline);
+        serve_one(deadline, connection == laterConnections_);
         answerLeft_ = SIZE_MAX;  // the connections after the first go through whole
         requestEnded_ = false;
     }
-    ::close(listener_);
-    listener_ = -1;
+    if (listener_ >= 0) {
+        ::close(listener_);
+        listener_ = -1;
+    }
 }
 
-void CuttingRelay::serve_one(std::chrono::steady_clock::time_point deadline) {
+void CuttingRelay::serve_one(std::chrono::steady_clock::time_point deadline, bool last) {
     int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (last) {
+        // Refused from now on, before the client can see this connection end and try again.
+        ::close(listener_);
+        listener_ = -1;
+    }
     int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in target = loopback(targetPort_);
     if (client >= 0 && server >= 0 &&

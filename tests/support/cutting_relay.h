@@ -19,7 +19,7 @@ class CuttingRelay {
 
   private:
     void run();
-    void serve_one(std::chrono::steady_clock::time_point deadline);
+    void serve_one(std::chrono::steady_clock::time_point deadline, bool last);
     bool relay(int client, int server);
 
     int targetPort_;
