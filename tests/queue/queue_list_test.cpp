@@ -3,7 +3,6 @@
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
 #include "tests/queue/queue_test_environment.h"
-#include "transfer/run.h"
 #include "ui/password_dialog.h"
 #include "url/url.h"
 
@@ -57,9 +56,7 @@ TEST_F(QueueListTest, refuses_entry_the_file_cannot_keep) {
 
     settings.DOWNLOAD = "C:\\DL";
     ASSERT_EQ(add(fitting), 0);
-    run.walkIndex = 1;
-    transferState.percentDone = 100;
-    SetEntryStatus(run.walkIndex - 1, STATUS_LOST_CONNECTION, transferState.percentDone);
+    SetEntryStatus(0, STATUS_LOST_CONNECTION, 100);
     std::string record;
     ReadQueueRecord(0, record);
     EXPECT_EQ(record.size(), 1021u);
@@ -72,18 +69,17 @@ TEST_F(QueueListTest, status_change_rewrites_list_and_record_keeping_stamp) {
     ASSERT_EQ(add("ftp://h/two_2"), 0);
     set_test_clock(nullptr, [] { return LocalTime{2025, 1, 1, 0, 0, 0}; });
 
-    run.walkIndex = 2;
-    SetEntryStatus(run.walkIndex - 1, STATUS_NO_SUCH_SITE, transferState.percentDone);
+    const int16_t second = 1;
+    SetEntryStatus(second, STATUS_NO_SUCH_SITE, 0);
     EXPECT_EQ(list_lines()[1], "11/30/24 08:01\tNo_such_site\tftp://h/two_2");
     EXPECT_GT(SendMessage(queueList, LB_GETSEL, 1, 0), 0);
     std::string record;
     ReadQueueRecord(1, record);
     EXPECT_EQ(record, "11/30/24 08:01 C:\\DL No_such_site\t ftp://h/two_2");
 
-    transferState.percentDone = 45;
-    SetEntryStatus(run.walkIndex - 1, STATUS_LOST_CONNECTION, transferState.percentDone);
+    SetEntryStatus(second, STATUS_LOST_CONNECTION, 45);
     EXPECT_EQ(list_lines()[1], "11/30/24 08:01\tLost_Connection_(045%)\tftp://h/two_2");
-    SetEntryStatus(run.walkIndex - 1, STATUS_NO_SUCH_FILE, transferState.percentDone);
+    SetEntryStatus(second, STATUS_NO_SUCH_FILE, 45);
     EXPECT_EQ(list_lines()[1], "11/30/24 08:01\tNo_such_file\tftp://h/two_2");
     ReadQueueRecord(1, record);
     EXPECT_EQ(record, "11/30/24 08:01 C:\\DL No_such_file\t ftp://h/two_2");
@@ -93,9 +89,8 @@ TEST_F(QueueListTest, status_change_rewrites_list_and_record_keeping_stamp) {
 TEST_F(QueueListTest, directory_with_underscore_survives_status_changes) {
     settings.DOWNLOAD = "/home/ann/my_files";
     ASSERT_EQ(add("http://h/a_b.html"), 0);
-    run.walkIndex = 1;
-    SetEntryStatus(run.walkIndex - 1, STATUS_CONNECT_FAILED, transferState.percentDone);
-    SetEntryStatus(run.walkIndex - 1, STATUS_BAD_URL, transferState.percentDone);
+    SetEntryStatus(0, STATUS_CONNECT_FAILED, 0);
+    SetEntryStatus(0, STATUS_BAD_URL, 0);
     std::string record;
     ReadQueueRecord(0, record);
     QueueRecordFields fields;
@@ -108,12 +103,10 @@ TEST_F(QueueListTest, directory_with_underscore_survives_status_changes) {
 TEST_F(QueueListTest, status_outside_the_list_changes_nothing) {
     ASSERT_EQ(add("ftp://h/one"), 0);
     const std::string file = read("urlr.txt");
-    for (int16_t walkIndex : {0, 2, 9}) {
-        run.walkIndex = walkIndex;
-        SetEntryStatus(run.walkIndex - 1, STATUS_NO_SUCH_SITE, transferState.percentDone);
+    for (int16_t position : {-1, 1, 8}) {
+        SetEntryStatus(position, STATUS_NO_SUCH_SITE, 0);
     }
-    run.walkIndex = 1;
-    SetEntryStatus(run.walkIndex - 1, static_cast<EntryStatus>(12), transferState.percentDone);
+    SetEntryStatus(0, static_cast<EntryStatus>(12), 0);
     EXPECT_EQ(list_lines(), std::vector<std::string>{"03/07/97 14:05\tAwaiting_command\tftp://h/one"});
     EXPECT_EQ(read("urlr.txt"), file);
 }

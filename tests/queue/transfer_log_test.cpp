@@ -1,5 +1,4 @@
 #include "queue/transfer_log.h"
-#include "transfer/run.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +19,10 @@ class TransferLogTest : public QueueTestEnvironment {
         set_test_clock(nullptr, [] { return LocalTime{1997, 3, 7, 14, 9, 59}; });
     }
 
-    // The entry being transferred: list line walkIndex - 1.
-    void current_entry(const std::string& displayUrl) {
+    // Adds the entry being transferred as the list's last line and gives its position.
+    int16_t current_entry(const std::string& displayUrl) {
         add_list_line("03/01/97 08:00\tAwaiting_command\t" + displayUrl);
-        run.walkIndex = static_cast<int16_t>(SendMessage(queueList, LB_GETCOUNT, 0, 0));
+        return static_cast<int16_t>(SendMessage(queueList, LB_GETCOUNT, 0, 0) - 1);
     }
 
     HWND make_list() {
@@ -33,13 +32,11 @@ class TransferLogTest : public QueueTestEnvironment {
 };
 
 TEST_F(TransferLogTest, download_record_has_completion_stamp_four_spaces_and_url) {
-    current_entry("ftp://host/pub/a.zip");
-    EXPECT_EQ(AppendLogRecord(run.walkIndex - 1), 0);
+    EXPECT_EQ(AppendLogRecord(current_entry("ftp://host/pub/a.zip")), 0);
     EXPECT_EQ(read("logr.txt"), R0 + CRLF);
 
     set_test_clock(nullptr, [] { return LocalTime{2024, 12, 31, 23, 59, 0}; });
-    current_entry("http://h/b_c.html");
-    EXPECT_EQ(AppendLogRecord(run.walkIndex - 1), 0);
+    EXPECT_EQ(AppendLogRecord(current_entry("http://h/b_c.html")), 0);
     EXPECT_EQ(read("logr.txt"), R0 + CRLF + "12/31/24 23:59    http://h/b_c.html" + CRLF);
     EXPECT_FALSE(exists("logs.txt"));
 }
@@ -47,17 +44,15 @@ TEST_F(TransferLogTest, download_record_has_completion_stamp_four_spaces_and_url
 TEST_F(TransferLogTest, upload_record_goes_to_upload_log_with_password_masked) {
     transferState.mode = MODE_SEND;
     add_list_line("03/01/97 08:00\tLost_Connection_(045%)\t ftp://ann:**@h/up/f.zip");
-    run.walkIndex = 1;
-    EXPECT_EQ(AppendLogRecord(run.walkIndex - 1), 0);
+    EXPECT_EQ(AppendLogRecord(0), 0);
     EXPECT_EQ(read("logs.txt"), "03/07/97 14:09    ftp://ann:**@h/up/f.zip" + CRLF);
     EXPECT_FALSE(exists("logr.txt"));
 }
 
 TEST_F(TransferLogTest, no_current_entry_writes_nothing) {
     add_list_line("03/01/97 08:00\tAwaiting_command\thttp://h/x");
-    for (int16_t walkIndex : {0, 2, -3}) {
-        run.walkIndex = walkIndex;
-        EXPECT_EQ(AppendLogRecord(run.walkIndex - 1), -1) << walkIndex;
+    for (int16_t position : {-1, 1, -4}) {
+        EXPECT_EQ(AppendLogRecord(position), -1) << position;
     }
     EXPECT_FALSE(exists("logr.txt"));
 }
