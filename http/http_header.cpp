@@ -129,10 +129,10 @@ AnswerOutcome decide_partial(const HttpAnswer& answer, int32_t requestedOffset) 
     AnswerOutcome outcome;
     outcome.resuming = requestedOffset > 0 ? 1 : 0;
     if (answer.contentRange.present && answer.contentRange.start != requestedOffset) {
-        outcome.result = HTTP_FAILED;
+        outcome.result = HttpResult::failed;
         return outcome;
     }
-    outcome.result = HTTP_BODY_FOLLOWS;
+    outcome.result = HttpResult::bodyFollows;
     if (answer.contentLength >= 0 && fits_file_size(answer.contentLength + requestedOffset)) {
         outcome.fileSize = static_cast<int32_t>(answer.contentLength + requestedOffset);
     }
@@ -145,7 +145,7 @@ AnswerOutcome decide_success(const HttpAnswer& answer, int32_t requestedOffset) 
     }
     // The whole file follows, whether or not its length is given, so it is written from the start.
     AnswerOutcome outcome;
-    outcome.result = HTTP_BODY_FOLLOWS;
+    outcome.result = HttpResult::bodyFollows;
     if (fits_file_size(answer.contentLength)) {
         outcome.fileSize = static_cast<int32_t>(answer.contentLength);
     }
@@ -156,12 +156,12 @@ AnswerOutcome decide_error(const HttpAnswer& answer, int32_t requestedOffset) {
     AnswerOutcome outcome;
     outcome.resuming = requestedOffset > 0 ? 1 : 0;
     if (IsCompleteFileAnswer(answer, requestedOffset)) {
-        outcome.result = HTTP_BODY_FOLLOWS;
+        outcome.result = HttpResult::bodyFollows;
         outcome.fileSize = requestedOffset;
         return outcome;
     }
     outcome.markNoSuchFile = true;
-    outcome.result = answer.statusCode == 404 ? HTTP_NOT_FOUND : HTTP_FAILED;
+    outcome.result = answer.statusCode == 404 ? HttpResult::notFound : HttpResult::failed;
     return outcome;
 }
 
@@ -260,17 +260,18 @@ AnswerOutcome DecideAnswer(const HttpAnswer& answer, int32_t requestedOffset, bo
     outcome.resuming = requestedOffset > 0 ? 1 : 0;
     if (!answer.complete) {
         // An answer cut off before its header ends must not pass for an empty download.
-        outcome.result = connectionClosed || answer.tooLong ? HTTP_FAILED : HTTP_HEADER_INCOMPLETE;
+        outcome.result =
+            connectionClosed || answer.tooLong ? HttpResult::failed : HttpResult::headerIncomplete;
         return outcome;
     }
     switch (answer.statusClass) {
         case HttpStatusClass::Informational:
-            outcome.result = HTTP_BODY_FOLLOWS;
+            outcome.result = HttpResult::bodyFollows;
             return outcome;
         case HttpStatusClass::Success:
             return decide_success(answer, requestedOffset);
         case HttpStatusClass::Redirection:
-            outcome.result = answer.hasLocation ? HTTP_REDIRECTED : HTTP_FAILED;
+            outcome.result = answer.hasLocation ? HttpResult::redirected : HttpResult::failed;
             outcome.markNoSuchFile = !answer.hasLocation;
             return outcome;
         case HttpStatusClass::Error:
@@ -278,7 +279,7 @@ AnswerOutcome DecideAnswer(const HttpAnswer& answer, int32_t requestedOffset, bo
         case HttpStatusClass::Unreadable:
             break;
     }
-    outcome.result = HTTP_FAILED;
+    outcome.result = HttpResult::failed;
     return outcome;
 }
 

@@ -6,13 +6,15 @@
 #include <string>
 #include <string_view>
 
-// Results of reading an answer.
-constexpr int HTTP_REDIRECTED = 2;         // 3xx with a Location: the entry now holds the new URL
-constexpr int HTTP_BODY_FOLLOWS = 1;       // 2xx, below 200, or a complete file (see DecideAnswer)
-constexpr int HTTP_HEADER_INCOMPLETE = 0;  // no empty line yet: read on
-constexpr int HTTP_ABANDONED = -1;         // cancelled, or the work file could not be examined
-constexpr int HTTP_FAILED = -3;
-constexpr int HTTP_NOT_FOUND = -4;
+// What reading an answer came to.
+enum class HttpResult {
+    redirected,        // 3xx with a Location: the entry now holds the new URL
+    bodyFollows,       // 2xx, below 200, or a complete file (see DecideAnswer)
+    headerIncomplete,  // no empty line yet: read on
+    abandoned,         // cancelled, or the work file could not be examined
+    failed,
+    notFound,
+};
 
 enum class HttpStatusClass { Unreadable, Informational, Success, Redirection, Error };
 
@@ -56,7 +58,7 @@ bool IsCompleteFileAnswer(const HttpAnswer& answer, int64_t localSize);
 
 // What the transfer does with an answer.
 struct AnswerOutcome {
-    int result = HTTP_HEADER_INCOMPLETE;
+    HttpResult result = HttpResult::headerIncomplete;
     bool markNoSuchFile = false;  // the entry gets the status word "No_such_file"
     int16_t resuming = 0;         // the body continues the local file at requestedOffset
     int32_t fileSize = -1;        // size of the whole file; -1 keeps the transfer's value

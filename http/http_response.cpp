@@ -55,10 +55,10 @@ void mark_no_such_file() {
 }
 
 // The list entry and its record now hold the URL the answer points at, as a new entry.
-int redirect_entry(TransferState& transfer, const std::string& location) {
+HttpResult redirect_entry(TransferState& transfer, const std::string& location) {
     if (++transfer.redirectCount > MAX_REDIRECTS) {
         mark_no_such_file();
-        return HTTP_FAILED;
+        return HttpResult::failed;
     }
     std::string display =
         ResolveLocation(location, transfer.url.storedForm.substr(0, transfer.url.storedForm.find("\r\n")));
@@ -69,7 +69,7 @@ int redirect_entry(TransferState& transfer, const std::string& location) {
     const std::string directory = transfer.mode == MODE_RECEIVE ? settings.DOWNLOAD : transfer.localDirectory;
     if (!FitsQueueFile(directory, stored)) {
         mark_no_such_file();
-        return HTTP_FAILED;
+        return HttpResult::failed;
     }
     const std::string stamp = DateStamp(GetLocalTime());
     const int index = transfer.entryIndex;
@@ -80,11 +80,11 @@ int redirect_entry(TransferState& transfer, const std::string& location) {
     // The record keeps the real password; the list shows it masked.
     ReplaceQueueRecord(
         index, MakeQueueRecord(stamp, directory, StatusWords[STATUS_AWAITING_COMMAND], stored + "\r\n"));
-    return HTTP_REDIRECTED;
+    return HttpResult::redirected;
 }
 
-// Acts on what the text received so far says; HTTP_HEADER_INCOMPLETE to read on.
-int examine(TransferState& transfer, const std::string& text, bool closed) {
+// Acts on what the text received so far says; HttpResult::headerIncomplete to read on.
+HttpResult examine(TransferState& transfer, const std::string& text, bool closed) {
     const HttpAnswer answer = ParseHttpHeader(text);
     keep_body_bytes(text, answer);
     const int32_t asked = transfer.resuming ? transfer.startPosition : 0;
@@ -92,12 +92,12 @@ int examine(TransferState& transfer, const std::string& text, bool closed) {
     if (outcome.markNoSuchFile) {
         mark_no_such_file();
     }
-    if (outcome.result == HTTP_REDIRECTED) {
+    if (outcome.result == HttpResult::redirected) {
         return redirect_entry(transfer, answer.location);
     }
     // A failed answer leaves `resuming` as the request set it, so a failed ranged request is retried
     // without range.
-    if (outcome.result == HTTP_BODY_FOLLOWS) {
+    if (outcome.result == HttpResult::bodyFollows) {
         transfer.resuming = outcome.resuming;
         if (outcome.fileSize >= 0) {
             transfer.fileSize = outcome.fileSize;
@@ -116,7 +116,7 @@ bool IsHttpWorkFile(const std::string& localName) {
                       [&](char a, char b) { return lower(a) == lower(b); });
 }
 
-int ReceiveHttpResponse(TransferState& transfer) {
+HttpResult ReceiveHttpResponse(TransferState& transfer) {
     transfer.cancelRequested = 0;
     const HFILE work = _lcreat(work_file_path().c_str(), 0);
     if (work != HFILE_ERROR) {
@@ -130,8 +130,8 @@ int ReceiveHttpResponse(TransferState& transfer) {
         if (count > 0) {
             append_to_work_file(piece, count);
             text.append(piece, static_cast<size_t>(count));
-            const int result = examine(transfer, text, false);
-            if (result != HTTP_HEADER_INCOMPLETE) {
+            const HttpResult result = examine(transfer, text, false);
+            if (result != HttpResult::headerIncomplete) {
                 return result;
             }
         } else if (count == 0) {
@@ -140,9 +140,9 @@ int ReceiveHttpResponse(TransferState& transfer) {
             const int error = socketApi.WSAGetLastError();
             if (error != WSAEWOULDBLOCK && error != 0) {
                 SetProgressStatus("Lost connection");
-                return HTTP_FAILED;
+                return HttpResult::failed;
             }
         }
     }
-    return HTTP_ABANDONED;
+    return HttpResult::abandoned;
 }

@@ -2,12 +2,12 @@
 #pragma once
 
 #include "entry/transfer_state.h"
+#include "http/http_header.h"
 
 #include <string>
 
-// 2 redirected, 1 header complete (body follows), 0 header not complete, -1 abandoned, -3 failed,
-// -4 not found.
-int ReceiveHttpResponse(TransferState& transfer);
+// Reads until the header is complete or the connection ends; never headerIncomplete.
+HttpResult ReceiveHttpResponse(TransferState& transfer);
 
 // The work file in the download directory that holds the header of the last answer.
 constexpr const char* HTTP_WORK_FILE_NAME = "Temp.txt";

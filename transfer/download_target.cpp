@@ -40,22 +40,22 @@ bool create_empty(const std::string& path) {
     return file != HFILE_ERROR && _lclose(file) == 0;
 }
 
-int after_redirect() {
+DownloadStart after_redirect() {
     NoteOutcome(EntryOutcome{Outcome::redirected});
     drop_connection();
-    return 2;
+    return DownloadStart::redirected;
 }
 
 // The Cancel's own result marks the entry and ends the run.
-int after_abandon() {
+DownloadStart after_abandon() {
     drop_connection();
     if (transferState.cancelRequested) {
         transferState.progressOpen = 0;
     }
-    return -1;
+    return DownloadStart::failed;
 }
 
-int after_failure() {
+DownloadStart after_failure() {
     // An answer that broke off is a lost connection; an error status has noted its own cause.
     // The partial file does not match what the server has: start the entry again from zero, but
     // only when the file could be emptied, or the retry would ask for the same range for ever.
@@ -63,15 +63,15 @@ int after_failure() {
     NoteOutcome(EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION, again});
     drop_connection();
     transferState.resuming = 0;
-    return -1;
+    return DownloadStart::failed;
 }
 
-int skip_complete_file() {
+DownloadStart skip_complete_file() {
     SetProgressStatus("File Exists");
     NoteOutcome(EntryOutcome{Outcome::fileExists});
     transferState.resuming = 0;
     drop_connection();
-    return 0;
+    return DownloadStart::complete;
 }
 
 // The size the reply to RETR announced; false when the restart offset lies beyond it, so that the
@@ -88,24 +88,24 @@ bool take_announced_size(const std::string& retrReply) {
 
 }  // namespace
 
-int PrepareDownloadTarget(const std::string& retrReply) {
+DownloadStart PrepareDownloadTarget(const std::string& retrReply) {
     SendMessage(queueList, LB_SETCURSEL, static_cast<WPARAM>(transferState.entryIndex), 0);
     const std::string name = StripToFileName(transferState.localName);
     SetProgressFileName(name.c_str());
     dataBuffer.fillCount = 0;
     transferState.localPath = settings.DOWNLOAD + "\\" + name;
     if (transferState.protocol == PROTOCOL_FTP && !take_announced_size(retrReply)) {
-        return -1;
+        return DownloadStart::failed;
     }
     transferState.startTime = GetCurrentTime();
     if (transferState.protocol == PROTOCOL_HTTP) {
         switch (ReceiveHttpResponse(transferState)) {
-            case HTTP_REDIRECTED:
+            case HttpResult::redirected:
                 return after_redirect();
-            case HTTP_ABANDONED:
+            case HttpResult::abandoned:
                 return after_abandon();
-            case HTTP_FAILED:
-            case HTTP_NOT_FOUND:
+            case HttpResult::failed:
+            case HttpResult::notFound:
                 return after_failure();
             default:
                 break;
@@ -122,12 +122,12 @@ int PrepareDownloadTarget(const std::string& retrReply) {
             SetProgressStatus("File write error");
             NoteOutcome(EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION});
             drop_connection();
-            return -1;
+            return DownloadStart::failed;
         }
         transferState.startPosition = 0;
     } else {
         transferState.startPosition = transferState.bytePosition;
     }
     StartReceive();
-    return 2;
+    return DownloadStart::receiving;
 }

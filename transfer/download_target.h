@@ -4,7 +4,13 @@
 
 #include <string>
 
+enum class DownloadStart {
+    receiving,   // the pump is armed
+    redirected,  // the entry holds the new URL
+    complete,    // the local file already is the whole file: the entry is to be removed
+    failed,      // failure or cancel, with its cause noted
+};
+
 // `retrReply` is the text of the FTP reply that accepted RETR (empty for HTTP), which may announce
-// the size. 2 the download runs (or the entry was redirected), 0 the file was complete and the entry
-// is to be removed, -1 failure or cancel.
-int PrepareDownloadTarget(const std::string& retrReply);
+// the size.
+DownloadStart PrepareDownloadTarget(const std::string& retrReply);

@@ -22,19 +22,23 @@ namespace {
 // An FTP server stores the file only once it has read the data connection to its end; closing the
 // control connection before its final reply may make it throw the tail away. So the data connection
 // is closed first and the reply awaited: an upload counts only when the server confirms it.
-int finish_ftp_upload() {
+bool finish_ftp_upload() {
     CloseSocket(transferState.dataSocket);
     if (!transferState.connected || !controlReceiveBuffer.block) {
-        return 0;  // no control connection to read an answer on
+        return true;  // no control connection to read an answer on
     }
     const int code = ReadFtpReply(transferState).code;
-    return code < 0 || code >= 400 ? -1 : 0;
+    return code >= 0 && code < 400;
 }
 
 }  // namespace
 
-int FinishSend() {
-    return transferState.protocol == PROTOCOL_HTTP ? ReceiveHttpResponse(transferState) : finish_ftp_upload();
+bool FinishSend() {
+    if (transferState.protocol == PROTOCOL_HTTP) {
+        // A redirection stored nothing.
+        return ReceiveHttpResponse(transferState) == HttpResult::bodyFollows;
+    }
+    return finish_ftp_upload();
 }
 
 int SendFile() {
@@ -42,7 +46,7 @@ int SendFile() {
     if (result != PUMP_SENT) {
         return result;
     }
-    const int answer = FinishSend();
+    const bool stored = FinishSend();
     CloseTransferSockets(transferState);
-    return answer < 0 || answer == HTTP_REDIRECTED ? PUMP_FAILED : PUMP_DONE;
+    return stored ? PUMP_DONE : PUMP_FAILED;
 }

@@ -6,9 +6,9 @@
 // straight away, handing a final result to the completion. Returns 0.
 int StartReceive();
 
-// The server's answer to an upload sent as an HTTP request (ReceiveHttpResponse), else the FTP
-// server's final reply: 0 or a positive answer when it took the file, negative when not.
-int FinishSend();
+// Whether the server took the upload: its answer to an HTTP request (ReceiveHttpResponse), else the
+// FTP server's final reply.
+bool FinishSend();
 
 // SendData, and at the end of the file the server's answer, which decides: PUMP_DONE, PUMP_WAIT or
 // PUMP_FAILED. A redirection stored nothing.

@@ -45,7 +45,8 @@ int StartDownload() {
         if (StartFtpDownload(transferState, acceptance) < 0) {
             return -1;
         }
-        return PrepareDownloadTarget(acceptance) < 0 ? AbandonFtpDownload(transferState) : 0;
+        return PrepareDownloadTarget(acceptance) == DownloadStart::failed ? AbandonFtpDownload(transferState)
+                                                                          : 0;
     }
     prepare_http_request();
     std::string request;
@@ -53,7 +54,7 @@ int StartDownload() {
     if (!send_request(request)) {
         return -1;
     }
-    return PrepareDownloadTarget("");
+    return PrepareDownloadTarget("") == DownloadStart::failed ? -1 : 0;
 }
 
 int StartUpload() {

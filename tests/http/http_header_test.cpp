@@ -23,7 +23,7 @@ ReadResult read_answer(const std::vector<std::string>& pieces, int32_t requested
         read.piecesRead += 1;
         read.answer = ParseHttpHeader(read.collected);
         read.outcome = DecideAnswer(read.answer, requestedOffset, false);
-        if (read.outcome.result != HTTP_HEADER_INCOMPLETE) {
+        if (read.outcome.result != HttpResult::headerIncomplete) {
             return read;
         }
     }
@@ -39,7 +39,7 @@ struct AnswerCase {
     bool complete;
     int32_t requestedOffset;
     int statusCode;
-    int result;
+    HttpResult result;
     bool markNoSuchFile;
     int16_t resuming;
     int32_t fileSize;
@@ -56,56 +56,59 @@ const std::string COMPLETE_512 =
     "190\r\n\r\n";
 
 const AnswerCase ANSWER_CASES[] = {
-    {"ok_with_length", OK_300, "first body bytes", true, 0, 200, HTTP_BODY_FOLLOWS, false, 0, 300, ""},
-    {"ok_with_range_sent_starts_anew", OK_300, "abc", true, 512, 200, HTTP_BODY_FOLLOWS, false, 0, 300, ""},
+    {"ok_with_length", OK_300, "first body bytes", true, 0, 200, HttpResult::bodyFollows, false, 0, 300, ""},
+    {"ok_with_range_sent_starts_anew", OK_300, "abc", true, 512, 200, HttpResult::bodyFollows, false, 0, 300,
+     ""},
     {"ok_without_length_to_range_starts_anew", "HTTP/1.0 200 OK\r\n\r\n", "abc", true, 512, 200,
-     HTTP_BODY_FOLLOWS, false, 0, -1, ""},
+     HttpResult::bodyFollows, false, 0, -1, ""},
     {"lf_only_header_before_crlf_in_body", "HTTP/1.0 200 OK\nContent-Length: 8\n\n", "ab\r\n\r\ncd", true, 0,
-     200, HTTP_BODY_FOLLOWS, false, 0, 8, ""},
-    {"partial_from_512", PARTIAL_FROM_512, "xyz", true, 512, 206, HTTP_BODY_FOLLOWS, false, 1, 812, ""},
+     200, HttpResult::bodyFollows, false, 0, 8, ""},
+    {"partial_from_512", PARTIAL_FROM_512, "xyz", true, 512, 206, HttpResult::bodyFollows, false, 1, 812, ""},
     {"partial_without_content_range", "HTTP/1.1 206 Partial Content\r\nContent-Length: 300\r\n\r\n", "", true,
-     512, 206, HTTP_BODY_FOLLOWS, false, 1, 812, ""},
+     512, 206, HttpResult::bodyFollows, false, 1, 812, ""},
     {"partial_without_length_keeps_size",
      "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 512-811/812\r\n\r\n", "", true, 512, 206,
-     HTTP_BODY_FOLLOWS, false, 1, -1, ""},
+     HttpResult::bodyFollows, false, 1, -1, ""},
     {"partial_from_other_offset_fails_ranged",
      "HTTP/1.1 206 Partial Content\r\nContent-Length: 812\r\nContent-Range: bytes 0-811/812\r\n\r\n", "x",
-     true, 512, 206, HTTP_FAILED, false, 1, -1, ""},
+     true, 512, 206, HttpResult::failed, false, 1, -1, ""},
     {"partial_unasked_from_start_is_whole_file",
      "HTTP/1.1 206 Partial Content\r\nContent-Length: 812\r\nContent-Range: bytes 0-811/812\r\n\r\n", "x",
-     true, 0, 206, HTTP_BODY_FOLLOWS, false, 0, 812, ""},
+     true, 0, 206, HttpResult::bodyFollows, false, 0, 812, ""},
     {"redirect_to_ftp", "HTTP/1.1 302 Moved Temporarily\r\nLocation: ftp://h/f\r\n\r\n", "<html>", true, 0,
-     302, HTTP_REDIRECTED, false, 0, -1, "ftp://h/f"},
+     302, HttpResult::redirected, false, 0, -1, "ftp://h/f"},
     {"relative_location_blanks_trimmed", "HTTP/1.1 301 Moved Permanently\r\nlocation:/new/path \r\n\r\n", "",
-     true, 0, 301, HTTP_REDIRECTED, false, 0, -1, "/new/path"},
+     true, 0, 301, HttpResult::redirected, false, 0, -1, "/new/path"},
     {"location_name_only", "HTTP/1.1 302 Found\r\nLocation: file.zip\r\n\r\n", "", true, 0, 302,
-     HTTP_REDIRECTED, false, 0, -1, "file.zip"},
+     HttpResult::redirected, false, 0, -1, "file.zip"},
     {"redirect_without_location_fails", "HTTP/1.1 302 Found\r\nContent-Length: 0\r\n\r\n", "", true, 0, 302,
-     HTTP_FAILED, true, 0, -1, ""},
+     HttpResult::failed, true, 0, -1, ""},
     {"redirect_with_empty_location_fails", "HTTP/1.1 303 See Other\r\nLocation: \r\n\r\n", "", true, 0, 303,
-     HTTP_FAILED, true, 0, -1, ""},
-    {"not_found", NOT_FOUND, "<html>", true, 0, 404, HTTP_NOT_FOUND, true, 0, -1, ""},
-    {"not_found_ranged_keeps_resuming", NOT_FOUND, "<html>", true, 512, 404, HTTP_NOT_FOUND, true, 1, -1, ""},
-    {"server_error", "HTTP/1.1 500 Internal Server Error\r\n\r\n", "", true, 0, 500, HTTP_FAILED, true, 0, -1,
+     HttpResult::failed, true, 0, -1, ""},
+    {"not_found", NOT_FOUND, "<html>", true, 0, 404, HttpResult::notFound, true, 0, -1, ""},
+    {"not_found_ranged_keeps_resuming", NOT_FOUND, "<html>", true, 512, 404, HttpResult::notFound, true, 1,
+     -1, ""},
+    {"server_error", "HTTP/1.1 500 Internal Server Error\r\n\r\n", "", true, 0, 500, HttpResult::failed, true,
+     0, -1, ""},
+    {"complete_file_416", COMPLETE_512, "<html>", true, 512, 416, HttpResult::bodyFollows, false, 1, 512, ""},
+    {"unsatisfiable_416_other_size", COMPLETE_512, "<html>", true, 600, 416, HttpResult::failed, true, 1, -1,
      ""},
-    {"complete_file_416", COMPLETE_512, "<html>", true, 512, 416, HTTP_BODY_FOLLOWS, false, 1, 512, ""},
-    {"unsatisfiable_416_other_size", COMPLETE_512, "<html>", true, 600, 416, HTTP_FAILED, true, 1, -1, ""},
-    {"unsatisfiable_416_unasked", COMPLETE_512, "", true, 0, 416, HTTP_FAILED, true, 0, -1, ""},
+    {"unsatisfiable_416_unasked", COMPLETE_512, "", true, 0, 416, HttpResult::failed, true, 0, -1, ""},
     {"body_lines_are_not_header_lines", "HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\n",
-     "Content-Length: 9\r\nLocation: x\r\n", true, 0, 200, HTTP_BODY_FOLLOWS, false, 0, 5, ""},
+     "Content-Length: 9\r\nLocation: x\r\n", true, 0, 200, HttpResult::bodyFollows, false, 0, 5, ""},
     {"field_names_in_any_case_at_line_start",
      "HTTP/1.0 200 OK\r\nX-Content-Length: 9\r\ncontent-LENGTH:   42  \r\n\r\n", "", true, 0, 200,
-     HTTP_BODY_FOLLOWS, false, 0, 42, ""},
+     HttpResult::bodyFollows, false, 0, 42, ""},
     {"length_beyond_32_bits_unknown", "HTTP/1.0 200 OK\r\nContent-Length: 3000000000\r\n\r\n", "", true, 0,
-     200, HTTP_BODY_FOLLOWS, false, 0, -1, ""},
-    {"informational_body_follows", "HTTP/1.1 100 Continue\r\n\r\n", "", true, 0, 100, HTTP_BODY_FOLLOWS,
+     200, HttpResult::bodyFollows, false, 0, -1, ""},
+    {"informational_body_follows", "HTTP/1.1 100 Continue\r\n\r\n", "", true, 0, 100, HttpResult::bodyFollows,
      false, 0, -1, ""},
-    {"unreadable_status_line_fails", "garbage\r\nContent-Length: 3\r\n\r\n", "abc", true, 0, 0, HTTP_FAILED,
-     false, 0, -1, ""},
-    {"early_close", "HTTP/1.0 200 OK\r\nContent-Len", "", false, 0, 0, HTTP_FAILED, false, 0, -1, ""},
-    {"early_close_ranged", "HTTP/1.1 206 Partial Content\r\n", "", false, 512, 0, HTTP_FAILED, false, 1, -1,
-     ""},
-    {"closed_before_anything", "", "", false, 0, 0, HTTP_FAILED, false, 0, -1, ""},
+    {"unreadable_status_line_fails", "garbage\r\nContent-Length: 3\r\n\r\n", "abc", true, 0, 0,
+     HttpResult::failed, false, 0, -1, ""},
+    {"early_close", "HTTP/1.0 200 OK\r\nContent-Len", "", false, 0, 0, HttpResult::failed, false, 0, -1, ""},
+    {"early_close_ranged", "HTTP/1.1 206 Partial Content\r\n", "", false, 512, 0, HttpResult::failed, false,
+     1, -1, ""},
+    {"closed_before_anything", "", "", false, 0, 0, HttpResult::failed, false, 0, -1, ""},
 };
 
 // Byte count the reader has taken when it stops: up to the first piece that completes the header.
@@ -172,17 +175,17 @@ TEST(ReadHttpAnswer, parses_only_after_the_piece_holding_the_empty_line) {
     EXPECT_EQ(read.piecesRead, 3u);
     EXPECT_EQ(read.collected, pieces[0] + pieces[1] + pieces[2]);
     EXPECT_EQ(read.collected.substr(read.answer.bodyStart), "first body bytes");
-    EXPECT_EQ(read.outcome.result, HTTP_BODY_FOLLOWS);
+    EXPECT_EQ(read.outcome.result, HttpResult::bodyFollows);
     EXPECT_EQ(read.outcome.fileSize, 300);
 }
 
 TEST(ReadHttpAnswer, refuses_a_header_that_does_not_end) {
     std::string text = "HTTP/1.0 200 OK\r\nX-Filler: " + std::string(MAX_HEADER_BYTES, 'f');
     HttpAnswer answer = ParseHttpHeader(text.substr(0, MAX_HEADER_BYTES));
-    EXPECT_EQ(DecideAnswer(answer, 0, false).result, HTTP_HEADER_INCOMPLETE);
+    EXPECT_EQ(DecideAnswer(answer, 0, false).result, HttpResult::headerIncomplete);
     answer = ParseHttpHeader(text);
     EXPECT_FALSE(answer.complete);
-    EXPECT_EQ(DecideAnswer(answer, 0, false).result, HTTP_FAILED);
+    EXPECT_EQ(DecideAnswer(answer, 0, false).result, HttpResult::failed);
 }
 
 TEST(ReadHttpAnswer, classes_status_codes) {
