@@ -12,6 +12,7 @@
 #include "settings/settings.h"
 #include "transfer/completion.h"
 #include "transfer/connection_events.h"
+#include "transfer/run.h"
 #include "ui/command_help.h"
 #include "ui/list_drawing.h"
 #include "ui/schedule_commands.h"
@@ -77,11 +78,6 @@ bool on_system_command(HWND hwnd, WPARAM command) {
         default:
             return false;
     }
-}
-
-// A run's wait cursor stays while the progress window is not yet open.
-bool keeps_cursor() {
-    return transferState.busy == 1 && transferState.progressOpen == 0;
 }
 
 }  // namespace
@@ -153,7 +149,7 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MEASUREITEM:
             return on_measure_item(hwnd, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
         case WM_SETCURSOR:
-            if (keeps_cursor()) {
+            if (RunIsStarting()) {
                 return TRUE;
             }
             break;

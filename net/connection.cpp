@@ -199,7 +199,6 @@ void FreeNetworkBlocks(TransferState& transfer) {
 }
 
 int CloseTransferSockets(TransferState& transfer) {
-    transfer.busy = 0;
     if (transfer.protocol == PROTOCOL_FTP) {
         CloseSocket(transfer.dataSocket);
         CloseSocket(transfer.listenSocket);

@@ -12,6 +12,7 @@
 #include "transfer/connection_events.h"
 #include "transfer/finish_entry.h"
 #include "transfer/pump_completion.h"
+#include "transfer/run.h"
 #include "transfer/run_commands.h"
 #include "windows/main_windows.h"
 
@@ -45,6 +46,7 @@ void CompleteTransfer(TransferEnd end) {
     transferState.bytePosition = 0;
     transferState.startPosition = 0;
     CloseTransferSockets(transferState);
+    run.busy = 0;
     transferState.connected = 0;
     MessageBeep(0);
     if (transferState.cancelRequested) {

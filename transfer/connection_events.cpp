@@ -148,7 +148,7 @@ void OnTransferDone(WPARAM code, LPARAM details) {
     if (!transferState.progressWindow) {
         return;
     }
-    transferState.busy = 0;
+    run.busy = 0;
     CloseTransferSockets(transferState);
     switch (code) {
         case TR_END_OF_LIST:

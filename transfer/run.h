@@ -9,6 +9,12 @@ struct RunState {
     int16_t entryCount = 0;
     int16_t walkAll = 0;
     int16_t cycleCount = 0;
+    // From Send or Receive until the run's end; closing the sockets mid-entry does not end it.
+    int16_t busy = 0;
 };
 
 extern RunState run;
+
+// True between the start of a run and the opening of its progress window: the time the wait cursor
+// stays up.
+bool RunIsStarting();

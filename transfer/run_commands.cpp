@@ -9,6 +9,10 @@
 
 RunState run;
 
+bool RunIsStarting() {
+    return run.busy == 1 && transferState.progressOpen == 0;
+}
+
 namespace {
 
 int list_count() {
@@ -60,7 +64,7 @@ void StartRun(int mode) {
     }
     run.walkAll = SendMessage(queueList, LB_GETSELCOUNT, 0, 0) == 0 ? 1 : 0;
     EnableWindow(modeList, FALSE);
-    transferState.busy = 1;
+    run.busy = 1;
     StartNextEntry();
 }
 

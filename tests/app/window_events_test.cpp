@@ -3,6 +3,7 @@
 
 #include "app/child_windows.h"
 #include "tests/support/app_fixture.h"
+#include "transfer/run.h"
 
 namespace {
 
@@ -61,11 +62,11 @@ TEST_F(WindowEventsTest, the_cursor_is_left_alone_only_while_a_run_starts) {
     };
     for (const Case& c : {Case{1, 0, TRUE}, Case{1, 1, FALSE}, Case{0, 0, FALSE}}) {
         SCOPED_TRACE(c.busy * 10 + c.progressOpen);
-        transferState.busy = c.busy;
+        run.busy = c.busy;
         transferState.progressOpen = c.progressOpen;
         EXPECT_EQ(SendMessage(mainWindow, WM_SETCURSOR, index_from_handle(mainWindow), 0), c.answer);
     }
-    transferState.busy = 0;
+    run.busy = 0;
 }
 
 TEST_F(WindowEventsTest, the_drop_windows_switch_mode_means_nothing_in_the_normal_window) {
