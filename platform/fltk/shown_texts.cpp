@@ -9,10 +9,8 @@ namespace {
 bool paints_area(const DrawRecord& record) {
     switch (record.kind) {
         case DrawKind::FillRect:
-        case DrawKind::Rectangle: {
-            const GdiObject* brush = find_object(record.brush);
-            return brush && !brush->hollow;
-        }
+        case DrawKind::Rectangle:
+            return record.filled;
         case DrawKind::BitBlt:
         case DrawKind::Text:
         case DrawKind::TabbedText:

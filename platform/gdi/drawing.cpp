@@ -125,8 +125,11 @@ int FillRect(HDC handle, const RECT* rect, HBRUSH brush) {
     if (surface && !object->hollow) {
         surface->fill(*rect, opaque_pixel(object->color));
     }
-    record_drawing(
-        *dc, DrawRecord{.kind = DrawKind::FillRect, .rect = *rect, .color = object->color, .brush = brush});
+    record_drawing(*dc, DrawRecord{.kind = DrawKind::FillRect,
+                                   .rect = *rect,
+                                   .color = object->color,
+                                   .brush = brush,
+                                   .filled = !object->hollow});
     return 1;
 }
 
@@ -176,6 +179,7 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
                                    .color = pen->color,
                                    .backColor = brush->color,
                                    .brush = dc->brush,
+                                   .filled = !brush->hollow,
                                    .pen = dc->pen});
     return TRUE;
 }

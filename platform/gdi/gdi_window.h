@@ -25,6 +25,7 @@ struct DrawRecord {
     COLORREF backColor = 0;  // text background; the brush of a Rectangle
     int bkMode = 0;          // text
     HBRUSH brush = nullptr;
+    bool filled = false;  // fills and rectangles: the brush painted (it may be deleted by now)
     HPEN pen = nullptr;
     HFONT font = nullptr;
     std::string text{};

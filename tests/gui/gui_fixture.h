@@ -19,11 +19,13 @@ class GuiTest : public ::testing::Test {
 #ifndef QUORBEL_WITH_FLTK
         GTEST_SKIP() << "built without the display backend";
 #endif
-        if (!programs_installed({"Xvfb", "xdotool", "import"})) {
-            GTEST_SKIP() << "Xvfb, xdotool or ImageMagick's import is not installed";
+        if (!programs_installed({"Xvfb", "openbox", "xdotool", "xclip", "import"})) {
+            GTEST_SKIP() << "Xvfb, openbox, xdotool, xclip or ImageMagick's import is not installed";
         }
         server = XServer::start(folder.path());
         ASSERT_NE(server, nullptr) << "Xvfb did not start";
+        windowManager = WindowManager::start(server->display(), folder.path());
+        ASSERT_NE(windowManager, nullptr) << "openbox did not start";
         desk = std::make_unique<Desk>(server->display());
     }
 
@@ -47,6 +49,7 @@ class GuiTest : public ::testing::Test {
 
     TempFolder folder;
     std::unique_ptr<XServer> server;
+    std::unique_ptr<WindowManager> windowManager;
     std::unique_ptr<Desk> desk;
-    std::unique_ptr<TestProcess> program;
+    std::unique_ptr<TestProcess> program;  // goes before the window manager and the server
 };

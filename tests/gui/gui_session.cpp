@@ -8,11 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #ifdef QUORBEL_WITH_FLTK
 #include <X11/Xlib.h>
@@ -164,13 +166,50 @@ std::unique_ptr<XServer> XServer::start(const std::string& folder) {
     return std::unique_ptr<XServer>(new XServer(std::move(process), ":" + number));
 }
 
+namespace {
+
+bool window_manager_running(const std::string& display) {
+#ifdef QUORBEL_WITH_FLTK
+    Display* connection = XOpenDisplay(display.c_str());
+    if (!connection) {
+        return false;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(connection, DefaultRootWindow(connection),
+                       XInternAtom(connection, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                       AnyPropertyType, &type, &format, &count, &after, &data);
+    if (data) {
+        XFree(data);
+    }
+    XCloseDisplay(connection);
+    return count > 0;
+#else
+    (void)display;
+    return false;
+#endif
+}
+
+}  // namespace
+
+std::unique_ptr<WindowManager> WindowManager::start(const std::string& display, const std::string& folder) {
+    auto process = TestProcess::start({"openbox", "--sm-disable"}, folder, {"DISPLAY=" + display},
+                                      folder + "/openbox.out");
+    if (!process || !wait_until([&] { return window_manager_running(display); }, milliseconds(10000))) {
+        return nullptr;
+    }
+    return std::unique_ptr<WindowManager>(new WindowManager(std::move(process)));
+}
+
 std::string Desk::run(const std::string& command) const {
     const std::string line = "DISPLAY=" + display_ + " " + command + " 2>/dev/null";
     FILE* pipe = ::popen(line.c_str(), "r");
     std::string output;
-    char buffer[256];
-    while (pipe && std::fgets(buffer, sizeof buffer, pipe)) {
-        output += buffer;
+    char buffer[4096];
+    for (size_t got; pipe && (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        output.append(buffer, got);
     }
     if (pipe) {
         ::pclose(pipe);
@@ -195,28 +234,29 @@ bool Desk::wait_window_gone(const std::string& title, milliseconds bound) const 
         bound);
 }
 
+// From the X server itself: xdotool counts a reparenting window manager's frame twice.
 std::optional<WindowBox> Desk::geometry(const std::string& window) const {
-    // "WINDOW=..", "X=..", "Y=..", "WIDTH=..", "HEIGHT=.." lines.
-    std::istringstream lines(run("xdotool getwindowgeometry --shell " + window));
-    WindowBox box{-1, -1, -1, -1};
-    for (std::string line; std::getline(lines, line);) {
-        const size_t equals = line.find('=');
-        if (equals == std::string::npos) {
-            continue;
-        }
-        const std::string name = line.substr(0, equals);
-        const int value = std::atoi(line.c_str() + equals + 1);
-        if (name == "X") {
-            box.x = value;
-        } else if (name == "Y") {
-            box.y = value;
-        } else if (name == "WIDTH") {
-            box.w = value;
-        } else if (name == "HEIGHT") {
-            box.h = value;
-        }
+#ifdef QUORBEL_WITH_FLTK
+    Display* connection = XOpenDisplay(display_.c_str());
+    if (!connection) {
+        return std::nullopt;
     }
-    return box.w > 0 ? std::optional<WindowBox>(box) : std::nullopt;
+    const ::Window id = std::stoul(window);
+    XWindowAttributes attributes{};
+    int x = 0, y = 0;
+    ::Window child = 0;
+    const bool known =
+        XGetWindowAttributes(connection, id, &attributes) != 0 &&
+        XTranslateCoordinates(connection, id, DefaultRootWindow(connection), 0, 0, &x, &y, &child);
+    XCloseDisplay(connection);
+    if (!known) {
+        return std::nullopt;
+    }
+    return WindowBox{x, y, attributes.width, attributes.height};
+#else
+    (void)window;
+    return std::nullopt;
+#endif
 }
 
 void Desk::click(const std::string& window, int x, int y) const {
@@ -234,6 +274,84 @@ void Desk::type(const std::string& text) const {
 
 void Desk::key(const std::string& name) const {
     run("xdotool key " + name);
+}
+
+void Desk::key_down(const std::string& name) const {
+    run("xdotool keydown " + name);
+}
+
+void Desk::key_up(const std::string& name) const {
+    run("xdotool keyup " + name);
+}
+
+void Desk::mouse_down(const std::string& window, int x, int y) const {
+    move_mouse(window, x, y);
+    run("xdotool mousedown 1");
+}
+
+void Desk::move_mouse(const std::string& window, int x, int y) const {
+    run("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void Desk::mouse_up() const {
+    run("xdotool mouseup 1");
+}
+
+void Desk::wheel(int button) const {
+    run("xdotool click " + std::to_string(button));
+}
+
+void Desk::set_clipboard(const std::string& text) const {
+    FILE* pipe = ::popen(("DISPLAY=" + display_ + " xclip -selection clipboard -i 2>/dev/null").c_str(), "w");
+    if (pipe) {
+        std::fwrite(text.data(), 1, text.size(), pipe);
+        ::pclose(pipe);
+    }
+}
+
+namespace {
+
+constexpr unsigned char DARK = 100;
+
+}  // namespace
+
+// One grey byte per pixel, row by row.
+std::string Desk::grey_pixels(int x, int y, int w, int h) const {
+    return run("import -window root -crop " + std::to_string(w) + "x" + std::to_string(h) + "+" +
+               std::to_string(x) + "+" + std::to_string(y) + " +repage -colorspace gray -depth 8 gray:-");
+}
+
+int Desk::dark_runs(int x, int y, int w, int h) const {
+    const std::string grey = grey_pixels(x, y, w, h);
+    if (grey.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) {
+        return -1;
+    }
+    int runs = 0;
+    bool inRun = false;
+    for (int row = 0; row < h; ++row) {
+        const std::string_view line(grey.data() + static_cast<size_t>(row) * w, static_cast<size_t>(w));
+        const bool dark = std::any_of(line.begin(), line.end(),
+                                      [](char c) { return static_cast<unsigned char>(c) < DARK; });
+        runs += dark && !inRun ? 1 : 0;
+        inRun = dark;
+    }
+    return runs;
+}
+
+std::vector<int> Desk::dark_columns(int x, int y, int w, int h) const {
+    const std::string grey = grey_pixels(x, y, w, h);
+    std::vector<int> columns(static_cast<size_t>(w), 0);
+    if (grey.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) {
+        return {};
+    }
+    for (size_t i = 0; i < grey.size(); ++i) {
+        columns[i % static_cast<size_t>(w)] += static_cast<unsigned char>(grey[i]) < DARK ? 1 : 0;
+    }
+    return columns;
+}
+
+void Desk::screenshot(const std::string& path) const {
+    run("import -window root " + quoted(path));
 }
 
 std::string Desk::pixel(int x, int y) const {

@@ -55,6 +55,17 @@ class XServer {
     std::string display_;
 };
 
+// openbox on a display, ready once it has claimed the screen; without a window manager dialogs
+// never get the keyboard focus.
+class WindowManager {
+  public:
+    static std::unique_ptr<WindowManager> start(const std::string& display, const std::string& folder);
+
+  private:
+    explicit WindowManager(std::unique_ptr<TestProcess> process) : process_(std::move(process)) {}
+    std::unique_ptr<TestProcess> process_;
+};
+
 struct WindowBox {
     int x, y, w, h;
 };
@@ -72,7 +83,20 @@ class Desk {
     void click(const std::string& window, int x, int y) const;  // x, y inside the window
     void resize(const std::string& window, int w, int h) const;
     void type(const std::string& text) const;
-    void key(const std::string& name) const;  // xdotool's key names: Return, Escape
+    void key(const std::string& name) const;  // xdotool's key names: Return, Escape, ctrl+a
+    void key_down(const std::string& name) const;
+    void key_up(const std::string& name) const;
+    void mouse_down(const std::string& window, int x, int y) const;
+    void move_mouse(const std::string& window, int x, int y) const;
+    void mouse_up() const;
+    void wheel(int button) const;  // 4 up, 5 down, 6 left, 7 right
+    void set_clipboard(const std::string& text) const;
+    // Screen rows y..y+h-1 between x and x+w-1 that hold a dark pixel, counted as runs: the text
+    // lines drawn there.
+    int dark_runs(int x, int y, int w, int h) const;
+    // Dark pixels in each column of a rectangle, left to right.
+    std::vector<int> dark_columns(int x, int y, int w, int h) const;
+    void screenshot(const std::string& path) const;
     // The colour of a screen pixel as "#RRGGBB".
     std::string pixel(int x, int y) const;
     // What the window manager's close box asks: WM_DELETE_WINDOW.
@@ -80,5 +104,6 @@ class Desk {
 
   private:
     std::string run(const std::string& command) const;
+    std::string grey_pixels(int x, int y, int w, int h) const;
     std::string display_;
 };

@@ -3,23 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/gui/gui_fixture.h"
+#include "tests/gui/main_window_places.h"
 #include "tests/support/program_run.h"
 
 namespace {
 
-// Places in the main window, in its own coordinates: the menu bar takes the top 20 pixels, the
-// client area's toolbar buttons are 64 wide from y 2, the mode list sits at y 56 and the work list's
-// first row at y 114.
-constexpr int MENU_FILE_X = 15;
-constexpr int MENU_Y = 10;
-constexpr int FIRST_MENU_ITEM_Y = 30;
-constexpr int TOOLBAR_Y = 45;
-constexpr int NEW_BUTTON_X = 30;
-constexpr int MODE_LIST_X = 50;
-constexpr int MODE_LIST_Y = 86;
-constexpr int MODE_ROW_HEIGHT = 17;
 constexpr int FIRST_ROW_Y = 140;
-constexpr int STATUS_LINE_HEIGHT = 16;
 
 const char* const URL = "http://127.0.0.1:9/some/file.txt";
 
