@@ -16,7 +16,7 @@ const MenuItemTemplate FILE_MENU_ITEMS[] = {
     {MF_STRING | MENU_END, 11, "E&xit"},
     {MF_POPUP, 0, "&Edit"},
     {MF_STRING, 112, "&Paste"},
-    {MF_STRING, 115, "&Delete"},
+    {MF_STRING, 115, "&Delete\tDel"},
     {MF_STRING | MENU_END, 121, "&Select All"},
     {MF_POPUP, 0, "&Transfer"},
     {MF_STRING, 2003, "&Send"},

@@ -3,15 +3,13 @@
 
 #include "platform/backend.h"
 #include "platform/core/dialog_state.h"
+#include "platform/core/keyboard_focus.h"
 #include "platform/core/resource_types.h"
 #include "platform/core/user.h"
 #include "platform/core/window_internal.h"
 #include "platform/gdi/gdi.h"
 
 namespace {
-
-constexpr UINT VK_RETURN = 0x0D;
-constexpr UINT VK_ESCAPE = 0x1B;
 
 struct PixelScale {
     int unitX;
@@ -88,8 +86,11 @@ HWND build_dialog(HINSTANCE instance, const DialogTemplate* source, HWND owner, 
     window->dialog->proc = proc;
     window->dialog->modal = modal;
     create_controls(dialog, *source, scale, instance);
+    // The procedure shows the controls of its variant while it initialises, so the control that
+    // gets the focus is chosen afterwards: the first one to type into, as a user expects.
     HWND focus = first_tab_stop(dialog);
-    if (SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), param) && focus) {
+    if (SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), param) &&
+        (focus = first_input_control(dialog))) {
         SetFocus(focus);
     }
     if (!IsWindow(dialog)) {

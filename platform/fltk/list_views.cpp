@@ -63,18 +63,19 @@ class ListWidget : public Fl_Browser {
         const bool onBars = Fl::event_inside(&scrollbar) || Fl::event_inside(&hscrollbar);
         if ((event == FL_PUSH || event == FL_DRAG || event == FL_RELEASE) && !onBars) {
             if (event == FL_PUSH && Fl::event_button() == FL_LEFT_MOUSE) {
-                click(Fl::event_y(), Fl::event_clicks() > 0);
+                click(Fl::event_y(), Fl::event_clicks() > 0, Fl::event_state(FL_SHIFT) != 0,
+                      Fl::event_state(FL_CTRL) != 0);
             }
             return 1;
         }
         if (event == FL_KEYBOARD) {
-            return 0;
+            return post_list_key(hwnd_) ? 1 : 0;
         }
         return Fl_Browser::handle(event);
     }
 
   private:
-    void click(int y, bool doubleClick) {
+    void click(int y, bool doubleClick, bool shift, bool ctrl) {
         take_focus();
         void* item = find_item(y);
         if (!item) {
@@ -82,7 +83,13 @@ class ListWidget : public Fl_Browser {
         }
         const int index = lineno(item) - 1;
         HWND list = hwnd_;
-        post_user_action(list, [list, index, doubleClick] { listbox_user_click(list, index, doubleClick); });
+        post_user_action(list, [list, index, doubleClick, shift, ctrl] {
+            if (shift || ctrl) {
+                listbox_user_modified_click(list, index, shift, ctrl);
+            } else {
+                listbox_user_click(list, index, doubleClick);
+            }
+        });
     }
 
     HWND hwnd_;

@@ -1,5 +1,10 @@
 #include "platform/fltk/menu_items.h"
 
+#include <FL/Enumerations.H>
+
+#include <cctype>
+#include <string_view>
+
 #include "platform/core/user.h"
 #include "platform/fltk/fonts.h"
 #include "platform/fltk/latin1.h"
@@ -11,6 +16,18 @@ constexpr int MENU_TEXT_SIZE = 256;
 void post_command(Fl_Widget* bar, void* command) {
     HWND target = static_cast<HWND>(bar->user_data());
     PostMessage(target, WM_COMMAND, reinterpret_cast<uintptr_t>(command), 0);
+}
+
+// The key named after a tab in an item's text, as "Del" or "Ctrl+A": FLTK's shortcut for it.
+int shortcut_named(const std::string& name) {
+    constexpr std::string_view CTRL = "Ctrl+";
+    if (name == "Del") {
+        return FL_Delete;
+    }
+    if (name.size() == CTRL.size() + 1 && name.compare(0, CTRL.size(), CTRL) == 0) {
+        return FL_CTRL | std::tolower(static_cast<unsigned char>(name.back()));
+    }
+    return 0;
 }
 
 std::string item_text(HMENU menu, int position) {
@@ -49,9 +66,14 @@ void MenuItems::add_level(HMENU menu) {
 }
 
 void MenuItems::add_item(const char* text, int flags, uintptr_t command) {
-    labels_.push_back(utf8_from_latin1(text));
+    const std::string whole = text;
+    const size_t tab = whole.find('\t');
+    labels_.push_back(utf8_from_latin1(whole.substr(0, tab).c_str()));
     Fl_Menu_Item item{};
     item.text = labels_.back().c_str();
+    if (tab != std::string::npos) {
+        item.shortcut_ = shortcut_named(whole.substr(tab + 1));
+    }
     item.flags = flags;
     item.labeltype_ = PLAIN_LABEL;
     item.labelfont_ = dialog_font().face;

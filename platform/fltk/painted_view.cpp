@@ -10,7 +10,9 @@
 #include "platform/core/controls/control_models.h"
 #include "platform/core/controls/controls.h"
 #include "platform/core/user.h"
+#include "platform/fltk/control_views.h"
 #include "platform/fltk/geometry.h"
+#include "platform/fltk/keys.h"
 #include "platform/fltk/store_drawing.h"
 #include "platform/fltk/user_input.h"
 #include "platform/gdi/gdi_window.h"
@@ -33,6 +35,23 @@ int page_rows(HWND hwnd, const ListBoxModel& model) {
 void post_top_index(HWND list, int top) {
     post_user_action(list, [list, top] { SendMessage(list, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0); });
 }
+
+}  // namespace
+
+// The keys a list takes go to its model; the others (Delete, Tab, letters) pass on to the window.
+bool post_list_key(HWND list) {
+    const UINT key = virtual_key(Fl::event_key());
+    const bool taken = key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT ||
+                       key == VK_HOME || key == VK_END || key == VK_SPACE;
+    if (taken) {
+        const bool shift = shift_held();
+        const bool ctrl = ctrl_held();
+        post_user_action(list, [list, key, shift, ctrl] { listbox_user_key(list, key, shift, ctrl); });
+    }
+    return taken;
+}
+
+namespace {
 
 void scrolled(Fl_Widget* bar, void* data) {
     post_top_index(static_cast<PaintedView*>(data)->hwnd(), static_cast<Fl_Scrollbar*>(bar)->value());
@@ -149,10 +168,23 @@ int PaintedView::handle_list(int event) {
             const int row = (Fl::event_y() - child_client_box(list).y) / std::max(1, model->itemHeight);
             const int index = model->top + row;
             const bool doubleClick = Fl::event_clicks() > 0;
-            post_user_action(list,
-                             [list, index, doubleClick] { listbox_user_click(list, index, doubleClick); });
+            const bool shift = shift_held();
+            const bool ctrl = ctrl_held();
+            take_focus();
+            post_user_action(list, [list, index, doubleClick, shift, ctrl] {
+                if (shift || ctrl) {
+                    listbox_user_modified_click(list, index, shift, ctrl);
+                } else {
+                    listbox_user_click(list, index, doubleClick);
+                }
+            });
             return 1;
         }
+        case FL_FOCUS:
+        case FL_UNFOCUS:
+            return 1;
+        case FL_KEYBOARD:
+            return post_list_key(list) ? 1 : 0;
         case FL_DRAG:
         case FL_RELEASE:
             return 1;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/dialog_state.h"
+#include "platform/core/keyboard_focus.h"
 #include "platform/core/user.h"
 #include "platform/core/window_internal.h"
 #include "platform/fltk/dropped_text.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-constexpr UINT VK_RETURN = 0x0D;
-constexpr UINT VK_ESCAPE = 0x1B;
 constexpr int SMALLEST_WIDTH = 100;
 constexpr int SMALLEST_HEIGHT = 60;
 
@@ -114,10 +113,51 @@ void TopWindow::refresh_clipboard() {
     Fl::paste(*this, 1);
 }
 
+// Keys that no widget took. Tab moves the focus by the core's rules; arrows stay where they are,
+// so Down at the end of a list does not walk into the buttons.
+int TopWindow::handle_key() {
+    HWND top = view_.hwnd();
+    const int key = Fl::event_key();
+    if (key == FL_Tab && !Fl::event_state(FL_ALT | FL_CTRL)) {
+        const bool backwards = Fl::event_state(FL_SHIFT) != 0;
+        post_user_action(top, [top, backwards] { user_tab(top, backwards); });
+        return 1;
+    }
+    if (key == FL_Up || key == FL_Down || key == FL_Left || key == FL_Right) {
+        return 1;
+    }
+    return -1;
+}
+
+// A click that put FLTK's focus into a control tells the core, whose focus the keys follow.
+void TopWindow::report_focus(Fl_Widget* before) {
+    Fl_Widget* now = Fl::focus();
+    if (now == before || !now) {
+        return;
+    }
+    if (HWND control = view_.child_holding(now)) {
+        post_user_action(control, [control] { user_focused(control); });
+    }
+}
+
 int TopWindow::handle(int event) {
     if (const int transfer = handle_transfer(event); transfer >= 0) {
         return transfer;
     }
+    if (event == FL_KEYBOARD) {
+        if (const int key = handle_key(); key >= 0) {
+            return key;
+        }
+    }
+    Fl_Widget* focusBefore = Fl::focus();
+    const int taken = handle_input(event);
+    if (event == FL_PUSH) {
+        report_focus(focusBefore);
+    }
+    return taken;
+}
+
+int TopWindow::handle_input(int event) {
     const bool menuKey = (event == FL_KEYBOARD || event == FL_SHORTCUT) && Fl::event_alt();
     if (event == FL_PUSH || event == FL_FOCUS || menuKey) {
         refresh_clipboard();
@@ -254,6 +294,15 @@ void TopView::adopt(HWND child, Fl_Widget& widget) {
         position = std::min(position, window_.find(it->second));
     }
     window_.insert(widget, position);
+}
+
+HWND TopView::child_holding(const Fl_Widget* widget) const {
+    for (const auto& [key, child] : children_) {
+        if (child->contains(widget)) {
+            return handle_from_index<HWND>(key);
+        }
+    }
+    return nullptr;
 }
 
 void TopView::release(HWND child) {

@@ -24,6 +24,9 @@ class TopWindow : public Fl_Double_Window {
 
   private:
     int handle_transfer(int event);
+    int handle_key();
+    int handle_input(int event);
+    void report_focus(Fl_Widget* before);
     void refresh_clipboard();
 
     TopView& view_;
@@ -43,6 +46,8 @@ class TopView : public WindowView {
     // views own them; release takes one out of the window before its view goes.
     void adopt(HWND child, Fl_Widget& widget);
     void release(HWND child);
+    // The child window whose widget is or holds `widget`.
+    HWND child_holding(const Fl_Widget* widget) const;
 
     bool dialog() const { return dialog_; }
     const ShownTexts& texts() const { return texts_; }

@@ -168,24 +168,37 @@ std::unique_ptr<XServer> XServer::start(const std::string& folder) {
 
 namespace {
 
-bool window_manager_running(const std::string& display) {
+#ifdef QUORBEL_WITH_FLTK
+bool reparented(Display* connection, ::Window window) {
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(connection, window, &root, &parent, &children, &count)) {
+        return false;
+    }
+    if (children) {
+        XFree(children);
+    }
+    return parent != root;
+}
+#endif
+
+// The window manager has claimed the screen once it frames a window mapped now; a window mapped
+// while it is still starting can be left unmapped when it takes over.
+bool window_manager_frames_windows(const std::string& display) {
 #ifdef QUORBEL_WITH_FLTK
     Display* connection = XOpenDisplay(display.c_str());
     if (!connection) {
         return false;
     }
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(connection, DefaultRootWindow(connection),
-                       XInternAtom(connection, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
-                       AnyPropertyType, &type, &format, &count, &after, &data);
-    if (data) {
-        XFree(data);
-    }
+    const ::Window probe =
+        XCreateSimpleWindow(connection, DefaultRootWindow(connection), 0, 0, 10, 10, 0, 0, 0);
+    XMapWindow(connection, probe);
+    XSync(connection, False);
+    const bool framed = wait_until([&] { return reparented(connection, probe); }, milliseconds(2000));
+    XDestroyWindow(connection, probe);
     XCloseDisplay(connection);
-    return count > 0;
+    return framed;
 #else
     (void)display;
     return false;
@@ -197,7 +210,8 @@ bool window_manager_running(const std::string& display) {
 std::unique_ptr<WindowManager> WindowManager::start(const std::string& display, const std::string& folder) {
     auto process = TestProcess::start({"openbox", "--sm-disable"}, folder, {"DISPLAY=" + display},
                                       folder + "/openbox.out");
-    if (!process || !wait_until([&] { return window_manager_running(display); }, milliseconds(10000))) {
+    if (!process ||
+        !wait_until([&] { return window_manager_frames_windows(display); }, milliseconds(10000))) {
         return nullptr;
     }
     return std::unique_ptr<WindowManager>(new WindowManager(std::move(process)));

@@ -28,6 +28,7 @@ struct ListBoxModel : ControlModel {
     const bool notify;
     ItemList items;  // single selection marks at most one item
     int caret = 0;   // the item with the focus rectangle
+    int anchor = 0;  // where a Shift range starts: the last item chosen without Shift
     int top = 0;     // the first item in view
     int itemHeight;
     int horizontalExtent = 0;

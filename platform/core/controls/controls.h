@@ -17,6 +17,15 @@ void register_standard_controls();
 // sends LBN_SELCHANGE when the selection changed. With `doubleClick` this is a whole double click:
 // the first click's selection, then LBN_DBLCLK. Notifications need LBS_NOTIFY.
 void listbox_user_click(HWND listBox, int index, bool doubleClick);
+// A click with Shift marks every item from the last plain or Ctrl click to `index` and no other;
+// with Ctrl it toggles the item as a plain click does. A single selection list takes both as a
+// plain click.
+void listbox_user_modified_click(HWND listBox, int index, bool shift, bool ctrl);
+// A key pressed on a list box: Up, Down, Home, End, Page Up and Page Down move the focus item and
+// select it alone; with Shift they select the range from the anchor, with Ctrl (multiple
+// selection) they move the focus item only; Space toggles the focus item. LBN_SELCHANGE when the
+// marks changed. Returns false for a key a list does not take.
+bool listbox_user_key(HWND listBox, UINT key, bool shift, bool ctrl);
 
 // A choice from the drop-down list: selects the item (and shows it in the edit part) and sends
 // CBN_SELCHANGE, also when it was already selected.

@@ -302,6 +302,7 @@ bool select_by_user(HWND hwnd, int index) {
     if (!model || !model->items.contains(index)) {
         return false;
     }
+    model->anchor = index;
     std::vector<int> changed;
     if (model->multipleSelection) {
         model->items[index].selected = !model->items[index].selected;

@@ -1,0 +1,135 @@
+// The keyboard as a user works with it: the New dialog takes a typed URL at once, Tab follows the
+// dialog's order, the work list moves and selects with the keys and the mouse's modifiers, Delete
+// deletes, Alt opens the menu, and the log dialog's list keeps its keys.
+#include <gtest/gtest.h>
+
+#include "tests/gui/gui_fixture.h"
+#include "tests/gui/main_window_places.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+const char* const URL = "http://127.0.0.1:9/typed.txt";
+
+int lines_of(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+struct NewDialogCase {
+    const char* name;
+    const char* keysBefore;  // pressed after the dialog opened, before typing
+};
+
+class NewDialogKeysTest : public GuiTest, public ::testing::WithParamInterface<NewDialogCase> {};
+
+// Four Tabs go round OK, Cancel and Help back to the URL field.
+TEST_P(NewDialogKeysTest, takes_the_typed_url_without_a_click) {
+    const std::string main = start_program();
+    ASSERT_FALSE(main.empty()) << program_output();
+    desk->click(main, NEW_BUTTON_X, TOOLBAR_Y);
+    ASSERT_TRUE(desk->wait_window("Enter URL ", GUI_BOUND));
+    if (*GetParam().keysBefore) {
+        desk->key(GetParam().keysBefore);
+    }
+    desk->type(URL);
+    desk->key("Return");
+    EXPECT_TRUE(wait_file_holds("urlr.txt", URL)) << read_file(folder.path("urlr.txt"));
+    EXPECT_TRUE(desk->wait_window_gone("Enter URL ", GUI_BOUND));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyboardTest, NewDialogKeysTest,
+    ::testing::Values(NewDialogCase{"at_once", ""}, NewDialogCase{"after_tab_round", "Tab Tab Tab Tab"},
+                      NewDialogCase{"after_shift_tab_round", "shift+Tab shift+Tab shift+Tab shift+Tab"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class WorkListKeysTest : public GuiTest {
+  protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_EQ(run_quorbel_in(folder, "add http://127.0.0.1:9/k" + std::to_string(i) + ".txt").status,
+                      0);
+        }
+        main = start_program();
+        ASSERT_FALSE(main.empty()) << program_output();
+        box = *desk->geometry(main);
+    }
+
+    // Deletes what is selected with the Delete key and gives the entries that stay.
+    std::string delete_selected(int expectedLeft) {
+        desk->key("Delete");
+        wait_until([&] { return lines_of(read_file(folder.path("urlr.txt"))) == expectedLeft; }, GUI_BOUND);
+        std::string left;
+        for (int i = 0; i < 5; ++i) {
+            const std::string name = "k" + std::to_string(i) + ".txt";
+            left +=
+                read_file(folder.path("urlr.txt")).find(name) != std::string::npos ? std::to_string(i) : "";
+        }
+        return left;
+    }
+
+    std::string main;
+    WindowBox box{};
+};
+
+// Tab reaches the mode list, then the work list; its focus item starts at the first entry.
+TEST_F(WorkListKeysTest, keys_move_and_select) {
+    desk->key("Tab Tab Down shift+Down shift+Down");  // 1 to 3
+    EXPECT_EQ(delete_selected(2), "04");
+}
+
+TEST_F(WorkListKeysTest, end_page_up_and_ctrl_moves_leave_the_marks) {
+    desk->key("Tab Tab End ctrl+Up ctrl+Up Home");  // only 0, ctrl moved without marking
+    EXPECT_EQ(delete_selected(4), "1234");
+}
+
+TEST_F(WorkListKeysTest, shift_click_selects_the_range_and_ctrl_click_adds) {
+    desk->click(main, box.w - 40, row_y(1));
+    desk->key_down("shift");
+    desk->click(main, box.w - 40, row_y(3));
+    desk->key_up("shift");
+    desk->key_down("ctrl");
+    desk->click(main, box.w - 40, row_y(0));
+    desk->key_up("ctrl");
+    EXPECT_EQ(delete_selected(1), "4");
+}
+
+TEST_F(WorkListKeysTest, alt_and_the_marked_letters_reach_the_menu) {
+    desk->key("alt+e");
+    desk->key("s");  // "&Select All"
+    EXPECT_EQ(delete_selected(0), "");
+}
+
+struct LogKeysCase {
+    const char* name;
+    const char* keys;
+};
+
+class LogDialogKeysTest : public GuiTest, public ::testing::WithParamInterface<LogKeysCase> {};
+
+// Clear (command 1) empties the log without a question, so no stray key may reach it.
+TEST_P(LogDialogKeysTest, stray_keys_do_not_clear_the_log) {
+    const std::string log =
+        "12/22/26 06:24\tC:\\tmp\\a.txt\thttp://x/a.txt\r\n12/22/26 "
+        "06:25\tC:\\tmp\\b.txt\thttp://x/b.txt\r\n";
+    write_file(folder.path("logr.txt"), log);
+    const std::string main = start_program();
+    ASSERT_FALSE(main.empty()) << program_output();
+    desk->click(main, LOG_BUTTON_X, TOOLBAR_Y);
+    ASSERT_TRUE(desk->wait_window("FTP/HTTP Download Log", GUI_BOUND));
+    desk->key(GetParam().keys);
+    desk->key("Escape");
+    ASSERT_TRUE(desk->wait_window_gone("FTP/HTTP Download Log", GUI_BOUND));
+    EXPECT_EQ(read_file(folder.path("logr.txt")), log);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyboardTest, LogDialogKeysTest,
+                         ::testing::Values(LogKeysCase{"down_past_the_end", "Down Down Down Down space"},
+                                           LogKeysCase{"tab_and_space", "Tab space"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
