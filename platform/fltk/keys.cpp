@@ -5,6 +5,7 @@
 #include <FL/Fl.H>
 
 #include "platform/core/messages.h"
+#include "platform/shell/shell.h"
 
 namespace {
 
@@ -37,4 +38,13 @@ bool shift_held() {
 
 bool ctrl_held() {
     return Fl::event_state(FL_CTRL) != 0;
+}
+
+DWORD drop_key_state() {
+    XWindow root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    XQueryPointer(fl_display, RootWindow(fl_display, fl_screen), &root, &child, &rootX, &rootY, &x, &y,
+                  &mask);
+    return ((mask & ControlMask) ? MK_CONTROL : 0) | ((mask & ShiftMask) ? MK_SHIFT : 0);
 }

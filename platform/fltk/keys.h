@@ -7,3 +7,6 @@
 UINT virtual_key(int fltkKey);
 bool shift_held();
 bool ctrl_held();
+// Ctrl and Shift as they are held now, as the key state of a drop (MK_CONTROL, MK_SHIFT): the
+// drag protocol carries no keys, so the pointer's own state is asked.
+DWORD drop_key_state();

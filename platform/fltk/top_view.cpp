@@ -15,6 +15,7 @@
 #include "platform/core/window_internal.h"
 #include "platform/fltk/dropped_text.h"
 #include "platform/fltk/fonts.h"
+#include "platform/fltk/keys.h"
 #include "platform/fltk/latin1.h"
 #include "platform/fltk/store_drawing.h"
 #include "platform/fltk/user_input.h"
@@ -87,6 +88,13 @@ int TopWindow::handle_transfer(int event) {
     switch (event) {
         case FL_DND_ENTER:
         case FL_DND_DRAG:
+            if (view_.dialog()) {
+                return 0;
+            }
+            // The release goes to the widget below the mouse; the window takes the drop for all of
+            // its children, as a drop target registered for the window does.
+            Fl::belowmouse(this);
+            return 1;
         case FL_DND_LEAVE:
             return view_.dialog() ? 0 : 1;
         case FL_DND_RELEASE:
@@ -320,9 +328,13 @@ void TopView::dropped(const char* text) {
     // Paths are the file system's own bytes; a URL is text, so it goes over as Latin-1.
     if (std::optional<std::vector<std::string>> paths = dropped_file_paths(text)) {
         post_user_action(top, [top, files = std::move(*paths)] { drop_files_on(top, files); });
-    } else if (std::optional<std::string> url = dropped_url(latin1_from_utf8(text))) {
-        post_user_action(top, [top, link = std::move(*url)] {
-            drop_text_on(top, link, MK_LBUTTON, DROPEFFECT_COPY | DROPEFFECT_LINK);
+    } else {
+        // Text that is no URL goes over as it came, and the drop target refuses it.
+        const std::string latin1 = latin1_from_utf8(text);
+        std::string dropped = dropped_url(latin1).value_or(latin1);
+        const DWORD keys = drop_key_state();
+        post_user_action(top, [top, keys, dropped = std::move(dropped)] {
+            drop_text_on(top, dropped, keys, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
         });
     }
 }
