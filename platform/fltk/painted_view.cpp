@@ -21,6 +21,7 @@ namespace {
 
 constexpr int SCROLLBAR_WIDTH = 16;
 constexpr int WHEEL_ROWS = 3;
+constexpr int WHEEL_COLUMNS = 24;  // pixels, about three characters
 
 const ListBoxModel* list_model(HWND hwnd) {
     return control_model<ListBoxModel>(hwnd);
@@ -57,47 +58,91 @@ void scrolled(Fl_Widget* bar, void* data) {
     post_top_index(static_cast<PaintedView*>(data)->hwnd(), static_cast<Fl_Scrollbar*>(bar)->value());
 }
 
+void post_left(HWND list, int left) {
+    post_user_action(list, [list, left] { listbox_user_scroll_left(list, left); });
+}
+
+void scrolled_sideways(Fl_Widget* bar, void* data) {
+    post_left(static_cast<PaintedView*>(data)->hwnd(), static_cast<Fl_Scrollbar*>(bar)->value());
+}
+
+Fl_Scrollbar* make_scrollbar(Fl_Group& group, uchar direction, Fl_Callback* callback) {
+    auto* bar = new Fl_Scrollbar(0, 0, SCROLLBAR_WIDTH, SCROLLBAR_WIDTH);
+    bar->type(direction);
+    bar->callback(callback, &group);
+    bar->hide();
+    group.add(bar);
+    return bar;
+}
+
 }  // namespace
 
 PaintedView::PaintedView(HWND hwnd, ViewKind kind) : Fl_Group(0, 0, 1, 1), WindowView(hwnd, kind) {
     end();
     box(FL_NO_BOX);
     resizable(nullptr);
-    if (kind == ViewKind::PaintedList && (GetWindowLong(hwnd, GWL_STYLE) & WS_VSCROLL)) {
-        scrollbar_ = new Fl_Scrollbar(0, 0, SCROLLBAR_WIDTH, 1);
-        scrollbar_->type(FL_VERTICAL);
-        scrollbar_->callback(scrolled, this);
-        scrollbar_->hide();
-        add(scrollbar_);
+    const LONG style = GetWindowLong(hwnd, GWL_STYLE);
+    if (kind == ViewKind::PaintedList && (style & WS_VSCROLL)) {
+        scrollbar_ = make_scrollbar(*this, FL_VERTICAL, scrolled);
+    }
+    if (kind == ViewKind::PaintedList && (style & WS_HSCROLL)) {
+        hscrollbar_ = make_scrollbar(*this, FL_HORIZONTAL, scrolled_sideways);
     }
     store_painted();
 }
 
 void PaintedView::sync() {
     sync_child_widget(*this, hwnd());
-    if (scrollbar_) {
-        sync_scrollbar();
+    if (scrollbar_ || hscrollbar_) {
+        sync_scrollbars();
     }
 }
 
-// The bar lies over the right edge of the rows, and shows only when the rows do not all fit.
-void PaintedView::sync_scrollbar() {
+// The bars lie over the right and bottom edges of the rows, and show only when the rows do not
+// fit: the vertical one when there are more rows than the list shows, the horizontal one when the
+// extent is wider than the list.
+void PaintedView::sync_scrollbars() {
     const ListBoxModel* model = list_model(hwnd());
     if (!model) {
         return;
     }
     const int page = page_rows(hwnd(), *model);
     const int count = model->items.count();
-    if (count <= page) {
+    const bool vertical = scrollbar_ && count > page;
+    const bool horizontal = hscrollbar_ && model->horizontalExtent > w();
+    const bool pending = user_input_pending(hwnd());
+    if (vertical) {
+        scrollbar_->resize(x() + w() - SCROLLBAR_WIDTH, y(), SCROLLBAR_WIDTH,
+                           h() - (horizontal ? SCROLLBAR_WIDTH : 0));
+        if (!pending) {
+            scrollbar_->value(model->top, page, 0, count);
+        }
+        scrollbar_->show();
+        scrollbar_->redraw();
+    } else if (scrollbar_) {
         scrollbar_->hide();
-        return;
     }
-    scrollbar_->resize(x() + w() - SCROLLBAR_WIDTH, y(), SCROLLBAR_WIDTH, h());
-    if (!user_input_pending(hwnd())) {
-        scrollbar_->value(model->top, page, 0, count);
+    if (horizontal) {
+        hscrollbar_->resize(x(), y() + h() - SCROLLBAR_WIDTH, w() - (vertical ? SCROLLBAR_WIDTH : 0),
+                            SCROLLBAR_WIDTH);
+        if (!pending) {
+            hscrollbar_->value(model->left, w(), 0, model->horizontalExtent);
+        }
+        hscrollbar_->linesize(WHEEL_COLUMNS);
+        hscrollbar_->show();
+        hscrollbar_->redraw();
+    } else if (hscrollbar_) {
+        hscrollbar_->hide();
     }
-    scrollbar_->show();
-    scrollbar_->redraw();
+}
+
+bool PaintedView::on_scrollbar() const {
+    for (Fl_Scrollbar* bar : {scrollbar_, hscrollbar_}) {
+        if (bar && bar->visible() && Fl::event_inside(bar)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void PaintedView::store_painted() {
@@ -112,6 +157,10 @@ void PaintedView::draw() {
         fl_rect(x(), y(), w(), h(), FL_BLACK);
     }
     draw_store(gdi_window_surface(hwnd()), texts_, client);
+    if (scrollbar_ && hscrollbar_ && scrollbar_->visible() && hscrollbar_->visible()) {
+        fl_rectf(x() + w() - SCROLLBAR_WIDTH, y() + h() - SCROLLBAR_WIDTH, SCROLLBAR_WIDTH, SCROLLBAR_WIDTH,
+                 FL_BACKGROUND_COLOR);
+    }
     draw_children();
 }
 
@@ -151,8 +200,7 @@ int PaintedView::handle_button(int event) {
 }
 
 int PaintedView::handle_list(int event) {
-    if (scrollbar_ && scrollbar_->visible() &&
-        (event == FL_PUSH || event == FL_DRAG || event == FL_RELEASE) && Fl::event_inside(scrollbar_)) {
+    if ((event == FL_PUSH || event == FL_DRAG || event == FL_RELEASE) && on_scrollbar()) {
         return Fl_Group::handle(event);
     }
     const ListBoxModel* model = list_model(hwnd());
@@ -189,6 +237,10 @@ int PaintedView::handle_list(int event) {
         case FL_RELEASE:
             return 1;
         case FL_MOUSEWHEEL: {
+            if (Fl::event_dx() != 0) {
+                post_left(list, model->left + WHEEL_COLUMNS * Fl::event_dx());
+                return 1;
+            }
             // The list takes only indices of items as its top.
             const int last = std::max(model->items.count() - 1, 0);
             post_top_index(list, std::clamp(model->top + WHEEL_ROWS * Fl::event_dy(), 0, last));

@@ -22,8 +22,10 @@ class PaintedView : public Fl_Group, public WindowView {
   private:
     int handle_button(int event);
     int handle_list(int event);
-    void sync_scrollbar();
+    void sync_scrollbars();
+    bool on_scrollbar() const;
 
     ShownTexts texts_;
-    Fl_Scrollbar* scrollbar_ = nullptr;  // lists with WS_VSCROLL; the group owns it
+    Fl_Scrollbar* scrollbar_ = nullptr;   // lists with WS_VSCROLL; the group owns it
+    Fl_Scrollbar* hscrollbar_ = nullptr;  // lists with WS_HSCROLL
 };

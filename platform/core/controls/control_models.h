@@ -32,6 +32,7 @@ struct ListBoxModel : ControlModel {
     int top = 0;     // the first item in view
     int itemHeight;
     int horizontalExtent = 0;
+    int left = 0;               // the first pixel column in view, when the extent is wider than the list
     std::vector<int> tabStops;  // dialog units, as given
     bool focused = false;
 };

@@ -26,6 +26,9 @@ void listbox_user_modified_click(HWND listBox, int index, bool shift, bool ctrl)
 // selection) they move the focus item only; Space toggles the focus item. LBN_SELCHANGE when the
 // marks changed. Returns false for a key a list does not take.
 bool listbox_user_key(HWND listBox, UINT key, bool shift, bool ctrl);
+// The horizontal scroll bar or wheel brings pixel column `left` of the rows to the list's left edge,
+// kept within the horizontal extent; the rows are drawn again.
+void listbox_user_scroll_left(HWND listBox, int left);
 
 // A choice from the drop-down list: selects the item (and shows it in the edit part) and sends
 // CBN_SELCHANGE, also when it was already selected.

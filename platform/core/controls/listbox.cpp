@@ -193,6 +193,8 @@ LRESULT set_horizontal_extent(HWND hwnd, ListBoxModel& model, WPARAM wParam, LPA
     if (extent != model.horizontalExtent) {
         model.horizontalExtent = extent;
         invalidate(hwnd);
+        // A shorter extent may leave nothing in view at the old column.
+        listbox_user_scroll_left(hwnd, model.left);
     }
     return 0;
 }
@@ -360,5 +362,19 @@ void listbox_user_click(HWND hwnd, int index, bool doubleClick) {
     }
     if (doubleClick && IsWindow(hwnd)) {
         notify_parent(hwnd, LBN_DBLCLK);
+    }
+}
+
+void listbox_user_scroll_left(HWND hwnd, int left) {
+    ListBoxModel* model = listbox_model(hwnd);
+    if (!model) {
+        return;
+    }
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    left = std::clamp(left, 0, std::max(0, model->horizontalExtent - (client.right - client.left)));
+    if (left != model->left) {
+        model->left = left;
+        invalidate(hwnd);
     }
 }

@@ -74,7 +74,8 @@ RECT listbox_item_rect(HWND hwnd, const ListBoxModel& model, int index) {
     RECT client{};
     GetClientRect(hwnd, &client);
     const int top = (index - model.top) * model.itemHeight;
-    return RECT{0, top, std::max<int>(client.right - client.left, model.horizontalExtent),
+    return RECT{-model.left, top,
+                std::max<int>(client.right - client.left, model.horizontalExtent) - model.left,
                 top + model.itemHeight};
 }
 
