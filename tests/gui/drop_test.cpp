@@ -21,6 +21,7 @@ class DropTest : public GuiTest {
             desk->move_mouse(main, x * step / 4, y * step / 4);
         }
         desk->move_mouse(main, x + 2, y + 2);
+        EXPECT_TRUE(desk->wait_window("Accepted", GUI_BOUND)) << "the window refused the drag";
         desk->mouse_up();
     }
 
@@ -39,7 +40,7 @@ TEST_P(LinkDropTest, adds_the_link_to_the_receive_list) {
     ASSERT_FALSE(main.empty()) << program_output();
     const std::string url = "http://127.0.0.1:9/dragged.txt";
     drag_onto(main, url, GetParam().x, GetParam().y);
-    EXPECT_TRUE(wait_file_holds("urlr.txt", url)) << read_file(folder.path("urlr.txt"));
+    EXPECT_TRUE(wait_file_holds("urlr.txt", url)) << read_file(folder.path("urlr.txt")) << program_output();
 }
 
 INSTANTIATE_TEST_SUITE_P(DropTest, LinkDropTest,
