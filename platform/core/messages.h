@@ -165,6 +165,7 @@ constexpr UINT MF_DISABLED = 0x0002;
 constexpr UINT MF_CHECKED = 0x0008;
 constexpr UINT MF_POPUP = 0x0010;
 constexpr UINT MF_SEPARATOR = 0x0800;
+constexpr UINT MF_SYSMENU = 0x2000;
 
 // PeekMessage.
 constexpr UINT PM_NOREMOVE = 0x0000;

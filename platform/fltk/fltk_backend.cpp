@@ -9,8 +9,11 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include "platform/core/input_sources.h"
+#include "platform/core/user.h"
 #include "platform/core/window_internal.h"
 #include "platform/fltk/fonts.h"
+#include "platform/fltk/menu_tracking.h"
 #include "platform/fltk/message_box.h"
 #include "platform/fltk/mirror.h"
 #include "platform/fltk/programs.h"
@@ -33,8 +36,10 @@ class FltkBackend : public Backend {
   public:
     FltkBackend() : queuedEvents_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
         on_user_action_done([this](HWND target) { mirror_.mark(target); });
+        set_menu_pump([this] { pump_during_menu(); });
     }
     ~FltkBackend() override {
+        set_menu_pump(nullptr);
         set_font_measurer(nullptr);
         on_user_action_done(nullptr);
         if (queuedEvents_ >= 0) {
@@ -95,6 +100,22 @@ class FltkBackend : public Backend {
     }
 
   private:
+    // An open menu holds FLTK's loop; the core's queue is served from inside it. A quit request
+    // is left for the core's own loop.
+    void pump_during_menu() {
+        wait_for_input(0);
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                break;
+            }
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        mirror_.sync();
+    }
+
     Mirror mirror_;
     int queuedEvents_;
 };

@@ -84,7 +84,12 @@ class DisplayMeasurer : public FontMeasurer {
     mutable std::map<std::tuple<Fl_Font, Fl_Fontsize, int>, TEXTMETRIC> cache_;
 };
 
+LabelWatcher labelWatcher = nullptr;
+
 void draw_plain(const Fl_Label* label, int x, int y, int w, int h, Fl_Align align) {
+    if (labelWatcher) {
+        labelWatcher(label->value, static_cast<Fl_Color>(label->color));
+    }
     fl_font(label->font, label->size);
     fl_color(static_cast<Fl_Color>(label->color));
     fl_draw(label->value, x, y, w, h, align, label->image, 0);
@@ -126,4 +131,8 @@ const FontMeasurer& display_font_measurer() {
 
 void register_plain_label() {
     Fl::set_labeltype(PLAIN_LABEL, draw_plain, measure_plain);
+}
+
+void watch_plain_labels(LabelWatcher watcher) {
+    labelWatcher = watcher;
 }

@@ -24,3 +24,7 @@ const FontMeasurer& display_font_measurer();
 // letter where the widget reads shortcuts, as on the original platform.
 constexpr Fl_Labeltype PLAIN_LABEL = FL_FREE_LABELTYPE;
 void register_plain_label();
+// Called with the text and colour of each plain label as it is drawn (nullptr: none). FLTK shows
+// the highlighted item of an open menu in the contrasting colour, and says so nowhere else.
+using LabelWatcher = void (*)(const char* text, Fl_Color color);
+void watch_plain_labels(LabelWatcher watcher);

@@ -18,6 +18,11 @@ void post_command(Fl_Widget* bar, void* command) {
     PostMessage(target, WM_COMMAND, reinterpret_cast<uintptr_t>(command), 0);
 }
 
+void post_system_command(Fl_Widget* owner, void* command) {
+    HWND target = static_cast<HWND>(owner->user_data());
+    PostMessage(target, WM_SYSCOMMAND, reinterpret_cast<uintptr_t>(command), 0);
+}
+
 // The key named after a tab in an item's text, as "Del" or "Ctrl+A": FLTK's shortcut for it.
 int shortcut_named(const std::string& name) {
     constexpr std::string_view CTRL = "Ctrl+";
@@ -38,11 +43,22 @@ std::string item_text(HMENU menu, int position) {
 
 }  // namespace
 
-void MenuItems::build(HMENU menu) {
+void MenuItems::build(HMENU menu, bool systemMenu) {
+    systemMenu_ = systemMenu;
     labels_.clear();
     items_.clear();
+    selections_.clear();
     add_level(menu);
     items_.push_back(Fl_Menu_Item{});
+}
+
+const MenuSelection* MenuItems::selection_for(const char* text) const {
+    for (const auto& [label, selection] : selections_) {
+        if (label == text) {
+            return &selection;
+        }
+    }
+    return nullptr;
 }
 
 void MenuItems::add_level(HMENU menu) {
@@ -50,8 +66,10 @@ void MenuItems::add_level(HMENU menu) {
     for (int position = 0; position < count; ++position) {
         HMENU popup = GetSubMenu(menu, position);
         const std::string text = item_text(menu, position);
+        const WORD system = systemMenu_ ? MF_SYSMENU : 0;
         if (popup) {
-            add_item(text.c_str(), FL_SUBMENU, 0);
+            add_item(text.c_str(), FL_SUBMENU, 0,
+                     MenuSelection{index_from_handle(popup), static_cast<WORD>(MF_POPUP | system), menu});
             add_level(popup);
             items_.push_back(Fl_Menu_Item{});
         } else if (text.empty() && GetMenuItemID(menu, position) == 0) {
@@ -60,12 +78,13 @@ void MenuItems::add_level(HMENU menu) {
                 items_.back().flags |= FL_MENU_DIVIDER;
             }
         } else {
-            add_item(text.c_str(), 0, GetMenuItemID(menu, position));
+            const UINT command = GetMenuItemID(menu, position);
+            add_item(text.c_str(), 0, command, MenuSelection{command, system, menu});
         }
     }
 }
 
-void MenuItems::add_item(const char* text, int flags, uintptr_t command) {
+void MenuItems::add_item(const char* text, int flags, uintptr_t command, MenuSelection selection) {
     const std::string whole = text;
     const size_t tab = whole.find('\t');
     labels_.push_back(utf8_from_latin1(whole.substr(0, tab).c_str()));
@@ -79,8 +98,9 @@ void MenuItems::add_item(const char* text, int flags, uintptr_t command) {
     item.labelfont_ = dialog_font().face;
     item.labelsize_ = dialog_font().size;
     if (!(flags & FL_SUBMENU)) {
-        item.callback_ = post_command;
+        item.callback_ = systemMenu_ ? post_system_command : post_command;
         item.user_data_ = reinterpret_cast<void*>(command);
     }
     items_.push_back(item);
+    selections_.emplace_back(labels_.back().c_str(), selection);
 }

@@ -17,6 +17,7 @@
 #include "platform/fltk/fonts.h"
 #include "platform/fltk/keys.h"
 #include "platform/fltk/latin1.h"
+#include "platform/fltk/menu_tracking.h"
 #include "platform/fltk/store_drawing.h"
 #include "platform/fltk/user_input.h"
 #include "platform/gdi/gdi_window.h"
@@ -69,6 +70,21 @@ void close_box(Fl_Widget*, void* data) {
 }
 
 }  // namespace
+
+TrackedMenuBar::TrackedMenuBar(HWND owner, const MenuItems& items, int w, int h)
+    : Fl_Menu_Bar(0, 0, w, h), owner_(owner), items_(items) {
+    user_data(owner);
+}
+
+// FLTK's menu loop runs inside the press or the shortcut that opens a menu.
+int TrackedMenuBar::handle(int event) {
+    if (event != FL_PUSH && event != FL_SHORTCUT) {
+        return Fl_Menu_Bar::handle(event);
+    }
+    int taken = 0;
+    track_menu(owner_, items_, [&] { taken = Fl_Menu_Bar::handle(event); });
+    return taken;
+}
 
 TopWindow::TopWindow(TopView& view, const Box& box)
     : Fl_Double_Window(box.x, box.y, box.w, box.h), view_(view) {
@@ -134,7 +150,18 @@ int TopWindow::handle_key() {
     if (key == FL_Up || key == FL_Down || key == FL_Left || key == FL_Right) {
         return 1;
     }
+    if (key == ' ' && Fl::event_alt()) {
+        open_system_menu(x_root(), y_root());
+        return 1;
+    }
     return -1;
+}
+
+void TopWindow::open_system_menu(int screenX, int screenY) {
+    HWND top = view_.hwnd();
+    if (GetWindowLong(top, GWL_STYLE) & WS_SYSMENU) {
+        post_user_action(top, [top, screenX, screenY] { track_system_menu(top, screenX, screenY); });
+    }
 }
 
 // A click that put FLTK's focus into a control tells the core, whose focus the keys follow.
@@ -178,7 +205,15 @@ int TopWindow::handle_input(int event) {
         }
     }
     const int taken = Fl_Double_Window::handle(event);
-    if (taken || view_.dialog() || Fl::event_button() != FL_LEFT_MOUSE) {
+    if (taken || view_.dialog()) {
+        return taken;
+    }
+    // Without a menu bar (the drop window) the right button opens the system menu.
+    if (event == FL_PUSH && Fl::event_button() == FL_RIGHT_MOUSE && !GetMenu(view_.hwnd())) {
+        open_system_menu(Fl::event_x_root(), Fl::event_y_root());
+        return 1;
+    }
+    if (Fl::event_button() != FL_LEFT_MOUSE) {
         return taken;
     }
     // A press that no child took lands on the window itself, as one on a static control passes to
@@ -244,8 +279,7 @@ void TopView::sync_menu() {
         return;
     }
     if (!menuBar_) {
-        menuBar_ = new Fl_Menu_Bar(0, 0, window_.w(), MENU_BAR_HEIGHT);
-        menuBar_->user_data(hwnd());
+        menuBar_ = new TrackedMenuBar(hwnd(), menuItems_, window_.w(), MENU_BAR_HEIGHT);
         menuBar_->textfont(dialog_font().face);
         menuBar_->textsize(dialog_font().size);
         window_.insert(*menuBar_, 0);

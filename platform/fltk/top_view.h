@@ -15,6 +15,17 @@
 
 class TopView;
 
+// A menu bar whose open menus are tracked (menu_tracking.h).
+class TrackedMenuBar : public Fl_Menu_Bar {
+  public:
+    TrackedMenuBar(HWND owner, const MenuItems& items, int w, int h);
+    int handle(int event) override;
+
+  private:
+    HWND owner_;
+    const MenuItems& items_;
+};
+
 class TopWindow : public Fl_Double_Window {
   public:
     TopWindow(TopView& view, const Box& box);
@@ -25,6 +36,7 @@ class TopWindow : public Fl_Double_Window {
   private:
     int handle_transfer(int event);
     int handle_key();
+    void open_system_menu(int screenX, int screenY);
     int handle_input(int event);
     void report_focus(Fl_Widget* before);
     void refresh_clipboard();
@@ -63,7 +75,7 @@ class TopView : public WindowView {
 
     const bool dialog_;
     TopWindow window_;
-    Fl_Menu_Bar* menuBar_ = nullptr;  // the window owns it
+    TrackedMenuBar* menuBar_ = nullptr;  // the window owns it
     MenuItems menuItems_;
     HMENU shownMenu_ = nullptr;
     std::map<uintptr_t, Fl_Widget*> children_;

@@ -273,9 +273,9 @@ std::optional<WindowBox> Desk::geometry(const std::string& window) const {
 #endif
 }
 
-void Desk::click(const std::string& window, int x, int y) const {
+void Desk::click(const std::string& window, int x, int y, int button) const {
     run("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
-        " click 1");
+        " click " + std::to_string(button));
 }
 
 void Desk::resize(const std::string& window, int w, int h) const {

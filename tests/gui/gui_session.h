@@ -80,7 +80,7 @@ class Desk {
     bool wait_window_gone(const std::string& title, milliseconds bound) const;
     std::optional<WindowBox> geometry(const std::string& window) const;
 
-    void click(const std::string& window, int x, int y) const;  // x, y inside the window
+    void click(const std::string& window, int x, int y, int button = 1) const;  // x, y inside the window
     void resize(const std::string& window, int w, int h) const;
     void type(const std::string& text) const;
     void key(const std::string& name) const;  // xdotool's key names: Return, Escape, ctrl+a
