@@ -77,7 +77,8 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
 
 HDC GetDC(HWND hwnd) {
     if (!hwnd) {
-        return gdi_window_dc(nullptr, SCREEN_WIDTH, SCREEN_HEIGHT);  // the screen
+        const RECT screen = screen_work_area();
+        return gdi_window_dc(nullptr, screen.right - screen.left, screen.bottom - screen.top);  // the screen
     }
     return IsWindow(hwnd) ? client_dc(hwnd) : nullptr;
 }

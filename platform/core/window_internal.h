@@ -36,7 +36,8 @@ struct Window {
     int id = 0;
     DWORD style = 0;
     std::string text;
-    RECT rect{};  // child: in the parent's client coordinates; top-level: screen coordinates
+    RECT rect{};        // child: in the parent's client coordinates; top-level: screen coordinates
+    RECT normalRect{};  // a maximized window's rectangle from before, for its restore
     bool maximized = false;
     bool minimized = false;
     bool invalid = false;
@@ -71,9 +72,10 @@ Model* control_model(HWND hwnd) {
     return window ? dynamic_cast<Model*>(window->control.get()) : nullptr;
 }
 
-// The screen the windows live on (a display backend may tell a different one later).
-constexpr int SCREEN_WIDTH = 1024;
-constexpr int SCREEN_HEIGHT = 768;
+// The part of the screen that windows may fill, where a maximized window goes: 1024 x 768 until a
+// display backend tells the real one.
+RECT screen_work_area();
+void set_screen_work_area(const RECT& area);
 
 // Every live window, oldest first; the queue looks for invalid windows in this order.
 std::vector<HWND> all_windows_in_creation_order();

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include "platform/backend.h"
 #include "platform/core/controls/controls.h"
@@ -106,6 +107,34 @@ Window* find_window(HWND hwnd) {
     return it == windows.end() ? nullptr : it->second.get();
 }
 
+namespace {
+
+RECT& work_area() {
+    static RECT area{0, 0, 1024, 768};
+    return area;
+}
+
+}  // namespace
+
+RECT screen_work_area() {
+    return work_area();
+}
+
+void set_screen_work_area(const RECT& area) {
+    if (area.right > area.left && area.bottom > area.top) {
+        work_area() = area;
+    }
+}
+
+namespace {
+
+bool has_caption(const Window& window) {
+    // An overlapped window (neither popup nor child) always has its caption.
+    return (window.style & WS_CAPTION) == WS_CAPTION || !(window.style & (WS_POPUP | WS_CHILD));
+}
+
+}  // namespace
+
 RECT nonclient_insets(const Window& window) {
     RECT insets{0, 0, 0, 0};
     int frame = 0;
@@ -115,7 +144,7 @@ RECT nonclient_insets(const Window& window) {
         frame = (window.style & WS_DLGFRAME) ? 3 : 1;
     }
     insets = RECT{frame, frame, frame, frame};
-    if ((window.style & WS_CAPTION) == WS_CAPTION) {
+    if (has_caption(window)) {
         insets.top += CAPTION_HEIGHT;
     }
     if (window.menu && !(window.style & WS_CHILD)) {
@@ -321,7 +350,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
     if (command == SW_SHOWMAXIMIZED && !window->maximized && !(window->style & WS_CHILD)) {
         window->maximized = true;
         window->minimized = false;
-        window->rect = RECT{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+        window->normalRect = window->rect;
+        window->rect = screen_work_area();
         backend().window_moved(hwnd);
         send_size(hwnd, SIZE_MAXIMIZED);
         InvalidateRect(hwnd, nullptr, TRUE);
@@ -331,7 +361,10 @@ BOOL ShowWindow(HWND hwnd, int command) {
     } else if ((command == SW_RESTORE || command == SW_SHOWNORMAL) &&
                (window->minimized || window->maximized)) {
         window->minimized = false;
-        window->maximized = false;
+        if (std::exchange(window->maximized, false)) {
+            window->rect = window->normalRect;
+            backend().window_moved(hwnd);
+        }
         send_size(hwnd, SIZE_RESTORED);
         InvalidateRect(hwnd, nullptr, TRUE);
     }

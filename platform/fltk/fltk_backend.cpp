@@ -132,6 +132,9 @@ std::unique_ptr<Backend> make_fltk_backend() {
     // FLTK's timers only run when its own wait runs, which the core's loop never calls.
     Fl_Tooltip::disable();
     FL_NORMAL_SIZE = dialog_font().size;
+    int x = 0, y = 0, w = 0, h = 0;
+    Fl::screen_work_area(x, y, w, h, 0);
+    set_screen_work_area(RECT{x, y, x + w, y + h});
     set_font_measurer(&display_font_measurer());
     return std::make_unique<FltkBackend>();
 }

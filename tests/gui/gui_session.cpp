@@ -141,10 +141,10 @@ std::optional<int> TestProcess::wait_exit(milliseconds bound) {
     return status_;
 }
 
-std::unique_ptr<XServer> XServer::start(const std::string& folder) {
+std::unique_ptr<XServer> XServer::start(const std::string& folder, const std::string& screen) {
     const std::string output = folder + "/xvfb.out";
     auto process = TestProcess::start(
-        {"Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"}, folder,
+        {"Xvfb", "-displayfd", "1", "-screen", "0", screen + "x24", "-nolisten", "tcp", "-noreset"}, folder,
         {}, output);
     std::string number;
     // Xvfb writes the display number on a line of its own once it takes connections; its complaints
@@ -276,6 +276,11 @@ std::optional<WindowBox> Desk::geometry(const std::string& window) const {
 void Desk::click(const std::string& window, int x, int y, int button) const {
     run("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
         " click " + std::to_string(button));
+}
+
+void Desk::double_click(const std::string& window, int x, int y) const {
+    run("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
+        " click --repeat 2 --delay 60 1");
 }
 
 void Desk::resize(const std::string& window, int w, int h) const {

@@ -45,7 +45,7 @@ class TestProcess {
 // Xvfb on a display number it picks itself (-displayfd), stopped with the object.
 class XServer {
   public:
-    static std::unique_ptr<XServer> start(const std::string& folder);
+    static std::unique_ptr<XServer> start(const std::string& folder, const std::string& screen = "1024x768");
     const std::string& display() const { return display_; }
 
   private:
@@ -81,6 +81,7 @@ class Desk {
     std::optional<WindowBox> geometry(const std::string& window) const;
 
     void click(const std::string& window, int x, int y, int button = 1) const;  // x, y inside the window
+    void double_click(const std::string& window, int x, int y) const;
     void resize(const std::string& window, int w, int h) const;
     void type(const std::string& text) const;
     void key(const std::string& name) const;  // xdotool's key names: Return, Escape, ctrl+a

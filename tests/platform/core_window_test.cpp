@@ -115,7 +115,8 @@ TEST_F(WindowTest, move_sends_size_only_when_the_size_changes) {
     MoveWindow(top, 10, 10, 120, 80, FALSE);
     EXPECT_TRUE(events.empty());
     MoveWindow(top, 10, 10, 200, 70, FALSE);
-    EXPECT_EQ(events, (std::vector<std::string>{"size top 200x70"}));
+    // An overlapped window always has its caption, 20 pixels of the 70.
+    EXPECT_EQ(events, (std::vector<std::string>{"size top 200x50"}));
 }
 
 TEST_F(WindowTest, system_menu_grows_and_reverts) {
