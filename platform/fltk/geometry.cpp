@@ -1,5 +1,7 @@
 #include "platform/fltk/geometry.h"
 
+#include <algorithm>
+
 #include "platform/core/user.h"
 #include "platform/core/window_internal.h"
 
@@ -69,4 +71,33 @@ Box child_client_box(HWND child) {
     const RECT insets = nonclient_insets(*window);
     return Box{outer.x + insets.left, outer.y + insets.top, outer.w - insets.left - insets.right,
                outer.h - insets.top - insets.bottom};
+}
+
+int room_to_right(HWND child) {
+    const Window* window = find_window(child);
+    const Window* parent = window ? find_window(window->parent) : nullptr;
+    if (!parent) {
+        return 0;
+    }
+    RECT client;
+    GetClientRect(window->parent, &client);
+    const RECT& own = window->rect;
+    constexpr int GAP = 2;
+    int limit = client.right - GAP;
+    for (HWND sibling : parent->children) {
+        const Window* other = find_window(sibling);
+        if (!other || sibling == child || !(other->style & WS_VISIBLE)) {
+            continue;
+        }
+        const RECT& r = other->rect;
+        const bool besideVertically = r.top < own.bottom && r.bottom > own.top;
+        const bool holds =
+            r.left <= own.left && r.right >= own.right && r.top <= own.top && r.bottom >= own.bottom;
+        if (holds) {
+            limit = std::min(limit, static_cast<int>(r.right) - GAP);
+        } else if (besideVertically && r.left >= own.right) {
+            limit = std::min(limit, static_cast<int>(r.left) - GAP);
+        }
+    }
+    return std::max(0, limit - static_cast<int>(own.right));
 }

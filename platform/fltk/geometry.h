@@ -24,3 +24,6 @@ RECT window_rect_for(HWND top, const Box& box);
 Box child_box(HWND child);
 // Its client area there (inside a border).
 Box child_client_box(HWND child);
+// How far a child may grow to the right without reaching a sibling beside it or leaving a frame
+// that holds it or its parent's client area: room for a text the display's font makes wider.
+int room_to_right(HWND child);

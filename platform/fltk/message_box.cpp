@@ -167,7 +167,10 @@ int run_message_box(HWND owner, const char* text, const char* caption, UINT flag
     const int iconW = icon ? ICON_SIZE + MARGIN : 0;
     const int buttonsW = static_cast<int>(choices.size()) * (BUTTON_WIDTH + GAP) - GAP;
     const int bodyH = std::max(textH, icon ? ICON_SIZE : 0);
-    const int width = std::max(iconW + textW, buttonsW) + 2 * MARGIN;
+    // The window manager shows the caption beside its buttons; a narrow box would cut it.
+    constexpr int TITLE_BAR_BUTTONS = 90;
+    const int captionW = static_cast<int>(fl_width(title.c_str())) + TITLE_BAR_BUTTONS;
+    const int width = std::max({iconW + textW, buttonsW, captionW}) + 2 * MARGIN;
     const int height = MARGIN + bodyH + MARGIN + BUTTON_HEIGHT + MARGIN;
 
     BoxState state;

@@ -1,6 +1,7 @@
 // Edit fields and static controls.
 #include "platform/fltk/x11.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Multiline_Input.H>
@@ -27,14 +28,43 @@ DWORD style_of(HWND hwnd) {
     return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
 }
 
-Fl_Input* make_input(DWORD style) {
+// An input field that tells where the user left the caret and the selection: the program reads
+// them (EM_GETSEL) to act on the part of the text the user points at.
+template <typename Input>
+class CaretReporting : public Input {
+  public:
+    explicit CaretReporting(std::function<void(int, int)> report)
+        : Input(0, 0, 1, 1), report_(std::move(report)) {}
+
+    int handle(int event) override {
+        const int taken = Input::handle(event);
+        if (Input::position() != position_ || Input::mark() != mark_) {
+            position_ = Input::position();
+            mark_ = Input::mark();
+            report_(std::min(position_, mark_), std::max(position_, mark_));
+        }
+        return taken;
+    }
+
+  private:
+    std::function<void(int, int)> report_;
+    int position_ = 0;
+    int mark_ = 0;
+};
+
+Fl_Input* make_input(DWORD style, std::function<void(int, int)> report) {
     if (style & ES_PASSWORD) {
-        return new Fl_Secret_Input(0, 0, 1, 1);
+        return new CaretReporting<Fl_Secret_Input>(std::move(report));
     }
     if (style & ES_MULTILINE) {
-        return new Fl_Multiline_Input(0, 0, 1, 1);
+        return new CaretReporting<Fl_Multiline_Input>(std::move(report));
     }
-    return new Fl_Input(0, 0, 1, 1);
+    return new CaretReporting<Fl_Input>(std::move(report));
+}
+
+// A UTF-8 offset of the widget as a Latin-1 offset of the model.
+int latin1_offset(const char* utf8, int offset) {
+    return static_cast<int>(latin1_from_utf8(std::string_view(utf8, static_cast<size_t>(offset))).size());
 }
 
 // Positions in the model count Latin-1 bytes; the widget counts UTF-8 bytes.
@@ -44,7 +74,9 @@ int utf8_offset(const std::string& latin1, int offset) {
 
 class EditView : public WindowView {
   public:
-    explicit EditView(HWND hwnd) : WindowView(hwnd, ViewKind::Edit), input_(make_input(style_of(hwnd))) {
+    explicit EditView(HWND hwnd)
+        : WindowView(hwnd, ViewKind::Edit),
+          input_(make_input(style_of(hwnd), [this](int start, int end) { caret_moved(start, end); })) {
         use_dialog_font(*input_);
         input_->box((style_of(hwnd) & WS_BORDER) ? FL_DOWN_BOX : FL_FLAT_BOX);
         input_->when(FL_WHEN_CHANGED);
@@ -54,7 +86,7 @@ class EditView : public WindowView {
     Fl_Widget& widget() override { return *input_; }
 
     void sync() override {
-        sync_child_widget(*input_, hwnd());
+        sync_child_widget(*input_, hwnd(), 0, needed_width());
         const EditModel* model = control_model<EditModel>(hwnd());
         if (!model) {
             return;
@@ -83,6 +115,21 @@ class EditView : public WindowView {
     }
 
   private:
+    // The text with the field's frame and FLTK's margins around it.
+    int needed_width() const {
+        constexpr int INPUT_MARGINS = 6;
+        const std::string shown = utf8_from_latin1(find_window(hwnd())->text);
+        fl_font(input_->textfont(), input_->textsize());
+        return static_cast<int>(fl_width(shown.c_str())) + Fl::box_dw(input_->box()) + INPUT_MARGINS;
+    }
+
+    void caret_moved(int start, int end) {
+        HWND edit = hwnd();
+        const int from = latin1_offset(input_->value(), start);
+        const int to = latin1_offset(input_->value(), end);
+        post_user_action(edit, [edit, from, to] { edit_user_select(edit, from, to); });
+    }
+
     static void typed(Fl_Widget* widget, void* data) {
         auto* view = static_cast<EditView*>(data);
         view->typed_ = true;
@@ -187,7 +234,7 @@ class StaticView : public WindowView {
     Fl_Widget& widget() override { return *box_; }
 
     void sync() override {
-        sync_child_widget(*box_, hwnd());
+        sync_child_widget(*box_, hwnd(), 0, needed_width());
         if (kind() != ViewKind::StaticText) {
             return;
         }
@@ -204,6 +251,20 @@ class StaticView : public WindowView {
     }
 
   private:
+    // A left-aligned line of text grows to the right when the display's font needs more room;
+    // centred and wrapped texts keep their box.
+    int needed_width() const {
+        if (kind() != ViewKind::StaticText || (style_of(hwnd()) & 0x1F) != SS_LEFT) {
+            return 0;
+        }
+        fl_font(dialog_font().face, dialog_font().size);
+        if (box_->h() >= 2 * fl_height()) {
+            return 0;
+        }
+        const std::string shown = utf8_from_latin1(find_window(hwnd())->text);
+        return static_cast<int>(fl_width(shown.c_str())) + 1;
+    }
+
     std::unique_ptr<StaticBox> box_;
     std::unique_ptr<Fl_RGB_Image> icon_;
     std::string label_;

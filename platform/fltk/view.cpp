@@ -31,10 +31,13 @@ void WindowView::store_painted() {
     gdi_clear_recorded_ops(hwnd_);
 }
 
-void sync_child_widget(Fl_Widget& widget, HWND hwnd, int maxHeight) {
+void sync_child_widget(Fl_Widget& widget, HWND hwnd, int maxHeight, int neededWidth) {
     Box box = child_box(hwnd);
     if (maxHeight > 0) {
         box.h = std::min(box.h, maxHeight);
+    }
+    if (neededWidth > box.w) {
+        box.w = std::min(neededWidth, box.w + room_to_right(hwnd));
     }
     if (widget.x() != box.x || widget.y() != box.y || widget.w() != box.w || widget.h() != box.h) {
         // What the widget covered before shows what is behind it again.

@@ -28,8 +28,9 @@ class WindowView {
     ViewKind kind_;
 };
 
-// The part every child view shares: its box (at most `maxHeight` tall when given), whether it and
-// its parents are visible, and whether it is enabled.
-void sync_child_widget(Fl_Widget& widget, HWND hwnd, int maxHeight = 0);
+// The part every child view shares: its box (at most `maxHeight` tall when given, widened towards
+// `neededWidth` as far as room_to_right allows), whether it and its parents are visible, and
+// whether it is enabled.
+void sync_child_widget(Fl_Widget& widget, HWND hwnd, int maxHeight = 0, int neededWidth = 0);
 // Dialog font on a widget's label and text.
 void use_dialog_font(Fl_Widget& widget);

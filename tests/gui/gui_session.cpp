@@ -328,6 +328,10 @@ void Desk::set_clipboard(const std::string& text) const {
     }
 }
 
+std::string Desk::clipboard() const {
+    return run("xclip -selection clipboard -o");
+}
+
 namespace {
 
 constexpr unsigned char DARK = 100;

@@ -92,6 +92,7 @@ class Desk {
     void mouse_up() const;
     void wheel(int button) const;  // 4 up, 5 down, 6 left, 7 right
     void set_clipboard(const std::string& text) const;
+    std::string clipboard() const;
     // Screen rows y..y+h-1 between x and x+w-1 that hold a dark pixel, counted as runs: the text
     // lines drawn there.
     int dark_runs(int x, int y, int w, int h) const;

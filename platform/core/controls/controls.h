@@ -39,6 +39,9 @@ void combobox_user_type(HWND comboBox, const char* text);
 
 // As combobox_user_type for an edit field, with EN_CHANGE.
 void edit_user_type(HWND edit, const char* text);
+// The user moved the caret or the selection (offsets into the text, kept within it); EM_GETSEL
+// reads it.
+void edit_user_select(HWND edit, int start, int end);
 // What the field shows: its text, or one '*' per character in a password field.
 std::string edit_display_text(HWND edit);
 

@@ -102,6 +102,14 @@ void edit_user_type(HWND hwnd, const char* text) {
     notify_parent(hwnd, EN_CHANGE);
 }
 
+void edit_user_select(HWND hwnd, int start, int end) {
+    EditModel* model = edit_model(hwnd);
+    if (!model) {
+        return;
+    }
+    set_selection(hwnd, *model, start, end);
+}
+
 std::string edit_display_text(HWND hwnd) {
     const Window* window = find_window(hwnd);
     if (!window) {
