@@ -12,6 +12,7 @@
 #include "platform/core/input_sources.h"
 #include "platform/core/user.h"
 #include "platform/core/window_internal.h"
+#include "platform/fltk/anchored_url.h"
 #include "platform/fltk/fonts.h"
 #include "platform/fltk/menu_tracking.h"
 #include "platform/fltk/message_box.h"
@@ -69,7 +70,9 @@ class FltkBackend : public Backend {
     void menu_changed(HWND hwnd) override { mark_tree(mirror_, hwnd); }
     void focus_changed(HWND hwnd) override { mirror_.mark_focus(hwnd); }
 
-    bool launch_program(const std::vector<std::string>& argv) override { return start_program(argv); }
+    bool launch_program(const std::vector<std::string>& argv) override {
+        return start_program(keeping_url_fragment(argv));
+    }
 
     // Just before the loop sleeps: the display catches up with the models, and events that Xlib
     // has already read (so the socket will not wake the poll for them) get handled now.
