@@ -35,6 +35,9 @@ class Backend {
     virtual void window_painted(HWND /*hwnd*/) {}  // a DC on the window's backing store was released
     virtual void menu_changed(HWND /*hwnd*/) {}
     virtual void focus_changed(HWND /*hwnd*/) {}  // the window now has the focus (nullptr: none)
+    // The program is about to read the clipboard: a backend whose clipboard lives elsewhere brings
+    // the text it holds now.
+    virtual void clipboard_wanted() {}
 
     // Starts an outside program (help viewer, file opener) without a shell. The headless backend
     // only records it.

@@ -18,6 +18,7 @@
 #include "platform/fltk/message_box.h"
 #include "platform/fltk/mirror.h"
 #include "platform/fltk/programs.h"
+#include "platform/fltk/top_view.h"
 #include "platform/fltk/user_input.h"
 
 namespace {
@@ -69,6 +70,7 @@ class FltkBackend : public Backend {
     void window_painted(HWND hwnd) override { mirror_.mark_painted(hwnd); }
     void menu_changed(HWND hwnd) override { mark_tree(mirror_, hwnd); }
     void focus_changed(HWND hwnd) override { mirror_.mark_focus(hwnd); }
+    void clipboard_wanted() override { fetch_clipboard_now(); }
 
     bool launch_program(const std::vector<std::string>& argv) override {
         return start_program(keeping_url_fragment(argv));

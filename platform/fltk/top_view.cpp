@@ -69,7 +69,28 @@ void close_box(Fl_Widget*, void* data) {
     }
 }
 
+unsigned clipboardAnswers = 0;  // FL_PASTE events of the clipboard, not of drops
+
 }  // namespace
+
+// The selection's owner answers through the event loop; a clipboard without an owner never
+// answers, hence the bound.
+void fetch_clipboard_now() {
+    constexpr double BOUND_SECONDS = 0.5;
+    constexpr double STEP_SECONDS = 0.01;
+    TopWindow* top = nullptr;
+    for (Fl_Window* window = Fl::first_window(); window && !top; window = Fl::next_window(window)) {
+        top = dynamic_cast<TopWindow*>(window);
+    }
+    if (!top) {
+        return;
+    }
+    const unsigned before = clipboardAnswers;
+    Fl::paste(*top, 1);
+    for (double waited = 0; clipboardAnswers == before && waited < BOUND_SECONDS; waited += STEP_SECONDS) {
+        Fl::wait(STEP_SECONDS);
+    }
+}
 
 TrackedMenuBar::TrackedMenuBar(HWND owner, const MenuItems& items, int w, int h)
     : Fl_Menu_Bar(0, 0, w, h), owner_(owner), items_(items) {
@@ -125,16 +146,11 @@ int TopWindow::handle_transfer(int event) {
             } else {
                 clear_clipboard_for_backend();
             }
+            ++clipboardAnswers;
             return 1;
         default:
             return -1;
     }
-}
-
-// The selection's owner answers later, while the menu is still open: by the time a Paste
-// command is posted the clipboard text is current.
-void TopWindow::refresh_clipboard() {
-    Fl::paste(*this, 1);
 }
 
 // Keys that no widget took. Tab moves the focus by the core's rules; arrows stay where they are,
@@ -193,10 +209,6 @@ int TopWindow::handle(int event) {
 }
 
 int TopWindow::handle_input(int event) {
-    const bool menuKey = (event == FL_KEYBOARD || event == FL_SHORTCUT) && Fl::event_alt();
-    if (event == FL_PUSH || event == FL_FOCUS || menuKey) {
-        refresh_clipboard();
-    }
     if ((event == FL_KEYBOARD || event == FL_SHORTCUT) && view_.dialog()) {
         const int key = Fl::event_key();
         if (key == FL_Enter || key == FL_KP_Enter || key == FL_Escape) {

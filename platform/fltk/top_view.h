@@ -39,7 +39,6 @@ class TopWindow : public Fl_Double_Window {
     void open_system_menu(int screenX, int screenY);
     int handle_input(int event);
     void report_focus(Fl_Widget* before);
-    void refresh_clipboard();
 
     TopView& view_;
     bool dropping_ = false;  // the next FL_PASTE carries a drop, not the clipboard
@@ -84,3 +83,6 @@ class TopView : public WindowView {
     Box box_{};
     bool syncing_ = false;
 };
+
+// Brings the CLIPBOARD selection's text into the program's clipboard before a paste reads it.
+void fetch_clipboard_now();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/backend.h"
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
 
@@ -33,8 +34,15 @@ HGLOBAL copy_to_block(const std::string& text) {
 
 }  // namespace
 
+// A paste starts here, so this is where the clipboard's latest text is fetched.
 BOOL IsClipboardFormatAvailable(UINT format) {
-    return format == CF_TEXT && clipboard().text.has_value();
+    if (format != CF_TEXT) {
+        return FALSE;
+    }
+    if (!clipboard().open) {
+        backend().clipboard_wanted();
+    }
+    return clipboard().text.has_value();
 }
 
 BOOL OpenClipboard(HWND) {
