@@ -9,6 +9,8 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "platform/core/input_sources.h"
 #include "platform/core/user.h"
 #include "platform/core/window_internal.h"
@@ -20,6 +22,7 @@
 #include "platform/fltk/programs.h"
 #include "platform/fltk/top_view.h"
 #include "platform/fltk/user_input.h"
+#include "platform/gdi/gdi_window.h"
 
 namespace {
 
@@ -125,6 +128,20 @@ class FltkBackend : public Backend {
     int queuedEvents_;
 };
 
+// Xft.dpi where the desktop sets it, else the screen's physical size. Screens near 96 dots per
+// inch keep 96, so that dialogs stay pixel-exact there; denser ones scale by whole quarters.
+int screen_dots_per_inch(Display* display) {
+    constexpr int STANDARD = 96;
+    double dpi = 0;
+    if (const char* xft = XGetDefault(display, "Xft", "dpi")) {
+        dpi = std::atof(xft);
+    } else if (const int mm = DisplayHeightMM(display, DefaultScreen(display)); mm > 0) {
+        dpi = DisplayHeight(display, DefaultScreen(display)) * 25.4 / mm;
+    }
+    const int quarters = static_cast<int>(dpi / (STANDARD / 4) + 0.5);
+    return quarters > 4 ? quarters * STANDARD / 4 : STANDARD;
+}
+
 }  // namespace
 
 std::unique_ptr<Backend> make_fltk_backend() {
@@ -136,10 +153,11 @@ std::unique_ptr<Backend> make_fltk_backend() {
     register_plain_label();
     // FLTK's timers only run when its own wait runs, which the core's loop never calls.
     Fl_Tooltip::disable();
-    FL_NORMAL_SIZE = dialog_font().size;
     int x = 0, y = 0, w = 0, h = 0;
     Fl::screen_work_area(x, y, w, h, 0);
     set_screen_work_area(RECT{x, y, x + w, y + h});
+    gdi_set_screen(Fl::w(), Fl::h(), screen_dots_per_inch(display));
+    FL_NORMAL_SIZE = dialog_font().size;
     set_font_measurer(&display_font_measurer());
     return std::make_unique<FltkBackend>();
 }

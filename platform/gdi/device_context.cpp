@@ -141,15 +141,36 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ objectHandle) {
     return previous;
 }
 
+namespace {
+
+struct ScreenFacts {
+    int width = 1024;
+    int height = 768;
+    int dotsPerInch = 96;
+};
+
+ScreenFacts& screen_facts() {
+    static ScreenFacts facts;
+    return facts;
+}
+
+}  // namespace
+
+void gdi_set_screen(int width, int height, int dotsPerInch) {
+    if (width > 0 && height > 0 && dotsPerInch > 0) {
+        screen_facts() = ScreenFacts{width, height, dotsPerInch};
+    }
+}
+
 int GetDeviceCaps(HDC, int index) {
     switch (index) {
         case HORZRES:
-            return 1024;
+            return screen_facts().width;
         case VERTRES:
-            return 768;
+            return screen_facts().height;
         case LOGPIXELSX:
         case LOGPIXELSY:
-            return 96;
+            return screen_facts().dotsPerInch;
         default:
             return 0;
     }

@@ -15,6 +15,10 @@ HDC gdi_window_dc(HWND hwnd, int clientWidth, int clientHeight);
 void gdi_release_window_dc(HDC dc);
 void gdi_forget_window(HWND hwnd);  // the window is destroyed: drop its store and records
 
+// The screen as GetDeviceCaps tells it: 1024 x 768 at 96 dots per inch until a display backend
+// knows better. Fonts of a point size and dialog units scale with the dots per inch.
+void gdi_set_screen(int width, int height, int dotsPerInch);
+
 enum class DrawKind { FillRect, FrameRect, FocusRect, Rectangle, Line, Text, TabbedText, BitBlt };
 
 // One drawing call on a window DC. Only the fields that the kind uses are set.

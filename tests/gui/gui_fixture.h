@@ -22,7 +22,7 @@ class GuiTest : public ::testing::Test {
         if (!programs_installed({"Xvfb", "openbox", "xdotool", "xclip", "import"})) {
             GTEST_SKIP() << "Xvfb, openbox, xdotool, xclip or ImageMagick's import is not installed";
         }
-        server = XServer::start(folder.path(), screenSize);
+        server = XServer::start(folder.path(), screenSize, screenDotsPerInch);
         ASSERT_NE(server, nullptr) << "Xvfb did not start";
         windowManager = WindowManager::start(server->display(), folder.path());
         ASSERT_NE(windowManager, nullptr) << "openbox did not start";
@@ -47,7 +47,8 @@ class GuiTest : public ::testing::Test {
                           GUI_BOUND);
     }
 
-    std::string screenSize = "1024x768";  // set before SetUp runs
+    std::string screenSize = "1024x768";  // these two are set before SetUp runs
+    int screenDotsPerInch = 96;
     TempFolder folder;
     std::unique_ptr<XServer> server;
     std::unique_ptr<WindowManager> windowManager;

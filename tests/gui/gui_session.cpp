@@ -141,11 +141,12 @@ std::optional<int> TestProcess::wait_exit(milliseconds bound) {
     return status_;
 }
 
-std::unique_ptr<XServer> XServer::start(const std::string& folder, const std::string& screen) {
+std::unique_ptr<XServer> XServer::start(const std::string& folder, const std::string& screen,
+                                        int dotsPerInch) {
     const std::string output = folder + "/xvfb.out";
-    auto process = TestProcess::start(
-        {"Xvfb", "-displayfd", "1", "-screen", "0", screen + "x24", "-nolisten", "tcp", "-noreset"}, folder,
-        {}, output);
+    auto process = TestProcess::start({"Xvfb", "-displayfd", "1", "-screen", "0", screen + "x24", "-dpi",
+                                       std::to_string(dotsPerInch), "-nolisten", "tcp", "-noreset"},
+                                      folder, {}, output);
     std::string number;
     // Xvfb writes the display number on a line of its own once it takes connections; its complaints
     // about displays in use go to the same file.

@@ -45,7 +45,8 @@ class TestProcess {
 // Xvfb on a display number it picks itself (-displayfd), stopped with the object.
 class XServer {
   public:
-    static std::unique_ptr<XServer> start(const std::string& folder, const std::string& screen = "1024x768");
+    static std::unique_ptr<XServer> start(const std::string& folder, const std::string& screen = "1024x768",
+                                          int dotsPerInch = 96);
     const std::string& display() const { return display_; }
 
   private:

@@ -87,4 +87,20 @@ TEST_F(TextsFitTest, the_options_dialog_shows_both_digits_of_a_count) {
         GUI_BOUND));
 }
 
+class DenseScreenTest : public GuiTest {
+  protected:
+    DenseScreenTest() { screenDotsPerInch = 192; }
+};
+
+// At 96 dots per inch the box is 165 units of 6 / 4 pixels wide; twice as dense, twice as wide.
+TEST_F(DenseScreenTest, dialogs_and_their_font_grow_with_the_screens_dots_per_inch) {
+    const std::string main = start_program();
+    ASSERT_FALSE(main.empty()) << program_output();
+    desk->key("alt+h");
+    desk->key("a");
+    const auto about = desk->wait_window(" About Quorbel", GUI_BOUND);
+    ASSERT_TRUE(about);
+    EXPECT_GE(desk->geometry(*about)->w, 2 * 165 * 6 / 4 - 20);
+}
+
 }  // namespace
