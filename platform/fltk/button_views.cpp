@@ -14,7 +14,7 @@
 #include "platform/core/user.h"
 #include "platform/fltk/control_views.h"
 #include "platform/fltk/fonts.h"
-#include "platform/fltk/latin1.h"
+#include "platform/fltk/text_encoding.h"
 #include "platform/fltk/user_input.h"
 
 namespace {
@@ -78,7 +78,7 @@ class ButtonView : public WindowView {
 
     void sync() override {
         sync_child_widget(*widget_, hwnd());
-        const std::string text = utf8_from_latin1(find_window(hwnd())->text);
+        const std::string text = utf8_shown(find_window(hwnd())->text);
         if (text != label_) {
             label_ = text;
             widget_->copy_label(label_.c_str());

@@ -11,7 +11,7 @@
 #include <string>
 #include <tuple>
 
-#include "platform/fltk/latin1.h"
+#include "platform/fltk/text_encoding.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ class DisplayMeasurer : public FontMeasurer {
         }
         const DisplayFont shown = display_font_for(font);
         fl_font(shown.face, shown.size);
-        const std::string utf8 = utf8_from_latin1(text);
+        const std::string utf8 = utf8_shown(text);
         return static_cast<int>(fl_width(utf8.data(), static_cast<int>(utf8.size())) + 0.5);
     }
 

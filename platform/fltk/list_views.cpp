@@ -19,7 +19,7 @@
 #include "platform/core/user.h"
 #include "platform/fltk/control_views.h"
 #include "platform/fltk/fonts.h"
-#include "platform/fltk/latin1.h"
+#include "platform/fltk/text_encoding.h"
 #include "platform/fltk/user_input.h"
 
 namespace {
@@ -118,7 +118,7 @@ class ListBoxView : public WindowView {
             shown_ = texts_of(model->items);
             list_->clear();
             for (const std::string& text : shown_) {
-                list_->add(utf8_from_latin1(text).c_str());
+                list_->add(utf8_shown(text).c_str());
             }
         }
         for (int i = 0; i < model->items.count(); ++i) {
@@ -171,7 +171,7 @@ class ChoiceItems {
         items_.clear();
         for (const std::string& text : shown_) {
             std::string label;
-            for (char c : utf8_from_latin1(text)) {
+            for (char c : utf8_shown(text)) {
                 label += c;
                 if (c == '&') {
                     label += '&';
@@ -267,7 +267,7 @@ class ComboBoxView : public WindowView {
             combo_->menubutton()->menu(items_.items());
         }
         if (!user_input_pending(hwnd())) {
-            const std::string shown = utf8_from_latin1(find_window(hwnd())->text);
+            const std::string shown = utf8_shown(find_window(hwnd())->text);
             if (shown != combo_->input()->value()) {
                 combo_->input()->value(shown.c_str());
             }
@@ -277,7 +277,7 @@ class ComboBoxView : public WindowView {
   private:
     static void typed(Fl_Widget* widget, void* data) {
         HWND combo = static_cast<ComboBoxView*>(data)->hwnd();
-        const std::string text = latin1_from_utf8(static_cast<Fl_Input*>(widget)->value());
+        const std::string text = system_text(static_cast<Fl_Input*>(widget)->value());
         post_user_action(combo, [combo, text] { combobox_user_type(combo, text.c_str()); });
     }
 

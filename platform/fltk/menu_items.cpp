@@ -7,7 +7,7 @@
 
 #include "platform/core/user.h"
 #include "platform/fltk/fonts.h"
-#include "platform/fltk/latin1.h"
+#include "platform/fltk/text_encoding.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ void MenuItems::add_level(HMENU menu) {
 void MenuItems::add_item(const char* text, int flags, uintptr_t command, MenuSelection selection) {
     const std::string whole = text;
     const size_t tab = whole.find('\t');
-    labels_.push_back(utf8_from_latin1(whole.substr(0, tab).c_str()));
+    labels_.push_back(utf8_shown(whole.substr(0, tab).c_str()));
     Fl_Menu_Item item{};
     item.text = labels_.back().c_str();
     if (tab != std::string::npos) {

@@ -16,7 +16,7 @@
 #include "platform/core/user.h"
 #include "platform/fltk/fonts.h"
 #include "platform/fltk/geometry.h"
-#include "platform/fltk/latin1.h"
+#include "platform/fltk/text_encoding.h"
 
 namespace {
 
@@ -153,8 +153,8 @@ void wait_for_answer(const BoxState& state, Fl_Window& box) {
 
 int run_message_box(HWND owner, const char* text, const char* caption, UINT flags) {
     const DisplayFont font = dialog_font();
-    const std::string message = utf8_from_latin1(text);
-    const std::string title = utf8_from_latin1(caption);
+    const std::string message = utf8_shown(text);
+    const std::string title = utf8_shown(caption);
     const std::vector<ButtonChoice> choices = buttons_for(flags);
     const IconLook* icon = icon_for(flags);
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/fltk/fonts.h"
-#include "platform/fltk/latin1.h"
+#include "platform/fltk/text_encoding.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void draw_text(const ShownText& text, const Box& box) {
     fl_color(GetRValue(text.color), GetGValue(text.color), GetBValue(text.color));
     const int baseline = box.y + text.box.top + fl_height() - fl_descent();
     for (size_t i = 0; i < text.pieces.size(); ++i) {
-        const std::string utf8 = utf8_from_latin1(text.pieces[i]);
+        const std::string utf8 = utf8_shown(text.pieces[i]);
         fl_draw(utf8.data(), static_cast<int>(utf8.size()), box.x + text.pieceX[i], baseline);
     }
 }

@@ -17,7 +17,7 @@
 #include "platform/core/user.h"
 #include "platform/fltk/control_views.h"
 #include "platform/fltk/fonts.h"
-#include "platform/fltk/latin1.h"
+#include "platform/fltk/text_encoding.h"
 #include "platform/fltk/user_input.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_window.h"
@@ -62,14 +62,24 @@ Fl_Input* make_input(DWORD style, std::function<void(int, int)> report) {
     return new CaretReporting<Fl_Input>(std::move(report));
 }
 
-// A UTF-8 offset of the widget as a Latin-1 offset of the model.
-int latin1_offset(const char* utf8, int offset) {
-    return static_cast<int>(latin1_from_utf8(std::string_view(utf8, static_cast<size_t>(offset))).size());
+// Offsets in the model count the system text's bytes, in the widget the shown UTF-8's bytes; the
+// two differ only for a Latin-1 text, one character a byte.
+int shown_offset(const std::string& text, int offset) {
+    if (utf8_shown(text) == text) {
+        return offset;
+    }
+    return static_cast<int>(utf8_shown(text.substr(0, static_cast<size_t>(offset))).size());
 }
 
-// Positions in the model count Latin-1 bytes; the widget counts UTF-8 bytes.
-int utf8_offset(const std::string& latin1, int offset) {
-    return static_cast<int>(utf8_from_latin1(latin1.substr(0, static_cast<size_t>(offset))).size());
+int system_offset(const std::string& text, const char* shown, int offset) {
+    if (utf8_shown(text) == text) {
+        return offset;
+    }
+    int characters = 0;
+    for (int i = 0; i < offset; ++i) {
+        characters += (static_cast<unsigned char>(shown[i]) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return characters;
 }
 
 class EditView : public WindowView {
@@ -98,7 +108,7 @@ class EditView : public WindowView {
             return;
         }
         const std::string& text = find_window(hwnd())->text;
-        const std::string shown = utf8_from_latin1(text);
+        const std::string shown = utf8_shown(text);
         const bool replaced = shown != input_->value();
         if (replaced) {
             input_->value(shown.c_str());
@@ -106,8 +116,8 @@ class EditView : public WindowView {
         // The selection follows the program's EM_SETSEL, not the user's own typing.
         const bool selectionMoved = model->selectionStart != start_ || model->selectionEnd != end_;
         if (replaced || (selectionMoved && !typed_)) {
-            input_->position(utf8_offset(text, model->selectionEnd),
-                             utf8_offset(text, model->selectionStart));
+            input_->position(shown_offset(text, model->selectionEnd),
+                             shown_offset(text, model->selectionStart));
         }
         start_ = model->selectionStart;
         end_ = model->selectionEnd;
@@ -118,15 +128,16 @@ class EditView : public WindowView {
     // The text with the field's frame and FLTK's margins around it.
     int needed_width() const {
         constexpr int INPUT_MARGINS = 6;
-        const std::string shown = utf8_from_latin1(find_window(hwnd())->text);
+        const std::string shown = utf8_shown(find_window(hwnd())->text);
         fl_font(input_->textfont(), input_->textsize());
         return static_cast<int>(fl_width(shown.c_str())) + Fl::box_dw(input_->box()) + INPUT_MARGINS;
     }
 
     void caret_moved(int start, int end) {
         HWND edit = hwnd();
-        const int from = latin1_offset(input_->value(), start);
-        const int to = latin1_offset(input_->value(), end);
+        const std::string& text = find_window(edit)->text;
+        const int from = system_offset(text, input_->value(), start);
+        const int to = system_offset(text, input_->value(), end);
         post_user_action(edit, [edit, from, to] { edit_user_select(edit, from, to); });
     }
 
@@ -134,7 +145,7 @@ class EditView : public WindowView {
         auto* view = static_cast<EditView*>(data);
         view->typed_ = true;
         HWND edit = view->hwnd();
-        const std::string text = latin1_from_utf8(static_cast<Fl_Input*>(widget)->value());
+        const std::string text = system_text(static_cast<Fl_Input*>(widget)->value());
         post_user_action(edit, [edit, text] { edit_user_type(edit, text.c_str()); });
     }
 
@@ -239,7 +250,7 @@ class StaticView : public WindowView {
             return;
         }
         box_->align(text_align(style_of(hwnd()), box_->h()));
-        const std::string text = utf8_from_latin1(find_window(hwnd())->text);
+        const std::string text = utf8_shown(find_window(hwnd())->text);
         if (text != label_) {
             label_ = text;
             box_->copy_label(label_.c_str());
@@ -261,7 +272,7 @@ class StaticView : public WindowView {
         if (box_->h() >= 2 * fl_height()) {
             return 0;
         }
-        const std::string shown = utf8_from_latin1(find_window(hwnd())->text);
+        const std::string shown = utf8_shown(find_window(hwnd())->text);
         return static_cast<int>(fl_width(shown.c_str())) + 1;
     }
 

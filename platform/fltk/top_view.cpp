@@ -16,9 +16,9 @@
 #include "platform/fltk/dropped_text.h"
 #include "platform/fltk/fonts.h"
 #include "platform/fltk/keys.h"
-#include "platform/fltk/latin1.h"
 #include "platform/fltk/menu_tracking.h"
 #include "platform/fltk/store_drawing.h"
+#include "platform/fltk/text_encoding.h"
 #include "platform/fltk/user_input.h"
 #include "platform/gdi/gdi_window.h"
 #include "platform/shell/shell.h"
@@ -142,7 +142,7 @@ int TopWindow::handle_transfer(int event) {
                 dropping_ = false;
                 view_.dropped(Fl::event_text());
             } else if (Fl::event_length() > 0) {
-                set_clipboard_text_for_backend(latin1_from_utf8(Fl::event_text()));
+                set_clipboard_text_for_backend(system_text(Fl::event_text()));
             } else {
                 clear_clipboard_for_backend();
             }
@@ -264,7 +264,7 @@ TopView::~TopView() {
 
 void TopView::sync() {
     syncing_ = true;
-    const std::string title = utf8_from_latin1(find_window(hwnd())->text);
+    const std::string title = utf8_shown(find_window(hwnd())->text);
     if (title != title_) {
         title_ = title;
         window_.copy_label(title_.c_str());
@@ -371,13 +371,13 @@ void TopView::release(HWND child) {
 
 void TopView::dropped(const char* text) {
     HWND top = hwnd();
-    // Paths are the file system's own bytes; a URL is text, so it goes over as Latin-1.
+    // Paths are the file system's own bytes; a URL is text.
     if (std::optional<std::vector<std::string>> paths = dropped_file_paths(text)) {
         post_user_action(top, [top, files = std::move(*paths)] { drop_files_on(top, files); });
     } else {
         // Text that is no URL goes over as it came, and the drop target refuses it.
-        const std::string latin1 = latin1_from_utf8(text);
-        std::string dropped = dropped_url(latin1).value_or(latin1);
+        const std::string kept = system_text(text);
+        std::string dropped = dropped_url(kept).value_or(kept);
         const DWORD keys = drop_key_state();
         post_user_action(top, [top, keys, dropped = std::move(dropped)] {
             drop_text_on(top, dropped, keys, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fltk/latin1.h"
 #include "platform/fltk/shown_texts.h"
+#include "platform/fltk/text_encoding.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_window.h"
 
@@ -53,6 +53,16 @@ TEST_F(ShownTextsTest, a_fill_over_a_text_takes_it_away_and_a_fill_of_the_next_r
     EXPECT_EQ(shown(), (std::vector<std::string>{"second"})) << "the row below the text is no cover";
 }
 
+// A list item's brush is deleted right after its fill, before the display reads the records.
+TEST_F(ShownTextsTest, a_fill_with_a_brush_deleted_since_still_covers_the_text) {
+    text(0, 0, "old row");
+    HBRUSH brush = CreateSolidBrush(RGB(255, 255, 255));
+    const RECT row{0, 0, 200, 20};
+    FillRect(dc, &row, brush);
+    DeleteObject(brush);
+    EXPECT_TRUE(shown().empty());
+}
+
 TEST_F(ShownTextsTest, a_shorter_text_in_the_same_place_replaces_a_longer_one) {
     text(0, 0, "Receiving a long name");
     text(0, 0, "Done");
@@ -78,28 +88,31 @@ TEST_F(ShownTextsTest, tabbed_text_is_shown_in_its_pieces_at_the_stops) {
 
 struct Conversion {
     const char* name;
-    std::string latin1;
-    std::string utf8;
+    std::string system;
+    std::string shown;
 };
 
-class Latin1Test : public ::testing::TestWithParam<Conversion> {};
+class TextEncodingTest : public ::testing::TestWithParam<Conversion> {};
 
-TEST_P(Latin1Test, goes_both_ways) {
-    EXPECT_EQ(utf8_from_latin1(GetParam().latin1), GetParam().utf8);
-    EXPECT_EQ(latin1_from_utf8(GetParam().utf8), GetParam().latin1);
+TEST_P(TextEncodingTest, shows_utf8_as_it_is_and_other_bytes_as_latin1) {
+    EXPECT_EQ(utf8_shown(GetParam().system), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(DisplayText, Latin1Test,
+INSTANTIATE_TEST_SUITE_P(DisplayText, TextEncodingTest,
                          ::testing::Values(Conversion{"ascii", "ftp://ann@host/x", "ftp://ann@host/x"},
-                                           Conversion{"accents", "caf\xE9 \xFC", "caf\xC3\xA9 \xC3\xBC"},
-                                           Conversion{"top_of_the_set", "\xFF\xA0", "\xC3\xBF\xC2\xA0"}),
+                                           Conversion{"latin1_accents", "caf\xE9 \xFC",
+                                                      "caf\xC3\xA9 \xC3\xBC"},
+                                           Conversion{"top_of_the_set", "\xFF\xA0", "\xC3\xBF\xC2\xA0"},
+                                           Conversion{"utf8_name", "r\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC.txt",
+                                                      "r\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC.txt"},
+                                           Conversion{"utf8_cut_short", "a\xC3", "a\xC3\x83"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DisplayText, typing_beyond_latin1_or_broken_utf8_gives_question_marks) {
-    EXPECT_EQ(latin1_from_utf8("\xE2\x82\xAC 5"), "? 5") << "the euro sign";
-    EXPECT_EQ(latin1_from_utf8("a\xC3"), "a?") << "a sequence cut short";
-    EXPECT_EQ(latin1_from_utf8("\xC1\x81"), "?") << "an overlong 'A'";
-    EXPECT_EQ(latin1_from_utf8("\x80x"), "?x") << "a continuation byte alone";
+TEST(DisplayText, typed_text_stays_utf8_and_broken_sequences_become_question_marks) {
+    EXPECT_EQ(system_text("caf\xC3\xA9 \xE2\x82\xAC 5"), "caf\xC3\xA9 \xE2\x82\xAC 5");
+    EXPECT_EQ(system_text("a\xC3"), "a?") << "a sequence cut short";
+    EXPECT_EQ(system_text("\xC1\x81"), "??") << "an overlong 'A'";
+    EXPECT_EQ(system_text("\x80x"), "?x") << "a continuation byte alone";
 }
 
 }  // namespace
