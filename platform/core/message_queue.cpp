@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <deque>
 #include <mutex>
@@ -165,6 +166,22 @@ int milliseconds_to_next_timer(HWND hwnd, UINT first, UINT last) {
 
 void wait_for_filtered_input(int milliseconds, HWND hwnd, UINT first, UINT last);
 
+// A queue that never runs dry (a fast transfer posts its next step at once) would starve the
+// display and the sockets, which are only looked at when it is empty: they get a look at least
+// this often.
+constexpr std::chrono::milliseconds INPUT_LOOK_INTERVAL{50};
+
+std::chrono::steady_clock::time_point& last_input_look() {
+    static std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    return last;
+}
+
+void look_at_input_when_due() {
+    if (std::chrono::steady_clock::now() - last_input_look() >= INPUT_LOOK_INTERVAL) {
+        wait_for_filtered_input(0, nullptr, 0, 0);
+    }
+}
+
 bool find_message(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove) {
     return take_posted(msg, hwnd, first, last, remove) || take_paint(msg, hwnd, first, last) ||
            take_timer(msg, hwnd, first, last, remove);
@@ -188,6 +205,7 @@ void wait_for_input(int milliseconds) {
 namespace {
 
 void wait_for_filtered_input(int milliseconds, HWND hwnd, UINT first, UINT last) {
+    last_input_look() = std::chrono::steady_clock::now();
     const int toTimer = milliseconds_to_next_timer(hwnd, first, last);
     if (toTimer >= 0 && (milliseconds < 0 || toTimer < milliseconds)) {
         milliseconds = toTimer;
@@ -248,6 +266,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
+    look_at_input_when_due();
     if (find_message(msg, hwnd, first, last, remove & PM_REMOVE)) {
         lastMessageTime = msg->time;
         return TRUE;
@@ -256,6 +275,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
 }
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
+    look_at_input_when_due();
     while (!find_message(msg, hwnd, first, last, true)) {
         wait_for_filtered_input(-1, hwnd, first, last);
     }

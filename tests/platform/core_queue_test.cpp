@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/input_sources.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/testing.h"
@@ -125,6 +126,32 @@ TEST_F(MessageQueueTest, peek_with_filter_leaves_other_messages) {
     EXPECT_EQ(msg.message, WM_USER + 9u);
     ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, WM_USER + 1u);
+}
+
+// Counts the times the queue looked at it.
+class CountingSource : public InputSource {
+  public:
+    void add_poll_fds(std::vector<pollfd>&) override { ++looks; }
+    void handle_poll_fds(const pollfd*, size_t) override {}
+    int looks = 0;
+};
+
+// A step that posts the next one at once, as a fast transfer does, never lets the queue run dry;
+// the display and the sockets are looked at all the same.
+TEST_F(MessageQueueTest, input_is_looked_at_while_the_queue_never_runs_dry) {
+    CountingSource source;
+    register_input_source(&source);
+    const UINT step = WM_USER + 7;
+    PostMessage(window, step, 0, 0);
+    const uint64_t limit = monotonic_milliseconds() + 5000;
+    MSG msg;
+    while (source.looks < 2 && monotonic_milliseconds() < limit) {
+        ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) << "the queue ran dry";
+        DispatchMessage(&msg);
+        PostMessage(window, step, 0, 0);
+    }
+    unregister_input_source(&source);
+    EXPECT_GE(source.looks, 2);
 }
 
 }  // namespace
