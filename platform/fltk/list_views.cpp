@@ -202,10 +202,32 @@ int edit_height() {
     return fl_height() + 8;
 }
 
+// Up and Down choose the item before or after the shown one, as in a closed drop-down list.
+class StepChoice : public Fl_Choice {
+  public:
+    explicit StepChoice(HWND hwnd) : Fl_Choice(0, 0, 1, 1), hwnd_(hwnd) {}
+
+    int handle(int event) override {
+        const int key = Fl::event_key();
+        if (event != FL_KEYBOARD || (key != FL_Up && key != FL_Down)) {
+            return Fl_Choice::handle(event);
+        }
+        const int index = value() + (key == FL_Down ? 1 : -1);
+        if (index >= 0 && index < size() - 1) {
+            HWND combo = hwnd_;
+            post_user_action(combo, [combo, index] { combobox_user_select(combo, index); });
+        }
+        return 1;
+    }
+
+  private:
+    HWND hwnd_;
+};
+
 class DropDownListView : public WindowView {
   public:
     explicit DropDownListView(HWND hwnd)
-        : WindowView(hwnd, ViewKind::DropDownList), choice_(std::make_unique<Fl_Choice>(0, 0, 1, 1)) {
+        : WindowView(hwnd, ViewKind::DropDownList), choice_(std::make_unique<StepChoice>(hwnd)) {
         use_dialog_font(*choice_);
         choice_->textfont(dialog_font().face);
         choice_->textsize(dialog_font().size);
@@ -252,6 +274,8 @@ class ComboBoxView : public WindowView {
         combo_->input()->when(FL_WHEN_CHANGED);
         combo_->input()->callback(typed, this);
         combo_->menubutton()->callback(chosen, this);
+        // Tab would stop at the arrow inside the combo box instead of leaving it.
+        combo_->menubutton()->clear_visible_focus();
     }
 
     Fl_Widget& widget() override { return *combo_; }
