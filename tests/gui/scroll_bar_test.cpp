@@ -55,6 +55,18 @@ TEST_F(ScrollBarTest, the_vertical_thumb_is_at_the_top_with_the_first_rows_and_g
     EXPECT_TRUE(wait_until([&] { return !thumb_at_top(); }, GUI_BOUND));
 }
 
+TEST_F(ScrollBarTest, a_window_grown_to_hold_every_row_shows_the_first_ones_again) {
+    start_with_entries(30, "n");
+    ASSERT_TRUE(wait_until([&] { return shown_rows(*desk, box) > 10; }, GUI_BOUND));
+    desk->key("Tab Tab ctrl+End");  // scrolled down to the last row, which stays unselected
+    EXPECT_TRUE(wait_until([&] { return !thumb_at_top(); }, GUI_BOUND));
+    desk->resize(main, box.w, LIST_TOP + 30 * LIST_ROW_HEIGHT + STATUS_LINE_HEIGHT + 3 * SCROLL_BAR_WIDTH);
+    ASSERT_TRUE(wait_until([&] { return desk->geometry(main)->h > box.h; }, GUI_BOUND));
+    box = *desk->geometry(main);
+    EXPECT_TRUE(wait_until([&] { return shown_rows(*desk, box) == 30; }, GUI_BOUND))
+        << shown_rows(*desk, box);
+}
+
 TEST_F(ScrollBarTest, long_urls_scroll_sideways_with_the_horizontal_wheel_and_back) {
     start_with_entries(2, std::string(20, 'x') + "/" + std::string(60, 'y') + "/" + std::string(40, 'z'));
     ASSERT_TRUE(wait_until([&] { return shown_rows(*desk, box) == 2; }, GUI_BOUND));

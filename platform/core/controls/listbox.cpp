@@ -335,6 +335,12 @@ LRESULT listbox_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_PAINT:
             paint_listbox(hwnd);
             return 0;
+        case WM_SIZE:
+            // Grown so that fewer rows are below the top than fit, the list shows its first rows
+            // again: rows above the top would otherwise stay out of view with nothing to scroll.
+            scroll_listbox_to(hwnd, model->top);
+            listbox_user_scroll_left(hwnd, model->left);
+            return DefWindowProc(hwnd, message, wParam, lParam);
         case WM_SETFOCUS:
             return set_focused(hwnd, true, message, wParam, lParam);
         case WM_KILLFOCUS:
