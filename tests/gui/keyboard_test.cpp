@@ -82,9 +82,14 @@ TEST_F(WorkListKeysTest, keys_move_and_select) {
     EXPECT_EQ(delete_selected(2), "04");
 }
 
-TEST_F(WorkListKeysTest, end_page_up_and_ctrl_moves_leave_the_marks) {
-    desk->key("Tab Tab End ctrl+Up ctrl+Up Home");  // only 0, ctrl moved without marking
-    EXPECT_EQ(delete_selected(4), "1234");
+TEST_F(WorkListKeysTest, page_down_selects_the_last_alone_and_ctrl_moves_leave_the_marks) {
+    desk->key("Tab Tab Next ctrl+Home ctrl+Down");  // the page holds all five: 4, then only the caret moves
+    EXPECT_EQ(delete_selected(4), "0123");
+}
+
+TEST_F(WorkListKeysTest, space_adds_the_entry_that_ctrl_moved_to) {
+    desk->key("Tab Tab Home ctrl+Down ctrl+Down space");  // 0 alone, then 2 added
+    EXPECT_EQ(delete_selected(3), "134");
 }
 
 TEST_F(WorkListKeysTest, shift_click_selects_the_range_and_ctrl_click_adds) {
