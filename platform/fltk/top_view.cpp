@@ -97,9 +97,10 @@ TrackedMenuBar::TrackedMenuBar(HWND owner, const MenuItems& items, int w, int h)
     user_data(owner);
 }
 
-// FLTK's menu loop runs inside the press or the shortcut that opens a menu.
+// FLTK's menu loop runs inside the press or the Alt shortcut that opens a menu; other shortcuts
+// pick their item at once.
 int TrackedMenuBar::handle(int event) {
-    if (event != FL_PUSH && event != FL_SHORTCUT) {
+    if (event != FL_PUSH && !(event == FL_SHORTCUT && Fl::event_alt())) {
         return Fl_Menu_Bar::handle(event);
     }
     int taken = 0;
