@@ -54,13 +54,15 @@ int print_list(const BatchCommand& command) {
         SwitchMode(mode);
     }
     for (int i = 0; i < list_count(); ++i) {
-        terminal_print(list_box_text(queueList, i) + "\n");
+        PrintLine(list_box_text(queueList, i));
     }
     return 0;
 }
 
+Verbosity verbosity = Verbosity::normal;
+
 int run_list(int mode) {
-    WatchRun(mode);
+    WatchRun(mode, verbosity);
     if (transferState.mode != mode) {
         SwitchMode(mode);
     }
@@ -111,9 +113,17 @@ const std::map<std::string, Handler>& handlers() {
     return table;
 }
 
+// "Message" and "Info" boxes only inform; a quiet run leaves them out.
+bool informs(const headless::RecordedMessageBox& box) {
+    return box.caption == "Message" || box.caption == "Info";
+}
+
 void print_message_boxes_to_stderr() {
     headless::set_message_box_listener([](const headless::RecordedMessageBox& box) {
-        terminal_error(box.caption + ": " + box.text + "\n");
+        if (verbosity != Verbosity::quiet || !informs(box)) {
+            PrintErrorLine(box.caption + ": " + box.text);
+        }
+        NoteRunMessageBox(box);
     });
 }
 
@@ -143,6 +153,8 @@ int RunBatch(const CommandLine& line) {
     if (!line.profile.empty()) {
         set_profile_path(line.profile);
     }
+    verbosity = line.verbosity;
+    OpenBatchTerminal();
     print_message_boxes_to_stderr();
     ask_passwords_on_the_terminal();
     int exitCode = 0;

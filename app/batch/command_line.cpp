@@ -15,7 +15,17 @@ const char* const USAGE_TEXT =
     "Options:\n"
     "  --profile FILE        settings file (default $QUORBEL_PROFILE, else\n"
     "                        $XDG_CONFIG_HOME/quorbel/win.ini)\n"
+    "  --quiet               print only the entries that failed and the summary\n"
+    "  --verbose             print also the requests and the servers' status lines\n"
+    "                        (passwords and Authorization headers are left out)\n"
     "  --help                show this text\n"
+    "\n"
+    "Output of a run: a line for each status the transfer passes through; on a\n"
+    "terminal, a progress line that is updated in place; one final line per entry,\n"
+    "such as \"URL: received, saved as FILE\" or \"URL: failed: No_such_file (why)\";\n"
+    "at the end a summary on standard error, \"3 entries: 1 received, 2 failed;\n"
+    "2 remain in the list\". Not on a terminal (a pipe, a file, cron) there is no\n"
+    "progress line and no carriage return.\n"
     "\n"
     "Exit status: 0 when the run's list is empty afterwards, 1 when entries remain,\n"
     "2 on a usage or start-up error.\n";
@@ -80,6 +90,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--headless") {
             line.headless = true;
             ++i;
+        } else if (arg == "--quiet" || arg == "-q") {
+            line.verbosity = Verbosity::quiet;
+            ++i;
+        } else if (arg == "--verbose" || arg == "-v") {
+            line.verbosity = Verbosity::verbose;
+            ++i;
         } else if (arg == "--profile") {
             if (i + 1 >= args.size()) {
                 line.error = "--profile needs a file name";
@@ -105,6 +121,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         line.error = "unknown command '" + line.urls.front() + "'";
     } else if (!line.help && !line.headless && !line.commands.empty()) {
         line.error = "commands need --headless";
+    } else if (!line.help && !line.headless && line.verbosity != Verbosity::normal) {
+        line.error = "--quiet and --verbose are for --headless runs";
     } else if (!line.help && line.headless && line.commands.empty()) {
         line.error = "--headless needs at least one command";
     }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/batch/batch_terminal.h"
+
 struct BatchCommand {
     std::string name;               // add, send-to, receive, send, list
     std::vector<std::string> args;  // add: URL; send-to: URL FILE...; list: [receive|send]
@@ -13,6 +15,7 @@ struct CommandLine {
     bool help = false;
     bool headless = false;
     std::string profile;  // empty: the default profile location
+    Verbosity verbosity = Verbosity::normal;
     std::vector<BatchCommand> commands;
     std::vector<std::string> urls;  // without --headless: URLs for the receive list
     std::string error;              // set when the line cannot be used

@@ -1,14 +1,20 @@
 #include "app/batch/run_watcher.h"
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "app/batch/entry_report.h"
+#include "app/batch/progress_line.h"
+#include "app/batch/rate_meter.h"
+#include "app/batch/run_summary.h"
 #include "app/main_window.h"
 #include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
-#include "platform/headless/terminal.h"
 #include "platform/kernel/kernel.h"
+#include "settings/settings.h"
 #include "transfer/run_commands.h"
 
 namespace {
@@ -16,52 +22,195 @@ namespace {
 // A terminal gets the figures at most this often.
 constexpr DWORD FIGURES_INTERVAL_MS = 100;
 
-struct Watch {
-    std::string status;
-    std::string figures;
-    bool figuresShown = false;
-    DWORD figuresShownAt = 0;
+struct EntryWatch {
+    bool active = false;
+    int index = -1;
+    int countBefore = 0;
+    std::string lineBefore;
+    std::string reason;  // the last status text that was not a step on the way
+    std::string fileName;
+    int64_t done = 0;
+    int64_t total = 0;
+    bool moving = false;  // "Receiving" or "Sending" was shown
+    RateMeter rate;
 };
 
-std::string progress_text(int id) {
-    return dialog_item_text(transferState.progressWindow, id);
+struct RunWatch {
+    int mode = MODE_RECEIVE;
+    Verbosity verbosity = Verbosity::normal;
+    bool open = false;
+    std::string status;  // the status line last printed
+    EntryWatch entry;
+    DWORD drawnAt = 0;
+    int64_t drawnBytes = -1;
+    RunSummary summary;
+};
+
+RunWatch* watch = nullptr;
+
+int list_count() {
+    return static_cast<int>(SendMessage(queueList, LB_GETCOUNT, 0, 0));
 }
 
-// One line per status change; on a terminal the figures are kept up to date on one line.
-void report(Watch& watch, bool interactive) {
-    const std::string status = progress_text(IDC_PROGRESS_STATUS);
-    if (status != watch.status && !status.empty()) {
-        if (watch.figuresShown) {
-            terminal_print("\n");
-            watch.figuresShown = false;
-        }
-        watch.status = status;
-        const std::string name = progress_text(IDC_PROGRESS_FILE_NAME);
-        terminal_print(name.empty() ? status + "\n" : status + ": " + name + "\n");
-    }
-    if (!interactive) {
+int64_t leading_number(const char* text) {
+    return std::strtoll(text, nullptr, 10);
+}
+
+std::string saved_as(const std::string& fileName) {
+    return dos_to_native(settings.DOWNLOAD + "\\" + fileName);
+}
+
+void draw_progress(bool final) {
+    const EntryWatch& entry = watch->entry;
+    if (watch->verbosity == Verbosity::quiet || !entry.moving) {
         return;
     }
-    const std::string figures =
-        progress_text(IDC_PROGRESS_BYTE_COUNT) + " bytes of " + progress_text(IDC_PROGRESS_FILE_SIZE) + ", " +
-        progress_text(IDC_PROGRESS_RATE) + " bytes/s, " + progress_text(IDC_PROGRESS_ELAPSED);
-    const DWORD now = GetTickCount();
-    if (figures != watch.figures && (status == "Receiving" || status == "Sending") &&
-        (!watch.figuresShown || now - watch.figuresShownAt >= FIGURES_INTERVAL_MS)) {
-        watch.figures = figures;
-        watch.figuresShownAt = now;
-        watch.figuresShown = true;
-        terminal_print("\r" + figures + "   ");
+    const int64_t rate = final ? entry.rate.average() : entry.rate.current();
+    PrintProgress(ProgressLine(ProgressFigures{entry.done, entry.total, rate}, BatchTerminalWidth()));
+    watch->drawnAt = GetTickCount();
+    watch->drawnBytes = entry.done;
+}
+
+void print_report(const EntryReport& report) {
+    watch->summary.add(report);
+    if (report.line.empty() || (watch->verbosity == Verbosity::quiet && report.end != EntryEnd::failed)) {
+        return;
+    }
+    PrintLine(report.line);
+}
+
+void end_entry() {
+    EntryWatch& entry = watch->entry;
+    if (!entry.active) {
+        return;
+    }
+    entry.active = false;
+    draw_progress(true);
+    EndProgress();
+    EntryEnding ending{watch->mode == MODE_SEND, entry.lineBefore, std::nullopt, entry.reason,
+                       saved_as(entry.fileName)};
+    const int count = list_count();
+    if (count >= entry.countBefore && entry.index < count) {
+        ending.lineAfter = list_box_text(queueList, entry.index);
+    }
+    print_report(ReportEntry(ending));
+}
+
+// The walk has taken an entry and looks its host up: the list's focus item is that entry.
+void begin_entry() {
+    end_entry();
+    EntryWatch& entry = watch->entry;
+    entry = EntryWatch{};
+    entry.active = true;
+    entry.index = static_cast<int>(SendMessage(queueList, LB_GETCURSEL, 0, 0));
+    entry.countBefore = list_count();
+    entry.lineBefore = list_box_text(queueList, entry.index);
+    watch->status.clear();
+}
+
+void print_status(const std::string& status) {
+    const bool moving = status == "Receiving" || status == "Sending";
+    if (watch->verbosity == Verbosity::quiet || status == watch->status || (moving && watch->entry.moving)) {
+        return;
+    }
+    watch->status = status;
+    const std::string name = dialog_item_text(transferState.progressWindow, IDC_PROGRESS_FILE_NAME);
+    PrintLine(name.empty() ? status : status + ": " + name);
+}
+
+void on_status(const std::string& status) {
+    if (status == "Resolving address.." || status == "Connecting..") {
+        begin_entry();
+    }
+    print_status(status);
+    EntryWatch& entry = watch->entry;
+    if (status == "Receiving" || status == "Sending") {
+        entry.moving = true;
+    } else if (!IsRoutineStatus(status) && entry.active) {
+        entry.reason = status;
+    }
+}
+
+void on_bytes(int64_t bytes) {
+    EntryWatch& entry = watch->entry;
+    // Between entries the window is reset to 0; the entry's figures stay at their last value.
+    if (!entry.active || bytes < entry.done) {
+        return;
+    }
+    entry.done = bytes;
+    entry.rate.add(GetTickCount(), bytes);
+}
+
+void on_text(HWND hwnd, const char* text) {
+    if (!watch || !transferState.progressWindow || GetParent(hwnd) != transferState.progressWindow) {
+        return;
+    }
+    switch (GetDlgCtrlID(hwnd)) {
+        case IDC_PROGRESS_STATUS:
+            on_status(text);
+            break;
+        case IDC_PROGRESS_BYTE_COUNT:
+            on_bytes(leading_number(text));
+            break;
+        case IDC_PROGRESS_FILE_SIZE:
+            if (watch->entry.active && leading_number(text) > 0) {
+                watch->entry.total = leading_number(text);
+            }
+            break;
+        case IDC_PROGRESS_FILE_NAME:
+            if (watch->entry.active && *text) {
+                watch->entry.fileName = text;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// Between two messages: an entry whose line changed or that left the list has ended; the figures
+// are redrawn when they moved and the last drawing is old enough.
+void after_message() {
+    EntryWatch& entry = watch->entry;
+    if (!entry.active) {
+        return;
+    }
+    const int count = list_count();
+    if (count != entry.countBefore || list_box_text(queueList, entry.index) != entry.lineBefore) {
+        end_entry();
+        return;
+    }
+    if (BatchTerminalIsInteractive() && entry.done != watch->drawnBytes &&
+        GetTickCount() - watch->drawnAt >= FIGURES_INTERVAL_MS) {
+        draw_progress(false);
+    }
+}
+
+void end_run() {
+    end_entry();
+    if (watch->open) {
+        PrintErrorLine(watch->summary.text(list_count()));
     }
 }
 
 }  // namespace
 
-void WatchRun(int mode) {
+void NoteRunMessageBox(const headless::RecordedMessageBox& box) {
+    if (!watch || !transferState.progressWindow || box.text != "Bad link") {
+        return;
+    }
+    end_entry();
+    // The walk has marked the entry it could not take and moved past it.
+    const std::string line = list_box_text(queueList, transferState.walkIndex - 1);
+    print_report(ReportEntry(EntryEnding{watch->mode == MODE_SEND, line, line, box.text, ""}));
+}
+
+void WatchRun(int mode, Verbosity verbosity) {
+    RunWatch run;
+    run.mode = mode;
+    run.verbosity = verbosity;
+    watch = &run;
+    headless::set_text_listener(on_text);
     PostMessage(mainWindow, WM_COMMAND, mode == MODE_SEND ? CMD_SEND : CMD_RECEIVE, 0);
-    const bool interactive = terminal_is_interactive();
-    Watch watch;
-    bool started = false;
     bool okPressed = false;
     MSG msg;
     while (GetMessage(&msg, nullptr, 0, 0)) {
@@ -69,21 +218,23 @@ void WatchRun(int mode) {
             DispatchMessage(&msg);
         }
         if (!transferState.progressWindow) {
-            if (started || msg.message == WM_COMMAND) {
+            if (run.open || msg.message == WM_COMMAND) {
                 break;  // the run ended, or it never opened (an empty list)
             }
             continue;
         }
-        started = true;
-        report(watch, interactive);
-        if (!transferState.progressOpen && watch.status == "Done" && !okPressed) {
+        run.open = true;
+        after_message();
+        if (!transferState.progressOpen && !okPressed &&
+            dialog_item_text(transferState.progressWindow, IDC_PROGRESS_STATUS) == "Done") {
             okPressed = true;
+            end_entry();
             SendMessage(transferState.progressWindow, WM_COMMAND, IDC_PROGRESS_BUTTON, 0);
         }
     }
-    if (watch.figuresShown) {
-        terminal_print("\n");
-    }
+    end_run();
+    headless::set_text_listener(nullptr);
+    watch = nullptr;
     if (msg.message == WM_QUIT) {
         PostQuitMessage(static_cast<int>(msg.wParam));
     }

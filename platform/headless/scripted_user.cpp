@@ -37,6 +37,7 @@ struct UserState {
     std::vector<std::string> opened;
     std::function<bool(HWND, const std::string&)> unscriptedHandler;
     std::function<void(const RecordedMessageBox&)> boxListener;
+    std::function<void(HWND, const char*)> textListener;
     std::vector<std::vector<std::string>> launched;
     bool recordingTexts = false;
     std::map<uintptr_t, std::vector<std::string>> texts;
@@ -102,6 +103,9 @@ class HeadlessBackend : public Backend {
     void text_changed(HWND hwnd, const char* text) override {
         if (user().recordingTexts) {
             user().texts[index_from_handle(hwnd)].push_back(text);
+        }
+        if (user().textListener) {
+            user().textListener(hwnd, text);
         }
     }
 
@@ -199,6 +203,10 @@ std::vector<std::vector<std::string>> launched_programs() {
     return user().launched;
 }
 
+void set_text_listener(std::function<void(HWND, const char*)> listener) {
+    user().textListener = std::move(listener);
+}
+
 void record_texts(bool on) {
     user().recordingTexts = on;
 }
@@ -221,6 +229,7 @@ void reset() {
     state.opened.clear();
     state.unscriptedHandler = nullptr;
     state.boxListener = nullptr;
+    state.textListener = nullptr;
     state.launched.clear();
     state.recordingTexts = false;
     state.texts.clear();

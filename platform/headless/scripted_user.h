@@ -43,6 +43,9 @@ int beep_count();
 // millions). For status lines: texts_of(GetDlgItem(progress, 12)).
 void record_texts(bool on);
 std::vector<std::string> texts_of(HWND hwnd);
+// Told of every text set on a window, as it is set: the batch front-end follows the progress window
+// with it. One listener at a time; an empty function removes it.
+void set_text_listener(std::function<void(HWND hwnd, const char* text)> listener);
 std::vector<std::vector<std::string>> launched_programs();  // outside programs the program started
 std::vector<std::string> opened_dialogs();                  // template names in the order they opened
 

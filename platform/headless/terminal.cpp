@@ -1,9 +1,11 @@
 #include "platform/headless/terminal.h"
 
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 void terminal_print(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -17,6 +19,16 @@ void terminal_error(const std::string& text) {
 
 bool terminal_is_interactive() {
     return isatty(STDOUT_FILENO) != 0;
+}
+
+int terminal_width() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+        return size.ws_col;
+    }
+    const char* columns = std::getenv("COLUMNS");
+    const int fromEnvironment = columns ? std::atoi(columns) : 0;
+    return fromEnvironment > 0 ? fromEnvironment : 80;
 }
 
 bool terminal_read_secret(const std::string& prompt, std::string& answer) {
