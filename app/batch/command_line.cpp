@@ -4,7 +4,7 @@ const char* const USAGE_TEXT =
     "Usage: quorbel [URL...]                         open the main window; each URL is added to\n"
     "                                                the receive list, by the window already\n"
     "                                                running on this program directory if any\n"
-    "       quorbel --headless [--profile FILE] CMD...\n"
+    "       quorbel --headless [--profile FILE] [--quiet|--verbose] CMD...\n"
     "\n"
     "Commands (several may follow one another):\n"
     "  add URL               add a URL to the receive list, as the New dialog does\n"

@@ -85,6 +85,7 @@ std::string ProgressLine(const ProgressFigures& figures, int width) {
     const int room = width - 1;
     std::vector<std::string> parts{head, bytes, rate, remaining};
     std::erase(parts, std::string());
+    const size_t all = parts.size();
     std::string line = joined(parts);
     while (static_cast<int>(line.size()) > room && parts.size() > 1) {
         parts.pop_back();
@@ -94,7 +95,7 @@ std::string ProgressLine(const ProgressFigures& figures, int width) {
         return line.substr(0, room > 0 ? static_cast<size_t>(room) : 0);
     }
     const int barRoom = room - static_cast<int>(line.size()) - 2;
-    if (sized && barRoom >= BAR_LEAST) {
+    if (sized && parts.size() == all && barRoom >= BAR_LEAST) {
         const std::string shown = bar(percent, barRoom < BAR_MOST ? barRoom : BAR_MOST);
         line = parts.front() + " " + shown + line.substr(parts.front().size());
     }
