@@ -34,7 +34,7 @@ std::string shown(const std::string& text) {
 
 void clear_progress() {
     if (terminal().progressShown) {
-        terminal_print("\r" + std::string(static_cast<size_t>(terminal().width - 1), ' ') + "\r");
+        terminal_print("\r" + std::string(static_cast<size_t>(BatchTerminalWidth() - 1), ' ') + "\r");
         terminal().progressShown = false;
     }
 }
@@ -52,6 +52,9 @@ bool BatchTerminalIsInteractive() {
 }
 
 int BatchTerminalWidth() {
+    if (terminal().interactive) {
+        terminal().width = terminal_width();  // the window may have been resized
+    }
     return terminal().width;
 }
 

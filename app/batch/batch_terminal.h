@@ -6,7 +6,7 @@
 
 enum class Verbosity { quiet, normal, verbose };
 
-// Whether standard output is a terminal, and its width, as found at the start.
+// Whether standard output is a terminal, and its width, as last found.
 void OpenBatchTerminal();
 bool BatchTerminalIsInteractive();
 int BatchTerminalWidth();

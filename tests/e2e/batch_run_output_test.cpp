@@ -155,6 +155,15 @@ TEST_F(BatchRunOutputTest, a_terminal_gets_one_progress_line_that_fits_and_ends_
     EXPECT_EQ(shown.back(), "2 entries: 1 received, 1 failed; 1 remains in the list");
 }
 
+TEST_F(BatchRunOutputTest, a_send_run_ends_each_entry_with_sent_and_counts_it) {
+    write_file(folder.path("a.txt"), "to be sent");
+    const Printed run = piped("send-to " + nginx->url("/upload/") + " a.txt send");
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(has_line(run.out, nginx->url("/upload/a.txt") + ": sent")) << run.out;
+    EXPECT_EQ(run.err, "1 entry: 1 sent; 0 remain in the list\n");
+    EXPECT_EQ(read_file(nginx->uploadDir() + "/a.txt"), "to be sent");
+}
+
 TEST_F(BatchRunOutputTest, quiet_prints_only_failures_and_the_summary) {
     const std::string hello = nginx->url("/hello.txt");
     const std::string gone = nginx->url("/gone");
