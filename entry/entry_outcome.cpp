@@ -5,10 +5,19 @@
 #include "windows/main_windows.h"
 
 void NoteOutcome(EntryOutcome outcome) {
-    if (transferState.noted.kind == Outcome::none) {
-        transferState.noted = outcome;
+    EntryOutcome& noted = transferState.noted;
+    std::string reason = noted.reason.empty() ? outcome.reason : noted.reason;
+    if (noted.kind == Outcome::none) {
+        noted = outcome;
     } else {
-        transferState.noted.takeAgain = transferState.noted.takeAgain || outcome.takeAgain;
+        noted.takeAgain = noted.takeAgain || outcome.takeAgain;
+    }
+    noted.reason = std::move(reason);
+}
+
+void NoteReason(const std::string& reason) {
+    if (transferState.noted.reason.empty()) {
+        transferState.noted.reason = reason;
     }
 }
 
@@ -17,6 +26,9 @@ EntryOutcome NotedOutcome() {
 }
 
 void PostOutcome(EntryOutcome outcome) {
+    if (!outcome.reason.empty()) {
+        NoteReason(outcome.reason);
+    }
     const WPARAM code = outcome.kind == Outcome::cancelled       ? TR_CANCELLED
                         : outcome.kind == Outcome::connectFailed ? TR_CONNECT_FAILED
                                                                  : TR_ENTRY_FAILED;

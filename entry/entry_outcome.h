@@ -1,6 +1,8 @@
 // How the transfer of one entry ended, and the one function that acts on it.
 #pragma once
 
+#include <string>
+
 #include "entry/status_words.h"
 #include "platform/types.h"
 
@@ -19,15 +21,20 @@ struct EntryOutcome {
     Outcome kind = Outcome::none;
     EntryStatus status = STATUS_LOST_CONNECTION;
     bool takeAgain = false;
+    // Why, in words: the server's status line or reply, or the socket error. Empty when not known.
+    std::string reason{};
 };
 
 // Keeps the first cause found for the current entry: a step deep in a protocol knows why it failed
 // ("No_such_file"), the step above it only that it did. The entry ends with it when its step returns.
 void NoteOutcome(EntryOutcome outcome);
+// Keeps the first reason found for the current entry, for the outcome it ends with.
+void NoteReason(const std::string& reason);
 // What has been noted for the current entry, Outcome::none when nothing.
 EntryOutcome NotedOutcome();
 
-// Posts the outcome, for steps that end inside another one's message loop.
+// Posts the outcome, for steps that end inside another one's message loop; its reason is noted, since
+// the message carries no text.
 void PostOutcome(EntryOutcome outcome);
 // UM_TRANSFER_DONE's parameters as PostOutcome wrote them.
 EntryOutcome OutcomeFromMessage(WPARAM wParam, LPARAM lParam);

@@ -1,7 +1,9 @@
 #include "ftp/ftp_session.h"
 
+#include "entry/entry_outcome.h"
 #include "entry/progress_window.h"
 #include "entry/transfer_state.h"
+#include "net/exchange_trace.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
@@ -48,11 +50,15 @@ std::string current_email() {
 // -16 unchanged, a refusal as -1, a success as 0.
 int login_step(TransferState& transfer, const std::string& line, const char* status) {
     SetProgressStatus(status);
-    const int code = SendFtpCommand(transfer, line).code;
-    if (code < 0) {
-        return code == LOST_CONNECTION ? LOST_CONNECTION : -1;
+    const FtpReply reply = SendFtpCommand(transfer, line);
+    if (reply.code < 0) {
+        return reply.code == LOST_CONNECTION ? LOST_CONNECTION : -1;
     }
-    return code >= FTP_FAILURE_CODE ? -1 : 0;
+    if (reply.code >= FTP_FAILURE_CODE) {
+        NoteReason(ReplyReason(reply));
+        return -1;
+    }
+    return 0;
 }
 
 // An FTP URL behind an HTTP-style proxy speaks HTTP, as the walk decided.
@@ -75,6 +81,10 @@ int log_in(TransferState& transfer) {
 }
 
 }  // namespace
+
+std::string ReplyReason(const FtpReply& reply) {
+    return std::to_string(reply.code) + " " + reply.text;
+}
 
 FtpReply ReadFtpReply(TransferState& transfer) {
     std::string line;
@@ -101,6 +111,7 @@ FtpReply ReadFtpReply(TransferState& transfer) {
         }
         if (byte == '\n' && previous == '\r') {
             if (is_final_line(line)) {
+                TraceExchange(false, line);
                 return FtpReply{code_of(line), text_after_code(line)};
             }
             line.clear();
@@ -110,6 +121,7 @@ FtpReply ReadFtpReply(TransferState& transfer) {
 }
 
 FtpReply SendFtpCommand(TransferState& transfer, const std::string& line) {
+    TraceExchange(true, line.rfind("PASS ", 0) == 0 ? "PASS ****" : line);
     const int sent = SendAll(transfer, line.data(), static_cast<int>(line.size()), 0);
     if (sent < 0) {
         return FtpReply{sent, ""};

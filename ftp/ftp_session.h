@@ -17,6 +17,9 @@ struct FtpReply {
     std::string text;
 };
 
+// "550 Failed to open file.": a refusal as the entry's reason.
+std::string ReplyReason(const FtpReply& reply);
+
 // Reads reply lines until the first that starts with three digits and a blank.
 // Lines of a multi-line reply, text lines and lines of four characters or fewer are passed over.
 FtpReply ReadFtpReply(TransferState& transfer);

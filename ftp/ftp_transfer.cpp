@@ -114,6 +114,9 @@ int StartFtpTransfer(TransferState& transfer, const std::string& command, FtpDir
     }
     const FtpReply reply = SendFtpCommand(transfer, command);
     if (reply.code < 0 || reply.code >= FTP_FAILURE_CODE) {
+        if (reply.code >= FTP_FAILURE_CODE) {
+            NoteReason(ReplyReason(reply));
+        }
         return refused_or_failed(transfer, reply.code);
     }
     acceptance = reply.text;

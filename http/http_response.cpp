@@ -11,7 +11,9 @@
 #include "entry/transfer_state.h"
 #include "http/http_header.h"
 #include "net/data_pumps.h"
+#include "net/exchange_trace.h"
 #include "net/socket_api.h"
+#include "net/socket_error_text.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
@@ -22,6 +24,9 @@
 #include "windows/main_windows.h"
 
 namespace {
+
+// A status line longer than this says nothing more that a user reads.
+constexpr size_t MAX_REASON_SIZE = 200;
 
 constexpr int PIECE_SIZE = 1024;
 // As other clients do, a list position is followed through this many redirections in a row.
@@ -50,14 +55,27 @@ void keep_body_bytes(const std::string& text, const HttpAnswer& answer) {
     dataBuffer.fillCount = static_cast<uint16_t>(count);
 }
 
-void mark_no_such_file() {
-    NoteOutcome(EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE});
+void mark_no_such_file(std::string reason) {
+    NoteOutcome(EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE, false, std::move(reason)});
+}
+
+std::string status_line(const std::string& text) {
+    return text.substr(0, std::min(text.find_first_of("\r\n"), MAX_REASON_SIZE));
+}
+
+// "HTTP/1.1 404 Not Found" tells why as "HTTP 404 Not Found".
+std::string answer_reason(const std::string& line) {
+    const size_t blank = line.find(' ');
+    if (line.rfind("HTTP/", 0) != 0 || blank == std::string::npos) {
+        return "answer \"" + line + "\"";
+    }
+    return "HTTP" + line.substr(blank);
 }
 
 // The list entry and its record now hold the URL the answer points at, as a new entry.
 HttpResult redirect_entry(TransferState& transfer, const std::string& location) {
     if (++transfer.redirectCount > MAX_REDIRECTS) {
-        mark_no_such_file();
+        mark_no_such_file("more than " + std::to_string(MAX_REDIRECTS) + " redirections");
         return HttpResult::failed;
     }
     std::string display =
@@ -68,7 +86,7 @@ HttpResult redirect_entry(TransferState& transfer, const std::string& location) 
     }
     const std::string directory = transfer.mode == MODE_RECEIVE ? settings.DOWNLOAD : transfer.localDirectory;
     if (!FitsQueueFile(directory, stored)) {
-        mark_no_such_file();
+        mark_no_such_file("redirected to a URL too long for the list");
         return HttpResult::failed;
     }
     const std::string stamp = DateStamp(GetLocalTime());
@@ -89,8 +107,15 @@ HttpResult examine(TransferState& transfer, const std::string& text, bool closed
     keep_body_bytes(text, answer);
     const int32_t asked = transfer.resuming ? transfer.startPosition : 0;
     const AnswerOutcome outcome = DecideAnswer(answer, asked, closed);
+    if (answer.complete) {
+        TraceExchange(false, status_line(text));
+    }
     if (outcome.markNoSuchFile) {
-        mark_no_such_file();
+        mark_no_such_file(answer_reason(status_line(text)));
+    } else if (outcome.result == HttpResult::failed) {
+        NoteReason(answer.complete  ? answer_reason(status_line(text))
+                   : answer.tooLong ? "answer header too long"
+                                    : "connection closed inside the answer's header");
     }
     if (outcome.result == HttpResult::redirected) {
         return redirect_entry(transfer, answer.location);
@@ -139,6 +164,7 @@ HttpResult ReceiveHttpResponse(TransferState& transfer) {
         } else {
             const int error = socketApi.WSAGetLastError();
             if (error != WSAEWOULDBLOCK && error != 0) {
+                NoteReason(SocketErrorText(error));
                 SetProgressStatus("Lost connection");
                 return HttpResult::failed;
             }

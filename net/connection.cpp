@@ -7,6 +7,7 @@
 #include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "net/socket_api.h"
+#include "net/socket_error_text.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "settings/settings.h"
@@ -150,9 +151,10 @@ ConnectStart ConnectControlSocket(TransferState& transfer) {
         if (socketApi.connect(transfer.controlSocket, reinterpret_cast<const sockaddr*>(&peer),
                               sizeof peer) == 0) {
             result = ConnectStart::connected;
-        } else if (socketApi.WSAGetLastError() == WSAEWOULDBLOCK) {
+        } else if (const int error = socketApi.WSAGetLastError(); error == WSAEWOULDBLOCK) {
             result = ConnectStart::pending;
         } else {
+            NoteReason(SocketErrorText(error));
             CloseControlSocket(transfer);
         }
     }

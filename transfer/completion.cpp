@@ -6,6 +6,7 @@
 #include "entry/transfer_state.h"
 #include "net/connection.h"
 #include "net/data_pumps.h"
+#include "net/socket_error_text.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/winsock/winsock.h"
@@ -27,8 +28,8 @@ bool ended_short() {
 // The refresh writes "Receiving" over the status line; a failure's own text ("File write error",
 // "Lost connection") stays there until the next entry begins.
 void record_failure() {
-    const std::string why = dialog_item_text(transferState.progressWindow, IDC_PROGRESS_STATUS);
     FinishEntry(EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION});
+    const std::string why = dialog_item_text(transferState.progressWindow, IDC_PROGRESS_STATUS);
     transferState.fileSize = 0;
     UpdateProgress(transferState.mode);
     if (why != "Receiving" && why != "Sending" && !why.empty()) {
@@ -41,6 +42,10 @@ void record_failure() {
 void CompleteTransfer(TransferEnd end) {
     if (end == TransferEnd::complete && ended_short()) {
         end = TransferEnd::failed;
+    }
+    if (end == TransferEnd::failed && ended_short()) {
+        NoteReason("connection closed after " + std::to_string(transferState.bytePosition) + " of " +
+                   std::to_string(transferState.fileSize) + " bytes");
     }
     dataBuffer.fillCount = 0;
     transferState.bytePosition = 0;
@@ -79,6 +84,7 @@ void OnDataReceive(LPARAM event) {
     switch (WSAGETSELECTEVENT(event)) {
         case FD_READ:
             if (WSAGETSELECTERROR(event)) {
+                NoteReason(SocketErrorText(WSAGETSELECTERROR(event)));
                 CompleteTransfer(complete ? TransferEnd::complete : TransferEnd::failed);
                 break;
             }
@@ -107,6 +113,7 @@ void OnDataSend(LPARAM event) {
         return;
     }
     if (WSAGETSELECTERROR(event)) {
+        NoteReason(SocketErrorText(WSAGETSELECTERROR(event)));
         CompleteTransfer(TransferEnd::failed);
         return;
     }

@@ -7,6 +7,7 @@
 #include "ftp/ftp_session.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
+#include "net/socket_error_text.h"
 #include "platform/core/user.h"
 #include "queue/queue_line.h"
 #include "script/script_run.h"
@@ -18,8 +19,8 @@
 
 namespace {
 
-void post_connect_failed(EntryStatus status) {
-    PostOutcome(EntryOutcome{Outcome::connectFailed, status});
+void post_connect_failed(EntryStatus status, std::string reason = "") {
+    PostOutcome(EntryOutcome{Outcome::connectFailed, status, false, std::move(reason)});
 }
 
 void stop_control_notifications() {
@@ -63,7 +64,7 @@ void OnHostFound(WPARAM task, LPARAM reply) {
         RestartHostLookup(transferState, WSAGETASYNCBUFLEN(reply));
     } else {
         SetProgressStatus("Unknown site");
-        post_connect_failed(STATUS_NO_SUCH_SITE);
+        post_connect_failed(STATUS_NO_SUCH_SITE, SocketErrorText(error));
     }
 }
 
@@ -97,7 +98,7 @@ void OnControlEvent(WPARAM socket, LPARAM event) {
                 report_step(AfterConnect());
             } else {
                 SetProgressStatus("Failed to connect");
-                post_connect_failed(STATUS_CONNECT_FAILED);
+                post_connect_failed(STATUS_CONNECT_FAILED, SocketErrorText(WSAGETSELECTERROR(event)));
             }
             break;
         default:
@@ -115,7 +116,8 @@ void OnDataEvent(WPARAM socket, LPARAM event) {
     } else {
         // The FTP step waiting for this connection ends the entry with it.
         SetProgressStatus("Failed to connect");
-        NoteOutcome(EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED});
+        NoteOutcome(EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED, false,
+                                 "data connection: " + SocketErrorText(WSAGETSELECTERROR(event))});
         transferState.dataConnectFailed = 1;
     }
 }

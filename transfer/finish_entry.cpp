@@ -63,6 +63,14 @@ void mark_entry(int index, EntryStatus status) {
     SetEntryStatus(index, status, transferState.percentDone);
 }
 
+// The window's status line tells why the entry failed, as the server or the socket said it.
+void mark_failed_entry(int index, const EntryOutcome& outcome) {
+    mark_entry(index, outcome.status);
+    if (!outcome.reason.empty()) {
+        SetProgressStatus(outcome.reason.c_str());
+    }
+}
+
 bool says_why(Outcome kind) {
     return kind != Outcome::failed && kind != Outcome::connectFailed;
 }
@@ -80,6 +88,9 @@ void FinishEntry(EntryOutcome outcome) {
     }
     if (!says_why(outcome.kind) && transferState.noted.kind != Outcome::none) {
         outcome = transferState.noted;
+    }
+    if (outcome.reason.empty()) {
+        outcome.reason = transferState.noted.reason;
     }
     transferState.entryIndex = -1;
     transferState.noted = EntryOutcome{};
@@ -114,11 +125,11 @@ void FinishEntry(EntryOutcome outcome) {
             EndRun();
             return;
         case Outcome::badUrl:
-            mark_entry(index, STATUS_BAD_URL);
+            mark_failed_entry(index, EntryOutcome{Outcome::badUrl, STATUS_BAD_URL, false, outcome.reason});
             return;
         case Outcome::failed:
         case Outcome::connectFailed:
-            mark_entry(index, outcome.status);
+            mark_failed_entry(index, outcome);
             if (outcome.takeAgain) {
                 run.walkIndex = static_cast<int16_t>(index);
             }

@@ -1,4 +1,5 @@
 #include "transfer/pump_completion.h"
+#include "entry/entry_outcome.h"
 #include "entry/transfer_state.h"
 #include "ftp/ftp_session.h"
 #include "http/http_header.h"
@@ -27,8 +28,11 @@ bool finish_ftp_upload() {
     if (!transferState.connected || !controlReceiveBuffer.block) {
         return true;  // no control connection to read an answer on
     }
-    const int code = ReadFtpReply(transferState).code;
-    return code >= 0 && code < 400;
+    const FtpReply reply = ReadFtpReply(transferState);
+    if (reply.code >= FTP_FAILURE_CODE) {
+        NoteReason(ReplyReason(reply));
+    }
+    return reply.code >= 0 && reply.code < FTP_FAILURE_CODE;
 }
 
 }  // namespace

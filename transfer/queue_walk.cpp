@@ -92,6 +92,8 @@ void StartNextEntry() {
         }
         transferState.entryIndex = run.walkIndex;
         run.walkIndex += 1;
+        // The entry that "Bad link" is about is the one in focus.
+        SendMessage(queueList, LB_SETCURSEL, static_cast<WPARAM>(transferState.entryIndex), 0);
         FinishEntry(EntryOutcome{Outcome::badUrl, STATUS_BAD_URL});
         MessageBox(nullptr, "Bad link", "error", MB_TASKMODAL);
         if (!run_still_open()) {

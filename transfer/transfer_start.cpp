@@ -9,6 +9,7 @@
 #include "ftp/ftp_transfer.h"
 #include "http/http_request.h"
 #include "net/data_pumps.h"
+#include "net/exchange_trace.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "queue/queue_line.h"
@@ -25,6 +26,7 @@ bool speaks_http() {
 // False when the request did not go out whole: the run was cancelled (the Cancel ends the entry) or
 // the connection ended while it was being sent.
 bool send_request(const std::string& request) {
+    TraceExchange(true, request.substr(0, request.find("\r\n")));  // the header fields hold the password
     transferState.controlWritable = 1;
     return SendAll(transferState, request.data(), static_cast<int>(request.size()), 0) >= 0 &&
            transferState.connected;

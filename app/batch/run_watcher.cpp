@@ -5,12 +5,14 @@
 #include <string>
 
 #include "app/batch/entry_report.h"
+#include "app/batch/exchange_lines.h"
 #include "app/batch/progress_line.h"
 #include "app/batch/rate_meter.h"
 #include "app/batch/run_summary.h"
 #include "app/main_window.h"
 #include "entry/progress_window.h"
 #include "entry/transfer_state.h"
+#include "net/exchange_trace.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
@@ -199,8 +201,9 @@ void NoteRunMessageBox(const headless::RecordedMessageBox& box) {
         return;
     }
     end_entry();
-    // The walk has marked the entry it could not take and moved past it.
-    const std::string line = list_box_text(queueList, transferState.walkIndex - 1);
+    // The walk has marked the entry it could not take, the list's focus item.
+    const int index = static_cast<int>(SendMessage(queueList, LB_GETCURSEL, 0, 0));
+    const std::string line = list_box_text(queueList, index);
     print_report(ReportEntry(EntryEnding{watch->mode == MODE_SEND, line, line, box.text, ""}));
 }
 
@@ -210,6 +213,13 @@ void WatchRun(int mode, Verbosity verbosity) {
     run.verbosity = verbosity;
     watch = &run;
     headless::set_text_listener(on_text);
+    if (verbosity == Verbosity::verbose) {
+        SetExchangeTracer([](bool sent, std::string_view line) {
+            if (const auto shown = ExchangeLine(sent, line)) {
+                PrintLine(*shown);
+            }
+        });
+    }
     PostMessage(mainWindow, WM_COMMAND, mode == MODE_SEND ? CMD_SEND : CMD_RECEIVE, 0);
     bool okPressed = false;
     MSG msg;
@@ -234,6 +244,7 @@ void WatchRun(int mode, Verbosity verbosity) {
     }
     end_run();
     headless::set_text_listener(nullptr);
+    SetExchangeTracer(nullptr);
     watch = nullptr;
     if (msg.message == WM_QUIT) {
         PostQuitMessage(static_cast<int>(msg.wParam));

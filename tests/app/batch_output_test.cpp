@@ -1,10 +1,13 @@
 // The texts of a batch run: the progress line, the final line of an entry and the summary.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/batch/entry_report.h"
+#include "app/batch/exchange_lines.h"
 #include "app/batch/progress_line.h"
 #include "app/batch/rate_meter.h"
 #include "app/batch/run_summary.h"
@@ -127,6 +130,29 @@ TEST(RunSummaryTest, counts_each_entry_once_with_its_last_ending) {
     summary.add(report(EntryEnd::skipped, "d"));
     summary.add(report(EntryEnd::takenAgain, "e"));
     EXPECT_EQ(summary.text(2), "4 entries: 1 received, 1 skipped, 2 failed; 2 remain in the list");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExchangeLineTest, passwords_and_authorization_never_show) {
+    const std::vector<std::tuple<bool, std::string, std::optional<std::string>>> cases{
+        {true, "GET /private/a.txt HTTP/1.0\r\n", "> GET /private/a.txt HTTP/1.0"},
+        {false, "HTTP/1.1 404 Not Found\r\n", "< HTTP/1.1 404 Not Found"},
+        {true, "USER qtest\r\n", "> USER qtest"},
+        {true, "PASS qtest-pw\r\n", "> PASS ****"},
+        {true, "pass qtest-pw", "> PASS ****"},
+        {true, "Authorization: Basic cXRlc3Q6cXRlc3QtcHc=", std::nullopt},
+        {true, "proxy-authorization: Basic cXRlc3Q6cXRlc3QtcHc=", std::nullopt},
+        {false, "230 Login successful.", "< 230 Login successful."},
+        {true, "GET ftp://qtest:qtest-pw@127.0.0.1:21/f HTTP/1.0",
+         "> GET ftp://qtest:****@127.0.0.1:21/f HTTP/1.0"},
+        {true, "GET http://h/a@b HTTP/1.0", "> GET http://h/a@b HTTP/1.0"},
+    };
+    for (const auto& [sent, line, shown] : cases) {
+        EXPECT_EQ(ExchangeLine(sent, line), shown) << line;
+    }
 }
 
 }  // namespace

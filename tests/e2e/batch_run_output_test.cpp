@@ -114,9 +114,11 @@ TEST_F(BatchRunOutputTest, a_pipe_gets_a_final_line_per_entry_and_the_summary_wi
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(has_line(run.out, "Receiving: big.bin")) << run.out;
     EXPECT_TRUE(has_line(run.out, big + ": received, saved as " + folder.path("big.bin"))) << run.out;
-    EXPECT_TRUE(has_line(run.out, gone + ": failed: No_such_file")) << run.out;
-    EXPECT_TRUE(has_line(run.out, refused + ": failed: Connect_Failed (Failed to connect)")) << run.out;
-    EXPECT_TRUE(has_line(run.out, cut + ": failed: Lost_Connection_(042%)")) << run.out;
+    EXPECT_TRUE(has_line(run.out, gone + ": failed: No_such_file (HTTP 404 Not Found)")) << run.out;
+    EXPECT_TRUE(has_line(run.out, refused + ": failed: Connect_Failed (connection refused)")) << run.out;
+    EXPECT_TRUE(has_line(
+        run.out, cut + ": failed: Lost_Connection_(042%) (connection closed after 420 of 1000 bytes)"))
+        << run.out;
     EXPECT_EQ(run.err, "4 entries: 1 received, 3 failed; 3 remain in the list\n");
     EXPECT_EQ(run.out.find('\r'), std::string::npos);
     EXPECT_EQ(run.out.find(" MiB"), std::string::npos) << "a progress line reached the pipe";
@@ -169,13 +171,23 @@ TEST_F(BatchRunOutputTest, quiet_prints_only_failures_and_the_summary) {
     const std::string gone = nginx->url("/gone");
     const Printed run = piped("--quiet add " + hello + " add " + gone + " receive");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, gone + ": failed: No_such_file\n");
+    EXPECT_EQ(run.out, gone + ": failed: No_such_file (HTTP 404 Not Found)\n");
     EXPECT_EQ(run.err, "2 entries: 1 received, 1 failed; 1 remains in the list\n");
     // An empty list tells nobody anything in a quiet run.
     write_file(folder.path("urlr.txt"), "");
     const Printed empty = piped("--quiet receive");
     EXPECT_EQ(empty.status, 0);
     EXPECT_EQ(empty.out + empty.err, "");
+}
+
+TEST_F(BatchRunOutputTest, verbose_adds_the_requests_and_status_lines) {
+    const Printed run =
+        piped("--verbose add " + nginx->url("/hello.txt") + " add " + nginx->url("/gone") + " receive");
+    EXPECT_TRUE(has_line(run.out, "> GET /hello.txt HTTP/1.0")) << run.out;
+    EXPECT_TRUE(has_line(run.out, "< HTTP/1.1 200 OK")) << run.out;
+    EXPECT_TRUE(has_line(run.out, "> GET /gone HTTP/1.0")) << run.out;
+    EXPECT_TRUE(has_line(run.out, "< HTTP/1.1 404 Not Found")) << run.out;
+    EXPECT_EQ(run.out.find("Accept:"), std::string::npos) << "header fields are not printed";
 }
 
 TEST_F(BatchRunOutputTest, no_password_is_printed) {
@@ -193,6 +205,37 @@ TEST_F(BatchRunOutputTest, no_password_is_printed) {
         EXPECT_EQ(printed.find("Authorization"), std::string::npos) << printed;
         std::remove(folder.path("hello.txt").c_str());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BatchFtpOutputTest, an_ftp_refusal_is_the_reason_and_verbose_masks_the_password) {
+    auto vsftpd = VsftpdPeer::start();
+    if (!vsftpd) {
+        GTEST_SKIP() << "vsftpd is not installed";
+    }
+    if (!vsftpd->hasPeerUser()) {
+        GTEST_SKIP() << "no account for the named user";
+    }
+    TempFolder folder;
+    const std::string login = std::string(kPeerUser) + ":" + kPeerPassword + "@";
+    const std::string missing =
+        "ftp://" + login + "127.0.0.1:" + std::to_string(vsftpd->port()) + "/nothere.bin";
+    const std::string line = "cd '" + folder.path() + "' && '" + QUORBEL_BINARY + "' --headless --profile '" +
+                             folder.path("p.ini") + "' --verbose add " + missing +
+                             " receive </dev/null >out 2>err";
+    const int status = std::system(line.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string out = read_file(folder.path("out"));
+    const std::string shown =
+        "ftp://qtest:********@127.0.0.1:" + std::to_string(vsftpd->port()) + "/nothere.bin";
+    EXPECT_TRUE(has_line(out, shown + ": failed: No_such_file (550 Failed to open file.)")) << out;
+    EXPECT_TRUE(has_line(out, "> USER qtest")) << out;
+    EXPECT_TRUE(has_line(out, "> PASS ****")) << out;
+    EXPECT_TRUE(has_line(out, "< 230 Login successful.")) << out;
+    EXPECT_EQ((out + read_file(folder.path("err"))).find(kPeerPassword), std::string::npos) << out;
 }
 
 }  // namespace

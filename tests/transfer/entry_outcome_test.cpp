@@ -92,6 +92,23 @@ TEST_F(EntryOutcomeTest, the_first_cause_noted_names_a_failure_that_does_not_say
     EXPECT_EQ(NotedOutcome().kind, Outcome::none) << "the next entry starts without a cause";
 }
 
+TEST_F(EntryOutcomeTest, the_reason_found_deep_down_reaches_the_status_line_also_through_a_post) {
+    NoteOutcome({Outcome::failed, STATUS_NO_SUCH_FILE, false, "HTTP 404 Not Found"});
+    NoteReason("connection reset by the server");  // what followed the refusal says less
+    FinishEntry({Outcome::failed, STATUS_LOST_CONNECTION});
+    EXPECT_EQ(status_of(0), "No_such_file");
+    EXPECT_EQ(dialog_item_text(transferState.progressWindow, IDC_PROGRESS_STATUS), "HTTP 404 Not Found");
+
+    take_first_entry();
+    PostOutcome({Outcome::connectFailed, STATUS_CONNECT_FAILED, false, "connection refused"});
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, mainWindow, UM_TRANSFER_DONE, UM_TRANSFER_DONE, PM_REMOVE));
+    FinishEntry(OutcomeFromMessage(msg.wParam, msg.lParam));
+    EXPECT_EQ(status_of(0), "Connect_Failed");
+    EXPECT_EQ(dialog_item_text(transferState.progressWindow, IDC_PROGRESS_STATUS), "connection refused");
+    EXPECT_EQ(NotedOutcome().reason, "") << "the next entry starts without a reason";
+}
+
 TEST_F(EntryOutcomeTest, an_entry_ends_once_and_a_pending_cancel_outranks_its_failure) {
     FinishEntry({Outcome::failed, STATUS_NO_SUCH_FILE});
     FinishEntry({Outcome::failed, STATUS_LOST_CONNECTION});  // a late second report of the same entry
