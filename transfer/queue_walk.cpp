@@ -92,9 +92,10 @@ void StartNextEntry() {
         }
         transferState.entryIndex = run.walkIndex;
         run.walkIndex += 1;
-        // The entry that "Bad link" is about is the one in focus.
-        SendMessage(queueList, LB_SETCURSEL, static_cast<WPARAM>(transferState.entryIndex), 0);
+        const int index = transferState.entryIndex;
         FinishEntry(EntryOutcome{Outcome::badUrl, STATUS_BAD_URL});
+        // The entry that "Bad link" is about is the one in focus (marking it moved the focus).
+        SendMessage(queueList, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
         MessageBox(nullptr, "Bad link", "error", MB_TASKMODAL);
         if (!run_still_open()) {
             return;

@@ -166,6 +166,17 @@ TEST_F(BatchRunOutputTest, a_send_run_ends_each_entry_with_sent_and_counts_it) {
     EXPECT_EQ(read_file(nginx->uploadDir() + "/a.txt"), "to be sent");
 }
 
+TEST_F(BatchRunOutputTest, an_entry_whose_url_cannot_be_used_gets_its_final_line_too) {
+    write_file(folder.path("urlr.txt"), "12/24/26 21:05\tC:\\tmp Awaiting_command\tgopher://h/x\r\n");
+    const Printed run = piped("add " + nginx->url("/hello.txt") + " receive");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(has_line(run.out, "gopher://h/x: failed: Bad_URL_specified (Bad link)")) << run.out;
+    EXPECT_TRUE(
+        has_line(run.out, nginx->url("/hello.txt") + ": received, saved as " + folder.path("hello.txt")))
+        << run.out;
+    EXPECT_EQ(run.err, "error: Bad link\n2 entries: 1 received, 1 failed; 1 remains in the list\n");
+}
+
 TEST_F(BatchRunOutputTest, quiet_prints_only_failures_and_the_summary) {
     const std::string hello = nginx->url("/hello.txt");
     const std::string gone = nginx->url("/gone");
