@@ -120,11 +120,21 @@ void print_status(const std::string& status) {
     PrintLine(name.empty() ? status : status + ": " + name);
 }
 
+// The entry's line has its new status, or the entry left the list: what the window says now is
+// why, and the final line says it.
+bool entry_has_ended() {
+    const EntryWatch& entry = watch->entry;
+    return entry.active &&
+           (list_count() != entry.countBefore || list_box_text(queueList, entry.index) != entry.lineBefore);
+}
+
 void on_status(const std::string& status) {
     if (status == "Resolving address.." || status == "Connecting..") {
         begin_entry();
     }
-    print_status(status);
+    if (!entry_has_ended() || status == "Done") {
+        print_status(status);
+    }
     EntryWatch& entry = watch->entry;
     if (status == "Receiving" || status == "Sending") {
         entry.moving = true;
@@ -176,8 +186,7 @@ void after_message() {
     if (!entry.active) {
         return;
     }
-    const int count = list_count();
-    if (count != entry.countBefore || list_box_text(queueList, entry.index) != entry.lineBefore) {
+    if (entry_has_ended()) {
         end_entry();
         return;
     }

@@ -119,6 +119,7 @@ TEST_F(BatchRunOutputTest, a_pipe_gets_a_final_line_per_entry_and_the_summary_wi
     EXPECT_TRUE(has_line(
         run.out, cut + ": failed: Lost_Connection_(042%) (connection closed after 420 of 1000 bytes)"))
         << run.out;
+    EXPECT_FALSE(has_line(run.out, "connection refused")) << "the reason is told once, in the final line";
     EXPECT_EQ(run.err, "4 entries: 1 received, 3 failed; 3 remain in the list\n");
     EXPECT_EQ(run.out.find('\r'), std::string::npos);
     EXPECT_EQ(run.out.find(" MiB"), std::string::npos) << "a progress line reached the pipe";
