@@ -173,10 +173,13 @@ TEST_F(WinsockTls, tls_can_start_on_a_connected_socket_and_numeric_addresses_are
     }
 }
 
-TEST_F(WinsockTls, server_that_speaks_no_tls_fails_the_handshake) {
-    SOCKET s = connect_tls("127.0.0.1", nginx->plainPort(), "good.test");
-    EXPECT_EQ(error_of(s, FD_CONNECT), WSAESECURECONNECTION);
-    EXPECT_EQ(failure_of(s).rfind("Secure connection failed: ", 0), 0u) << failure_of(s);
+TEST_F(WinsockTls, servers_without_tls_or_with_a_version_below_1_2_fail_the_handshake) {
+    SOCKET plain = connect_tls("127.0.0.1", nginx->plainPort(), "good.test");
+    EXPECT_EQ(error_of(plain, FD_CONNECT), WSAESECURECONNECTION);
+    EXPECT_EQ(failure_of(plain).rfind("Secure connection failed: ", 0), 0u) << failure_of(plain);
+    SOCKET legacy = connect_tls("127.0.0.1", nginx->legacyPort(), "good.test");
+    EXPECT_EQ(error_of(legacy, FD_CONNECT), WSAESECURECONNECTION);
+    EXPECT_EQ(failure_of(legacy), "Secure connection failed: tlsv1 alert protocol version");
 }
 
 TEST_F(WinsockTls, blocking_socket_shakes_hands_before_the_call_returns) {

@@ -120,7 +120,7 @@ std::string TlsNginxPeer::url(const std::string& path) const {
 }
 
 std::unique_ptr<TlsNginxPeer> TlsNginxPeer::start() {
-    auto started = launch("nginx-tls", 1, {"make-tls-certs.out", "nginx-error.log", "nginx-access.log"});
+    auto started = launch("nginx-tls", 2, {"make-tls-certs.out", "nginx-error.log", "nginx-access.log"});
     return started ? std::unique_ptr<TlsNginxPeer>(new TlsNginxPeer(std::move(*started))) : nullptr;
 }
 

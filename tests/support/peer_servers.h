@@ -85,12 +85,13 @@ class NginxPeer : public PeerServer {
 // caFile() is the one to trust. The certificate served goes by the name sent by SNI: good.test,
 // localhost or none (a numeric address) get the good one, for those names and 127.0.0.1 and ::1;
 // expired.test an expired one; wrong.test one for other.test; self.test a self-signed one.
-// /to-plain and /to-plain-private redirect to the plain server's /hello.txt and
-// /private/hello.txt; the plain server's /to-tls redirects to the TLS server's /hello.txt.
+// legacyPort() speaks TLS 1.1 only. /to-plain and /to-plain-private redirect to the plain server's /hello.txt
+// and /private/hello.txt; the plain server's /to-tls redirects to the TLS server's /hello.txt.
 class TlsNginxPeer : public PeerServer {
   public:
     static std::unique_ptr<TlsNginxPeer> start();
     int plainPort() const { return ports()[1]; }
+    int legacyPort() const { return ports()[2]; }
     std::string url(const std::string& path) const;  // https://127.0.0.1:port()path
     std::string caFile() const { return folder() + "/.run/tls/ca.pem"; }
     std::string docroot() const { return folder() + "/http"; }
