@@ -12,6 +12,7 @@ struct TlsSession {
     SSL* ssl = nullptr;
     std::string failure;
     bool certificateRefused = false;
+    bool broken = false;  // after a fatal error OpenSSL must not be asked to say goodbye
 };
 
 namespace {
@@ -55,7 +56,9 @@ bool expect_peer(SSL* ssl, const std::string& host) {
 
 void close_session(TlsSession* session) {
     if (session->ssl != nullptr) {
-        SSL_shutdown(session->ssl);  // one try at close_notify; the descriptor is closed next either way
+        if (!session->broken && SSL_is_init_finished(session->ssl)) {
+            SSL_shutdown(session->ssl);  // one try at close_notify; the descriptor is closed next anyway
+        }
         SSL_free(session->ssl);
     }
     delete session;
@@ -69,6 +72,7 @@ std::string library_reason() {
 }
 
 TlsStep failed(TlsSession& session) {
+    session.broken = true;
     const long verified = SSL_get_verify_result(session.ssl);
     if (verified != X509_V_OK) {
         session.certificateRefused = true;
