@@ -2,9 +2,9 @@
 // forms, the upload check and the batch front-end's NEW dialog.
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
-#include "http/url.h"
+#include "settings/settings.h"
 #include "tests/support/program_run.h"
+#include "url/url.h"
 
 namespace {
 
