@@ -5,6 +5,7 @@
 #include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "ftp/ftp_session.h"
+#include "http/proxy_tunnel.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
 #include "platform/core/user.h"
@@ -92,11 +93,15 @@ void OnControlEvent(WPARAM socket, LPARAM event) {
             transferState.controlWritable = 1;
             break;
         case FD_CONNECT:
+            if (transferState.tunnelHandshake != 0) {
+                OnTunnelHandshake(WSAGETSELECTERROR(event));
+                break;
+            }
             stop_control_notifications();
             if (WSAGETSELECTERROR(event) == 0) {
                 report_step(AfterConnect());
             } else {
-                SetProgressStatus("Failed to connect");
+                SetProgressStatus(ConnectFailureText(transferState, WSAGETSELECTERROR(event)).c_str());
                 post_connect_failed(STATUS_CONNECT_FAILED);
             }
             break;
@@ -130,6 +135,12 @@ int AfterConnect() {
         SetProgressStatus("Script failed");
         NoteOutcome(EntryOutcome{Outcome::cancelled});
         return 0;
+    }
+    if (settings.Firewall && transferState.url.secure) {
+        const int tunnel = OpenProxyTunnel(transferState);
+        if (tunnel < 0) {
+            return tunnel;
+        }
     }
     const int login = FtpLogin(transferState);
     if (login < 0) {
