@@ -144,6 +144,15 @@ TEST_F(HttpsTransferTest, https_goes_through_the_proxy_by_connect) {
     const std::string proxyLog = read_file(squid->folder() + "/.run/squid/access.log");
     EXPECT_NE(proxyLog.find("CONNECT 127.0.0.1:" + std::to_string(nginx->port())), std::string::npos)
         << proxyLog;
+
+    // This squid reaches 127.0.0.1 only: a tunnel to ::1 is refused, and nothing goes out in the clear.
+    const std::string refused = "https://[::1]:" + std::to_string(nginx->port()) + "/tunnel.bin";
+    std::remove(folder.path("tunnel.bin").c_str());
+    const ProgramRun second = quorbel("add " + refused + " receive");
+    EXPECT_EQ(second.status, 1) << second.output;
+    EXPECT_NE(second.output.find("Proxy refused the tunnel"), std::string::npos) << second.output;
+    EXPECT_NE(local("urlr.txt").find(" Connect_Failed\t " + refused), std::string::npos) << local("urlr.txt");
+    EXPECT_EQ(local("tunnel.bin"), "");
 }
 
 TEST_F(HttpsTransferTest, long_names_keep_the_whole_last_segment_when_set) {
