@@ -96,8 +96,7 @@ void ExecuteLoggedFile(HWND dialog, int index) {
         return;  // the URL names no file
     }
     const std::string source = settings.DOWNLOAD + "\\" + name;
-    const size_t dot = name.find('.');
-    const std::string folder = settings.DOWNLOAD + "\\" + name.substr(0, dot == 0 ? std::string::npos : dot);
+    const std::string folder = settings.DOWNLOAD + "\\" + name.substr(0, name.find('.'));
     const std::string target = folder + "\\" + name;
     MakeDirectory(folder.c_str());  // it may exist from an earlier Execute
     RenameFile(source.c_str(), target.c_str());
