@@ -35,7 +35,7 @@ int read_answer(TransferState& transfer, std::string& header) {
     return header.find("\r\n\r\n") != std::string::npos ? 0 : -1;
 }
 
-int refused(TransferState& transfer, const char* status) {
+int refused(const char* status) {
     SetProgressStatus(status);
     NoteOutcome(EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED});
     return -1;
@@ -56,7 +56,7 @@ int shake_hands(TransferState& transfer) {
         }
     }
     if (transfer.tunnelHandshake == TUNNEL_FAILED) {
-        return refused(transfer, ConnectFailureText(transfer, transfer.tunnelError).c_str());
+        return refused(ConnectFailureText(transfer, transfer.tunnelError).c_str());
     }
     return 0;
 }
@@ -87,7 +87,7 @@ int OpenProxyTunnel(TransferState& transfer) {
         return read;
     }
     if (!TunnelOpened(header)) {
-        return refused(transfer, "Proxy refused the tunnel");
+        return refused("Proxy refused the tunnel");
     }
     return shake_hands(transfer);
 }
