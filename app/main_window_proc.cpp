@@ -5,6 +5,7 @@
 #include "app/drop_window.h"
 #include "app/main_window.h"
 #include "entry/transfer_state.h"
+#include "net/data_pumps.h"
 #include "platform/core/user.h"
 #include "platform/shell/hand_over.h"
 #include "platform/shell/shell.h"
@@ -122,10 +123,11 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             AddCommandLineUrls(TakeHandedOverTexts());
             return 0;
         case WM_TIMER:
-            // 6 times out a login script's WAITSTRING, 24 and 25 start scheduled runs, 29 retries
-            // handed-over URLs; others are ignored.
+            // 6 times out a login script's WAITSTRING, 20 paces a transfer under the speed limit, 24
+            // and 25 start scheduled runs, 29 retries handed-over URLs; others are ignored.
             OnScriptTimer(hwnd, static_cast<UINT>(wParam));
             OnScheduleTimer(static_cast<UINT>(wParam));
+            OnSpeedLimitTimer(static_cast<UINT>(wParam));
             OnHandOverTimer(static_cast<UINT>(wParam));
             return 0;
         case WM_DROPFILES:

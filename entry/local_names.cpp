@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "entry/long_names.h"
 #include "entry/transfer_state.h"
 #include "platform/kernel/kernel.h"
 #include "settings/settings.h"
@@ -47,6 +48,15 @@ int16_t TransferTypeOfName(std::string_view shortName) {
 void MakeShortName(std::string& text) {
     text = ShortName(text);
     transferState.transferType = TransferTypeOfName(text);
+}
+
+void MakeLocalName(std::string& text) {
+    if (!settings.LongNames) {
+        MakeShortName(text);
+        return;
+    }
+    transferState.transferType = TransferTypeOfName(ShortName(text));
+    text = MakeLongName(text);
 }
 
 LONG LocalFileSize(const std::string& name) {

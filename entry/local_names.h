@@ -22,6 +22,10 @@ int16_t TransferTypeOfName(std::string_view shortName);
 // Replaces a URL path by its short name and sets transferState.transferType from it.
 void MakeShortName(std::string& text);
 
+// The local name of a download: the long name when the LongNames setting is on, else the short
+// one; the transfer type follows the short name either way.
+void MakeLocalName(std::string& text);
+
 // The size of the file `name` in the download directory; 0 when it cannot be examined.
 LONG LocalFileSize(const std::string& name);
 

@@ -32,8 +32,9 @@ struct TransferState {
     DWORD hostEntrySize = 0;
     uint16_t connectPort = 0;         // host order
     uint16_t connectPortNetwork = 0;  // network order
-    DWORD controlPeerAddress = 0;     // network order: where controlSocket was connected to
     int16_t controlWritable = 0;
+    int16_t tunnelHandshake = 0;  // TLS inside the proxy's tunnel: 1 under way, 2 done, 3 failed
+    int tunnelError = 0;          // the WSA code of its failure
     int16_t dataConnected = 0;
     int16_t dataConnectFailed = 0;
     int16_t resuming = 0;

@@ -1,6 +1,9 @@
 #include "ftp/ftp_data_connection.h"
 
+#include <cstring>
+
 #include "entry/transfer_state.h"
+#include "ftp/extended_data_commands.h"
 #include "ftp/ftp_session.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
@@ -19,8 +22,39 @@ void make_non_blocking(SOCKET s) {
     socketApi.ioctlsocket(s, FIONBIO, &nonBlocking);
 }
 
-const sockaddr* as_address(const sockaddr_in& address) {
-    return reinterpret_cast<const sockaddr*>(&address);
+// The control connection's far and near ends, of either family; family 0 when unknown.
+NETADDRESS control_peer(const TransferState& transfer) {
+    NETADDRESS peer{};
+    socketApi.WSAGetPeerAddress(transfer.controlSocket, &peer);
+    return peer;
+}
+
+NETADDRESS control_local(const TransferState& transfer) {
+    NETADDRESS local{};
+    socketApi.WSAGetLocalAddress(transfer.controlSocket, &local);
+    return local;
+}
+
+bool same_host(const NETADDRESS& a, const NETADDRESS& b) {
+    const size_t length = a.family == AF_INET6 ? 16 : 4;
+    return a.family == b.family && std::memcmp(a.bytes, b.bytes, length) == 0;
+}
+
+// PASV and PORT carry IPv4 addresses only.
+bool over_ipv6(const TransferState& transfer) {
+    return control_peer(transfer).family == AF_INET6;
+}
+
+std::string port_command(const NETADDRESS& local, unsigned port) {
+    if (local.family == AF_INET6) {
+        char text[MAXADDRESSTEXT] = "";
+        socketApi.WSAAddressToText(&local, text, sizeof text);
+        return ExtendedPortCommand(text, true, static_cast<uint16_t>(port));
+    }
+    const BYTE* a = local.bytes;
+    return "PORT " + std::to_string(a[0]) + "," + std::to_string(a[1]) + "," + std::to_string(a[2]) + "," +
+           std::to_string(a[3]) + "," + std::to_string(port / 256) + "," + std::to_string(port % 256) +
+           "\r\n";
 }
 
 // One field of a PASV reply, ended by ',' or ')': its value, or -1.
@@ -72,12 +106,10 @@ int connect_data_socket(TransferState& transfer, uint16_t port) {
     transfer.dataConnected = 0;
     transfer.dataConnectFailed = 0;
     socketApi.WSAAsyncSelect(s, mainWindow, UM_DATA_EVENT, FD_WRITE | FD_CONNECT);
-    sockaddr_in server{};
-    server.sin_family = AF_INET;
-    server.sin_port = socketApi.htons(port);
     // Whatever host the reply names: a server must not send our data connection to a third host.
-    server.sin_addr.s_addr = transfer.controlPeerAddress;
-    if (socketApi.connect(s, as_address(server), sizeof server) == 0) {
+    NETADDRESS server = control_peer(transfer);
+    server.port = socketApi.htons(port);
+    if (socketApi.WSAConnectAddresses(s, &server, 1) == 0) {
         return 0;
     }
     if (socketApi.WSAGetLastError() == WSAEWOULDBLOCK) {
@@ -90,9 +122,7 @@ int connect_data_socket(TransferState& transfer, uint16_t port) {
 // The next waiting connection from the control connection's peer: the socket, INVALID_SOCKET with
 // `error` 0 while none waits, or INVALID_SOCKET with the accept error.
 SOCKET accept_from_peer(TransferState& transfer, int& error) {
-    sockaddr_in from{};
-    int length = sizeof from;
-    const SOCKET s = socketApi.accept(transfer.listenSocket, reinterpret_cast<sockaddr*>(&from), &length);
+    const SOCKET s = socketApi.accept(transfer.listenSocket, nullptr, nullptr);
     if (s == INVALID_SOCKET) {
         error = socketApi.WSAGetLastError();
         if (error == WSAEWOULDBLOCK) {
@@ -101,7 +131,8 @@ SOCKET accept_from_peer(TransferState& transfer, int& error) {
         return INVALID_SOCKET;
     }
     error = 0;
-    if (from.sin_addr.s_addr != transfer.controlPeerAddress) {
+    NETADDRESS peer{};
+    if (socketApi.WSAGetPeerAddress(s, &peer) != 0 || !same_host(peer, control_peer(transfer))) {
         socketApi.closesocket(s);  // someone else has found the announced port
         return INVALID_SOCKET;
     }
@@ -127,12 +158,16 @@ uint16_t PassiveReplyPort(const std::string& text) {
 }
 
 int OpenPassiveDataConnection(TransferState& transfer) {
-    const FtpReply reply = SendFtpCommand(transfer, "PASV\r\n");
+    const bool extended = over_ipv6(transfer);
+    const FtpReply reply = SendFtpCommand(transfer, extended ? "EPSV\r\n" : "PASV\r\n");
     const int code = reply.code;
     if (code < 0) {
         return code;
     }
-    const uint16_t port = code < FTP_FAILURE_CODE ? PassiveReplyPort(reply.text) : 0;
+    uint16_t port = 0;
+    if (code < FTP_FAILURE_CODE) {
+        port = extended ? ExtendedPassiveReplyPort(reply.text) : PassiveReplyPort(reply.text);
+    }
     return port == 0 ? PASSIVE_REFUSED : connect_data_socket(transfer, port);
 }
 
@@ -144,23 +179,16 @@ int OpenActiveDataPort(TransferState& transfer) {
     }
     transfer.listenSocket = s;
     make_non_blocking(s);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = INADDR_ANY;
-    socketApi.bind(s, as_address(address), sizeof address);
+    // On the address the server knows us by, which also gives the listen socket its family.
+    NETADDRESS local = control_local(transfer);
+    local.port = 0;
+    socketApi.WSABindAddress(s, &local);
     socketApi.listen(s, 1);
-    int length = sizeof address;
-    socketApi.getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+    NETADDRESS bound{};
+    socketApi.WSAGetLocalAddress(s, &bound);
     // htons turns the network-order port back into host order: the same swap.
-    const unsigned port = socketApi.htons(address.sin_port);
-    sockaddr_in local{};
-    length = sizeof local;
-    socketApi.getsockname(transfer.controlSocket, reinterpret_cast<sockaddr*>(&local), &length);
-    const auto* a = reinterpret_cast<const unsigned char*>(&local.sin_addr.s_addr);
-    const std::string command = "PORT " + std::to_string(a[0]) + "," + std::to_string(a[1]) + "," +
-                                std::to_string(a[2]) + "," + std::to_string(a[3]) + "," +
-                                std::to_string(port / 256) + "," + std::to_string(port % 256) + "\r\n";
-    const int code = SendFtpCommand(transfer, command).code;
+    const unsigned port = socketApi.htons(bound.port);
+    const int code = SendFtpCommand(transfer, port_command(local, port)).code;
     return code < 0 ? code : 0;
 }
 

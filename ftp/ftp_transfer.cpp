@@ -129,7 +129,7 @@ int StartFtpTransfer(TransferState& transfer, const std::string& command, FtpDir
 int StartFtpDownload(TransferState& transfer, std::string& acceptance) {
     const std::string command = "RETR " + remote_name(transfer) + "\r\n";
     transfer.localName = transfer.url.path;
-    MakeShortName(transfer.localName);
+    MakeLocalName(transfer.localName);
     SetProgressFileName(transfer.localName.c_str());
     SetCursor(uiResources.waitCursor);
     return finish_start(StartFtpTransfer(transfer, command, FtpDirection::download, acceptance));

@@ -31,7 +31,7 @@ std::string escape_for_request_line(const std::string& text) {
 
 // Name-based virtual hosts need it to serve the resource of this host and not another's.
 std::string host_line(const ParsedUrl& url) {
-    std::string line = "Host: " + escape_for_request_line(url.host);
+    std::string line = "Host: " + escape_for_request_line(UrlHostText(url.host));
     if (!url.portText.empty()) {
         line += ":" + url.portText;
     }
@@ -49,7 +49,8 @@ std::string authorization_line(const ParsedUrl& url) {
 }  // namespace
 
 std::string RequestTarget(const ParsedUrl& url, int firewall) {
-    bool absolute = firewall != 0 && url.scriptInUse == 0;
+    // Inside a CONNECT tunnel the request goes to the origin server as if there were no proxy.
+    bool absolute = firewall != 0 && url.scriptInUse == 0 && !url.secure;
     return escape_for_request_line(absolute ? url.proxyTarget : url.path);
 }
 

@@ -2,6 +2,7 @@
 #include "net/connection.h"
 
 #include <string>
+#include <vector>
 
 #include "entry/entry_outcome.h"
 #include "entry/progress_window.h"
@@ -26,7 +27,7 @@ constexpr UINT SEND_LATER_TIMER = 25;
 struct LookupTarget {
     std::string host;
     bool numeric = false;
-    DWORD address = INADDR_NONE;  // network order, when numeric
+    NETADDRESS address{};  // when numeric
 };
 LookupTarget target;
 
@@ -44,9 +45,10 @@ void pick_host_and_port(TransferState& transfer) {
     }
 }
 
-void allocate_host_entry_block(TransferState& transfer, UINT flags, int size) {
+void allocate_host_entry_block(TransferState& transfer, int size) {
     FreeHostEntryBlock(transfer);
-    transfer.hostEntryBlock = GlobalAlloc(flags, static_cast<DWORD>(size));
+    // Zeroed, so that the addresses the lookup wrote are those with a family.
+    transfer.hostEntryBlock = GlobalAlloc(GHND, static_cast<DWORD>(size));
     transfer.hostEntrySize = transfer.hostEntryBlock ? static_cast<DWORD>(size) : 0;
 }
 
@@ -57,29 +59,32 @@ void lookup_failed() {
 }
 
 void start_async_lookup(TransferState& transfer) {
-    char* buffer = static_cast<char*>(GlobalLock(transfer.hostEntryBlock));
+    auto* list = static_cast<NETADDRESS*>(GlobalLock(transfer.hostEntryBlock));
+    const int room = static_cast<int>(transfer.hostEntrySize / sizeof(NETADDRESS));
     const HANDLE task =
-        buffer ? socketApi.WSAAsyncGetHostByName(mainWindow, UM_HOST_FOUND, target.host.c_str(), buffer,
-                                                 static_cast<int>(transfer.hostEntrySize))
-               : 0;
+        list ? socketApi.WSAAsyncGetHostAddresses(mainWindow, UM_HOST_FOUND, target.host.c_str(), list, room)
+             : 0;
     transfer.lookupTask = static_cast<uint16_t>(task);
     if (!task) {
         lookup_failed();
     }
 }
 
-DWORD resolved_address(TransferState& transfer) {
+// The addresses to try, in order, with the port to connect to.
+std::vector<NETADDRESS> resolved_addresses(const TransferState& transfer) {
+    std::vector<NETADDRESS> addresses;
     if (target.numeric) {
-        return target.address;
+        addresses.push_back(target.address);
+    } else if (const auto* list = static_cast<const NETADDRESS*>(GlobalLock(transfer.hostEntryBlock))) {
+        const size_t room = transfer.hostEntrySize / sizeof(NETADDRESS);
+        for (size_t i = 0; i < room && list[i].family != 0; ++i) {
+            addresses.push_back(list[i]);
+        }
     }
-    const hostent* entry = static_cast<const hostent*>(GlobalLock(transfer.hostEntryBlock));
-    if (!entry || !entry->h_addr_list || !entry->h_addr_list[0]) {
-        return INADDR_NONE;
+    for (NETADDRESS& address : addresses) {
+        address.port = transfer.connectPortNetwork;
     }
-    DWORD address;
-    const char* bytes = entry->h_addr_list[0];
-    std::copy(bytes, bytes + sizeof address, reinterpret_cast<char*>(&address));
-    return address;
+    return addresses;
 }
 
 }  // namespace
@@ -100,9 +105,8 @@ void FreeHostEntryBlock(TransferState& transfer) {
 
 HostLookup StartHostLookup(TransferState& transfer, int bufferSize) {
     pick_host_and_port(transfer);
-    allocate_host_entry_block(transfer, GMEM_FIXED, bufferSize);
-    target.address = socketApi.inet_addr(target.host.c_str());
-    target.numeric = target.address != INADDR_NONE;
+    allocate_host_entry_block(transfer, bufferSize);
+    target.numeric = socketApi.WSATextToAddress(target.host.c_str(), &target.address) == 0;
     if (!target.numeric) {
         SetProgressStatus("Resolving address..");
         start_async_lookup(transfer);
@@ -114,7 +118,7 @@ HostLookup StartHostLookup(TransferState& transfer, int bufferSize) {
 }
 
 void RestartHostLookup(TransferState& transfer, int size) {
-    allocate_host_entry_block(transfer, GHND, size);
+    allocate_host_entry_block(transfer, size);
     start_async_lookup(transfer);
 }
 
@@ -137,21 +141,23 @@ int CreateControlSocket(TransferState& transfer) {
 
 ConnectStart ConnectControlSocket(TransferState& transfer) {
     transfer.lookupTask = 0;
+    transfer.tunnelHandshake = 0;
     SetProgressStatus("Connecting");
     ConnectStart result = ConnectStart::failed;
-    if (CreateControlSocket(transfer) == 0) {
+    const std::vector<NETADDRESS> addresses = resolved_addresses(transfer);
+    if (!addresses.empty() && CreateControlSocket(transfer) == 0) {
+        const SOCKET s = transfer.controlSocket;
         DWORD nonBlocking = 1;
-        socketApi.ioctlsocket(transfer.controlSocket, FIONBIO, &nonBlocking);
-        sockaddr_in peer{};
-        peer.sin_family = AF_INET;
-        peer.sin_port = transfer.connectPortNetwork;
-        peer.sin_addr.s_addr = resolved_address(transfer);
-        transfer.controlPeerAddress = peer.sin_addr.s_addr;
-        socketApi.WSAAsyncSelect(transfer.controlSocket, mainWindow, UM_CTRL_EVENT, FD_WRITE | FD_CONNECT);
-        if (socketApi.connect(transfer.controlSocket, reinterpret_cast<const sockaddr*>(&peer),
-                              sizeof peer) == 0) {
-            result = ConnectStart::connected;
-        } else if (const int error = socketApi.WSAGetLastError(); error == WSAEWOULDBLOCK) {
+        socketApi.ioctlsocket(s, FIONBIO, &nonBlocking);
+        socketApi.WSAAsyncSelect(s, mainWindow, UM_CTRL_EVENT, FD_WRITE | FD_CONNECT);
+        // Straight to the server, TLS comes with the connect; through the proxy, after CONNECT.
+        if (transfer.url.secure && !settings.Firewall) {
+            socketApi.WSAStartTls(s, transfer.url.host.c_str());
+        }
+        const bool started =
+            socketApi.WSAConnectAddresses(s, addresses.data(), static_cast<int>(addresses.size())) == 0;
+        const int error = started ? 0 : socketApi.WSAGetLastError();
+        if (started || error == WSAEWOULDBLOCK) {
             result = ConnectStart::pending;
         } else {
             NoteReason(SocketErrorText(error));
@@ -160,6 +166,16 @@ ConnectStart ConnectControlSocket(TransferState& transfer) {
     }
     FreeHostEntryBlock(transfer);
     return result;
+}
+
+std::string ConnectFailureText(const TransferState& transfer, int error) {
+    if (error == WSAECERTIFICATE || error == WSAESECURECONNECTION) {
+        char text[256];
+        if (socketApi.WSAGetTlsFailure(transfer.controlSocket, text, sizeof text) > 0) {
+            return text;
+        }
+    }
+    return "Failed to connect";
 }
 
 int OpenReceiveBuffer(TransferState& transfer) {

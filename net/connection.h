@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "entry/transfer_state.h"
 #include "platform/types.h"
@@ -35,5 +36,8 @@ void CloseSocket(uintptr_t& socket);
 void CloseControlSocket(TransferState& transfer);
 // The data, listen and control sockets of the transfer, and its timers but the schedule's. 0.
 int CloseTransferSockets(TransferState& transfer);
+// What the progress window says when the control connection could not be made: why TLS failed, or
+// "Failed to connect".
+std::string ConnectFailureText(const TransferState& transfer, int error);
 void FreeHostEntryBlock(TransferState& transfer);
 void FreeNetworkBlocks(TransferState& transfer);  // at shutdown: the receive buffer and the lookup's block

@@ -8,9 +8,11 @@
 #include "entry/transfer_state.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
+#include "net/speed_limit.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
+#include "settings/settings.h"
 #include "windows/main_windows.h"
 
 DataBuffer dataBuffer;
@@ -53,11 +55,32 @@ UINT read_chunk(HFILE file, const TransferState& transfer) {
     return _lread(file, dataBuffer.bytes, UPLOAD_CHUNK_SIZE);
 }
 
+// Ahead of the speed limit, the pump stops for a while and the timer posts its next turn: no socket
+// notification comes for data it has not read, nor for room it has not asked for.
+bool held_back(const TransferState& transfer, int64_t moved) {
+    const uint32_t delay = SpeedLimitDelay(moved, GetTickCount() - transfer.startTime, settings.SpeedLimit);
+    if (delay == 0) {
+        return false;
+    }
+    SetTimer(mainWindow, SPEED_LIMIT_TIMER, delay, nullptr);
+    return true;
+}
+
 // A fast peer never makes the socket run dry, so a notification hands the queue back after this many
 // bytes; the window, Cancel included, stays responsive, and the next notification goes on.
 constexpr int32_t BYTES_PER_NOTIFICATION = 1024 * 1024;
 
 }  // namespace
+
+void OnSpeedLimitTimer(UINT id) {
+    if (id != SPEED_LIMIT_TIMER) {
+        return;
+    }
+    KillTimer(mainWindow, SPEED_LIMIT_TIMER);
+    const bool sending = transferState.mode == MODE_SEND;
+    PostMessage(mainWindow, sending ? UM_DATA_SEND : UM_DATA_RECV, transferState.dataSocket,
+                WSAMAKESELECTREPLY(sending ? FD_WRITE : FD_READ, 0));
+}
 
 int ReceiveData(TransferState& transfer) {
     if (transfer.cancelRequested) {
@@ -67,6 +90,9 @@ int ReceiveData(TransferState& transfer) {
     for (;;) {
         if (transfer.bytePosition >= stopAt) {
             return PUMP_WAIT;  // data remain, so the socket posts FD_READ again
+        }
+        if (held_back(transfer, transfer.bytePosition - transfer.startPosition + dataBuffer.fillCount)) {
+            return write_held_bytes(transfer) ? PUMP_WAIT : PUMP_FAILED;
         }
         char* room = reinterpret_cast<char*>(dataBuffer.bytes) + dataBuffer.fillCount;
         const int received =
@@ -116,6 +142,9 @@ int SendData(TransferState& transfer) {
         if (transfer.bytePosition >= stopAt) {
             // No FD_WRITE follows a send that did not block: the pump asks for its next turn itself.
             PostMessage(mainWindow, UM_DATA_SEND, transfer.dataSocket, WSAMAKESELECTREPLY(FD_WRITE, 0));
+            return PUMP_WAIT;
+        }
+        if (held_back(transfer, transfer.bytePosition)) {
             return PUMP_WAIT;
         }
         const HFILE file = _lopen(transfer.localPath.c_str(), OF_READ);

@@ -37,5 +37,11 @@ int StartSend(TransferState& transfer);
 // error"; both fail.
 int SendData(TransferState& transfer);
 
+// The timer of a pump held back by the speed limit: one of the transfer's timers, which its end
+// stops.
+constexpr UINT SPEED_LIMIT_TIMER = 20;
+// Gives the held-back pump its next turn.
+void OnSpeedLimitTimer(UINT id);
+
 // The bytes that send accepted, 0 when nothing could be sent now, -1 when the connection is gone.
 int SendChunk(SOCKET socket, const char* buffer, int length);

@@ -55,6 +55,17 @@ bool bind_entries() {
         {"listen", slot_of(api.listen), "Failed to listen address"},
         {"getsockname", slot_of(api.getsockname), "Failed to getsockname address"},
         {"accept", slot_of(api.accept), "Failed to accept address"},
+        {"WSATextToAddress", slot_of(api.WSATextToAddress), "Failed to get WSATextToAddress address"},
+        {"WSAAddressToText", slot_of(api.WSAAddressToText), "Failed to get WSAAddressToText address"},
+        {"WSAAsyncGetHostAddresses", slot_of(api.WSAAsyncGetHostAddresses),
+         "Failed to get WSAAsyncGetHostAddresses address"},
+        {"WSAConnectAddresses", slot_of(api.WSAConnectAddresses),
+         "Failed to get WSAConnectAddresses address"},
+        {"WSABindAddress", slot_of(api.WSABindAddress), "Failed to get WSABindAddress address"},
+        {"WSAGetLocalAddress", slot_of(api.WSAGetLocalAddress), "Failed to get WSAGetLocalAddress address"},
+        {"WSAGetPeerAddress", slot_of(api.WSAGetPeerAddress), "Failed to get WSAGetPeerAddress address"},
+        {"WSAStartTls", slot_of(api.WSAStartTls), "Failed to get WSAStartTls address"},
+        {"WSAGetTlsFailure", slot_of(api.WSAGetTlsFailure), "Failed to get WSAGetTlsFailure address"},
     };
     for (const EntrySpec& entry : entries) {
         FARPROC proc = GetProcAddress(api.library, entry.name);

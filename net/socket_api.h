@@ -1,7 +1,7 @@
 // The socket library, bound at run time: every entry the program may call, looked up by name.
 #pragma once
 
-#include "platform/winsock/winsock.h"
+#include "platform/winsock/extensions.h"
 
 struct SocketApi {
     HINSTANCE library = nullptr;
@@ -30,6 +30,16 @@ struct SocketApi {
     LISTENPROC listen = nullptr;
     GETSOCKNAMEPROC getsockname = nullptr;
     ACCEPTPROC accept = nullptr;
+    // The platform's extensions: IPv6 and TLS.
+    WSATEXTTOADDRESSPROC WSATextToAddress = nullptr;
+    WSAADDRESSTOTEXTPROC WSAAddressToText = nullptr;
+    WSAASYNCGETHOSTADDRESSESPROC WSAAsyncGetHostAddresses = nullptr;
+    WSACONNECTADDRESSESPROC WSAConnectAddresses = nullptr;
+    WSABINDADDRESSPROC WSABindAddress = nullptr;
+    WSAGETLOCALADDRESSPROC WSAGetLocalAddress = nullptr;
+    WSAGETPEERADDRESSPROC WSAGetPeerAddress = nullptr;
+    WSASTARTTLSPROC WSAStartTls = nullptr;
+    WSAGETTLSFAILUREPROC WSAGetTlsFailure = nullptr;
 };
 
 extern SocketApi socketApi;

@@ -31,6 +31,8 @@ void ReadTransferSettings() {
     settings.Filetype = read_int("Filetype", 0);
     settings.CycleDownload = read_int("CycleDownload", 0);
     settings.CycleUpload = read_int("CycleUpload", 0);
+    settings.LongNames = read_int("LongNames", 0);
+    settings.SpeedLimit = read_int("SpeedLimit", 0);
     settings.FirewallAddressFTP = read_text("FirewallAddressFTP", "", 255);
     settings.FirewallPortFTP = read_int("FirewallPortFTP", 23);
     settings.FirewallAddressHTTP = read_text("FirewallAddressHTTP", "", 255);

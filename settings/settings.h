@@ -27,6 +27,8 @@ struct Settings {
     int CycleDownload = 0;
     int CycleUpload = 0;
     int RemoveLog = 0;
+    int LongNames = 0;          // downloads keep the URL's whole file name instead of an 8.3 one
+    int SpeedLimit = 0;         // KiB/s for each transfer; 0 for no limit
     std::string HelpFile;       // INSTALLDIR + "\Quorbel.HLP"
     std::string InstallPrefix;  // INSTALLDIR + "\"
 };

@@ -5,6 +5,7 @@
 #include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "ftp/ftp_session.h"
+#include "http/proxy_tunnel.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
 #include "net/socket_error_text.h"
@@ -93,12 +94,19 @@ void OnControlEvent(WPARAM socket, LPARAM event) {
             transferState.controlWritable = 1;
             break;
         case FD_CONNECT:
+            if (transferState.tunnelHandshake != 0) {
+                OnTunnelHandshake(WSAGETSELECTERROR(event));
+                break;
+            }
             stop_control_notifications();
             if (WSAGETSELECTERROR(event) == 0) {
                 report_step(AfterConnect());
             } else {
-                SetProgressStatus("Failed to connect");
-                post_connect_failed(STATUS_CONNECT_FAILED, SocketErrorText(WSAGETSELECTERROR(event)));
+                const int error = WSAGETSELECTERROR(event);
+                const std::string text = ConnectFailureText(transferState, error);
+                SetProgressStatus(text.c_str());
+                const bool certificate = error == WSAECERTIFICATE || error == WSAESECURECONNECTION;
+                post_connect_failed(STATUS_CONNECT_FAILED, certificate ? text : SocketErrorText(error));
             }
             break;
         default:
@@ -132,6 +140,12 @@ int AfterConnect() {
         SetProgressStatus("Script failed");
         NoteOutcome(EntryOutcome{Outcome::cancelled});
         return 0;
+    }
+    if (settings.Firewall && transferState.url.secure) {
+        const int tunnel = OpenProxyTunnel(transferState);
+        if (tunnel < 0) {
+            return tunnel;
+        }
     }
     const int login = FtpLogin(transferState);
     if (login < 0) {

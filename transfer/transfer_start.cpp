@@ -34,7 +34,7 @@ bool send_request(const std::string& request) {
 
 void prepare_http_request() {
     transferState.localName = transferState.url.path;
-    MakeShortName(transferState.localName);
+    MakeLocalName(transferState.localName);
     SetCursor(uiResources.waitCursor);
     transferState.dataSocket = transferState.controlSocket;
 }

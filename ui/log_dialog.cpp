@@ -3,6 +3,7 @@
 #include <string>
 
 #include "entry/local_names.h"
+#include "entry/long_names.h"
 #include "entry/transfer_state.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
@@ -11,6 +12,7 @@
 #include "queue/transfer_log.h"
 #include "settings/settings.h"
 #include "ui/list_extent.h"
+#include "url/url.h"
 #include "windows/main_windows.h"
 
 namespace {
@@ -73,6 +75,14 @@ void remove_executed_line(HWND dialog, int index, const std::string& line) {
     SetListExtent(list, true);
 }
 
+// The log keeps the URL as written; the download was named after its decoded path.
+std::string logged_local_name(std::string segment) {
+    if (!settings.LongNames) {
+        return ShortName(segment);
+    }
+    return PercentDecode(segment) == 0 ? MakeLongName(segment) : std::string();
+}
+
 }  // namespace
 
 void ExecuteLoggedFile(HWND dialog, int index) {
@@ -81,8 +91,8 @@ void ExecuteLoggedFile(HWND dialog, int index) {
     if (slash == std::string::npos) {
         return;
     }
-    const std::string name = ShortName(line.substr(slash + 1));
-    if (name == ".") {
+    const std::string name = logged_local_name(line.substr(slash + 1));
+    if (name == "." || name.empty()) {
         return;  // the URL names no file
     }
     const std::string source = settings.DOWNLOAD + "\\" + name;

@@ -29,6 +29,17 @@ void init_options_dialog(HWND dialog) {
         // A negative count makes no repeat pass, and the field shows it so.
         SetDlgItemInt(dialog, count.field, static_cast<UINT>(std::max(0, settings.*count.value)), FALSE);
     }
+    settings.SpeedLimit = std::max(0, GetProfileInt(PROFILE_SECTION, "SpeedLimit", 0));
+    SetDlgItemInt(dialog, IDC_OPTIONS_SPEED_LIMIT, static_cast<UINT>(settings.SpeedLimit), FALSE);
+    settings.LongNames = GetProfileInt(PROFILE_SECTION, "LongNames", 0) != 0;
+    CheckDlgButton(dialog, IDC_OPTIONS_LONG_NAMES, settings.LongNames ? BST_CHECKED : BST_UNCHECKED);
+}
+
+// A limit that is no number, or too large for the setting, means none.
+int read_speed_limit(HWND dialog) {
+    BOOL translated = FALSE;
+    const UINT value = GetDlgItemInt(dialog, IDC_OPTIONS_SPEED_LIMIT, &translated, FALSE);
+    return translated && value <= INT32_MAX ? static_cast<int>(value) : 0;
 }
 
 // A count must be a positive 16-bit number; a sign, other text or a larger value give 0.
@@ -43,6 +54,10 @@ void confirm(HWND dialog) {
         settings.*count.value = read_count(dialog, count.field);
         WriteProfileString(PROFILE_SECTION, count.key, std::to_string(settings.*count.value).c_str());
     }
+    settings.SpeedLimit = read_speed_limit(dialog);
+    WriteProfileString(PROFILE_SECTION, "SpeedLimit", std::to_string(settings.SpeedLimit).c_str());
+    settings.LongNames = IsDlgButtonChecked(dialog, IDC_OPTIONS_LONG_NAMES) == BST_CHECKED;
+    WriteProfileString(PROFILE_SECTION, "LongNames", settings.LongNames ? "1" : "0");
     EndDialog(dialog, 1);
 }
 

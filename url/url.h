@@ -8,19 +8,20 @@
 
 constexpr int16_t PROTOCOL_UNKNOWN = -1;
 constexpr int16_t PROTOCOL_FTP = 0;
-constexpr int16_t PROTOCOL_HTTP = 1;
+constexpr int16_t PROTOCOL_HTTP = 1;  // https:// too, with `secure` set
 
 // The dialogs read at most this many characters; longer URLs are refused, never cut.
 constexpr size_t MAX_URL_TEXT = 1023;
 
 struct ParsedUrl {
     int16_t protocol = PROTOCOL_UNKNOWN;
-    std::string scheme;         // "ftp" or "http"
+    std::string scheme;         // "ftp", "http" or "https"
+    bool secure = false;        // https: TLS to the origin server
     std::string urlUser;        // as written, not decoded
     std::string urlPassword;    // as written or typed in the USERNAME dialog, not decoded
     std::string loginUser;      // decoded by DecodeForTransfer
     std::string loginPassword;  // decoded by DecodeForTransfer
-    std::string host;           // without user information and port
+    std::string host;           // without user information and port; an IPv6 literal without brackets
     uint16_t port = 0;          // the explicit port, else the scheme's default
     std::string portText;       // empty when the URL gives no usable port
     std::string path;           // from the '/' after the host to the end
@@ -50,6 +51,8 @@ int CheckUploadUrl(const std::string& text, ParsedUrl& url);
 void SplitUserInfo(std::string& hostPart, std::string& user, std::string& password);
 
 void ComposeUrl(const ParsedUrl& url, std::string& displayForm, std::string& storedForm);
+// The host as URLs and the Host header write it: an IPv6 literal in brackets.
+std::string UrlHostText(const std::string& host);
 
 // 0, or -1 with `text` unchanged when a '%' is not followed by '%' or two hexadecimal digits.
 int PercentDecode(std::string& text);

@@ -22,7 +22,7 @@ std::string compose(const ParsedUrl& url, const std::string& password) {
     if (!url.loginUser.empty()) {
         text += url.loginUser + ":" + password + "@";
     }
-    text += url.host;
+    text += UrlHostText(url.host);
     if (reads_as_nonzero(url.portText)) {
         text += ":" + url.portText;
     }
@@ -30,6 +30,11 @@ std::string compose(const ParsedUrl& url, const std::string& password) {
 }
 
 }  // namespace
+
+std::string UrlHostText(const std::string& host) {
+    // Only a literal can hold a ':' here: in a URL the first ':' after a plain host starts the port.
+    return host.find(':') != std::string::npos ? "[" + host + "]" : host;
+}
 
 void ComposeUrl(const ParsedUrl& url, std::string& displayForm, std::string& storedForm) {
     displayForm = compose(url, std::string(url.urlPassword.size(), '*'));

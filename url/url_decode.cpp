@@ -54,8 +54,9 @@ int PercentDecode(std::string& text) {
 }
 
 int DecodeForTransfer(ParsedUrl& url, int mode) {
-    // Through the proxy without a script these go to the proxy inside proxyTarget, as written.
-    if (settings.Firewall == 0 || url.scriptInUse) {
+    // Through the proxy without a script these go to the proxy inside proxyTarget, as written; an
+    // https:// URL uses them itself, inside its tunnel.
+    if (settings.Firewall == 0 || url.scriptInUse || url.secure) {
         if (decode_field(url.host) != 0 || decode_field(url.loginUser) != 0 ||
             decode_field(url.loginPassword) != 0) {
             return -1;

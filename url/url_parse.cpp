@@ -15,11 +15,13 @@ struct SchemeEntry {
     const char* scheme;
     int16_t protocol;
     uint16_t defaultPort;
+    bool secure;
 };
 
 constexpr SchemeEntry SCHEMES[] = {
-    {"FTP", "ftp", PROTOCOL_FTP, 21},
-    {"HTTP", "http", PROTOCOL_HTTP, 80},
+    {"FTP", "ftp", PROTOCOL_FTP, 21, false},
+    {"HTTP", "http", PROTOCOL_HTTP, 80, false},
+    {"HTTPS", "https", PROTOCOL_HTTP, 443, true},
 };
 
 constexpr uint16_t HIGHEST_PORT = 65535;
@@ -41,6 +43,7 @@ bool take_scheme(std::string_view name, ParsedUrl& url) {
             url.protocol = entry.protocol;
             url.scheme = entry.scheme;
             url.port = entry.defaultPort;
+            url.secure = entry.secure;
             return true;
         }
     }
@@ -71,12 +74,37 @@ bool split_url(const std::string& text, ParsedUrl& url, size_t& hostStart, size_
     return slash != std::string::npos;
 }
 
-// Host and port from the host part. The port is the leading digits after the first ':'; one that
-// reads as 0 means the scheme's default, one above 65535 cannot be reached and refuses the URL.
+bool is_ipv6_literal(const std::string& text) {
+    return text.find(':') != std::string::npos &&
+           text.find_first_not_of("0123456789abcdefABCDEF:.") == std::string::npos;
+}
+
+// The host, and where the ':' before the port is (npos without one). An IPv6 literal comes in
+// brackets, which the host loses; what follows the ']' can only be a port.
+bool take_host(const std::string& hostPart, ParsedUrl& url, size_t& colon) {
+    if (hostPart.empty() || hostPart[0] != '[') {
+        colon = hostPart.find(':');
+        url.host = hostPart.substr(0, colon);
+        return true;
+    }
+    const size_t close = hostPart.find(']');
+    if (close == std::string::npos || !is_ipv6_literal(hostPart.substr(1, close - 1))) {
+        return false;
+    }
+    url.host = hostPart.substr(1, close - 1);
+    colon = close + 1 < hostPart.size() ? close + 1 : std::string::npos;
+    return colon == std::string::npos || hostPart[colon] == ':';
+}
+
+// Host and port from the host part. The port is the leading digits after the ':' that ends the host;
+// one that reads as 0 means the scheme's default, one above 65535 cannot be reached and refuses the
+// URL.
 bool take_host_and_port(const std::string& hostPart, ParsedUrl& url) {
-    size_t colon = hostPart.find(':');
-    url.host = hostPart.substr(0, colon);
+    size_t colon = std::string::npos;
     url.portText.clear();
+    if (!take_host(hostPart, url, colon)) {
+        return false;
+    }
     if (colon == std::string::npos) {
         return true;
     }

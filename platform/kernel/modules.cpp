@@ -5,7 +5,7 @@
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/names.h"
-#include "platform/winsock/winsock.h"
+#include "platform/winsock/extensions.h"
 
 namespace {
 
@@ -96,6 +96,16 @@ std::vector<ModuleEntry> winsock_module_entries() {
         winsock_entry<LISTENPROC>("listen", ws_listen),
         winsock_entry<GETSOCKNAMEPROC>("getsockname", ws_getsockname),
         winsock_entry<ACCEPTPROC>("accept", ws_accept),
+        // The platform's own extensions.
+        winsock_entry<WSATEXTTOADDRESSPROC>("WSATextToAddress", WSATextToAddress),
+        winsock_entry<WSAADDRESSTOTEXTPROC>("WSAAddressToText", WSAAddressToText),
+        winsock_entry<WSAASYNCGETHOSTADDRESSESPROC>("WSAAsyncGetHostAddresses", WSAAsyncGetHostAddresses),
+        winsock_entry<WSACONNECTADDRESSESPROC>("WSAConnectAddresses", WSAConnectAddresses),
+        winsock_entry<WSABINDADDRESSPROC>("WSABindAddress", WSABindAddress),
+        winsock_entry<WSAGETLOCALADDRESSPROC>("WSAGetLocalAddress", WSAGetLocalAddress),
+        winsock_entry<WSAGETPEERADDRESSPROC>("WSAGetPeerAddress", WSAGetPeerAddress),
+        winsock_entry<WSASTARTTLSPROC>("WSAStartTls", WSAStartTls),
+        winsock_entry<WSAGETTLSFAILUREPROC>("WSAGetTlsFailure", WSAGetTlsFailure),
     };
 }
 

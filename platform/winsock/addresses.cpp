@@ -27,3 +27,26 @@ int address_from_endpoint(Ipv4Endpoint endpoint, sockaddr* address, int* length)
     *length = sizeof in;
     return 0;
 }
+
+int endpoint_from_net_address(const NETADDRESS* address, IpEndpoint* endpoint) {
+    if (address == nullptr) {
+        return WSAEFAULT;
+    }
+    if (address->family != AF_INET && address->family != AF_INET6) {
+        return WSAEAFNOSUPPORT;
+    }
+    IpEndpoint converted;
+    converted.ipv6 = address->family == AF_INET6;
+    converted.port = address->port;
+    std::memcpy(converted.address, address->bytes, converted.ipv6 ? 16 : 4);
+    *endpoint = converted;
+    return 0;
+}
+
+NETADDRESS net_address_from_endpoint(const IpEndpoint& endpoint) {
+    NETADDRESS address{};
+    address.family = static_cast<WORD>(endpoint.ipv6 ? AF_INET6 : AF_INET);
+    address.port = endpoint.port;
+    std::memcpy(address.bytes, endpoint.address, endpoint.ipv6 ? 16 : 4);
+    return address;
+}

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/core/user.h"
+#include "platform/winsock/extensions.h"
 #include "platform/winsock/lookup.h"
 #include "platform/winsock/socket_table.h"
 
@@ -47,7 +48,9 @@ LookupQueue& queue() {
 void reply(WORD handle, const LookupTask& task, const LookupResult& result) {
     int length = 0;
     int error = result.error;
-    if (error == 0) {
+    if (const AddressListAnswer* list = std::get_if<AddressListAnswer>(&result.entry); list && error == 0) {
+        length = write_address_list(*list, task.buffer, task.length);
+    } else if (error == 0) {
         length = layout_lookup_result(result, task.buffer, task.length);
         error = length > task.length ? WSAENOBUFS : 0;
     }
@@ -102,12 +105,8 @@ bool usable_buffer(const char* buffer, int length) {
     return buffer != nullptr && length >= 0 && reinterpret_cast<uintptr_t>(buffer) % alignof(hostent) == 0;
 }
 
-HANDLE start_lookup(HWND window, UINT message, char* buffer, int length,
+HANDLE queue_lookup(HWND window, UINT message, char* buffer, int length,
                     std::function<LookupResult()> answer) {
-    if (!usable_buffer(buffer, length)) {
-        fail(WSAEFAULT);
-        return 0;
-    }
     LookupQueue& q = queue();
     std::lock_guard<std::mutex> guard(q.lock);
     const WORD handle = ensure_thread(q) ? next_handle(q) : 0;
@@ -121,7 +120,30 @@ HANDLE start_lookup(HWND window, UINT message, char* buffer, int length,
     return handle;
 }
 
+HANDLE start_lookup(HWND window, UINT message, char* buffer, int length,
+                    std::function<LookupResult()> answer) {
+    if (!usable_buffer(buffer, length)) {
+        fail(WSAEFAULT);
+        return 0;
+    }
+    return queue_lookup(window, message, buffer, length, std::move(answer));
+}
+
 }  // namespace
+
+HANDLE WSAAsyncGetHostAddresses(HWND window, UINT message, const char* name, NETADDRESS* list, int count) {
+    if (!winsock_started()) {
+        return 0;
+    }
+    if (name == nullptr || list == nullptr || count <= 0) {
+        fail(WSAEFAULT);
+        return 0;
+    }
+    // The task's length is the number of addresses that the list holds.
+    return queue_lookup(
+        window, message, reinterpret_cast<char*>(list), count,
+        [name = std::string(name), table = test_resolver()] { return answer_host_addresses(name, table); });
+}
 
 HANDLE WSAAsyncGetHostByName(HWND window, UINT message, const char* name, char* buffer, int length) {
     if (!winsock_started()) {

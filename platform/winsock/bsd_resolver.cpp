@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -44,6 +45,32 @@ LookupStatus bsd_resolve_name(const std::string& name, std::string* canonicalNam
         if (std::find(addresses->begin(), addresses->end(), address) == addresses->end()) {
             addresses->push_back(address);
         }
+    }
+    ::freeaddrinfo(found);
+    return addresses->empty() ? LookupStatus::no_data : LookupStatus::found;
+}
+
+LookupStatus bsd_resolve_addresses(const std::string& name, std::vector<IpEndpoint>* addresses) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const int error = ::getaddrinfo(name.c_str(), nullptr, &hints, &found);
+    if (error != 0) {
+        return status_of(error);
+    }
+    for (const addrinfo* entry = found; entry != nullptr; entry = entry->ai_next) {
+        IpEndpoint address;
+        if (entry->ai_family == AF_INET6) {
+            address.ipv6 = true;
+            std::memcpy(address.address, &reinterpret_cast<const sockaddr_in6*>(entry->ai_addr)->sin6_addr,
+                        16);
+        } else if (entry->ai_family == AF_INET) {
+            std::memcpy(address.address, &reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr, 4);
+        } else {
+            continue;
+        }
+        addresses->push_back(address);
     }
     ::freeaddrinfo(found);
     return addresses->empty() ? LookupStatus::no_data : LookupStatus::found;

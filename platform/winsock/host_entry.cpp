@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/winsock/addresses.h"
 #include "platform/winsock/lookup.h"
-#include "platform/winsock/winsock.h"
 
 namespace {
 
@@ -78,4 +78,13 @@ int layout_lookup_result(const LookupResult& result, char* buffer, int length) {
         return layout_host(*host, buffer, length);
     }
     return layout_service(std::get<ServiceAnswer>(result.entry), buffer, length);
+}
+
+int write_address_list(const AddressListAnswer& answer, void* list, int count) {
+    auto* out = static_cast<NETADDRESS*>(list);
+    int written = 0;
+    for (; written < count && static_cast<size_t>(written) < answer.addresses.size(); ++written) {
+        out[written] = net_address_from_endpoint(answer.addresses[written]);
+    }
+    return written;
 }

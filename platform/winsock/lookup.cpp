@@ -1,6 +1,7 @@
 #include "platform/winsock/lookup.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/winsock/bsd_resolver.h"
 #include "platform/winsock/winsock.h"
@@ -56,12 +57,37 @@ std::string lower_case(std::string text) {
     return text;
 }
 
-std::vector<uint32_t> network_order(const std::vector<uint32_t>& addresses) {
+// The IPv4 entries of a table's addresses, in network order.
+std::vector<uint32_t> ipv4_of(const std::vector<IpEndpoint>& addresses) {
     std::vector<uint32_t> converted;
-    for (uint32_t address : addresses) {
-        converted.push_back(ws_htonl(address));
+    for (const IpEndpoint& address : addresses) {
+        if (!address.ipv6) {
+            uint32_t value;
+            std::memcpy(&value, address.address, sizeof value);
+            converted.push_back(value);
+        }
     }
     return converted;
+}
+
+IpEndpoint ipv4_endpoint(uint32_t hostOrder) {
+    IpEndpoint endpoint;
+    const uint32_t value = ws_htonl(hostOrder);
+    std::memcpy(endpoint.address, &value, sizeof value);
+    return endpoint;
+}
+
+std::vector<IpEndpoint> distinct(const std::vector<IpEndpoint>& addresses) {
+    std::vector<IpEndpoint> kept;
+    for (const IpEndpoint& address : addresses) {
+        const bool seen = std::any_of(kept.begin(), kept.end(), [&](const IpEndpoint& other) {
+            return other.ipv6 == address.ipv6 && std::memcmp(other.address, address.address, 16) == 0;
+        });
+        if (!seen) {
+            kept.push_back(address);
+        }
+    }
+    return kept;
 }
 
 std::optional<ResolverTable>& installed_table() {
@@ -78,7 +104,24 @@ const std::optional<ResolverTable>& test_resolver() {
 void winsock_set_test_resolver(std::map<std::string, std::vector<uint32_t>> table) {
     ResolverTable lowered;
     for (auto& [name, addresses] : table) {
-        lowered[lower_case(name)] = std::move(addresses);
+        std::vector<IpEndpoint>& entry = lowered[lower_case(name)];
+        for (uint32_t address : addresses) {
+            entry.push_back(ipv4_endpoint(address));
+        }
+    }
+    installed_table() = std::move(lowered);
+}
+
+void winsock_set_test_resolver_addresses(std::map<std::string, std::vector<std::string>> table) {
+    ResolverTable lowered;
+    for (auto& [name, addresses] : table) {
+        std::vector<IpEndpoint>& entry = lowered[lower_case(name)];
+        for (const std::string& text : addresses) {
+            IpEndpoint address;
+            if (bsd_parse_ip(text.c_str(), &address)) {
+                entry.push_back(address);
+            }
+        }
     }
     installed_table() = std::move(lowered);
 }
@@ -97,8 +140,7 @@ LookupResult answer_host_name(const std::string& name, const std::optional<Resol
     }
     if (table) {
         auto found = table->find(lower_case(name));
-        return found != table->end() ? host_found(name, network_order(found->second))
-                                     : failure(WSAHOST_NOT_FOUND);
+        return found != table->end() ? host_found(name, ipv4_of(found->second)) : failure(WSAHOST_NOT_FOUND);
     }
     std::string canonicalName;
     std::vector<uint32_t> addresses;
@@ -109,7 +151,7 @@ LookupResult answer_host_name(const std::string& name, const std::optional<Resol
 LookupResult answer_host_address(uint32_t address, const std::optional<ResolverTable>& table) {
     if (table) {
         for (const auto& [name, addresses] : *table) {
-            const std::vector<uint32_t> converted = network_order(addresses);
+            const std::vector<uint32_t> converted = ipv4_of(addresses);
             if (std::find(converted.begin(), converted.end(), address) != converted.end()) {
                 return host_found(name, {address});
             }
@@ -119,6 +161,32 @@ LookupResult answer_host_address(uint32_t address, const std::optional<ResolverT
     std::string name;
     const LookupStatus status = bsd_resolve_address(address, &name);
     return status == LookupStatus::found ? host_found(name, {address}) : failure(error_of(status));
+}
+
+LookupResult answer_host_addresses(const std::string& name, const std::optional<ResolverTable>& table) {
+    if (name.empty() || name.size() > MAX_NAME_LENGTH) {
+        return failure(WSAHOST_NOT_FOUND);
+    }
+    IpEndpoint numeric;
+    if (bsd_parse_ip(name.c_str(), &numeric)) {
+        return LookupResult{0, AddressListAnswer{{numeric}}};
+    }
+    std::vector<IpEndpoint> addresses;
+    LookupStatus status = LookupStatus::not_found;
+    if (table) {
+        auto found = table->find(lower_case(name));
+        if (found != table->end()) {
+            addresses = found->second;
+            status = LookupStatus::found;
+        }
+    } else {
+        status = bsd_resolve_addresses(name, &addresses);
+    }
+    if (status == LookupStatus::found && addresses.empty()) {
+        status = LookupStatus::no_data;
+    }
+    return status == LookupStatus::found ? LookupResult{0, AddressListAnswer{distinct(addresses)}}
+                                         : failure(error_of(status));
 }
 
 LookupResult answer_service(const std::string& name, const std::string& protocol) {

@@ -5,9 +5,10 @@
 
 #include "platform/core/input_sources.h"
 #include "platform/core/user.h"
+#include "platform/winsock/address_connect.h"
 #include "platform/winsock/bsd_sockets.h"
 #include "platform/winsock/errors.h"
-#include "platform/winsock/socket_table.h"
+#include "platform/winsock/secure_channel.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ bool selected(const SocketRecord& s, LONG event) {
 }
 
 void post(SOCKET handle, const SocketRecord& s, LONG event, int error) {
-    PostMessage(s.window, s.message, handle, WSAMAKESELECTREPLY(event, error));
+    post_socket_event(handle, s, event, error);
 }
 
 // Once the peer has closed, the descriptor stays readable for good; it is polled only while a
@@ -35,6 +36,9 @@ short poll_events(const SocketRecord& s) {
     if (s.connecting) {
         return POLLOUT;
     }
+    if (s.tlsPhase == TlsPhase::handshaking || s.tlsPhase == TlsPhase::established) {
+        return tls_poll_events(s);
+    }
     if (s.listening) {
         return selected(s, FD_ACCEPT) && s.acceptEnabled ? POLLIN : 0;
     }
@@ -52,14 +56,23 @@ short poll_events(const SocketRecord& s) {
     return events;
 }
 
+// A failed try goes on to the next address of WSAConnectAddresses, while there is one.
 void finish_connect(SOCKET handle, SocketRecord& s) {
     const int error = bsd_take_error(s.fd);
     s.connecting = false;
-    s.connected = error == 0;
-    s.writeEnabled = s.connected;
-    if (selected(s, FD_CONNECT)) {
-        post(handle, s, FD_CONNECT, error == 0 ? 0 : wsa_error_from_errno(error));
+    if (error != 0) {
+        s.lastConnectError = wsa_error_from_errno(error);
+        if (!connect_next_address(s, false)) {
+            finish_socket_connect(handle, s, s.lastConnectError);
+        }
+        return;
     }
+    if (s.tlsPhase == TlsPhase::awaiting_connect) {
+        s.connected = true;
+        tls_begin_handshake(handle, s);
+        return;
+    }
+    finish_socket_connect(handle, s, 0);
 }
 
 void note_peer_state(SocketRecord& s, short revents) {
@@ -92,9 +105,13 @@ void post_receive_events(SOCKET handle, SocketRecord& s, short revents) {
 void on_ready(SOCKET handle, SocketRecord& s, short revents) {
     if (s.connecting) {
         finish_connect(handle, s);
-        if (!s.connected) {
+        if (!s.connected || s.tlsPhase != TlsPhase::none) {
             return;
         }
+    }
+    if (s.tlsPhase == TlsPhase::handshaking || s.tlsPhase == TlsPhase::established) {
+        tls_on_ready(handle, s, revents);
+        return;
     }
     if (s.listening) {
         if ((revents & POLLIN) && selected(s, FD_ACCEPT) && s.acceptEnabled) {
@@ -142,6 +159,19 @@ class SocketNotifications final : public InputSource {
 SocketNotifications notifications;
 
 }  // namespace
+
+void post_socket_event(SOCKET handle, const SocketRecord& s, LONG event, int error) {
+    if (s.window != nullptr && selected(s, event)) {
+        PostMessage(s.window, s.message, handle, WSAMAKESELECTREPLY(event, error));
+    }
+}
+
+void finish_socket_connect(SOCKET handle, SocketRecord& s, int error) {
+    s.connected = error == 0;
+    s.writeEnabled = s.connected;
+    s.untriedAddresses.clear();
+    post(handle, s, FD_CONNECT, error);
+}
 
 void start_socket_notifications() {
     register_input_source(&notifications);

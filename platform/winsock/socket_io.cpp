@@ -2,7 +2,7 @@
 #include <cerrno>
 
 #include "platform/winsock/bsd_sockets.h"
-#include "platform/winsock/socket_table.h"
+#include "platform/winsock/secure_channel.h"
 
 namespace {
 
@@ -28,6 +28,9 @@ int ws_recv(SOCKET s, char* buffer, int length, int flags) {
     if (error != 0) {
         return fail(error);
     }
+    if (record->tlsPhase != TlsPhase::none) {
+        return tls_recv(s, *record, buffer, length);
+    }
     record->readEnabled = true;
     const long received = bsd_recv(record->fd, buffer, static_cast<size_t>(length));
     // After a reset the descriptor reads as a clean end once its error has been taken.
@@ -45,6 +48,9 @@ int ws_send(SOCKET s, const char* buffer, int length, int flags) {
     const int error = transfer_argument_error(*record, buffer, length, flags);
     if (error != 0) {
         return fail(error);
+    }
+    if (record->tlsPhase != TlsPhase::none) {
+        return tls_send(s, *record, buffer, length);
     }
     if (record->lostError != 0) {
         return fail(record->lostError);

@@ -48,6 +48,7 @@ void remove_socket(SOCKET s) {
 
 void close_every_socket() {
     for (auto& [handle, record] : open_sockets()) {
+        record.tls.reset();  // its goodbye goes out on the descriptor, so before that closes
         bsd_close(record.fd);
     }
     state().sockets.clear();

@@ -2,8 +2,21 @@
 #pragma once
 
 #include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "platform/tls/tls_session.h"
+#include "platform/winsock/bsd_sockets.h"
 #include "platform/winsock/winsock.h"
+
+enum class TlsPhase {
+    none,
+    awaiting_connect,  // asked for before the connection was made
+    handshaking,
+    established,
+    failed,
+};
 
 struct SocketRecord {
     int fd = -1;
@@ -13,6 +26,15 @@ struct SocketRecord {
     bool connected = false;
     bool peerClosed = false;  // the peer's FIN or a reset has arrived
     int lostError = 0;        // the WSA code of a reset, reported by later calls
+    bool ipv6 = false;        // the descriptor's family
+    // The addresses of WSAConnectAddresses not tried yet, in order, and the error of the last try.
+    std::vector<IpEndpoint> untriedAddresses;
+    int lastConnectError = 0;
+    TlsPhase tlsPhase = TlsPhase::none;
+    std::string tlsHost;
+    std::shared_ptr<TlsSession> tls;
+    TlsStep tlsWaitsFor = TlsStep::done;  // want_read or want_write while a step cannot go on
+    bool tlsDataWaiting = false;          // decrypted or decryptable data the program has not read
     // The selection of WSAAsyncSelect; no window means no notifications.
     HWND window = nullptr;
     UINT message = 0;

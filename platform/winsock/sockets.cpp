@@ -91,15 +91,18 @@ SOCKET ws_accept(SOCKET s, sockaddr* address, int* length) {
         return INVALID_SOCKET;
     }
     SocketRecord accepted;
+    accepted.ipv6 = listener->ipv6;
     accepted.nonBlocking = listener->nonBlocking;
     accepted.connected = true;
     accepted.window = listener->window;
     accepted.message = listener->message;
     accepted.events = listener->events;
     accepted.writeEnabled = true;
+    const bool ipv6 = accepted.ipv6;
     const SOCKET handle = adopt_descriptor(fd, accepted);
     if (handle != INVALID_SOCKET && address != nullptr) {
         address_from_endpoint(peer, address, length);
+        address->sa_family = static_cast<WORD>(ipv6 ? AF_INET6 : AF_INET);
     }
     return handle;
 }
@@ -127,6 +130,9 @@ int ws_getsockname(SOCKET s, sockaddr* address, int* length) {
     SocketRecord* record = socket_for_handle(s);
     if (record == nullptr) {
         return SOCKET_ERROR;
+    }
+    if (record->ipv6) {
+        return fail(WSAEAFNOSUPPORT);  // the interface's address has no room for it
     }
     Ipv4Endpoint local{};
     const int done = bsd_local_endpoint(record->fd, &local);
@@ -165,6 +171,7 @@ int closesocket(SOCKET s) {
         return SOCKET_ERROR;
     }
     // The descriptor is released even when close reports an error, so the handle goes either way.
+    record->tls.reset();  // its goodbye goes out on the descriptor, so before that closes
     bsd_close(record->fd);
     remove_socket(s);
     return 0;

@@ -1,6 +1,7 @@
 // WSAStartup and WSACleanup: the layer is usable between the first start and the last cleanup.
 #include <cstring>
 
+#include "platform/tls/tls_session.h"
 #include "platform/winsock/lookup.h"
 #include "platform/winsock/notifications.h"
 #include "platform/winsock/socket_table.h"
@@ -51,6 +52,7 @@ int WSACleanup() {
     }
     if (--startCount == 0) {
         close_every_socket();
+        tls_release_configuration();
         drop_pending_lookups();
         stop_socket_notifications();
         set_started(false);

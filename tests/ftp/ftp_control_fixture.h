@@ -86,7 +86,6 @@ class FtpControlTest : public LoopbackTest {
         make_non_blocking(peer);
         server.attach(peer);
         transferState.controlSocket = control;
-        transferState.controlPeerAddress = ws_htonl(INADDR_LOOPBACK);
         transferState.protocol = PROTOCOL_FTP;
         transferState.progressOpen = 0;
         transferState.connected = 1;

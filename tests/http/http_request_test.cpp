@@ -45,6 +45,15 @@ ParsedUrl ftp_url(const char* host, const char* path) {
     return url;
 }
 
+ParsedUrl https_url(const char* host, const char* path) {
+    ParsedUrl url = http_url(host, path);
+    url.scheme = "https";
+    url.secure = true;
+    url.port = 443;
+    url.proxyTarget = std::string("https://") + host + path;
+    return url;
+}
+
 ParsedUrl with_script(ParsedUrl url) {
     url.scriptInUse = 1;
     url.proxyTarget.clear();
@@ -109,6 +118,11 @@ TEST(ComposeGetRequest, writes_request_texts_byte_for_byte) {
          "GET /my%20file%09.zip HTTP/1.0\r\nHost: h\r\nAccept: */*\r\n\r\n"},
         {"blanks_escaped_in_proxy_target", http_url("h", "/my file.zip"), PROXY, 0,
          "GET http://h/my%20file.zip HTTP/1.0\r\nHost: h\r\nAccept: */*\r\n\r\n"},
+        {"ipv6_literal_in_brackets", with_port(http_url("::1", "/x"), "8080"), DIRECT, 0,
+         "GET /x HTTP/1.0\r\nHost: [::1]:8080\r\nAccept: */*\r\n\r\n"},
+        // Through the proxy an https:// request travels inside the CONNECT tunnel, to the origin.
+        {"https_through_proxy_asks_for_path", https_url("h", "/a"), PROXY, 0,
+         "GET /a HTTP/1.0\r\nHost: h\r\nAccept: */*\r\n\r\n"},
     };
     for (const RequestCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -56,6 +56,9 @@ TEST_F(SocketLibraryTest, each_missing_entry_stops_start_up_with_its_message) {
         {"listen", "Failed to listen address"},
         {"getsockname", "Failed to getsockname address"},
         {"accept", "Failed to accept address"},
+        {"WSAAsyncGetHostAddresses", "Failed to get WSAAsyncGetHostAddresses address"},
+        {"WSAConnectAddresses", "Failed to get WSAConnectAddresses address"},
+        {"WSAStartTls", "Failed to get WSAStartTls address"},
     };
     for (const auto& [entry, message] : table) {
         headless::reset();

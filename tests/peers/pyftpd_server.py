@@ -34,7 +34,13 @@ def main():
     authorizer.add_user("qtest", "qtest-pw", root, perm="elradfmwMT")
     Handler.authorizer = authorizer
     Handler.passive_ports = range(int(pasv_min), int(pasv_max) + 1)
-    FTPServer(("127.0.0.1", int(port)), Handler).serve_forever()
+    server = FTPServer(("127.0.0.1", int(port)), Handler)
+    # The same server on ::1 too, for the IPv6 tests; without IPv6 on loopback, 127.0.0.1 alone.
+    try:
+        FTPServer(("::1", int(port)), Handler)
+    except OSError:
+        pass
+    server.serve_forever()
 
 
 main()

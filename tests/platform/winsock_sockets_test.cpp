@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include "platform/winsock/errors.h"
 #include "tests/platform/winsock_fixture.h"
@@ -275,7 +276,7 @@ TEST(WinsockHelpers, errno_values_map_to_the_codes_callers_tell_apart) {
     }
 }
 
-TEST(WinsockModule, exports_the_25_entries_by_their_winsock_names) {
+TEST(WinsockModule, exports_the_25_winsock_entries_and_the_extensions_by_name) {
     const char* names[] = {
         "recv",
         "WSAStartup",
@@ -302,8 +303,17 @@ TEST(WinsockModule, exports_the_25_entries_by_their_winsock_names) {
         "listen",
         "getsockname",
         "accept",
+        "WSATextToAddress",
+        "WSAAddressToText",
+        "WSAAsyncGetHostAddresses",
+        "WSAConnectAddresses",
+        "WSABindAddress",
+        "WSAGetLocalAddress",
+        "WSAGetPeerAddress",
+        "WSAStartTls",
+        "WSAGetTlsFailure",
     };
-    EXPECT_EQ(winsock_module_entries().size(), 25u);
+    EXPECT_EQ(winsock_module_entries().size(), std::size(names));
     HINSTANCE library = LoadLibrary("winsock.dll");
     ASSERT_GE(index_from_handle(library), 32u);
     for (const char* name : names) {

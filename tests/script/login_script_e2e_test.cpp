@@ -15,14 +15,15 @@ const std::string URL = "http://f.ex:81/doc/r.txt";
 
 class LoginScriptRunTest : public ::testing::Test {
   protected:
-    ProgramRun receive_through(const LoginProxy& proxy, const std::string& script) {
+    ProgramRun receive_through(const LoginProxy& proxy, const std::string& script,
+                               const std::string& url = URL) {
         EXPECT_NE(proxy.port(), 0);
         write_file(folder.path("p.ini"),
                    "[Quorbel]\nFirewall=1\nFirewallAddressHTTP=127.0.0.1\n"
                    "FirewallPortHTTP=" +
                        std::to_string(proxy.port()) + "\nUseHTTPScript=1\n");
         write_file(folder.path("pxhttp.txt"), script);
-        return run_quorbel_in(folder, "add " + URL + " receive");
+        return run_quorbel_in(folder, "add " + url + " receive");
     }
 
     std::string local(const std::string& name) { return read_file(folder.path(name)); }
@@ -61,6 +62,20 @@ TEST_F(LoginScriptRunTest, a_script_without_exit_is_reported_and_the_transfer_go
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("No exit found"), std::string::npos) << run.output;
     EXPECT_EQ(local("r.txt"), BODY);
+}
+
+TEST_F(LoginScriptRunTest, an_https_url_asks_for_its_tunnel_after_the_script) {
+    LoginProxy proxy({{"", "Host: "}, {"f.ex:443\r", "Connected"}}, "HTTP/1.0 403 Forbidden\r\n\r\n");
+    const std::string url = "https://f.ex/doc/r.txt";
+    const ProgramRun run = receive_through(proxy,
+                                           "TIMEOUT 5\r\nWAITSTRING \"host:\"\r\nSEND "
+                                           "\"$SITE:$PORT^M\"\r\nWAITSTRING \"connected\"\r\nEXIT\r\n",
+                                           url);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(proxy.received().rfind("f.ex:443\rCONNECT f.ex:443 HTTP/1.0\r\nHost: f.ex:443\r\n\r\n", 0), 0u)
+        << proxy.received();
+    EXPECT_NE(run.output.find("Proxy refused the tunnel"), std::string::npos) << run.output;
+    EXPECT_NE(local("urlr.txt").find(" Connect_Failed\t " + url), std::string::npos) << local("urlr.txt");
 }
 
 }  // namespace

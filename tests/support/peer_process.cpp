@@ -59,7 +59,13 @@ struct ProcessState {
 
 std::optional<ProcessState> read_state(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string stat;
+    // A process that ends while its file is read fails the read with ESRCH, which the stream throws.
+    try {
+        stat.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return std::nullopt;
+    }
     // The command name in parentheses may hold anything, so fields count from the last ')'.
     auto close = stat.rfind(')');
     if (close == std::string::npos) {

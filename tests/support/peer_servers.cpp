@@ -115,6 +115,15 @@ std::unique_ptr<NginxPeer> NginxPeer::start() {
     return started ? std::unique_ptr<NginxPeer>(new NginxPeer(std::move(*started))) : nullptr;
 }
 
+std::string TlsNginxPeer::url(const std::string& path) const {
+    return "https://127.0.0.1:" + std::to_string(port()) + path;
+}
+
+std::unique_ptr<TlsNginxPeer> TlsNginxPeer::start() {
+    auto started = launch("nginx-tls", 2, {"make-tls-certs.out", "nginx-error.log", "nginx-access.log"});
+    return started ? std::unique_ptr<TlsNginxPeer>(new TlsNginxPeer(std::move(*started))) : nullptr;
+}
+
 std::string FtpPeer::url(const std::string& path) const {
     return "ftp://127.0.0.1:" + std::to_string(port()) + path;
 }

@@ -80,6 +80,27 @@ class NginxPeer : public PeerServer {
     using PeerServer::PeerServer;
 };
 
+// nginx with TLS on port() (127.0.0.1 and ::1) and plain HTTP on plainPort() (both too), serving
+// the docroot as NginxPeer does, on certificates that the peer makes from a CA of its own:
+// caFile() is the one to trust. The certificate served goes by the name sent by SNI: good.test,
+// localhost or none (a numeric address) get the good one, for those names and 127.0.0.1 and ::1;
+// expired.test an expired one; wrong.test one for other.test; self.test a self-signed one.
+// legacyPort() speaks TLS 1.1 only. /to-plain and /to-plain-private redirect to the plain server's /hello.txt
+// and /private/hello.txt; the plain server's /to-tls redirects to the TLS server's /hello.txt.
+class TlsNginxPeer : public PeerServer {
+  public:
+    static std::unique_ptr<TlsNginxPeer> start();
+    int plainPort() const { return ports()[1]; }
+    int legacyPort() const { return ports()[2]; }
+    std::string url(const std::string& path) const;  // https://127.0.0.1:port()path
+    std::string caFile() const { return folder() + "/.run/tls/ca.pem"; }
+    std::string docroot() const { return folder() + "/http"; }
+    std::string uploadDir() const { return docroot() + "/upload"; }
+
+  private:
+    using PeerServer::PeerServer;
+};
+
 // FTP peers serve root() with hello.txt seeded; uploads go to incomingDir(). Passive data
 // connections use ports passiveFirst() to passiveLast().
 class FtpPeer : public PeerServer {

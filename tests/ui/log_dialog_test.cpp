@@ -179,6 +179,16 @@ TEST_F(LogDialogTest, execute_looks_for_the_short_name_of_a_long_one) {
               (std::vector<std::vector<std::string>>{{"xdg-open", dl("download/download.gz")}}));
 }
 
+TEST_F(LogDialogTest, execute_with_long_names_looks_for_the_whole_decoded_name) {
+    settings.LongNames = 1;
+    write_file(folder.path("logr.txt"), "03/07/97 14:10    ftp://h/pub/my%20notes.tar.gz" + CRLF);
+    write_file(dl("my notes.tar.gz"), "gz");
+    show({click(0, true), press(IDC_LOG_CLOSE)});
+    EXPECT_EQ(read_file(dl("my notes/my notes.tar.gz")), "gz");
+    EXPECT_EQ(headless::launched_programs(),
+              (std::vector<std::vector<std::string>>{{"xdg-open", dl("my notes/my notes.tar.gz")}}));
+}
+
 TEST_F(LogDialogTest, execute_with_remove_checked_takes_out_only_that_line) {
     write_file(folder.path("logr.txt"), OTHER + CRLF + README + CRLF);
     write_file(dl("readme.txt"), "text");

@@ -1,0 +1,98 @@
+#include "http/proxy_tunnel.h"
+
+#include "entry/entry_outcome.h"
+#include "entry/progress_window.h"
+#include "entry/transfer_state.h"
+#include "net/connection.h"
+#include "net/socket_api.h"
+#include "net/waits.h"
+#include "windows/main_windows.h"
+
+namespace {
+
+// Proxies answer CONNECT with a short header; a longer one is no answer to it.
+constexpr size_t LONGEST_ANSWER = 8192;
+
+constexpr int16_t TUNNEL_SHAKING_HANDS = 1;
+constexpr int16_t TUNNEL_SECURED = 2;
+constexpr int16_t TUNNEL_FAILED = 3;
+
+// Byte by byte, so that nothing after the header is taken from what TLS reads next.
+int read_answer(TransferState& transfer, std::string& header) {
+    while (header.size() < LONGEST_ANSWER && header.find("\r\n\r\n") == std::string::npos) {
+        PumpOneMessage();
+        if (transfer.cancelRequested) {
+            return -1;
+        }
+        char byte;
+        const int count = socketApi.recv(transfer.controlSocket, &byte, 1, 0);
+        if (count == 1) {
+            header += byte;
+        } else if (count == 0 || socketApi.WSAGetLastError() != WSAEWOULDBLOCK) {
+            return LOST_CONNECTION;
+        }
+    }
+    return header.find("\r\n\r\n") != std::string::npos ? 0 : -1;
+}
+
+int refused(const char* status) {
+    SetProgressStatus(status);
+    NoteOutcome(EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED});
+    return -1;
+}
+
+int shake_hands(TransferState& transfer) {
+    const SOCKET s = transfer.controlSocket;
+    transfer.tunnelHandshake = TUNNEL_SHAKING_HANDS;
+    socketApi.WSAAsyncSelect(s, mainWindow, UM_CTRL_EVENT, FD_CONNECT | FD_WRITE | FD_CLOSE);
+    if (socketApi.WSAStartTls(s, transfer.url.host.c_str()) != 0 &&
+        socketApi.WSAGetLastError() != WSAEWOULDBLOCK) {
+        transfer.tunnelHandshake = TUNNEL_FAILED;
+    }
+    while (transfer.tunnelHandshake == TUNNEL_SHAKING_HANDS) {
+        PumpOneMessage();
+        if (transfer.cancelRequested) {
+            return -1;
+        }
+    }
+    if (transfer.tunnelHandshake == TUNNEL_FAILED) {
+        return refused(ConnectFailureText(transfer, transfer.tunnelError).c_str());
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string ComposeConnectRequest(const ParsedUrl& url) {
+    const std::string authority = UrlHostText(url.host) + ":" + std::to_string(url.port);
+    return "CONNECT " + authority + " HTTP/1.0\r\nHost: " + authority + "\r\n\r\n";
+}
+
+bool TunnelOpened(const std::string& header) {
+    const size_t blank = header.find(' ');
+    return header.compare(0, 5, "HTTP/") == 0 && blank != std::string::npos && blank + 1 < header.size() &&
+           header[blank + 1] == '2';
+}
+
+int OpenProxyTunnel(TransferState& transfer) {
+    SetProgressStatus("Opening tunnel..");
+    const std::string request = ComposeConnectRequest(transfer.url);
+    const int sent = SendAll(transfer, request.data(), static_cast<int>(request.size()), 0);
+    if (sent < 0) {
+        return sent;
+    }
+    std::string header;
+    const int read = read_answer(transfer, header);
+    if (read < 0) {
+        return read;
+    }
+    if (!TunnelOpened(header)) {
+        return refused("Proxy refused the tunnel");
+    }
+    return shake_hands(transfer);
+}
+
+void OnTunnelHandshake(int error) {
+    transferState.tunnelError = error;
+    transferState.tunnelHandshake = error == 0 ? TUNNEL_SECURED : TUNNEL_FAILED;
+}

@@ -1,0 +1,167 @@
+// The only file that includes OpenSSL's headers.
+#include "platform/tls/tls_session.h"
+
+#include <arpa/inet.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+#include "platform/tls/socket_bio.h"
+
+struct TlsSession {
+    SSL* ssl = nullptr;
+    std::string failure;
+    bool certificateRefused = false;
+    bool broken = false;  // after a fatal error OpenSSL must not be asked to say goodbye
+};
+
+namespace {
+
+SSL_CTX*& shared_context() {
+    static SSL_CTX* context = nullptr;
+    return context;
+}
+
+// Built on first use, so that the trust store named in the environment at that time is the one read.
+SSL_CTX* client_context() {
+    SSL_CTX*& context = shared_context();
+    if (context != nullptr) {
+        return context;
+    }
+    context = SSL_CTX_new(TLS_client_method());
+    if (context == nullptr) {
+        return nullptr;
+    }
+    SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
+    SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
+    SSL_CTX_set_default_verify_paths(context);
+    // Servers that close without close_notify are common; lengths are checked by the protocols above.
+    SSL_CTX_set_options(context, SSL_OP_IGNORE_UNEXPECTED_EOF);
+    SSL_CTX_set_mode(context, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    return context;
+}
+
+bool is_numeric_address(const std::string& host) {
+    unsigned char bytes[16];
+    return ::inet_pton(AF_INET, host.c_str(), bytes) == 1 || ::inet_pton(AF_INET6, host.c_str(), bytes) == 1;
+}
+
+// Names are checked against the certificate's DNS names, addresses against its IP addresses.
+bool expect_peer(SSL* ssl, const std::string& host) {
+    if (is_numeric_address(host)) {
+        return X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), host.c_str()) == 1;
+    }
+    return SSL_set_tlsext_host_name(ssl, host.c_str()) == 1 && SSL_set1_host(ssl, host.c_str()) == 1;
+}
+
+void close_session(TlsSession* session) {
+    if (session->ssl != nullptr) {
+        if (!session->broken && SSL_is_init_finished(session->ssl)) {
+            SSL_shutdown(session->ssl);  // one try at close_notify; the descriptor is closed next anyway
+        }
+        SSL_free(session->ssl);
+    }
+    delete session;
+}
+
+std::string library_reason() {
+    const unsigned long error = ERR_get_error();
+    ERR_clear_error();
+    const char* reason = error != 0 ? ERR_reason_error_string(error) : nullptr;
+    return reason != nullptr ? reason : "the connection was lost";
+}
+
+TlsStep failed(TlsSession& session) {
+    session.broken = true;
+    const long verified = SSL_get_verify_result(session.ssl);
+    if (verified != X509_V_OK) {
+        session.certificateRefused = true;
+        session.failure = std::string("Certificate not trusted: ") + X509_verify_cert_error_string(verified);
+    } else if (session.failure.empty()) {
+        session.failure = "Secure connection failed: " + library_reason();
+    }
+    ERR_clear_error();
+    return TlsStep::failed;
+}
+
+TlsStep step_of(TlsSession& session, int result) {
+    if (result > 0) {
+        return TlsStep::done;
+    }
+    switch (SSL_get_error(session.ssl, result)) {
+        case SSL_ERROR_WANT_READ:
+            return TlsStep::want_read;
+        case SSL_ERROR_WANT_WRITE:
+            return TlsStep::want_write;
+        case SSL_ERROR_ZERO_RETURN:
+            return TlsStep::closed;
+        default:
+            return failed(session);
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<TlsSession> tls_open(int fd, const std::string& hostName) {
+    SSL_CTX* context = client_context();
+    SSL* ssl = context != nullptr ? SSL_new(context) : nullptr;
+    if (ssl == nullptr) {
+        return nullptr;
+    }
+    std::shared_ptr<TlsSession> session(new TlsSession, close_session);
+    session->ssl = ssl;
+    BIO* transport = socket_bio(fd);
+    if (transport == nullptr || !expect_peer(ssl, hostName)) {
+        BIO_free(transport);
+        return nullptr;
+    }
+    SSL_set_bio(ssl, transport, transport);
+    SSL_set_connect_state(ssl);
+    return session;
+}
+
+TlsStep tls_handshake(TlsSession& session) {
+    ERR_clear_error();
+    return step_of(session, SSL_do_handshake(session.ssl));
+}
+
+TlsStep tls_read(TlsSession& session, void* buffer, size_t length, size_t* count) {
+    ERR_clear_error();
+    *count = 0;
+    const TlsStep step = step_of(session, SSL_read_ex(session.ssl, buffer, length, count) == 1 ? 1 : 0);
+    return step;
+}
+
+TlsStep tls_write(TlsSession& session, const void* buffer, size_t length, size_t* count) {
+    ERR_clear_error();
+    *count = 0;
+    if (length == 0) {
+        return TlsStep::done;
+    }
+    return step_of(session, SSL_write_ex(session.ssl, buffer, length, count) == 1 ? 1 : 0);
+}
+
+TlsStep tls_poll_data(TlsSession& session) {
+    ERR_clear_error();
+    char byte;
+    size_t count = 0;
+    return step_of(session, SSL_peek_ex(session.ssl, &byte, 1, &count) == 1 ? 1 : 0);
+}
+
+bool tls_holds_data(const TlsSession& session) {
+    return SSL_pending(session.ssl) > 0;
+}
+
+std::string tls_failure(const TlsSession& session) {
+    return session.failure;
+}
+
+bool tls_certificate_refused(const TlsSession& session) {
+    return session.certificateRefused;
+}
+
+void tls_release_configuration() {
+    SSL_CTX*& context = shared_context();
+    SSL_CTX_free(context);
+    context = nullptr;
+}

@@ -1,0 +1,37 @@
+// TLS client sessions over a connected descriptor, for the socket layer. Plain types, so that the
+// socket layer never sees OpenSSL's headers (nor OpenSSL the interface's).
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+struct TlsSession;
+
+enum class TlsStep {
+    done,        // the step finished; for a read, bytes were taken or application data waits
+    want_read,   // try again once the descriptor is readable
+    want_write,  // ... or writable
+    closed,      // the peer ended the stream
+    failed,      // the session is broken; tls_failure says why
+};
+
+// A session that verifies the peer against the system's trust store (SSL_CERT_FILE and SSL_CERT_DIR
+// honoured) for `hostName`, a name or a numeric address, which goes by SNI when it is a name. Null
+// when OpenSSL cannot even set one up.
+std::shared_ptr<TlsSession> tls_open(int fd, const std::string& hostName);
+
+TlsStep tls_handshake(TlsSession& session);
+TlsStep tls_read(TlsSession& session, void* buffer, size_t length, size_t* count);
+TlsStep tls_write(TlsSession& session, const void* buffer, size_t length, size_t* count);
+// Processes what the descriptor holds without taking application data: done when some is waiting.
+TlsStep tls_poll_data(TlsSession& session);
+// Decrypted bytes already held: the descriptor may be quiet while these wait.
+bool tls_holds_data(const TlsSession& session);
+
+// Why the session failed, as the user is shown it; whether that was the peer's certificate.
+std::string tls_failure(const TlsSession& session);
+bool tls_certificate_refused(const TlsSession& session);
+
+// Drops the shared configuration; the next session reads the trust store again.
+void tls_release_configuration();
