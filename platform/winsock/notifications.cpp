@@ -29,7 +29,7 @@ bool receive_notification_due(const SocketRecord& s) {
     return selected(s, FD_CLOSE) && !s.closePosted;
 }
 
-short poll_events(const SocketRecord& s) {
+short notification_events(const SocketRecord& s) {
     if (s.window == nullptr) {
         return 0;
     }
@@ -54,6 +54,11 @@ short poll_events(const SocketRecord& s) {
     }
     events |= selected(s, FD_WRITE) && s.writeEnabled ? POLLOUT : 0;
     return events;
+}
+
+short poll_events(const SocketRecord& s) {
+    const bool awaited = s.inputAwaited && (s.connected || s.listening);
+    return static_cast<short>(notification_events(s) | (awaited ? POLLIN : 0));
 }
 
 // A failed try goes on to the next address of WSAConnectAddresses, while there is one.
@@ -147,6 +152,10 @@ class SocketNotifications final : public InputSource {
         for (size_t i = 0; i < count && i < polled_.size(); ++i) {
             auto found = open_sockets().find(polled_[i]);
             if (fds[i].revents != 0 && found != open_sockets().end()) {
+                // Once: input nobody reads must not keep every later wait awake.
+                if (fds[i].revents & (POLLIN | POLLRDHUP | POLLHUP | POLLERR)) {
+                    found->second.inputAwaited = false;
+                }
                 on_ready(polled_[i], found->second, fds[i].revents);
             }
         }

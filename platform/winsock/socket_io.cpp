@@ -32,6 +32,7 @@ int ws_recv(SOCKET s, char* buffer, int length, int flags) {
         return tls_recv(s, *record, buffer, length);
     }
     record->readEnabled = true;
+    record->inputAwaited = true;
     const long received = bsd_recv(record->fd, buffer, static_cast<size_t>(length));
     // After a reset the descriptor reads as a clean end once its error has been taken.
     if (received <= 0 && length > 0 && record->lostError != 0) {

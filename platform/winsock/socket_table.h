@@ -45,6 +45,9 @@ struct SocketRecord {
     bool writeEnabled = false;
     bool acceptEnabled = true;
     bool closePosted = false;
+    // A caller reads or accepts without a notification to tell it of input, and retries after each
+    // wait: the next wait wakes once when input comes, and the caller's next call asks again.
+    bool inputAwaited = false;
 };
 
 // Both set WSANOTINITIALISED outside WSAStartup ... WSACleanup; socket_for_handle also sets

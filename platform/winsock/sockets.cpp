@@ -84,6 +84,7 @@ SOCKET ws_accept(SOCKET s, sockaddr* address, int* length) {
         return invalid_because(WSAEINVAL);
     }
     listener->acceptEnabled = true;
+    listener->inputAwaited = true;
     Ipv4Endpoint peer{};
     const int fd = bsd_accept(listener->fd, listener->nonBlocking, &peer);
     if (fd < 0) {
