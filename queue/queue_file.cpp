@@ -1,8 +1,11 @@
 #include "queue/queue_file.h"
 
+#include <cstring>
+
 #include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
+#include "queue/deferred_removals.h"
 #include "queue/queue_line.h"
 #include "settings/settings.h"
 
@@ -81,20 +84,28 @@ int write_replacing_line(const std::string& path, const std::string& contents, c
 
 }  // namespace
 
+// One read of a block and a seek back to the end of the line, instead of a read call per byte.
 int ReadFileLine(HFILE file, char* buffer) {
-    if (_lread(file, buffer, 1) != 1) {
+    const LONG start = _llseek(file, 0, FILE_CURRENT);
+    const UINT got = _lread(file, buffer, MAX_LINE_BYTES);
+    if (got == 0 || got == LFILE_ERROR) {
         return -2;
     }
-    if (buffer[0] == '\n') {
+    const int available = static_cast<int>(got);
+    const char* lineFeed =
+        static_cast<const char*>(std::memchr(buffer, '\n', static_cast<size_t>(available)));
+    // Bytes taken: up to and with the LF, else everything read (at most 1023).
+    const int taken = lineFeed ? static_cast<int>(lineFeed - buffer) + 1 : available;
+    if (taken < available && start >= 0) {
+        _llseek(file, start + taken, FILE_BEGIN);
+    }
+    if (taken == 1 && lineFeed) {
         return 0;
     }
-    int i = 1;
-    bool delivered = true;
-    while (delivered && buffer[i - 1] != '\n' && i < MAX_LINE_BYTES) {
-        delivered = _lread(file, buffer + i, 1) == 1;
-        ++i;
-    }
-    return buffer[i - 2] == '\r' ? i - 2 : i - 1;
+    // The last byte taken stands for the line end even when it is none (a full 1023 bytes, or the
+    // end of the file): only a CR before it is dropped with it.
+    const int last = lineFeed || available == MAX_LINE_BYTES ? taken - 1 : taken;
+    return last > 0 && buffer[last - 1] == '\r' ? last - 1 : last;
 }
 
 std::string QueueFilePath() {
@@ -125,6 +136,7 @@ int AppendQueueRecord(const std::string& text) {
 }
 
 int DeleteQueueRecord(int n) {
+    FlushQueueFile();
     std::string path = QueueFilePath();
     std::string contents;
     LineSpan line;
@@ -143,12 +155,13 @@ int ReadQueueRecord(int n, std::string& record) {
         create_if_missing(path, std::string());
         return -1;
     }
-    record = find_line(file, n).text;
+    record = find_line(file, FileLineOfEntry(path, n)).text;
     _lclose(file);
     return 0;
 }
 
 int ReplaceQueueRecord(int n, const std::string& text) {
+    FlushQueueFile();
     std::string path = QueueFilePath();
     std::string contents;
     LineSpan line;
@@ -164,6 +177,7 @@ int ReplaceQueueRecord(int n, const std::string& text) {
 }
 
 int RewriteRecordStatus(int n, const std::string& status) {
+    FlushQueueFile();
     std::string path = QueueFilePath();
     std::string contents;
     LineSpan line;
@@ -179,4 +193,13 @@ int RewriteRecordStatus(int n, const std::string& status) {
         return -1;
     }
     return write_replacing_line(path, contents, line, MakeRewrittenRecord(fields, status));
+}
+
+int RemoveFinishedRecord(int n) {
+    if (n < 0) {
+        return -1;
+    }
+    const std::string path = QueueFilePath();
+    NoteRemoval(path, FileLineOfEntry(path, n));
+    return 0;
 }

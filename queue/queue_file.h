@@ -25,6 +25,14 @@ int ReplaceQueueRecord(int n,
                        const std::string& text);  // `text` ends in CR LF; beyond the end it is appended
 int RewriteRecordStatus(int n, const std::string& status);  // `status` ends in a tab
 
+// Removes line n as DeleteQueueRecord does, for an entry whose transfer is finished, but writes the
+// file together with the removals that follow within a short interval: a run of many small files
+// would otherwise rewrite the whole file per entry. Every other operation sees the removal at once.
+int RemoveFinishedRecord(int n);
+// Writes the removals not yet written: at the end of a run and before the program ends. 0, or -1
+// when the file could not be rewritten ("File open error"; they stay pending).
+int FlushQueueFile();
+
 // Line n without its line end; empty when there is no line n. 0, or -1 when the file cannot be read.
 int ReadQueueRecord(int n, std::string& record);
 

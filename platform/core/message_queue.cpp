@@ -23,6 +23,7 @@ struct Timer {
     UINT id;
     UINT interval;
     uint64_t deadline;
+    FARPROC callback;
 };
 
 struct PostedQueue {
@@ -138,7 +139,7 @@ bool take_timer(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove) {
     if (!due) {
         return false;
     }
-    *msg = MSG{due->hwnd, WM_TIMER, due->id, 0, GetTickCount(), {0, 0}};
+    *msg = MSG{due->hwnd, WM_TIMER, due->id, reinterpret_cast<LPARAM>(due->callback), GetTickCount(), {0, 0}};
     if (remove) {
         due->deadline = now + due->interval;
     }
@@ -300,6 +301,11 @@ BOOL TranslateMessage(const MSG*) {
 }
 
 LRESULT DispatchMessage(const MSG* msg) {
+    if (msg && msg->message == WM_TIMER && msg->lParam != 0) {
+        reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, static_cast<UINT>(msg->wParam),
+                                                 msg->time);
+        return 0;
+    }
     if (!msg || !msg->hwnd) {
         return 0;
     }
@@ -311,16 +317,17 @@ LRESULT DispatchMessage(const MSG* msg) {
     return result;
 }
 
-UINT SetTimer(HWND hwnd, UINT id, UINT milliseconds, FARPROC) {
+UINT SetTimer(HWND hwnd, UINT id, UINT milliseconds, FARPROC callback) {
     const uint64_t deadline = monotonic_milliseconds() + milliseconds;
     for (Timer& timer : timers()) {
         if (timer.hwnd == hwnd && timer.id == id) {
             timer.interval = milliseconds;
             timer.deadline = deadline;
+            timer.callback = callback;
             return id;
         }
     }
-    timers().push_back(Timer{hwnd, id, milliseconds, deadline});
+    timers().push_back(Timer{hwnd, id, milliseconds, deadline, callback});
     return id;
 }
 

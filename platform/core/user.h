@@ -17,7 +17,9 @@ void PostQuitMessage(int exitCode);
 BOOL WaitMessage();
 DWORD GetMessageTime();
 
-// Timers: deadlines on a monotonic clock; WM_TIMER is produced when nothing else is queued.
+// Timers: deadlines on a monotonic clock; WM_TIMER is produced when nothing else is queued. With a
+// callback (a TIMERPROC made a FARPROC) DispatchMessage calls it instead of the window procedure.
+using TIMERPROC = void (*)(HWND hwnd, UINT message, UINT id, DWORD time);
 UINT SetTimer(HWND hwnd, UINT id, UINT milliseconds, FARPROC callback);
 BOOL KillTimer(HWND hwnd, UINT id);
 

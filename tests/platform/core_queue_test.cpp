@@ -93,6 +93,26 @@ TEST_F(MessageQueueTest, timers_fire_in_deadline_order_and_stop_when_killed) {
     EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
 }
 
+std::vector<std::pair<HWND, UINT>> calledBack;
+
+void RecordingTimerProc(HWND hwnd, UINT message, UINT id, DWORD) {
+    EXPECT_EQ(message, static_cast<UINT>(WM_TIMER));
+    calledBack.emplace_back(hwnd, id);
+    seen.push_back(0);
+    KillTimer(hwnd, id);
+}
+
+TEST_F(MessageQueueTest, timer_with_callback_calls_it_instead_of_the_window) {
+    calledBack.clear();
+    SetTimer(window, 7, 0, reinterpret_cast<FARPROC>(RecordingTimerProc));
+    SetTimer(nullptr, 8, 0, reinterpret_cast<FARPROC>(RecordingTimerProc));
+    pump_until(2);
+    ASSERT_EQ(calledBack.size(), 2u);
+    EXPECT_EQ(calledBack[0], std::make_pair(window, 7u));
+    EXPECT_EQ(calledBack[1], std::make_pair(static_cast<HWND>(nullptr), 8u));
+    EXPECT_EQ(seen, std::vector<UINT>({0, 0})) << "the window procedure saw no WM_TIMER";
+}
+
 TEST_F(MessageQueueTest, timer_waits_for_posted_messages) {
     SetTimer(window, 5, 0, nullptr);
     PostMessage(window, WM_USER + 3, 0, 0);

@@ -19,6 +19,7 @@
 #include "platform/headless/scripted_user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/testing.h"
+#include "queue/queue_file.h"
 #include "settings/settings.h"
 #include "transfer/run.h"
 #include "ui/password_dialog.h"
@@ -50,6 +51,7 @@ class QueueTestEnvironment : public ::testing::Test {
     }
 
     void TearDown() override {
+        FlushQueueFile();  // nothing left pending for a folder that is about to go
         clear_test_clock();
         platform_reset_for_test();
         queueList = savedList_;

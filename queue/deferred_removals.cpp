@@ -1,0 +1,116 @@
+// A list of thousands of short transfers would rewrite the whole queue file for each entry: a
+// removal is written at once when the file was not written in the last interval, and otherwise with
+// the others of that interval, by a timer. The file on disk is always a whole old or new version
+// (ReplaceFileContents), so a crash lists again at most the entries finished in the last interval,
+// whose transfers were complete and logged; no entry is lost or listed twice.
+#include "queue/deferred_removals.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/user.h"
+#include "platform/kernel/kernel.h"
+#include "queue/queue_file.h"
+
+namespace {
+
+constexpr DWORD WRITE_INTERVAL_MILLISECONDS = 250;
+// A timer of no window: the run's end stops the main window's timers.
+constexpr UINT WRITE_TIMER = 1;
+
+struct PendingRemovals {
+    std::string path;
+    std::vector<int> fileLines;  // ascending
+    bool written = false;        // nothing written yet: the first removal goes out at once
+    DWORD lastWrite = 0;
+};
+
+PendingRemovals& pending() {
+    static PendingRemovals removals;
+    return removals;
+}
+
+void write_when_due(HWND, UINT, UINT, DWORD) {
+    FlushQueueFile();
+}
+
+// Reads the file without the pending lines, as ReadFileLine divides it. False when it cannot be
+// opened: then there is nothing to remove from.
+bool contents_without(const std::string& path, const std::vector<int>& fileLines, std::string& kept,
+                      bool& readable) {
+    HFILE file = _lopen(path.c_str(), OF_READ);
+    readable = file != HFILE_ERROR;
+    if (!readable) {
+        return false;
+    }
+    const LONG size = _llseek(file, 0, FILE_END);
+    std::string contents(static_cast<size_t>(std::max<LONG>(size, 0)), '\0');
+    bool ok = size >= 0 && _llseek(file, 0, FILE_BEGIN) == 0 && _hread(file, contents.data(), size) == size &&
+              _llseek(file, 0, FILE_BEGIN) == 0;
+    char buffer[LINE_BUFFER_SIZE];
+    LONG start = 0;
+    for (int line = 0; ok && ReadFileLine(file, buffer) != -2; ++line) {
+        const LONG end = _llseek(file, 0, FILE_CURRENT);
+        if (!std::binary_search(fileLines.begin(), fileLines.end(), line)) {
+            kept.append(contents, static_cast<size_t>(start), static_cast<size_t>(end - start));
+        }
+        start = end;
+    }
+    _lclose(file);
+    return ok;
+}
+
+}  // namespace
+
+int FileLineOfEntry(const std::string& path, int n) {
+    if (path != pending().path) {
+        return n;
+    }
+    for (int removed : pending().fileLines) {
+        if (removed > n) {
+            break;
+        }
+        ++n;
+    }
+    return n;
+}
+
+void NoteRemoval(const std::string& path, int fileLine) {
+    PendingRemovals& removals = pending();
+    if (path != removals.path) {
+        FlushQueueFile();
+        removals.path = path;
+    }
+    const bool timerSet = !removals.fileLines.empty();
+    auto place = std::lower_bound(removals.fileLines.begin(), removals.fileLines.end(), fileLine);
+    if (place == removals.fileLines.end() || *place != fileLine) {
+        removals.fileLines.insert(place, fileLine);
+    }
+    if (!removals.written || GetTickCount() - removals.lastWrite >= WRITE_INTERVAL_MILLISECONDS) {
+        FlushQueueFile();
+    } else if (!timerSet) {
+        SetTimer(nullptr, WRITE_TIMER, WRITE_INTERVAL_MILLISECONDS,
+                 reinterpret_cast<FARPROC>(write_when_due));
+    }
+}
+
+int FlushQueueFile() {
+    PendingRemovals& removals = pending();
+    KillTimer(nullptr, WRITE_TIMER);
+    if (removals.fileLines.empty()) {
+        return 0;
+    }
+    std::string kept;
+    bool readable = false;
+    const bool ok = contents_without(removals.path, removals.fileLines, kept, readable) &&
+                    ReplaceFileContents(removals.path.c_str(), kept);
+    if (ok || !readable) {
+        removals.fileLines.clear();
+        removals.written = true;
+        removals.lastWrite = GetTickCount();
+        return 0;
+    }
+    // Left pending: the entries are still in the file, and the next edit tries again.
+    MessageBox(nullptr, "File open error", "error", MB_OK | MB_TASKMODAL);
+    return -1;
+}
