@@ -3,6 +3,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -174,6 +175,11 @@ int bsd_take_error(int fd) {
 int bsd_bytes_pending(int fd) {
     int pending = 0;
     return ::ioctl(fd, FIONREAD, &pending) == 0 ? pending : 0;
+}
+
+int bsd_bytes_unsent(int fd) {
+    int unsent = 0;
+    return ::ioctl(fd, SIOCOUTQ, &unsent) == 0 ? unsent : -errno;
 }
 
 int bsd_buffer_size(int fd, bool receive) {

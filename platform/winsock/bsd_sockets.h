@@ -36,6 +36,7 @@ int bsd_close(int fd);
 // The pending error of the socket (SO_ERROR), which reading clears: an errno value or 0.
 int bsd_take_error(int fd);
 int bsd_bytes_pending(int fd);  // bytes waiting to be read; 0 when that cannot be told
+int bsd_bytes_unsent(int fd);   // bytes sent that the peer has not acknowledged, or -errno
 int bsd_buffer_size(int fd, bool receive);
 int bsd_set_buffer_size(int fd, bool receive, int size);
 

@@ -149,11 +149,16 @@ int ioctlsocket(SOCKET s, LONG command, DWORD* argument) {
     if (record == nullptr) {
         return SOCKET_ERROR;
     }
-    if (command != FIONBIO) {
+    if (command != FIONBIO && command != SIO_UNSENT_BYTES) {
         return fail(WSAEINVAL);
     }
     if (argument == nullptr) {
         return fail(WSAEFAULT);
+    }
+    if (command == SIO_UNSENT_BYTES) {
+        const int unsent = bsd_bytes_unsent(record->fd);
+        *argument = static_cast<DWORD>(unsent > 0 ? unsent : 0);
+        return unsent < 0 ? fail_with_errno(unsent) : 0;
     }
     const bool nonBlocking = *argument != 0;
     if (!nonBlocking && record->events != 0) {

@@ -64,6 +64,9 @@ constexpr int SOL_SOCKET = 0xFFFF;
 constexpr int SO_SNDBUF = 0x1001;
 constexpr int SO_RCVBUF = 0x1002;
 constexpr LONG FIONBIO = static_cast<LONG>(0x8004667Eu);
+// An extension: the bytes sent on a connection that the peer has not yet taken (acknowledged), so
+// that progress can follow the peer rather than the socket's buffer.
+constexpr LONG SIO_UNSENT_BYTES = 0x40047001;
 
 // Addresses as numbers in host order; sin_addr.s_addr holds them in network order.
 constexpr DWORD INADDR_ANY = 0x00000000;
@@ -206,7 +209,7 @@ SOCKET ws_accept(SOCKET s, sockaddr* address, int* length);
 int ws_connect(SOCKET s, const sockaddr* address, int length);
 int ws_getsockname(SOCKET s, sockaddr* address, int* length);
 // FIONBIO with a non-zero value makes the socket non-blocking; zero makes it blocking again, which a
-// socket with a selection refuses (WSAEINVAL).
+// socket with a selection refuses (WSAEINVAL). SIO_UNSENT_BYTES puts its count in `argument`.
 int ioctlsocket(SOCKET s, LONG command, DWORD* argument);
 // SOL_SOCKET with SO_RCVBUF or SO_SNDBUF. A length of 2 carries a 16-bit value, as the interface's
 // 16-bit int: a size above 32767 reads as 32767 there. A length of 4 or more carries 32 bits.

@@ -219,4 +219,33 @@ TEST_F(WinsockSelect, selecting_a_writable_connected_socket_posts_write) {
     EXPECT_EQ(count(client, FD_WRITE), 1u);
 }
 
+TEST_F(WinsockSelect, unsent_bytes_count_what_the_peer_has_not_taken) {
+    SOCKET client, server;
+    connect_pair(FD_WRITE, &client, &server);
+    const std::vector<char> block(65536, 'x');
+    long accepted = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const int sent = ws_send(client, block.data(), static_cast<int>(block.size()), 0);
+        if (sent <= 0) {
+            break;
+        }
+        accepted += sent;
+    }
+    DWORD unsent = 0xDEADBEEF;
+    ASSERT_EQ(ioctlsocket(client, SIO_UNSENT_BYTES, &unsent), 0);
+    EXPECT_GT(unsent, 0u) << "the peer reads nothing: its buffer is full";
+    EXPECT_LT(static_cast<long>(unsent), accepted);
+
+    std::vector<char> sink(65536);
+    long taken = 0;
+    const uint64_t limit = monotonic_milliseconds() + 5000;
+    while (taken < accepted && monotonic_milliseconds() < limit) {
+        const int got = ws_recv(server, sink.data(), static_cast<int>(sink.size()), 0);
+        taken += got > 0 ? got : 0;
+    }
+    ASSERT_EQ(taken, accepted);
+    ASSERT_EQ(ioctlsocket(client, SIO_UNSENT_BYTES, &unsent), 0);
+    EXPECT_EQ(unsent, 0u) << "all taken";
+}
+
 }  // namespace
