@@ -10,6 +10,7 @@
 
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
+#include "queue/line_cursor.h"
 #include "queue/queue_file.h"
 
 namespace {
@@ -35,7 +36,7 @@ void write_when_due(HWND, UINT, UINT, DWORD) {
 }
 
 // Reads the file without the pending lines, as ReadFileLine divides it. False when it cannot be
-// opened: then there is nothing to remove from.
+// read; `readable` false when it cannot be opened: then there is nothing to remove from.
 bool contents_without(const std::string& path, const std::vector<int>& fileLines, std::string& kept,
                       bool& readable) {
     HFILE file = _lopen(path.c_str(), OF_READ);
@@ -45,18 +46,19 @@ bool contents_without(const std::string& path, const std::vector<int>& fileLines
     }
     const LONG size = _llseek(file, 0, FILE_END);
     std::string contents(static_cast<size_t>(std::max<LONG>(size, 0)), '\0');
-    bool ok = size >= 0 && _llseek(file, 0, FILE_BEGIN) == 0 && _hread(file, contents.data(), size) == size &&
-              _llseek(file, 0, FILE_BEGIN) == 0;
-    char buffer[LINE_BUFFER_SIZE];
-    LONG start = 0;
-    for (int line = 0; ok && ReadFileLine(file, buffer) != -2; ++line) {
-        const LONG end = _llseek(file, 0, FILE_CURRENT);
-        if (!std::binary_search(fileLines.begin(), fileLines.end(), line)) {
-            kept.append(contents, static_cast<size_t>(start), static_cast<size_t>(end - start));
-        }
-        start = end;
-    }
+    const bool ok =
+        size >= 0 && _llseek(file, 0, FILE_BEGIN) == 0 && _hread(file, contents.data(), size) == size;
     _lclose(file);
+    size_t start = 0;
+    int taken = 0;
+    for (int line = 0; ok && start < contents.size(); ++line, start += static_cast<size_t>(taken)) {
+        const size_t rest = contents.size() - start;
+        TakeLine(contents.data() + start, static_cast<int>(std::min<size_t>(rest, LINE_BUFFER_SIZE - 1)),
+                 &taken);
+        if (!std::binary_search(fileLines.begin(), fileLines.end(), line)) {
+            kept.append(contents, start, static_cast<size_t>(taken));
+        }
+    }
     return ok;
 }
 

@@ -1,11 +1,10 @@
 #include "queue/queue_file.h"
 
-#include <cstring>
-
 #include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "queue/deferred_removals.h"
+#include "queue/line_cursor.h"
 #include "queue/queue_line.h"
 #include "settings/settings.h"
 
@@ -23,20 +22,17 @@ struct LineSpan {
 
 LineSpan find_line(HFILE file, int n) {
     LineSpan span;
-    char buffer[LINE_BUFFER_SIZE];
+    LineCursor lines(file);
     int length = -2;
     for (int i = 0; i <= n; ++i) {
-        span.start = _llseek(file, 0, FILE_CURRENT);
-        length = ReadFileLine(file, buffer);
+        span.start = lines.position();
+        length = lines.next(&span.text);
         if (length == -2) {
             break;
         }
     }
-    span.end = _llseek(file, 0, FILE_CURRENT);
+    span.end = lines.position();
     span.found = n >= 0 && length >= 0;
-    if (span.found) {
-        span.text.assign(buffer, static_cast<size_t>(length));
-    }
     return span;
 }
 
@@ -88,24 +84,15 @@ int write_replacing_line(const std::string& path, const std::string& contents, c
 int ReadFileLine(HFILE file, char* buffer) {
     const LONG start = _llseek(file, 0, FILE_CURRENT);
     const UINT got = _lread(file, buffer, MAX_LINE_BYTES);
-    if (got == 0 || got == LFILE_ERROR) {
+    if (got == LFILE_ERROR) {
         return -2;
     }
-    const int available = static_cast<int>(got);
-    const char* lineFeed =
-        static_cast<const char*>(std::memchr(buffer, '\n', static_cast<size_t>(available)));
-    // Bytes taken: up to and with the LF, else everything read (at most 1023).
-    const int taken = lineFeed ? static_cast<int>(lineFeed - buffer) + 1 : available;
-    if (taken < available && start >= 0) {
+    int taken = 0;
+    const int length = TakeLine(buffer, static_cast<int>(got), &taken);
+    if (taken < static_cast<int>(got) && start >= 0) {
         _llseek(file, start + taken, FILE_BEGIN);
     }
-    if (taken == 1 && lineFeed) {
-        return 0;
-    }
-    // The last byte taken stands for the line end even when it is none (a full 1023 bytes, or the
-    // end of the file): only a CR before it is dropped with it.
-    const int last = lineFeed || available == MAX_LINE_BYTES ? taken - 1 : taken;
-    return last > 0 && buffer[last - 1] == '\r' ? last - 1 : last;
+    return length;
 }
 
 std::string QueueFilePath() {

@@ -2,6 +2,7 @@
 
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
+#include "queue/line_cursor.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
 #include "url/url.h"
@@ -16,10 +17,10 @@ std::vector<std::string> read_records(const std::string& path) {
     if (file == HFILE_ERROR) {
         return records;
     }
-    char buffer[LINE_BUFFER_SIZE];
-    int length = 0;
-    while ((length = ReadFileLine(file, buffer)) > 0) {
-        records.emplace_back(buffer, static_cast<size_t>(length));
+    LineCursor lines(file);
+    std::string line;
+    while (lines.next(&line) > 0) {
+        records.push_back(line);
     }
     _lclose(file);
     return records;

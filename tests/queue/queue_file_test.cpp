@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "entry/local_names.h"
+#include "queue/line_cursor.h"
 #include "queue/queue_file.h"
 #include "tests/queue/queue_test_environment.h"
 
@@ -221,6 +222,34 @@ TEST_F(QueueFileTest, read_file_line_ends_at_crlf_or_lf_and_1023_bytes) {
     EXPECT_EQ(reads[1].text, longest + "w");  // 1023 bytes taken; the LF is left for the next read
     EXPECT_EQ(reads[2].length, 0);
     EXPECT_EQ(reads[3].length, -2);
+}
+
+// Lines of every length up to past the limit, empty ones, bare LFs and stray CRs, over several
+// blocks of the cursor: both readers must divide the file alike, position for position.
+TEST_F(QueueFileTest, line_cursor_divides_a_file_as_read_file_line_does) {
+    std::string contents;
+    for (int i = 0; contents.size() < 300 * 1024; ++i) {
+        const size_t length = static_cast<size_t>((i * 37) % 1100);
+        contents += std::string(length, static_cast<char>('a' + i % 26));
+        contents += i % 5 == 0 ? "\n" : i % 7 == 0 ? "\r\r\n" : "\r\n";
+    }
+    contents += "last\r";
+    write("lines.txt", contents);
+    const std::string path = settings.INSTALLDIR + "\\lines.txt";
+    const std::vector<LineRead> expected = read_all_lines(path);
+    HFILE file = _lopen(path.c_str(), OF_READ);
+    HFILE positions = _lopen(path.c_str(), OF_READ);
+    LineCursor cursor(file);
+    char buffer[LINE_BUFFER_SIZE];
+    for (size_t i = 0; i < expected.size(); ++i) {
+        std::string text;
+        ASSERT_EQ(cursor.next(&text), expected[i].length) << "line " << i;
+        ASSERT_EQ(text, expected[i].text) << "line " << i;
+        ReadFileLine(positions, buffer);
+        ASSERT_EQ(cursor.position(), _llseek(positions, 0, FILE_CURRENT)) << "line " << i;
+    }
+    _lclose(file);
+    _lclose(positions);
 }
 
 }  // namespace
