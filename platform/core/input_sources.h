@@ -19,5 +19,9 @@ void register_input_source(InputSource* source);
 void unregister_input_source(InputSource* source);
 
 // Waits up to `milliseconds` (-1: no limit) for a posted message, a source's input or the display;
-// the next timer deadline shortens the wait.
+// the next timer deadline shortens the wait. This is the wait of the program's polling loops, which
+// retry a socket call after each pass: unlike the message loop's wait, it also wakes for input that
+// no notification reports.
 void wait_for_input(int milliseconds);
+// True while wait_for_input polls.
+bool in_polling_wait();

@@ -199,8 +199,20 @@ void unregister_input_source(InputSource* source) {
     sources.erase(std::remove(sources.begin(), sources.end(), source), sources.end());
 }
 
+namespace {
+
+bool pollingWait = false;
+
+}  // namespace
+
 void wait_for_input(int milliseconds) {
+    pollingWait = true;
     wait_for_filtered_input(milliseconds, nullptr, 0, 0);
+    pollingWait = false;
+}
+
+bool in_polling_wait() {
+    return pollingWait;
 }
 
 namespace {
@@ -287,7 +299,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
 BOOL WaitMessage() {
     MSG msg;
     if (!find_message(&msg, nullptr, 0, 0, false)) {
-        wait_for_input(-1);
+        wait_for_filtered_input(-1, nullptr, 0, 0);
     }
     return TRUE;
 }

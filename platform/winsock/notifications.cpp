@@ -57,7 +57,7 @@ short notification_events(const SocketRecord& s) {
 }
 
 short poll_events(const SocketRecord& s) {
-    const bool awaited = s.inputAwaited && (s.connected || s.listening);
+    const bool awaited = s.inputAwaited && (s.connected || s.listening) && in_polling_wait();
     return static_cast<short>(notification_events(s) | (awaited ? POLLIN : 0));
 }
 
@@ -153,7 +153,7 @@ class SocketNotifications final : public InputSource {
             auto found = open_sockets().find(polled_[i]);
             if (fds[i].revents != 0 && found != open_sockets().end()) {
                 // Once: input nobody reads must not keep every later wait awake.
-                if (fds[i].revents & (POLLIN | POLLRDHUP | POLLHUP | POLLERR)) {
+                if (in_polling_wait() && (fds[i].revents & (POLLIN | POLLRDHUP | POLLHUP | POLLERR))) {
                     found->second.inputAwaited = false;
                 }
                 on_ready(polled_[i], found->second, fds[i].revents);

@@ -45,9 +45,11 @@ struct SocketRecord {
     bool writeEnabled = false;
     bool acceptEnabled = true;
     bool closePosted = false;
-    // A caller reads or accepts without a notification to tell it of input, and retries after each
-    // wait: the next wait wakes once when input comes, and the caller's next call asks again.
-    bool inputAwaited = false;
+    // A caller may read or accept without a notification to tell it of input, retrying after each
+    // polling wait: the next such wait wakes once when input comes, and the caller's next call asks
+    // again. The message loop's waits leave it alone, so input that comes while nobody polls for it
+    // still wakes the next polling wait.
+    bool inputAwaited = true;
 };
 
 // Both set WSANOTINITIALISED outside WSAStartup ... WSACleanup; socket_for_handle also sets

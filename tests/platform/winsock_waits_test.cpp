@@ -45,6 +45,29 @@ TEST_F(WinsockWaits, input_on_a_socket_being_read_wakes_the_wait_once_per_read) 
     EXPECT_TRUE(notifications().empty()) << "waking posts nothing";
 }
 
+// The download's message loop runs while the control connection's final reply comes in: that must
+// not spend the wake-up that the reply reader's wait needs later.
+TEST_F(WinsockWaits, the_message_loop_neither_wakes_for_such_input_nor_uses_it_up) {
+    SOCKET client, server;
+    connect_pair(FD_WRITE | FD_CLOSE, &client, &server);
+    char byte;
+    expect_would_block(ws_recv(client, &byte, 1, 0));
+    send_text(server, "226");
+    SetTimer(window, 1, 50, nullptr);
+    const uint64_t start = monotonic_milliseconds();
+    WaitMessage();
+    EXPECT_GE(monotonic_milliseconds() - start, 40u) << "only the timer ends the message loop's wait";
+    KillTimer(window, 1);
+    EXPECT_LT(milliseconds_waited(LONG_WAIT), WOKEN_EARLY);
+}
+
+TEST_F(WinsockWaits, a_fresh_connection_wakes_the_wait_before_its_first_read) {
+    SOCKET client, server;
+    connect_pair(FD_WRITE | FD_CLOSE, &client, &server);
+    send_text(server, "220 ready");
+    EXPECT_LT(milliseconds_waited(LONG_WAIT), WOKEN_EARLY);
+}
+
 TEST_F(WinsockWaits, a_connection_to_a_listener_being_accepted_on_wakes_the_wait) {
     WORD port;
     SOCKET listener = listening_socket(&port);
