@@ -25,9 +25,13 @@ void draw_item_text(HWND list, const DRAWITEMSTRUCT& item) {
     const COLORREF oldText =
         SetTextColor(item.hDC, selected ? uiResources.highlightText : uiResources.windowText);
     const COLORREF oldBack = SetBkColor(item.hDC, background);
+    // The row is filled already: an opaque text box would paint it a second time, once per row and
+    // finished entry of a long run.
+    const int oldMode = SetBkMode(item.hDC, TRANSPARENT);
     HGDIOBJ oldFont = SelectObject(item.hDC, uiResources.listFont);
     TabbedTextOut(item.hDC, item.rcItem.left, item.rcItem.top, text.c_str(), static_cast<int>(text.size()), 2,
                   uiResources.tabStops, item.rcItem.left);
+    SetBkMode(item.hDC, oldMode);
     SetTextColor(item.hDC, oldText);
     SetBkColor(item.hDC, oldBack);
     SelectObject(item.hDC, oldFont);
