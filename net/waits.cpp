@@ -8,10 +8,10 @@
 
 namespace {
 
-// Short, because input that no notification covers (the control socket is never selected for
-// FD_READ) is only seen when the wait ends; long enough that polling a silent server costs next
-// to no processor time.
-constexpr int IDLE_WAIT_MILLISECONDS = 5;
+// The wait sleeps until a socket, the display, a timer or a posted message needs it: the platform
+// wakes it also for input on the sockets that the loops read without FD_READ. The bound only caps
+// the cost of input that came while no polling wait watched for it.
+constexpr int IDLE_WAIT_MILLISECONDS = 100;
 constexpr UINT TIMED_WAIT_TIMER = 18;
 constexpr BYTE PAIRED_BYTE = 0xFF;
 
@@ -24,7 +24,7 @@ void dispatch(MSG& msg) {
     DispatchMessage(&msg);
 }
 
-// One message step; with nothing queued and `mayWait`, a short wait for input instead.
+// One message step; with nothing queued and `mayWait`, a wait for input instead.
 void pump_one_message(bool mayWait) {
     MSG msg;
     if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
