@@ -27,6 +27,7 @@ struct ProgressControls {
 
 ProgressControls controls;
 FARPROC procInstance = nullptr;
+DWORD lastUpdate = 0;  // tick count of the last UpdateProgress
 
 void keep_controls(HWND dialog) {
     controls.fileName = GetDlgItem(dialog, IDC_PROGRESS_FILE_NAME);
@@ -153,7 +154,14 @@ BOOL RECEIVEDLGFUNC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+void UpdateProgressPaced(int mode) {
+    if (GetTickCount() - lastUpdate >= PROGRESS_UPDATE_INTERVAL) {
+        UpdateProgress(mode);
+    }
+}
+
 void UpdateProgress(int mode) {
+    lastUpdate = GetTickCount();
     TransferState& state = transferState;
     set_number_text(controls.byteCount, state.bytePosition);
     const DWORD elapsed = GetTickCount() - state.startTime;

@@ -30,6 +30,10 @@ BOOL RECEIVEDLGFUNC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // Refreshes the figures from transferState; mode 0 reads "Receiving", 1 "Sending". percentDone is
 // computed even when there is no window, since the transfer's outcome depends on it.
 void UpdateProgress(int mode);
+// UpdateProgress for the data pumps: at most every PROGRESS_UPDATE_INTERVAL, since painting the
+// figures for every block costs more than the block. The pumps call UpdateProgress at the end.
+constexpr DWORD PROGRESS_UPDATE_INTERVAL = 100;
+void UpdateProgressPaced(int mode);
 // Paints the bar on dc at percent, and the percentage text when the size is known.
 void PaintPercentBar(HDC dc, uint16_t percent);
 

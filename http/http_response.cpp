@@ -52,7 +52,7 @@ void keep_body_bytes(const std::string& text, const HttpAnswer& answer) {
     const size_t count =
         answer.complete ? std::min(text.size() - answer.bodyStart, sizeof dataBuffer.bytes) : 0;
     std::memcpy(dataBuffer.bytes, text.data() + answer.bodyStart, count);
-    dataBuffer.fillCount = static_cast<uint16_t>(count);
+    dataBuffer.fillCount = static_cast<uint32_t>(count);
 }
 
 void mark_no_such_file(std::string reason) {

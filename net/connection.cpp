@@ -9,6 +9,7 @@
 #include "entry/transfer_state.h"
 #include "net/socket_api.h"
 #include "net/socket_error_text.h"
+#include "net/transfer_file.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "settings/settings.h"
@@ -217,6 +218,7 @@ void FreeNetworkBlocks(TransferState& transfer) {
 }
 
 int CloseTransferSockets(TransferState& transfer) {
+    CloseTransferFile();  // every end of a transfer passes here: done, failed or cancelled
     if (transfer.protocol == PROTOCOL_FTP) {
         CloseSocket(transfer.dataSocket);
         CloseSocket(transfer.listenSocket);

@@ -1,5 +1,6 @@
 #include "net/data_pumps.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "net/connection.h"
 #include "net/socket_api.h"
 #include "net/speed_limit.h"
+#include "net/transfer_file.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
@@ -19,40 +21,71 @@ DataBuffer dataBuffer;
 
 namespace {
 
-bool write_at(const std::string& path, LONG position, const BYTE* bytes, UINT count) {
-    const HFILE file = _lopen(path.c_str(), OF_WRITE);
-    if (file == HFILE_ERROR) {
-        return false;
-    }
-    const bool written =
-        _llseek(file, position, FILE_BEGIN) == position && _lwrite(file, bytes, count) == count;
-    return _lclose(file) == 0 && written;
-}
+// Where the upload stands: the bytes handed to the socket, and how far the sending has come into
+// the block of the file that dataBuffer holds (fillCount bytes).
+struct UploadPosition {
+    int64_t handed = 0;
+    uint32_t sentOfBlock = 0;
+};
+
+UploadPosition upload;
 
 // Writes the bytes held at bytePosition and empties the buffer; false, with "File write error"
 // shown, when the file does not take them all.
 bool write_held_bytes(TransferState& transfer) {
-    const UINT count = dataBuffer.fillCount;
+    const long count = static_cast<long>(dataBuffer.fillCount);
     if (count == 0) {
         return true;
     }
-    if (!write_at(transfer.localPath, transfer.bytePosition, dataBuffer.bytes, count)) {
+    if (!WriteTransferFile(transfer.localPath, transfer.bytePosition, dataBuffer.bytes, count)) {
+        UpdateProgress(MODE_RECEIVE);  // the last figures, then the reason over "Receiving"
         SetProgressStatus("File write error");
         return false;
     }
     transfer.bytePosition += static_cast<int32_t>(count);
     dataBuffer.fillCount = 0;
-    UpdateProgress(MODE_RECEIVE);
+    UpdateProgressPaced(MODE_RECEIVE);
     return true;
 }
 
-// The next chunk of the upload, read from bytePosition: its length, 0 at the end of the file, or
-// LFILE_ERROR.
-UINT read_chunk(HFILE file, const TransferState& transfer) {
-    if (_llseek(file, transfer.bytePosition, FILE_BEGIN) != transfer.bytePosition) {
-        return LFILE_ERROR;
+// Every end of a download shows the last figures: percentDone, which the completion reads, too.
+int download_ends(int result) {
+    UpdateProgress(MODE_RECEIVE);
+    return result;
+}
+
+// What the server has taken: the bytes handed to the socket less those still in its send queue.
+int32_t taken_by_peer(const TransferState& transfer) {
+    DWORD unsent = 0;
+    if (socketApi.ioctlsocket(transfer.dataSocket, SIO_UNSENT_BYTES, &unsent) != 0) {
+        unsent = 0;
     }
-    return _lread(file, dataBuffer.bytes, UPLOAD_CHUNK_SIZE);
+    return static_cast<int32_t>(upload.handed - std::min<int64_t>(unsent, upload.handed));
+}
+
+// The figures follow the server; at the end of the file (or of the upload) all that was handed over.
+void show_upload(TransferState& transfer, bool atEnd) {
+    transfer.bytePosition = atEnd ? static_cast<int32_t>(upload.handed) : taken_by_peer(transfer);
+    if (atEnd) {
+        UpdateProgress(MODE_SEND);
+    } else {
+        UpdateProgressPaced(MODE_SEND);
+    }
+}
+
+// The next block of the file into dataBuffer: PUMP_WAIT when there is one, PUMP_SENT at the end of
+// the file, PUMP_FAILED with the reason shown.
+int read_next_block(TransferState& transfer) {
+    const long count =
+        ReadTransferFile(transfer.localPath, upload.handed, dataBuffer.bytes, DATA_BUFFER_SIZE);
+    if (count == TRANSFER_FILE_UNOPENED || count == TRANSFER_FILE_UNREAD) {
+        show_upload(transfer, true);  // the last figures, then the reason over "Sending"
+        SetProgressStatus(count == TRANSFER_FILE_UNOPENED ? "File open error" : "File read error");
+        return PUMP_FAILED;
+    }
+    dataBuffer.fillCount = static_cast<uint32_t>(count);
+    upload.sentOfBlock = 0;
+    return count == 0 ? PUMP_SENT : PUMP_WAIT;
 }
 
 // Ahead of the speed limit, the pump stops for a while and the timer posts its next turn: no socket
@@ -84,7 +117,7 @@ void OnSpeedLimitTimer(UINT id) {
 
 int ReceiveData(TransferState& transfer) {
     if (transfer.cancelRequested) {
-        return PUMP_FAILED;
+        return download_ends(PUMP_FAILED);
     }
     const int64_t stopAt = static_cast<int64_t>(transfer.bytePosition) + BYTES_PER_NOTIFICATION;
     for (;;) {
@@ -95,10 +128,10 @@ int ReceiveData(TransferState& transfer) {
             return write_held_bytes(transfer) ? PUMP_WAIT : PUMP_FAILED;
         }
         char* room = reinterpret_cast<char*>(dataBuffer.bytes) + dataBuffer.fillCount;
-        const int received =
-            socketApi.recv(transfer.dataSocket, room, DATA_BUFFER_SIZE - dataBuffer.fillCount, 0);
+        const int received = socketApi.recv(transfer.dataSocket, room,
+                                            static_cast<int>(DATA_BUFFER_SIZE - dataBuffer.fillCount), 0);
         if (received > 0) {
-            dataBuffer.fillCount = static_cast<uint16_t>(dataBuffer.fillCount + received);
+            dataBuffer.fillCount += static_cast<uint32_t>(received);
             if (dataBuffer.fillCount == DATA_BUFFER_SIZE && !write_held_bytes(transfer)) {
                 return PUMP_FAILED;
             }
@@ -109,6 +142,7 @@ int ReceiveData(TransferState& transfer) {
             if (!write_held_bytes(transfer)) {
                 return PUMP_FAILED;
             }
+            download_ends(PUMP_DONE);
             CloseTransferSockets(transfer);
             return PUMP_DONE;
         }
@@ -116,7 +150,7 @@ int ReceiveData(TransferState& transfer) {
         if (error == WSAEWOULDBLOCK || error == 0) {
             return write_held_bytes(transfer) ? PUMP_WAIT : PUMP_FAILED;
         }
-        return error == WSAENOTSOCK ? PUMP_SOCKET_GONE : PUMP_FAILED;
+        return download_ends(error == WSAENOTSOCK ? PUMP_SOCKET_GONE : PUMP_FAILED);
     }
 }
 
@@ -124,6 +158,8 @@ int StartSend(TransferState& transfer) {
     transfer.percentDone = 0;
     transfer.bytePosition = 0;
     transfer.startTime = GetTickCount();
+    upload = UploadPosition{};
+    dataBuffer.fillCount = 0;
     transfer.localPath = UploadFilePath(transfer.localDirectory, transfer.url.path);
     // A file that cannot be examined counts as of unknown size; sending it fails at its first read.
     const LONG size = FileSizeByName(transfer.localPath);
@@ -137,38 +173,37 @@ int StartSend(TransferState& transfer) {
 }
 
 int SendData(TransferState& transfer) {
-    const int64_t stopAt = static_cast<int64_t>(transfer.bytePosition) + BYTES_PER_NOTIFICATION;
+    const int64_t stopAt = upload.handed + BYTES_PER_NOTIFICATION;
     for (;;) {
-        if (transfer.bytePosition >= stopAt) {
+        if (upload.handed >= stopAt) {
             // No FD_WRITE follows a send that did not block: the pump asks for its next turn itself.
             PostMessage(mainWindow, UM_DATA_SEND, transfer.dataSocket, WSAMAKESELECTREPLY(FD_WRITE, 0));
+            show_upload(transfer, false);
             return PUMP_WAIT;
         }
-        if (held_back(transfer, transfer.bytePosition)) {
+        if (held_back(transfer, upload.handed)) {
+            show_upload(transfer, false);
             return PUMP_WAIT;
         }
-        const HFILE file = _lopen(transfer.localPath.c_str(), OF_READ);
-        if (file == HFILE_ERROR) {
-            SetProgressStatus("File open error");
-            return PUMP_FAILED;
+        if (upload.sentOfBlock == dataBuffer.fillCount) {
+            const int read = read_next_block(transfer);
+            if (read == PUMP_SENT) {
+                show_upload(transfer, true);
+            }
+            if (read != PUMP_WAIT) {
+                return read;
+            }
         }
-        const UINT count = read_chunk(file, transfer);
-        _lclose(file);
-        if (count == LFILE_ERROR) {
-            SetProgressStatus("File read error");
-            return PUMP_FAILED;
-        }
-        if (count == 0) {
-            return PUMP_SENT;
-        }
-        // A chunk sent in part goes on from the first byte not sent, read again from the file.
-        const int sent = SendChunk(transfer.dataSocket, reinterpret_cast<const char*>(dataBuffer.bytes),
-                                   static_cast<int>(count));
+        // A block sent in part goes on from its first byte not sent, without reading the file again.
+        const int sent = SendChunk(transfer.dataSocket,
+                                   reinterpret_cast<const char*>(dataBuffer.bytes) + upload.sentOfBlock,
+                                   static_cast<int>(dataBuffer.fillCount - upload.sentOfBlock));
         if (sent <= 0) {
+            show_upload(transfer, sent < 0);
             return sent == 0 ? PUMP_WAIT : PUMP_FAILED;
         }
-        transfer.bytePosition += sent;
-        UpdateProgress(MODE_SEND);
+        upload.sentOfBlock += static_cast<uint32_t>(sent);
+        upload.handed += sent;
     }
 }
 

@@ -1,6 +1,6 @@
 // The data pumps: the download writes what dataSocket brings into the local file at bytePosition,
-// the upload sends the local file from bytePosition on dataSocket. The local file is opened for
-// each block and closed again, never held between two notifications.
+// the upload sends the local file on dataSocket. Both move large blocks and keep the local file open
+// from the first block to the end of the transfer (net/transfer_file.h).
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,7 @@
 #include "platform/types.h"
 #include "platform/winsock/winsock.h"
 
-constexpr int DATA_BUFFER_SIZE = 4096;
-constexpr int UPLOAD_CHUNK_SIZE = 1024;
+constexpr uint32_t DATA_BUFFER_SIZE = 256 * 1024;
 
 // The results of ReceiveData and SendData.
 constexpr int PUMP_DONE = 0;         // all data moved, sockets closed
@@ -20,10 +19,11 @@ constexpr int PUMP_SOCKET_GONE = 3;  // dataSocket is no longer a socket (downlo
 constexpr int PUMP_FAILED = -1;      // cancelled, a network error, or the local file failed
 
 // The HTTP response reader may leave the first body bytes here, with the fill count set, for the
-// download pump to write first; the upload pump uses the first UPLOAD_CHUNK_SIZE bytes.
+// download pump to write first. The upload pump holds a block of the file here and sends from it,
+// a partial send going on from the first byte not sent.
 struct DataBuffer {
     BYTE bytes[DATA_BUFFER_SIZE];
-    uint16_t fillCount;
+    uint32_t fillCount;
 };
 extern DataBuffer dataBuffer;
 

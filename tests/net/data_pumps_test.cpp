@@ -5,7 +5,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -81,9 +83,44 @@ class DataPumpsTest : public LoopbackTest {
         return got;
     }
 
+    // recv hands out `body` at most `piece` bytes at a time, then reports the end of the data: more
+    // arrives than the socket buffers could hold, and never runs dry.
+    void serve_through_recv(const std::string& body, int piece,
+                            std::vector<int32_t>* positionAtRecv = nullptr) {
+        served = 0;
+        SocketSpy::recv = [this, body, piece, positionAtRecv](SOCKET, char* buffer, int length) {
+            if (positionAtRecv) {
+                positionAtRecv->push_back(transferState.bytePosition);
+            }
+            const int count =
+                static_cast<int>(std::min<size_t>(std::min(length, piece), body.size() - served));
+            std::copy_n(body.data() + served, count, buffer);
+            served += static_cast<size_t>(count);
+            return count;
+        };
+    }
+
+    // Whether this process holds the local file open.
+    bool local_file_open() const {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code ignored;
+            if (std::filesystem::read_symlink(entry.path(), ignored) == local()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::string progress_text(int id) {
+        char text[64] = {};
+        GetDlgItemText(transferState.progressWindow, id, text, sizeof text);
+        return text;
+    }
+
     TempFolder folder;
     SOCKET data = 0;
     SOCKET peer = 0;
+    size_t served = 0;
 };
 
 TEST_F(DataPumpsTest, body_bytes_left_by_the_header_reader_are_written_first) {
@@ -100,23 +137,64 @@ TEST_F(DataPumpsTest, body_bytes_left_by_the_header_reader_are_written_first) {
     EXPECT_EQ(transferState.connected, 0);
 }
 
-// recv hands out at most 1000 bytes at a time; the file must still see whole 4096-byte blocks.
-TEST_F(DataPumpsTest, eight_kilobytes_in_small_pieces_are_written_as_two_full_blocks) {
+// Pieces of 1000 bytes; the file must still see whole blocks.
+TEST_F(DataPumpsTest, two_blocks_in_small_pieces_are_written_as_two_full_blocks) {
     open_download();
     std::vector<int32_t> positionAtRecv;
-    SocketSpy::recv = [&](SOCKET s, char* buffer, int length) {
-        positionAtRecv.push_back(transferState.bytePosition);
-        return SocketSpy::realRecv(s, buffer, std::min(length, 1000), 0);
-    };
-    const std::string body = pattern(8192);
-    peer_send(peer, body);
-    closesocket(peer);
+    const int32_t block = static_cast<int32_t>(DATA_BUFFER_SIZE);
+    const std::string body = pattern(2 * DATA_BUFFER_SIZE);
+    serve_through_recv(body, 1000, &positionAtRecv);
     EXPECT_EQ(ReceiveData(transferState), PUMP_DONE);
     EXPECT_TRUE(read_file(local()) == body);
-    EXPECT_EQ(transferState.bytePosition, 8192);
+    EXPECT_EQ(transferState.bytePosition, 2 * block);
     EXPECT_EQ(std::set<int32_t>(positionAtRecv.begin(), positionAtRecv.end()),
-              (std::set<int32_t>{0, 4096, 8192}))
+              (std::set<int32_t>{0, block, 2 * block}))
         << "the file grew by whole blocks only, and the end wrote nothing more";
+}
+
+// Kept open from the first block on, and closed by every end of the transfer.
+TEST_F(DataPumpsTest, the_local_file_stays_open_until_the_transfer_ends) {
+    open_download();
+    EXPECT_FALSE(local_file_open());
+    peer_send(peer, "first");
+    EXPECT_EQ(ReceiveData(transferState), PUMP_WAIT);
+    EXPECT_TRUE(local_file_open());
+    peer_send(peer, "+second");
+    closesocket(peer);
+    EXPECT_EQ(ReceiveData(transferState), PUMP_DONE);
+    EXPECT_FALSE(local_file_open()) << "done";
+    EXPECT_EQ(read_file(local()), "first+second");
+
+    transferState.bytePosition = 0;  // as the completion leaves it
+    open_download();
+    peer_send(peer, "part");
+    EXPECT_EQ(ReceiveData(transferState), PUMP_WAIT);
+    transferState.cancelRequested = 1;
+    EXPECT_EQ(ReceiveData(transferState), PUMP_FAILED);
+    CloseTransferSockets(transferState);  // as the completion does after a failure or Cancel
+    EXPECT_FALSE(local_file_open()) << "cancelled";
+    EXPECT_EQ(read_file(local()), "part") << "what arrived is on disk";
+}
+
+// The figures are painted at most every 100 ms while the data flow, and always at the end.
+TEST_F(DataPumpsTest, progress_figures_follow_at_most_ten_times_a_second_and_at_the_end) {
+    DWORD ticks = 700000;
+    set_test_clock([&] { return ticks; }, {});
+    OpenProgressWindow();
+    UpdateProgress(MODE_RECEIVE);
+    open_download();
+    peer_send(peer, pattern(100));
+    EXPECT_EQ(ReceiveData(transferState), PUMP_WAIT);
+    EXPECT_EQ(progress_text(IDC_PROGRESS_BYTE_COUNT), "0") << "painted less than 100 ms ago";
+    ticks += PROGRESS_UPDATE_INTERVAL;
+    peer_send(peer, pattern(50));
+    EXPECT_EQ(ReceiveData(transferState), PUMP_WAIT);
+    EXPECT_EQ(progress_text(IDC_PROGRESS_BYTE_COUNT), "150");
+    peer_send(peer, pattern(25));
+    closesocket(peer);
+    EXPECT_EQ(ReceiveData(transferState), PUMP_DONE);
+    EXPECT_EQ(progress_text(IDC_PROGRESS_BYTE_COUNT), "175") << "the end is always shown";
+    clear_test_clock();
 }
 
 TEST_F(DataPumpsTest, resumed_download_writes_at_the_resume_offset) {
@@ -187,9 +265,8 @@ TEST_F(DataPumpsTest, a_local_file_that_cannot_be_opened_fails_with_file_write_e
 TEST_F(DataPumpsTest, a_write_that_fails_midway_keeps_the_blocks_written_and_fails) {
     open_download();
     OpenProgressWindow();
-    const std::string body = pattern(8192);
-    peer_send(peer, body);
-    closesocket(peer);
+    const std::string body = pattern(2 * DATA_BUFFER_SIZE);
+    serve_through_recv(body, static_cast<int>(DATA_BUFFER_SIZE));
     rlimit previous{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
     rlimit oneBlock = previous;
@@ -201,7 +278,7 @@ TEST_F(DataPumpsTest, a_write_that_fails_midway_keeps_the_blocks_written_and_fai
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(result, PUMP_FAILED);
     EXPECT_EQ(status_text(), "File write error");
-    EXPECT_EQ(transferState.bytePosition, DATA_BUFFER_SIZE);
+    EXPECT_EQ(transferState.bytePosition, static_cast<int32_t>(DATA_BUFFER_SIZE));
     EXPECT_TRUE(read_file(local()) == body.substr(0, DATA_BUFFER_SIZE));
 }
 
@@ -234,7 +311,8 @@ TEST_F(DataPumpsTest, start_send_names_the_file_shows_its_size_and_arms_fd_write
     EXPECT_TRUE(pump_until([] { return count_seen(UM_DATA_SEND, FD_WRITE) == 1; }));
 }
 
-TEST_F(DataPumpsTest, a_chunk_sent_in_part_goes_on_from_the_first_byte_not_sent) {
+// The rest goes from the block in memory: a file changed meanwhile does not reach the server.
+TEST_F(DataPumpsTest, a_block_sent_in_part_goes_on_from_its_first_byte_not_sent) {
     const std::string contents = pattern(1500);
     open_upload(contents);
     struct Call {
@@ -244,15 +322,42 @@ TEST_F(DataPumpsTest, a_chunk_sent_in_part_goes_on_from_the_first_byte_not_sent)
     std::vector<Call> calls;
     SocketSpy::send = [&](SOCKET s, const char* buffer, int length) {
         calls.push_back(Call{length, buffer[0]});
+        if (calls.size() == 1) {
+            write_file(local(), std::string(1500, 'Z'));
+        }
         return SocketSpy::realSend(s, buffer, calls.size() == 1 ? 300 : length, 0);
     };
     EXPECT_EQ(SendFile(), PUMP_DONE);
-    ASSERT_GE(calls.size(), 2u);
-    EXPECT_EQ(calls[0].length, UPLOAD_CHUNK_SIZE);
-    EXPECT_EQ(calls[1].length, UPLOAD_CHUNK_SIZE) << "read again from the file at the new position";
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].length, 1500);
+    EXPECT_EQ(calls[1].length, 1200);
     EXPECT_EQ(calls[1].first, contents[300]);
     EXPECT_EQ(transferState.bytePosition, 1500);
     EXPECT_TRUE(peer_read_to_end() == contents);
+}
+
+// Bytes handed to the socket are not yet the server's: the figures count what it has taken.
+TEST_F(DataPumpsTest, upload_figures_follow_what_the_server_has_taken) {
+    const std::string contents = pattern(4 * 1024 * 1024);
+    open_upload(contents, true);
+    int64_t handed = 0;
+    SocketSpy::send = [&](SOCKET s, const char* buffer, int length) {
+        const int sent = SocketSpy::realSend(s, buffer, length, 0);
+        handed += sent > 0 ? sent : 0;
+        return sent;
+    };
+    ASSERT_EQ(SendData(transferState), PUMP_WAIT);
+    EXPECT_GT(handed, 0);
+    EXPECT_LT(transferState.bytePosition, handed) << "the peer has read nothing yet";
+    make_non_blocking(peer);
+    std::string arrived;
+    int result = PUMP_WAIT;
+    ASSERT_TRUE(pump_until([&] {
+        peer_drain(peer, arrived);
+        return result != PUMP_WAIT || (result = SendData(transferState)) != PUMP_WAIT;
+    }));
+    EXPECT_EQ(result, PUMP_SENT);
+    EXPECT_EQ(transferState.bytePosition, static_cast<int32_t>(contents.size()));
 }
 
 TEST_F(DataPumpsTest, an_empty_file_sends_nothing_and_ends_at_once) {
@@ -333,8 +438,9 @@ TEST_F(DataPumpsTest, an_http_upload_counts_as_sent_only_when_the_server_accepts
     EXPECT_NE(read_file(folder.path("urls.txt")).find("http://other.example/in/file.bin"), std::string::npos);
 }
 
+// More than the socket buffers take, so that the sending meets the reset.
 TEST_F(DataPumpsTest, a_reset_connection_fails_the_upload) {
-    open_upload(pattern(256 * 1024));
+    open_upload(pattern(16 * 1024 * 1024));
     closesocket(peer);
     int result = PUMP_WAIT;
     ASSERT_TRUE(pump_until([&] { return (result = SendFile()) != PUMP_WAIT; }));

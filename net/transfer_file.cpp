@@ -1,0 +1,70 @@
+#include "net/transfer_file.h"
+
+#include "platform/kernel/kernel.h"
+
+namespace {
+
+struct HeldFile {
+    HFILE handle = HFILE_ERROR;
+    std::string path;
+    bool writing = false;
+    int64_t position = 0;  // where the next read or write goes without a seek
+};
+
+HeldFile held;
+
+// The held file for `path`, opened as asked and positioned; false when that cannot be had.
+bool hold(const std::string& path, bool writing, int64_t position) {
+    if (held.handle != HFILE_ERROR && (held.path != path || held.writing != writing)) {
+        CloseTransferFile();
+    }
+    if (held.handle == HFILE_ERROR) {
+        held.handle = _lopen(path.c_str(), writing ? OF_WRITE : OF_READ);
+        if (held.handle == HFILE_ERROR) {
+            return false;
+        }
+        held.path = path;
+        held.writing = writing;
+        held.position = 0;
+    }
+    if (held.position != position) {
+        const LONG offset = static_cast<LONG>(position);
+        if (offset != position || _llseek(held.handle, offset, FILE_BEGIN) != offset) {
+            return false;
+        }
+        held.position = position;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteTransferFile(const std::string& path, int64_t position, const void* bytes, long count) {
+    if (!hold(path, true, position)) {
+        return false;
+    }
+    const long written = _hwrite(held.handle, bytes, count);
+    if (written > 0) {
+        held.position += written;
+    }
+    return written == count;
+}
+
+long ReadTransferFile(const std::string& path, int64_t position, void* bytes, long count) {
+    if (!hold(path, false, position)) {
+        return held.handle == HFILE_ERROR ? TRANSFER_FILE_UNOPENED : TRANSFER_FILE_UNREAD;
+    }
+    const long got = _hread(held.handle, bytes, count);
+    if (got < 0) {
+        return TRANSFER_FILE_UNREAD;
+    }
+    held.position += got;
+    return got;
+}
+
+void CloseTransferFile() {
+    if (held.handle != HFILE_ERROR) {
+        _lclose(held.handle);
+    }
+    held = HeldFile{};
+}
