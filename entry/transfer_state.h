@@ -49,7 +49,7 @@ struct TransferState {
     uint16_t paintedPercent = 0;
     DWORD startTime = 0;
     // The list position of the entry being transferred; -1 between entries and before the first.
-    int16_t entryIndex = -1;
+    int32_t entryIndex = -1;
     EntryOutcome noted;
     // Redirections followed in a row for the current list position.
     int16_t redirectCount = 0;

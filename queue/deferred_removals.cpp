@@ -22,7 +22,7 @@ constexpr UINT WRITE_TIMER = 1;
 struct PendingRemovals {
     std::string path;
     std::vector<int> fileLines;  // ascending
-    bool written = false;        // nothing written yet: the first removal goes out at once
+    bool paced = false;          // a removal was written lately: the next ones wait for the timer
     DWORD lastWrite = 0;
 };
 
@@ -31,8 +31,10 @@ PendingRemovals& pending() {
     return removals;
 }
 
+int write_pending();
+
 void write_when_due(HWND, UINT, UINT, DWORD) {
-    FlushQueueFile();
+    write_pending();
 }
 
 // Reads the file without the pending lines, as ReadFileLine divides it. False when it cannot be
@@ -77,10 +79,10 @@ int FileLineOfEntry(const std::string& path, int n) {
     return n;
 }
 
-void NoteRemoval(const std::string& path, int fileLine) {
+int NoteRemoval(const std::string& path, int fileLine) {
     PendingRemovals& removals = pending();
     if (path != removals.path) {
-        FlushQueueFile();
+        write_pending();
         removals.path = path;
     }
     const bool timerSet = !removals.fileLines.empty();
@@ -88,15 +90,23 @@ void NoteRemoval(const std::string& path, int fileLine) {
     if (place == removals.fileLines.end() || *place != fileLine) {
         removals.fileLines.insert(place, fileLine);
     }
-    if (!removals.written || GetTickCount() - removals.lastWrite >= WRITE_INTERVAL_MILLISECONDS) {
-        FlushQueueFile();
+    if (!removals.paced || GetTickCount() - removals.lastWrite >= WRITE_INTERVAL_MILLISECONDS) {
+        if (write_pending() < 0) {
+            // The caller keeps the entry in its list too, so that list and file stay alike.
+            auto withdrawn = std::lower_bound(removals.fileLines.begin(), removals.fileLines.end(), fileLine);
+            removals.fileLines.erase(withdrawn);
+            return -1;
+        }
     } else if (!timerSet) {
         SetTimer(nullptr, WRITE_TIMER, WRITE_INTERVAL_MILLISECONDS,
                  reinterpret_cast<FARPROC>(write_when_due));
     }
+    return 0;
 }
 
-int FlushQueueFile() {
+namespace {
+
+int write_pending() {
     PendingRemovals& removals = pending();
     KillTimer(nullptr, WRITE_TIMER);
     if (removals.fileLines.empty()) {
@@ -108,11 +118,20 @@ int FlushQueueFile() {
                     ReplaceFileContents(removals.path.c_str(), kept);
     if (ok || !readable) {
         removals.fileLines.clear();
-        removals.written = true;
+        removals.paced = true;
         removals.lastWrite = GetTickCount();
         return 0;
     }
     // Left pending: the entries are still in the file, and the next edit tries again.
     MessageBox(nullptr, "File open error", "error", MB_OK | MB_TASKMODAL);
     return -1;
+}
+
+}  // namespace
+
+// The end of a run, or another edit: the first removal after it is written at once again.
+int FlushQueueFile() {
+    const int result = write_pending();
+    pending().paced = false;
+    return result;
 }

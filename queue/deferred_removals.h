@@ -8,5 +8,6 @@
 int FileLineOfEntry(const std::string& path, int n);
 
 // Notes that the line `fileLine` of `path` is gone; writes everything pending when the interval
-// since the last write has passed. Pending removals of another file are written first.
-void NoteRemoval(const std::string& path, int fileLine);
+// since the last write has passed. Pending removals of another file are written first. -1 when the
+// write at once failed: then this removal is forgotten, the others stay pending.
+int NoteRemoval(const std::string& path, int fileLine);

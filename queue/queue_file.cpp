@@ -187,6 +187,5 @@ int RemoveFinishedRecord(int n) {
         return -1;
     }
     const std::string path = QueueFilePath();
-    NoteRemoval(path, FileLineOfEntry(path, n));
-    return 0;
+    return NoteRemoval(path, FileLineOfEntry(path, n));
 }

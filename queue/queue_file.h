@@ -28,6 +28,7 @@ int RewriteRecordStatus(int n, const std::string& status);  // `status` ends in 
 // Removes line n as DeleteQueueRecord does, for an entry whose transfer is finished, but writes the
 // file together with the removals that follow within a short interval: a run of many small files
 // would otherwise rewrite the whole file per entry. Every other operation sees the removal at once.
+// -1 when a write made at once failed ("File open error"): line n then stays.
 int RemoveFinishedRecord(int n);
 // Writes the removals not yet written: at the end of a run and before the program ends. 0, or -1
 // when the file could not be rewritten ("File open error"; they stay pending).

@@ -10,6 +10,7 @@
 #include "net/socket_api.h"
 #include "net/socket_error_text.h"
 #include "platform/core/user.h"
+#include "queue/queue_file.h"
 #include "queue/queue_line.h"
 #include "script/script_run.h"
 #include "settings/settings.h"
@@ -186,6 +187,7 @@ void OnTransferDone(WPARAM code, LPARAM details) {
 }
 
 void EndRun() {
+    FlushQueueFile();
     close_progress_window();
     if (transferState.lookupTask) {
         socketApi.WSACancelAsyncRequest(transferState.lookupTask);

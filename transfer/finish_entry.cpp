@@ -37,12 +37,12 @@ void go_on() {
 // it. A file that cannot be rewritten ("File open error" is shown) keeps the entry in both and ends
 // the run, rather than walking on with list and file out of step.
 bool remove_entry(int index) {
-    if (DeleteQueueRecord(index) < 0) {
+    if (RemoveFinishedRecord(index) < 0) {
         EndRun();
         return false;
     }
     SendMessage(queueList, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
-    run.walkIndex = static_cast<int16_t>(index);
+    run.walkIndex = index;
     return true;
 }
 
@@ -53,6 +53,7 @@ void after_success() {
         post_next_entry();
         return;
     }
+    FlushQueueFile();
     transferState.progressOpen = 0;
     SetProgressButtonText("OK");
     SetProgressStatus("Done");
@@ -114,7 +115,7 @@ void FinishEntry(EntryOutcome outcome) {
             if (!run.walkAll) {
                 SendMessage(queueList, LB_SETSEL, TRUE, index);
             }
-            run.walkIndex = static_cast<int16_t>(index);
+            run.walkIndex = index;
             post_next_entry();
             return;
         case Outcome::cancelled:
@@ -131,7 +132,7 @@ void FinishEntry(EntryOutcome outcome) {
         case Outcome::connectFailed:
             mark_failed_entry(index, outcome);
             if (outcome.takeAgain) {
-                run.walkIndex = static_cast<int16_t>(index);
+                run.walkIndex = index;
             }
             go_on();
             return;

@@ -33,7 +33,7 @@ void post_end_of_list() {
 bool seek_selected_entry() {
     for (int i = run.walkIndex; i < run.entryCount; ++i) {
         if (SendMessage(queueList, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0) {
-            run.walkIndex = static_cast<int16_t>(i);
+            run.walkIndex = static_cast<int32_t>(i);
             return true;
         }
     }
@@ -68,7 +68,7 @@ bool run_still_open() {
 void StartNextEntry() {
     OpenProgressWindow();
     for (;;) {
-        run.entryCount = static_cast<int16_t>(SendMessage(queueList, LB_GETCOUNT, 0, 0));
+        run.entryCount = static_cast<int32_t>(SendMessage(queueList, LB_GETCOUNT, 0, 0));
         if (run.entryCount <= 0) {
             // The last entries left the list without a transfer ("File Exists"): the run has reached
             // its end instead of waiting open for ever.

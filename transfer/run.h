@@ -5,8 +5,8 @@
 #include <cstdint>
 
 struct RunState {
-    int16_t walkIndex = 0;  // where the walk looks for the next entry
-    int16_t entryCount = 0;
+    int32_t walkIndex = 0;  // where the walk looks for the next entry
+    int32_t entryCount = 0;
     int16_t walkAll = 0;
     int16_t cycleCount = 0;
     // From Send or Receive until the run's end; closing the sockets mid-entry does not end it.

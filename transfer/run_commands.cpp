@@ -54,7 +54,7 @@ void StartRun(int mode) {
     transferState.entryIndex = -1;
     transferState.noted = EntryOutcome{};
     transferState.redirectCount = 0;
-    run.entryCount = static_cast<int16_t>(list_count());
+    run.entryCount = static_cast<int32_t>(list_count());
     if (run.entryCount < 1) {
         const char* text = mode == MODE_RECEIVE
                                ? "Nothing to receive. Add URL from your browser to the listbox"

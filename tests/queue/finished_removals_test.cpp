@@ -30,9 +30,9 @@ class FinishedRemovals : public QueueTestEnvironment {
         QueueTestEnvironment::SetUp();
         set_test_clock([this] { return ticks; }, [] { return LocalTime{1997, 3, 7, 14, 5, 30}; });
         write("urlr.txt", lines(0, 4));
-        // A write now, so that what follows falls within the interval after it.
+        // The first removal after a flush is written at once; what follows falls within the
+        // interval after it.
         ASSERT_EQ(RemoveFinishedRecord(0), 0);
-        ASSERT_EQ(FlushQueueFile(), 0);
         ASSERT_EQ(read("urlr.txt"), lines(1, 4));
         ticks += 10;
     }
@@ -79,12 +79,15 @@ TEST_F(FinishedRemovals, are_written_before_any_other_edit_and_before_another_fi
     ASSERT_EQ(RewriteRecordStatus(0, "No_such_file\t"), 0);
     EXPECT_EQ(read("urlr.txt"), rewritten + lines(3, 4));
 
+    ASSERT_EQ(RemoveFinishedRecord(1), 0);
+    EXPECT_EQ(read("urlr.txt"), rewritten + lines(4, 4))
+        << "the first removal after an edit goes out at once";
     ticks += 10;
     ASSERT_EQ(RemoveFinishedRecord(1), 0);
     transferState.mode = MODE_SEND;
     write("urls.txt", lines(7, 8));
     ASSERT_EQ(RemoveFinishedRecord(0), 0);
-    EXPECT_EQ(read("urlr.txt"), rewritten + lines(4, 4));
+    EXPECT_EQ(read("urlr.txt"), rewritten);
     EXPECT_EQ(FlushQueueFile(), 0);
     EXPECT_EQ(read("urls.txt"), lines(8, 8));
 }

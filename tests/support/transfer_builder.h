@@ -11,7 +11,7 @@ class TransferBuilder {
   public:
     // The walk has taken entry `index` of the list.
     TransferBuilder& entry(int index) {
-        transferState.entryIndex = static_cast<int16_t>(index);
+        transferState.entryIndex = static_cast<int32_t>(index);
         run.walkIndex = static_cast<int16_t>(index + 1);
         return *this;
     }

@@ -70,6 +70,7 @@ TEST_F(EntryOutcomeTest, each_outcome_marks_removes_logs_and_moves_the_walk) {
     const std::string file = read_file(folder.path("urlr.txt"));
     for (const OutcomeCase& c : cases) {
         SCOPED_TRACE(c.name);
+        FlushQueueFile();  // as the end of a run does, before the file is put back
         write_file(folder.path("urlr.txt"), file);
         write_file(folder.path("logr.txt"), "");
         SendMessage(queueList, LB_RESETCONTENT, 0, 0);
@@ -82,6 +83,15 @@ TEST_F(EntryOutcomeTest, each_outcome_marks_removes_logs_and_moves_the_walk) {
         EXPECT_EQ(read_file(folder.path("logr.txt")).find("http://h/a.bin") != std::string::npos, c.logged);
         EXPECT_EQ(transferState.entryIndex, -1);
     }
+}
+
+// Removals are written in groups; the list's end must leave none behind in memory only.
+TEST_F(EntryOutcomeTest, the_queue_file_holds_every_removal_once_the_run_shows_done) {
+    FinishEntry({Outcome::done});
+    take_first_entry();
+    FinishEntry({Outcome::done});
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(read_file(folder.path("urlr.txt")), "");
 }
 
 TEST_F(EntryOutcomeTest, the_first_cause_noted_names_a_failure_that_does_not_say_why) {
