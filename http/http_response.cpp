@@ -38,15 +38,27 @@ std::string work_file_path() {
 
 // The work file is a record of the answer; the answer itself is examined as collected in memory, so
 // a download directory that cannot take the file does not lose the server's answer to an upload.
-void append_to_work_file(const char* bytes, int count) {
-    const HFILE file = _lopen(work_file_path().c_str(), OF_READWRITE);
-    if (file == HFILE_ERROR) {
-        return;
+// Created empty and held open while the answer is read: one open per answer, not one per piece.
+class WorkFile {
+  public:
+    WorkFile() : handle_(_lcreat(work_file_path().c_str(), 0)) {}
+    ~WorkFile() {
+        if (handle_ != HFILE_ERROR) {
+            _lclose(handle_);
+        }
     }
-    _llseek(file, 0, FILE_END);
-    _lwrite(file, bytes, static_cast<UINT>(count));
-    _lclose(file);
-}
+    WorkFile(const WorkFile&) = delete;
+    WorkFile& operator=(const WorkFile&) = delete;
+
+    void append(const char* bytes, int count) {
+        if (handle_ != HFILE_ERROR) {
+            _lwrite(handle_, bytes, static_cast<UINT>(count));
+        }
+    }
+
+  private:
+    HFILE handle_;
+};
 
 void keep_body_bytes(const std::string& text, const HttpAnswer& answer) {
     const size_t count =
@@ -143,17 +155,14 @@ bool IsHttpWorkFile(const std::string& localName) {
 
 HttpResult ReceiveHttpResponse(TransferState& transfer) {
     transfer.cancelRequested = 0;
-    const HFILE work = _lcreat(work_file_path().c_str(), 0);
-    if (work != HFILE_ERROR) {
-        _lclose(work);
-    }
+    WorkFile work;
     std::string text;
     char piece[PIECE_SIZE];
     while (!transfer.cancelRequested) {
         PumpOneMessage();
         const int count = socketApi.recv(transfer.dataSocket, piece, PIECE_SIZE, 0);
         if (count > 0) {
-            append_to_work_file(piece, count);
+            work.append(piece, count);
             text.append(piece, static_cast<size_t>(count));
             const HttpResult result = examine(transfer, text, false);
             if (result != HttpResult::headerIncomplete) {

@@ -1,5 +1,6 @@
 #include "queue/line_cursor.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/kernel/kernel.h"
@@ -8,6 +9,8 @@
 namespace {
 
 constexpr int MAX_LINE_BYTES = LINE_BUFFER_SIZE - 1;
+// The first read is small, since the walk mostly wants line 0; later ones grow to the largest.
+constexpr size_t FIRST_BLOCK_SIZE = 4 * 1024;
 constexpr size_t BLOCK_SIZE = 64 * 1024;
 
 }  // namespace
@@ -40,8 +43,9 @@ void LineCursor::fill() {
     block_.erase(0, at_);
     at_ = 0;
     const size_t kept = block_.size();
-    block_.resize(kept + BLOCK_SIZE);
-    const long got = _hread(file_, block_.data() + kept, static_cast<long>(BLOCK_SIZE));
+    const size_t wanted = std::min(BLOCK_SIZE, std::max(FIRST_BLOCK_SIZE, 2 * block_.capacity()));
+    block_.resize(kept + wanted);
+    const long got = _hread(file_, block_.data() + kept, static_cast<long>(wanted));
     block_.resize(kept + static_cast<size_t>(got > 0 ? got : 0));
     end_ = got <= 0;
 }
