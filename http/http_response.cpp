@@ -38,27 +38,15 @@ std::string work_file_path() {
 
 // The work file is a record of the answer; the answer itself is examined as collected in memory, so
 // a download directory that cannot take the file does not lose the server's answer to an upload.
-// Created empty and held open while the answer is read: one open per answer, not one per piece.
-class WorkFile {
-  public:
-    WorkFile() : handle_(_lcreat(work_file_path().c_str(), 0)) {}
-    ~WorkFile() {
-        if (handle_ != HFILE_ERROR) {
-            _lclose(handle_);
-        }
+void append_to_work_file(const char* bytes, int count) {
+    const HFILE file = _lopen(work_file_path().c_str(), OF_READWRITE);
+    if (file == HFILE_ERROR) {
+        return;
     }
-    WorkFile(const WorkFile&) = delete;
-    WorkFile& operator=(const WorkFile&) = delete;
-
-    void append(const char* bytes, int count) {
-        if (handle_ != HFILE_ERROR) {
-            _lwrite(handle_, bytes, static_cast<UINT>(count));
-        }
-    }
-
-  private:
-    HFILE handle_;
-};
+    _llseek(file, 0, FILE_END);
+    _lwrite(file, bytes, static_cast<UINT>(count));
+    _lclose(file);
+}
 
 void keep_body_bytes(const std::string& text, const HttpAnswer& answer) {
     const size_t count =
@@ -155,14 +143,20 @@ bool IsHttpWorkFile(const std::string& localName) {
 
 HttpResult ReceiveHttpResponse(TransferState& transfer) {
     transfer.cancelRequested = 0;
-    WorkFile work;
+    // Emptied and closed at once, the pieces appended later: truncating a file and writing it again
+    // in one opening makes ext4 flush it at the close, and the next answer's truncation then waits
+    // for the disk, milliseconds per entry of a long list.
+    const HFILE work = _lcreat(work_file_path().c_str(), 0);
+    if (work != HFILE_ERROR) {
+        _lclose(work);
+    }
     std::string text;
     char piece[PIECE_SIZE];
     while (!transfer.cancelRequested) {
         PumpOneMessage();
         const int count = socketApi.recv(transfer.dataSocket, piece, PIECE_SIZE, 0);
         if (count > 0) {
-            work.append(piece, count);
+            append_to_work_file(piece, count);
             text.append(piece, static_cast<size_t>(count));
             const HttpResult result = examine(transfer, text, false);
             if (result != HttpResult::headerIncomplete) {
