@@ -44,6 +44,25 @@ TEST_F(QueueWalkTest, only_selected_entries_are_walked) {
     EXPECT_TRUE(IsWindowEnabled(modeList));
 }
 
+// The walk counts in 32 bits: a 16-bit index would turn negative past entry 32,767.
+TEST_F(QueueWalkTest, an_entry_far_beyond_32767_is_walked) {
+    std::vector<std::string> urls;
+    for (int i = 0; i < 40000; ++i) {
+        urls.push_back("http://h/" + std::to_string(i));
+    }
+    write_receive_list(urls);
+    ASSERT_NE(start(), nullptr);
+    ASSERT_EQ(SendMessage(queueList, LB_GETCOUNT, 0, 0), 40000);
+    SendMessage(queueList, LB_SETSEL, TRUE, 39999);
+    command(CMD_RECEIVE);
+    EXPECT_EQ(run.walkIndex, 40000);
+    EXPECT_EQ(transferState.url.path, "/39999");
+    ASSERT_TRUE(run_until_closed());
+    QueueLineFields fields;
+    SplitQueueLine(list_box_text(queueList, 39999), fields);
+    EXPECT_EQ(fields.status, "No_such_site");
+}
+
 TEST_F(QueueWalkTest, without_a_selection_every_entry_is_walked) {
     write_receive_list({"ftp://h/a", "http://h:8080/b"});
     ASSERT_NE(start(), nullptr);
