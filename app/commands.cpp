@@ -2,6 +2,7 @@
 #include "app/child_windows.h"
 #include "app/drop_window.h"
 #include "app/main_window.h"
+#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/shell/shell.h"
@@ -38,7 +39,7 @@ void select_all() {
 
 // Removes the selected entries from list and queue file, lowest first, keeping the others' order.
 void delete_selected() {
-    if (transferState.progressWindow) {
+    if (ProgressWindow()) {
         MessageBeep(0);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "app/child_windows.h"
 #include "app/main_window.h"
+#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
@@ -53,8 +54,8 @@ void BecomeDropWindow(HWND hwnd) {
     // maximize it again.
     ShowWindow(hwnd, SW_SHOWNORMAL);
     show_children(SW_HIDE);
-    if (transferState.progressWindow) {
-        ShowWindow(transferState.progressWindow, SW_HIDE);
+    if (ProgressWindow()) {
+        ShowWindow(ProgressWindow(), SW_HIDE);
     }
     SetMenu(hwnd, nullptr);
     MoveWindow(hwnd, at.x, at.y, DROP_WINDOW_WIDTH, DROP_WINDOW_HEIGHT, TRUE);
@@ -73,8 +74,8 @@ void RestoreNormalWindow(HWND hwnd) {
         mainWindowState.menu = LoadMenu(appInstance, "File");
     }
     SetMenu(hwnd, mainWindowState.menu);
-    if (transferState.progressWindow) {
-        ShowWindow(transferState.progressWindow, SW_SHOW);
+    if (ProgressWindow()) {
+        ShowWindow(ProgressWindow(), SW_SHOW);
     }
     SendMessage(modeList, CB_SETCURSEL, static_cast<WPARAM>(transferState.mode), 0);
     InvalidateRect(hwnd, nullptr, TRUE);
@@ -83,7 +84,7 @@ void RestoreNormalWindow(HWND hwnd) {
 }
 
 void SwitchDropWindowMode(HWND hwnd) {
-    if (transferState.progressWindow) {
+    if (ProgressWindow()) {
         MessageBox(
             nullptr,
             "You may not switch send<->receive mode when file transfer is in progress. Double click to "

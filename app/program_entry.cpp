@@ -2,6 +2,7 @@
 
 #include "app/command_line_urls.h"
 #include "app/main_window.h"
+#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "net/socket_api.h"
 #include "platform/core/user.h"
@@ -79,7 +80,7 @@ HWND StartProgram(HINSTANCE instance, HINSTANCE previous, int showCommand, int* 
 int RunMessageLoop() {
     MSG msg;
     while (GetMessage(&msg, nullptr, 0, 0)) {
-        HWND progress = transferState.progressWindow;
+        HWND progress = ProgressWindow();
         if (progress && IsDialogMessage(progress, &msg)) {
             continue;
         }

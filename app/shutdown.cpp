@@ -2,6 +2,7 @@
 #include "app/child_windows.h"
 #include "app/ctl3d_binding.h"
 #include "app/main_window.h"
+#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
@@ -27,7 +28,7 @@ void tear_down(HWND hwnd) {
 }  // namespace
 
 void OnClose(HWND hwnd) {
-    if (transferState.progressWindow) {
+    if (ProgressWindow()) {
         MessageBeep(0);
         return;
     }

@@ -28,6 +28,8 @@ struct ProgressControls {
 ProgressControls controls;
 FARPROC procInstance = nullptr;
 DWORD lastUpdate = 0;  // tick count of the last UpdateProgress
+HWND progressWindow = nullptr;
+bool progressOpen = false;
 
 void keep_controls(HWND dialog) {
     controls.fileName = GetDlgItem(dialog, IDC_PROGRESS_FILE_NAME);
@@ -45,7 +47,7 @@ void keep_controls(HWND dialog) {
 
 void init_dialog(HWND dialog) {
     SetWindowText(dialog, transferState.mode == MODE_SEND ? "Sending..." : "Receiving...");
-    transferState.progressOpen = 1;
+    progressOpen = true;
     transferState.fileSize = 0;
     transferState.paintedPercent = 0;
     transferState.cancelRequested = 0;
@@ -62,7 +64,7 @@ void post_result(TransferResult result) {
 // The button, or Close on the system menu: cancels the transfer while one runs, else ends the run.
 void press_button() {
     scriptRunning = 0;
-    if (!transferState.progressOpen) {
+    if (!progressOpen) {
         post_result(TR_CLOSE);
         return;
     }
@@ -105,7 +107,7 @@ void paint_bar_now(uint16_t percent) {
 }  // namespace
 
 void OpenProgressWindow() {
-    if (transferState.progressWindow) {
+    if (progressWindow) {
         return;
     }
     transferState.cancelRequested = 0;
@@ -117,14 +119,26 @@ void OpenProgressWindow() {
         controls = ProgressControls{};
         return;
     }
-    transferState.progressWindow = window;
+    progressWindow = window;
     ShowWindow(window, SW_SHOW);
 }
 
+HWND ProgressWindow() {
+    return progressWindow;
+}
+
+bool ProgressOpen() {
+    return progressOpen;
+}
+
+void SetProgressOpen(bool open) {
+    progressOpen = open;
+}
+
 void CloseProgressWindow() {
-    if (transferState.progressWindow) {
-        DestroyWindow(transferState.progressWindow);
-        transferState.progressWindow = nullptr;
+    if (progressWindow) {
+        DestroyWindow(progressWindow);
+        progressWindow = nullptr;
     }
     if (procInstance) {
         FreeProcInstance(procInstance);

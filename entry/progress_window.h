@@ -22,6 +22,12 @@ constexpr COLORREF PROGRESS_BAR_COLOR = 0x02FF0000;
 
 // Opens the window if there is none; an open window stays as it is.
 void OpenProgressWindow();
+// The run's window, or none while no run is open.
+HWND ProgressWindow();
+// True from the window's opening until its entry work ends or is cancelled: the button then closes
+// the window instead of cancelling.
+bool ProgressOpen();
+void SetProgressOpen(bool open);
 // Destroys the window, forgets its control handles and releases its procedure instance.
 void CloseProgressWindow();
 

@@ -21,8 +21,6 @@ struct TransferState {
     int16_t protocol = 0;  // 0 FTP, 1 HTTP, -1 unsupported scheme
     ParsedUrl url;
     int16_t cancelRequested = 0;
-    HWND progressWindow = nullptr;
-    int16_t progressOpen = 0;
     int16_t connected = 0;
     uintptr_t controlSocket = 0;
     uintptr_t dataSocket = 0;

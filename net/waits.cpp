@@ -1,5 +1,6 @@
 #include "net/waits.h"
 
+#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
@@ -16,7 +17,7 @@ constexpr UINT TIMED_WAIT_TIMER = 18;
 constexpr BYTE PAIRED_BYTE = 0xFF;
 
 void dispatch(MSG& msg) {
-    HWND progress = transferState.progressWindow;
+    HWND progress = ProgressWindow();
     if (progress && IsDialogMessage(progress, &msg)) {
         return;
     }
@@ -84,7 +85,7 @@ int ReadControlBytes(TransferState& transfer, char* buffer, int count) {
         }
         const BYTE byte = in.bytes[in.readPosition++];
         // The proxy's terminal protocol doubles every 0xFF of the data.
-        if (byte == PAIRED_BYTE && transferState.progressOpen && in.lastByte == PAIRED_BYTE) {
+        if (byte == PAIRED_BYTE && ProgressOpen() && in.lastByte == PAIRED_BYTE) {
             in.lastByte = 0;
             continue;
         }

@@ -29,7 +29,7 @@ bool ended_short() {
 // "Lost connection") stays there until the next entry begins.
 void record_failure() {
     FinishEntry(EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION});
-    const std::string why = dialog_item_text(transferState.progressWindow, IDC_PROGRESS_STATUS);
+    const std::string why = dialog_item_text(ProgressWindow(), IDC_PROGRESS_STATUS);
     transferState.fileSize = 0;
     UpdateProgress(transferState.mode);
     if (why != "Receiving" && why != "Sending" && !why.empty()) {
@@ -56,7 +56,7 @@ void CompleteTransfer(TransferEnd end) {
     MessageBeep(0);
     if (transferState.cancelRequested) {
         SetProgressButtonText("OK");
-        transferState.progressOpen = 0;
+        SetProgressOpen(false);
         return;
     }
     if (end == TransferEnd::failed) {

@@ -44,7 +44,7 @@ int repeat_limit() {
 }
 
 void close_progress_window() {
-    if (transferState.progressWindow) {
+    if (ProgressWindow()) {
         EnableWindow(modeList, TRUE);
         CloseProgressWindow();
     }
@@ -53,7 +53,7 @@ void close_progress_window() {
 }  // namespace
 
 void OnHostFound(WPARAM task, LPARAM reply) {
-    if (!transferState.progressWindow || task != transferState.lookupTask || task == 0) {
+    if (!ProgressWindow() || task != transferState.lookupTask || task == 0) {
         return;  // a lookup of a run that has ended, or one that was superseded
     }
     transferState.lookupTask = 0;
@@ -87,7 +87,7 @@ int ConnectResolvedHost() {
 
 void OnControlEvent(WPARAM socket, LPARAM event) {
     // Events of a socket that a cancelled or ended run has closed already belong to nobody.
-    if (!transferState.progressWindow || socket != transferState.controlSocket || socket == 0) {
+    if (!ProgressWindow() || socket != transferState.controlSocket || socket == 0) {
         return;
     }
     switch (WSAGETSELECTEVENT(event)) {
@@ -116,7 +116,7 @@ void OnControlEvent(WPARAM socket, LPARAM event) {
 }
 
 void OnDataEvent(WPARAM socket, LPARAM event) {
-    if (!transferState.progressWindow || socket != transferState.dataSocket || socket == 0 ||
+    if (!ProgressWindow() || socket != transferState.dataSocket || socket == 0 ||
         WSAGETSELECTEVENT(event) != FD_CONNECT) {
         return;
     }
@@ -162,7 +162,7 @@ int AfterConnect() {
 
 void OnTransferDone(WPARAM code, LPARAM details) {
     // Results that arrive after their run has ended belong to nobody.
-    if (!transferState.progressWindow) {
+    if (!ProgressWindow()) {
         return;
     }
     run.busy = 0;

@@ -50,7 +50,7 @@ DownloadStart after_redirect() {
 DownloadStart after_abandon() {
     drop_connection();
     if (transferState.cancelRequested) {
-        transferState.progressOpen = 0;
+        SetProgressOpen(false);
     }
     return DownloadStart::failed;
 }

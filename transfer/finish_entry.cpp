@@ -54,7 +54,7 @@ void after_success() {
         return;
     }
     FlushQueueFile();
-    transferState.progressOpen = 0;
+    SetProgressOpen(false);
     SetProgressButtonText("OK");
     SetProgressStatus("Done");
     MessageBeep(0);
@@ -79,7 +79,7 @@ bool says_why(Outcome kind) {
 }  // namespace
 
 void FinishEntry(EntryOutcome outcome) {
-    if (!transferState.progressWindow) {
+    if (!ProgressWindow()) {
         return;  // the run has ended
     }
     const bool cancel = outcome.kind == Outcome::cancelled;

@@ -60,7 +60,7 @@ bool take_entry() {
 // The URL's password question and the "Bad link" message run message loops, in which the user may
 // cancel the run; the walk must not go on with a run that has ended.
 bool run_still_open() {
-    return transferState.progressWindow && !transferState.cancelRequested;
+    return ProgressWindow() && !transferState.cancelRequested;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "transfer/run_commands.h"
 #include "transfer/run.h"
 
+#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/shell/shell.h"
@@ -10,7 +11,7 @@
 RunState run;
 
 bool RunIsStarting() {
-    return run.busy == 1 && transferState.progressOpen == 0;
+    return run.busy == 1 && ProgressOpen() == 0;
 }
 
 namespace {
@@ -41,7 +42,7 @@ void SwitchMode(int mode) {
 }
 
 void StartRun(int mode) {
-    if (transferState.progressWindow) {
+    if (ProgressWindow()) {
         MessageBeep(0);
         return;
     }
@@ -80,7 +81,7 @@ bool OnRunCommand(UINT command) {
         case CMD_NEXT_SEND:
             // A next-entry command that arrives after its run ended, or while the entry before is
             // still being looked up, would start a second walk.
-            if (transferState.progressWindow && !transferState.lookupTask) {
+            if (ProgressWindow() && !transferState.lookupTask) {
                 StartNextEntry();
             }
             return true;

@@ -1,5 +1,6 @@
 #include "ui/schedule_commands.h"
 
+#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
@@ -12,7 +13,7 @@ Schedule schedule;
 namespace {
 
 void schedule_later(int mode) {
-    if (transferState.progressWindow) {
+    if (ProgressWindow()) {
         MessageBeep(0);
         return;
     }
@@ -55,7 +56,7 @@ void OnScheduleTimer(UINT id) {
     const LocalTime now = GetLocalTime();
     // A run still open holds the start back for as long as the minute lasts; after that the same
     // time comes round again the next day.
-    if (now.hour != run.hour || now.minute != run.minute || transferState.progressWindow) {
+    if (now.hour != run.hour || now.minute != run.minute || ProgressWindow()) {
         return;
     }
     PostMessage(mainWindow, WM_COMMAND, run.command, 0);

@@ -116,7 +116,7 @@ void print_status(const std::string& status) {
         return;
     }
     watch->status = status;
-    const std::string name = dialog_item_text(transferState.progressWindow, IDC_PROGRESS_FILE_NAME);
+    const std::string name = dialog_item_text(ProgressWindow(), IDC_PROGRESS_FILE_NAME);
     PrintLine(name.empty() ? status : status + ": " + name);
 }
 
@@ -154,7 +154,7 @@ void on_bytes(int64_t bytes) {
 }
 
 void on_text(HWND hwnd, const char* text) {
-    if (!watch || !transferState.progressWindow || GetParent(hwnd) != transferState.progressWindow) {
+    if (!watch || !ProgressWindow() || GetParent(hwnd) != ProgressWindow()) {
         return;
     }
     switch (GetDlgCtrlID(hwnd)) {
@@ -206,7 +206,7 @@ void end_run() {
 }  // namespace
 
 void NoteRunMessageBox(const headless::RecordedMessageBox& box) {
-    if (!watch || !transferState.progressWindow || box.text != "Bad link") {
+    if (!watch || !ProgressWindow() || box.text != "Bad link") {
         return;
     }
     end_entry();
@@ -233,10 +233,10 @@ void WatchRun(int mode, Verbosity verbosity) {
     bool okPressed = false;
     MSG msg;
     while (GetMessage(&msg, nullptr, 0, 0)) {
-        if (!transferState.progressWindow || !IsDialogMessage(transferState.progressWindow, &msg)) {
+        if (!ProgressWindow() || !IsDialogMessage(ProgressWindow(), &msg)) {
             DispatchMessage(&msg);
         }
-        if (!transferState.progressWindow) {
+        if (!ProgressWindow()) {
             if (run.open || msg.message == WM_COMMAND) {
                 break;  // the run ended, or it never opened (an empty list)
             }
@@ -244,11 +244,11 @@ void WatchRun(int mode, Verbosity verbosity) {
         }
         run.open = true;
         after_message();
-        if (!transferState.progressOpen && !okPressed &&
-            dialog_item_text(transferState.progressWindow, IDC_PROGRESS_STATUS) == "Done") {
+        if (!ProgressOpen() && !okPressed &&
+            dialog_item_text(ProgressWindow(), IDC_PROGRESS_STATUS) == "Done") {
             okPressed = true;
             end_entry();
-            SendMessage(transferState.progressWindow, WM_COMMAND, IDC_PROGRESS_BUTTON, 0);
+            SendMessage(ProgressWindow(), WM_COMMAND, IDC_PROGRESS_BUTTON, 0);
         }
     }
     end_run();

@@ -1,5 +1,6 @@
 // URLs from the command line or a hand-over, added by the running window.
 #include "app/command_line_urls.h"
+#include "entry/progress_window.h"
 #include "tests/support/app_fixture.h"
 #include "transfer/run_commands.h"
 
@@ -23,10 +24,10 @@ TEST_F(CommandLineUrlsAppTest, a_window_in_send_mode_goes_back_to_receive_for_th
 TEST_F(CommandLineUrlsAppTest, they_wait_while_the_send_list_is_in_use) {
     ASSERT_TRUE(start());
     SwitchMode(MODE_SEND);
-    transferState.progressWindow = mainWindow;  // a send run is open
+    OpenProgressWindow();  // a send run is open
     AddCommandLineUrls({"http://h/a.bin"});
     EXPECT_EQ(transferState.mode, MODE_SEND);
-    transferState.progressWindow = nullptr;
+    CloseProgressWindow();
 
     EnableWindow(mainWindow, FALSE);  // then a modal dialog, the upload log say
     OnHandOverTimer(TIMER_HAND_OVER_RETRY);
@@ -43,9 +44,9 @@ TEST_F(CommandLineUrlsAppTest, they_wait_while_the_send_list_is_in_use) {
 TEST_F(CommandLineUrlsAppTest, the_retry_timer_adds_them_once_the_send_run_has_ended) {
     ASSERT_TRUE(start());
     SwitchMode(MODE_SEND);
-    transferState.progressWindow = mainWindow;
+    OpenProgressWindow();
     AddCommandLineUrls({"http://h/a.bin"});
-    transferState.progressWindow = nullptr;
+    CloseProgressWindow();
     EXPECT_TRUE(
         pump_until([&] { return read_file(folder.path("urlr.txt")).find("a.bin") != std::string::npos; }));
     EXPECT_EQ(transferState.mode, MODE_RECEIVE);

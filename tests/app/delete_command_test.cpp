@@ -1,6 +1,7 @@
 // The Delete and Select All commands keep the list and the queue file parallel.
 #include <gtest/gtest.h>
 
+#include "entry/progress_window.h"
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
 
@@ -52,9 +53,9 @@ TEST_F(DeleteCommandTest, select_all_then_delete_empties_both) {
 
 TEST_F(DeleteCommandTest, is_refused_while_a_run_is_open) {
     SendMessage(queueList, LB_SETSEL, TRUE, 0);
-    transferState.progressWindow = mainWindow;
+    OpenProgressWindow();
     SendMessage(mainWindow, WM_COMMAND, 115, 0);
-    transferState.progressWindow = nullptr;
+    CloseProgressWindow();
     EXPECT_EQ(headless::beep_count(), 1);
     EXPECT_EQ(list().size(), 5u);
 }

@@ -6,6 +6,7 @@
 
 #include "app/child_windows.h"
 #include "app/drop_window.h"
+#include "entry/progress_window.h"
 #include "platform/core/controls/controls.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_window.h"
@@ -28,10 +29,7 @@ class DropWindowTest : public AppFixture {
     }
 
     void TearDown() override {
-        if (progress) {
-            transferState.progressWindow = nullptr;
-            DestroyWindow(progress);
-        }
+        CloseProgressWindow();
         AppFixture::TearDown();
     }
 
@@ -45,11 +43,9 @@ class DropWindowTest : public AppFixture {
         pump();
     }
 
-    // A stand-in for the progress window: a run is open while it exists.
     void open_progress_window() {
-        progress = CreateWindow("STATIC", "XFRDLG", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, mainWindow,
-                                nullptr, appInstance, nullptr);
-        transferState.progressWindow = progress;
+        OpenProgressWindow();
+        progress = ProgressWindow();
     }
 
     DWORD style() const { return static_cast<DWORD>(GetWindowLong(mainWindow, GWL_STYLE)) & ~WS_VISIBLE; }

@@ -3,6 +3,7 @@
 
 #include "app/child_windows.h"
 #include "app/ctl3d_binding.h"
+#include "entry/progress_window.h"
 #include "platform/gdi/gdi.h"
 #include "tests/support/app_fixture.h"
 
@@ -141,8 +142,7 @@ TEST_F(StartupTest, the_built_in_3d_library_is_bound_and_released) {
 
 TEST_F(StartupTest, close_is_refused_while_a_run_is_open) {
     HWND hwnd = start();
-    transferState.progressWindow =
-        CreateWindow("STATIC", "progress", WS_POPUP, 0, 0, 10, 10, hwnd, nullptr, nullptr, nullptr);
+    OpenProgressWindow();
     SendMessage(hwnd, WM_CLOSE, 0, 0);
     EXPECT_TRUE(IsWindow(hwnd));
     EXPECT_EQ(headless::beep_count(), 1);
@@ -200,7 +200,7 @@ TEST_F(StartupTest, run_with_an_empty_list_says_there_is_nothing_to_do) {
                   "Message: Nothing to receive. Add URL from your browser to the listbox",
                   "Message: Nothing to send. Add files from your file manager to the listbox"}));
     EXPECT_EQ(headless::message_boxes()[0].flags, MB_ICONINFORMATION | MB_TASKMODAL);
-    EXPECT_EQ(transferState.progressWindow, nullptr);
+    EXPECT_EQ(ProgressWindow(), nullptr);
     EXPECT_EQ(transferState.mode, MODE_SEND) << "send now switched the mode";
     EXPECT_EQ(GetDlgCtrlID(modeButton), 2003);
     EXPECT_EQ(SendMessage(modeList, CB_GETCURSEL, 0, 0), 1);

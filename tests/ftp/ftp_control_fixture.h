@@ -81,13 +81,13 @@ class FtpControlTest : public LoopbackTest {
         }
         // The handlers of a transfer's events act only while its run is open.
         OpenProgressWindow();
-        ASSERT_NE(transferState.progressWindow, nullptr);
+        ASSERT_NE(ProgressWindow(), nullptr);
         connect_pair(&control, &peer);
         make_non_blocking(peer);
         server.attach(peer);
         transferState.controlSocket = control;
         transferState.protocol = PROTOCOL_FTP;
-        transferState.progressOpen = 0;
+        SetProgressOpen(false);
         transferState.connected = 1;
         transferState.controlWritable = 1;
         ASSERT_EQ(socketApi.WSAAsyncSelect(control, mainWindow, UM_CTRL_EVENT, FD_WRITE | FD_CLOSE), 0);

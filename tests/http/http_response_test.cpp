@@ -26,10 +26,10 @@ class HttpResponseTest : public AppFixture {
     // Runs the list; a run that ends in "Done" waits for its OK, which is pressed here.
     void receive() {
         SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
-        ASSERT_TRUE(pump_until([] { return !transferState.progressWindow || !transferState.progressOpen; }));
-        if (transferState.progressWindow) {
-            EXPECT_EQ(dialog_item_text(transferState.progressWindow, IDC_PROGRESS_STATUS), "Done");
-            SendMessage(transferState.progressWindow, WM_COMMAND, IDC_PROGRESS_BUTTON, 0);
+        ASSERT_TRUE(pump_until([] { return !ProgressWindow() || !ProgressOpen(); }));
+        if (ProgressWindow()) {
+            EXPECT_EQ(dialog_item_text(ProgressWindow(), IDC_PROGRESS_STATUS), "Done");
+            SendMessage(ProgressWindow(), WM_COMMAND, IDC_PROGRESS_BUTTON, 0);
         }
         ASSERT_TRUE(run_until_closed());
     }

@@ -67,7 +67,7 @@ class DataPumpsTest : public LoopbackTest {
 
     std::string status_text() {
         char text[64] = {};
-        GetDlgItemText(transferState.progressWindow, IDC_PROGRESS_STATUS, text, sizeof text);
+        GetDlgItemText(ProgressWindow(), IDC_PROGRESS_STATUS, text, sizeof text);
         return text;
     }
 
@@ -113,7 +113,7 @@ class DataPumpsTest : public LoopbackTest {
 
     std::string progress_text(int id) {
         char text[64] = {};
-        GetDlgItemText(transferState.progressWindow, id, text, sizeof text);
+        GetDlgItemText(ProgressWindow(), id, text, sizeof text);
         return text;
     }
 
@@ -304,9 +304,9 @@ TEST_F(DataPumpsTest, start_send_names_the_file_shows_its_size_and_arms_fd_write
     EXPECT_EQ(transferState.percentDone, 0);
     EXPECT_EQ(transferState.startTime, 123456u);
     char text[64] = {};
-    GetDlgItemText(transferState.progressWindow, IDC_PROGRESS_FILE_SIZE, text, sizeof text);
+    GetDlgItemText(ProgressWindow(), IDC_PROGRESS_FILE_SIZE, text, sizeof text);
     EXPECT_STREQ(text, "1500");
-    GetDlgItemText(transferState.progressWindow, IDC_PROGRESS_FILE_NAME, text, sizeof text);
+    GetDlgItemText(ProgressWindow(), IDC_PROGRESS_FILE_NAME, text, sizeof text);
     EXPECT_STREQ(text, "file.bin");
     EXPECT_TRUE(pump_until([] { return count_seen(UM_DATA_SEND, FD_WRITE) == 1; }));
 }

@@ -82,6 +82,7 @@ class LoopbackTest : public ::testing::Test {
         platform_reset_for_test();
         reset_module_table();
         transferState = TransferState{};
+        SetProgressOpen(false);
         run = RunState{};
         seen_messages().clear();
         message_hook() = nullptr;
@@ -107,6 +108,7 @@ class LoopbackTest : public ::testing::Test {
         mainWindow = nullptr;
         appInstance = nullptr;
         transferState = TransferState{};
+        SetProgressOpen(false);
         run = RunState{};
     }
 

@@ -89,8 +89,8 @@ TEST_F(WaitsTest, pump_dispatches_one_message_of_any_window_per_call) {
 
 TEST_F(WaitsTest, pump_lets_the_progress_window_take_its_keys) {
     OpenProgressWindow();
-    ASSERT_NE(transferState.progressWindow, nullptr);
-    HWND button = GetDlgItem(transferState.progressWindow, IDC_PROGRESS_BUTTON);
+    ASSERT_NE(ProgressWindow(), nullptr);
+    HWND button = GetDlgItem(ProgressWindow(), IDC_PROGRESS_BUTTON);
     PostMessage(button, WM_KEYDOWN, ESCAPE_KEY, 0);
     PumpOneMessage();
     EXPECT_EQ(transferState.cancelRequested, 1) << "Escape reached the dialog as its Cancel";
@@ -139,7 +139,7 @@ TEST_F(WaitsTest, paired_ff_bytes_collapse_only_while_the_progress_window_is_ope
         for (int chunk : {1, 64}) {
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(chunk) + " per call");
             open_control_connection(3);  // pairs split across refills of the block
-            transferState.progressOpen = c.progressOpen;
+            SetProgressOpen(c.progressOpen != 0);
             peer_send(peer, c.sent);
             EXPECT_EQ(read_control(c.delivered.size(), chunk), c.delivered);
         }

@@ -83,7 +83,7 @@ class ScriptRunTest : public LoopbackTest {
         settings = Settings{};
         settings.InstallPrefix = native_to_dos(folder.path()) + "\\";
         OpenProgressWindow();
-        ASSERT_NE(transferState.progressWindow, nullptr);
+        ASSERT_NE(ProgressWindow(), nullptr);
         connect_pair(&control, &peer);
         make_non_blocking(peer);
         proxy.attach(peer);
@@ -165,7 +165,7 @@ class ScriptRunTest : public LoopbackTest {
         return n;
     }
 
-    void press_cancel() { SendMessage(transferState.progressWindow, WM_COMMAND, IDCANCEL, 0); }
+    void press_cancel() { SendMessage(ProgressWindow(), WM_COMMAND, IDCANCEL, 0); }
 
     TempFolder folder;
     SOCKET control = 0;

@@ -2,6 +2,7 @@
 // failures that end a run.
 #include <gtest/gtest.h>
 
+#include "entry/progress_window.h"
 #include "tests/script/script_run_fixture.h"
 #include "transfer/connection_events.h"
 #include "ui/password_dialog.h"
@@ -170,7 +171,7 @@ TEST_F(ScriptRunTest, a_cancel_handled_inside_a_pause_ends_the_script) {
     while (PeekMessage(&msg, nullptr, UM_TRANSFER_DONE, UM_TRANSFER_DONE, PM_REMOVE)) {
         DispatchMessage(&msg);
     }
-    EXPECT_EQ(transferState.progressWindow, nullptr) << "the Cancel ended the run";
+    EXPECT_EQ(ProgressWindow(), nullptr) << "the Cancel ended the run";
     EXPECT_EQ(proxy.received(), "a");
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/main_window.h"
 #include "app/program_entry.h"
+#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "platform/core/input_sources.h"
 #include "platform/core/user.h"
@@ -38,6 +39,7 @@ class AppFixture : public ::testing::Test {
         set_profile_path(folder.path("win.ini"));
         settings = Settings{};
         transferState = TransferState{};
+        SetProgressOpen(false);
         run = RunState{};
         schedule = Schedule{};
         uiResources = UiResources{};
@@ -112,7 +114,7 @@ class AppFixture : public ::testing::Test {
     }
 
     bool run_until_closed() {
-        return pump_until([] { return transferState.progressWindow == nullptr; });
+        return pump_until([] { return ProgressWindow() == nullptr; });
     }
 
     std::vector<std::string> message_texts() const {

@@ -2,6 +2,7 @@
 // partial file survives, whatever notification of the dead connection follows.
 #include <gtest/gtest.h>
 
+#include "entry/progress_window.h"
 #include "platform/core/text_access.h"
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
@@ -58,7 +59,7 @@ class CancelTest : public AppFixture {
 
 TEST_F(CancelTest, cancel_pressed_while_the_connect_completes_keeps_user_cancelled_and_the_file) {
     start_and_wait_for_the_connect();
-    SendMessage(transferState.progressWindow, WM_COMMAND, IDCANCEL, 0);
+    SendMessage(ProgressWindow(), WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(run_until_closed());
     pump();
     EXPECT_EQ(status_of(0), "User_Cancelled_(000%)");
@@ -67,11 +68,11 @@ TEST_F(CancelTest, cancel_pressed_while_the_connect_completes_keeps_user_cancell
 
 TEST_F(CancelTest, a_connect_reported_after_the_cancelled_run_changes_nothing) {
     start_and_wait_for_the_connect();
-    SendMessage(transferState.progressWindow, WM_COMMAND, IDCANCEL, 0);
+    SendMessage(ProgressWindow(), WM_COMMAND, IDCANCEL, 0);
     MSG msg;
     ASSERT_TRUE(PeekMessage(&msg, nullptr, UM_TRANSFER_DONE, UM_TRANSFER_DONE, PM_REMOVE));
     DispatchMessage(&msg);
-    ASSERT_EQ(transferState.progressWindow, nullptr);
+    ASSERT_EQ(ProgressWindow(), nullptr);
     pump();
     EXPECT_EQ(status_of(0), "User_Cancelled_(000%)");
     EXPECT_EQ(transferState.connected, 0);

@@ -68,8 +68,8 @@ TEST_F(CompletionTest, a_download_of_unknown_size_read_to_its_end_is_complete) {
     send_and_close("abc");
     EXPECT_EQ(read_file(folder.path("u.bin")), "abc");
     EXPECT_EQ(SendMessage(queueList, LB_GETCOUNT, 0, 0), 0);
-    EXPECT_EQ(dialog_item_text(transferState.progressWindow, IDC_PROGRESS_STATUS), "Done");
-    EXPECT_EQ(transferState.progressOpen, 0);
+    EXPECT_EQ(dialog_item_text(ProgressWindow(), IDC_PROGRESS_STATUS), "Done");
+    EXPECT_EQ(ProgressOpen(), 0);
     EXPECT_EQ(headless::beep_count(), 2) << "the end of a transfer and the end of the run";
     EXPECT_NE(read_file(folder.path("logr.txt")).find("http://h/u.bin"), std::string::npos);
 }

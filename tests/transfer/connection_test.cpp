@@ -32,9 +32,7 @@ class ConnectionTest : public AppFixture {
         return fields.status;
     }
 
-    std::string progress_status() {
-        return dialog_item_text(transferState.progressWindow, IDC_PROGRESS_STATUS);
-    }
+    std::string progress_status() { return dialog_item_text(ProgressWindow(), IDC_PROGRESS_STATUS); }
 
     // Dispatches messages up to and including the next one of the given kind.
     bool dispatch_next(UINT message) {
@@ -58,10 +56,10 @@ TEST_F(ConnectionTest, refused_connect_marks_connect_failed_and_ends_the_run) {
     ASSERT_NE(start(), nullptr);
     headless::record_texts(true);
     SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
-    ASSERT_NE(transferState.progressWindow, nullptr);
+    ASSERT_NE(ProgressWindow(), nullptr);
     EXPECT_EQ(transferState.lookupTask, 0) << "a dotted address needs no lookup";
     ASSERT_TRUE(dispatch_next(UM_CTRL_EVENT));
-    EXPECT_EQ(headless::texts_of(GetDlgItem(transferState.progressWindow, IDC_PROGRESS_STATUS)),
+    EXPECT_EQ(headless::texts_of(GetDlgItem(ProgressWindow(), IDC_PROGRESS_STATUS)),
               (std::vector<std::string>{"Waiting...", "Connecting..", "Connecting", "Failed to connect"}))
         << "no \"Resolving address..\" for a dotted address";
     ASSERT_TRUE(run_until_closed());
@@ -135,7 +133,7 @@ TEST_F(ConnectionTest, cancel_during_the_lookup_ends_the_run_and_a_late_answer_i
     SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
     const uint16_t task = transferState.lookupTask;
     ASSERT_NE(task, 0);
-    SendMessage(transferState.progressWindow, WM_COMMAND, IDCANCEL, 0);
+    SendMessage(ProgressWindow(), WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(run_until_closed());
     EXPECT_EQ(status_of(0), "User_Cancelled_(000%)");
     EXPECT_EQ(transferState.lookupTask, 0);

@@ -107,7 +107,7 @@ TEST_F(EntryOutcomeTest, the_reason_found_deep_down_reaches_the_status_line_also
     NoteReason("connection reset by the server");  // what followed the refusal says less
     FinishEntry({Outcome::failed, STATUS_LOST_CONNECTION});
     EXPECT_EQ(status_of(0), "No_such_file");
-    EXPECT_EQ(dialog_item_text(transferState.progressWindow, IDC_PROGRESS_STATUS), "HTTP 404 Not Found");
+    EXPECT_EQ(dialog_item_text(ProgressWindow(), IDC_PROGRESS_STATUS), "HTTP 404 Not Found");
 
     take_first_entry();
     PostOutcome({Outcome::connectFailed, STATUS_CONNECT_FAILED, false, "connection refused"});
@@ -115,7 +115,7 @@ TEST_F(EntryOutcomeTest, the_reason_found_deep_down_reaches_the_status_line_also
     ASSERT_TRUE(PeekMessage(&msg, mainWindow, UM_TRANSFER_DONE, UM_TRANSFER_DONE, PM_REMOVE));
     FinishEntry(OutcomeFromMessage(msg.wParam, msg.lParam));
     EXPECT_EQ(status_of(0), "Connect_Failed");
-    EXPECT_EQ(dialog_item_text(transferState.progressWindow, IDC_PROGRESS_STATUS), "connection refused");
+    EXPECT_EQ(dialog_item_text(ProgressWindow(), IDC_PROGRESS_STATUS), "connection refused");
     EXPECT_EQ(NotedOutcome().reason, "") << "the next entry starts without a reason";
 }
 
@@ -130,7 +130,7 @@ TEST_F(EntryOutcomeTest, an_entry_ends_once_and_a_pending_cancel_outranks_its_fa
     EXPECT_EQ(status_of(0), "No_such_file");
     FinishEntry({Outcome::cancelled});
     EXPECT_EQ(status_of(0), "User_Cancelled_(040%)");
-    EXPECT_EQ(transferState.progressWindow, nullptr) << "the run has ended";
+    EXPECT_EQ(ProgressWindow(), nullptr) << "the run has ended";
 }
 
 TEST_F(EntryOutcomeTest, a_queue_file_that_cannot_be_rewritten_keeps_the_entry_and_ends_the_run) {
@@ -139,7 +139,7 @@ TEST_F(EntryOutcomeTest, a_queue_file_that_cannot_be_rewritten_keeps_the_entry_a
     FinishEntry({Outcome::done});
     EXPECT_EQ(count(), 2) << "list and file stay parallel";
     EXPECT_EQ(read_file(folder.path("urlr.txt")), file);
-    EXPECT_EQ(transferState.progressWindow, nullptr);
+    EXPECT_EQ(ProgressWindow(), nullptr);
 }
 
 TEST_F(EntryOutcomeTest, a_posted_outcome_arrives_whole) {

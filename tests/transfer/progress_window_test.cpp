@@ -26,6 +26,7 @@ class ProgressWindowTest : public ::testing::Test {
     void SetUp() override {
         platform_reset_for_test();
         transferState = TransferState{};
+        SetProgressOpen(false);
         appInstance = handle_from_index<HINSTANCE>(1);
         WNDCLASS wc{};
         wc.lpfnWndProc = DefWindowProc;
@@ -45,20 +46,21 @@ class ProgressWindowTest : public ::testing::Test {
         clear_test_clock();
         platform_reset_for_test();
         transferState = TransferState{};
+        SetProgressOpen(false);
     }
 
     HWND open() {
         OpenProgressWindow();
-        return transferState.progressWindow;
+        return ProgressWindow();
     }
 
     std::string text(int id) {
         char buffer[256] = {};
-        GetDlgItemText(transferState.progressWindow, id, buffer, sizeof buffer);
+        GetDlgItemText(ProgressWindow(), id, buffer, sizeof buffer);
         return buffer;
     }
 
-    HWND bar() { return GetDlgItem(transferState.progressWindow, IDC_PROGRESS_BAR); }
+    HWND bar() { return GetDlgItem(ProgressWindow(), IDC_PROGRESS_BAR); }
     RECT bar_rect() {
         RECT rect;
         GetClientRect(bar(), &rect);
@@ -99,7 +101,7 @@ class ProgressWindowTest : public ::testing::Test {
         return results;
     }
 
-    void press_button() { headless::press(IDC_PROGRESS_BUTTON)(transferState.progressWindow); }
+    void press_button() { headless::press(IDC_PROGRESS_BUTTON)(ProgressWindow()); }
 
     DWORD now = 0;
 };
@@ -136,6 +138,7 @@ TEST_F(ProgressWindowTest, opening_shows_the_mode_caption_and_the_waiting_texts)
     } cases[] = {{MODE_RECEIVE, "Receiving..."}, {MODE_SEND, "Sending..."}};
     for (const auto& c : cases) {
         transferState = TransferState{};
+        SetProgressOpen(false);
         transferState.mode = c.mode;
         transferState.bytePosition = 1234;
         transferState.fileSize = 777;
@@ -149,7 +152,7 @@ TEST_F(ProgressWindowTest, opening_shows_the_mode_caption_and_the_waiting_texts)
         EXPECT_TRUE(IsWindowVisible(window));
         EXPECT_EQ(text(IDC_PROGRESS_STATUS), "Waiting...");
         EXPECT_EQ(text(IDC_PROGRESS_FILE_SIZE), "Unknown");
-        EXPECT_EQ(transferState.progressOpen, 1);
+        EXPECT_EQ(ProgressOpen(), 1);
         EXPECT_EQ(transferState.fileSize, 0);
         EXPECT_EQ(transferState.paintedPercent, 0);
         EXPECT_EQ(transferState.cancelRequested, 0);
@@ -168,7 +171,7 @@ TEST_F(ProgressWindowTest, opening_again_keeps_the_window_and_closing_releases_i
 
     CloseProgressWindow();
     EXPECT_FALSE(IsWindow(window));
-    EXPECT_EQ(transferState.progressWindow, nullptr);
+    EXPECT_EQ(ProgressWindow(), nullptr);
     EXPECT_EQ(live_proc_instances(), instancesBefore);
     SetProgressStatus("Done");  // nothing to write to any more
     UpdateProgress(MODE_RECEIVE);
@@ -360,12 +363,12 @@ TEST_F(ProgressWindowTest, cancel_posts_cancelled_once_and_sets_the_flag) {
     press_button();
     EXPECT_EQ(posted_results(), (std::vector<WPARAM>{TR_CANCELLED}));
     EXPECT_EQ(transferState.cancelRequested, 1);
-    EXPECT_TRUE(IsWindow(transferState.progressWindow)) << "the end of the run destroys it";
+    EXPECT_TRUE(IsWindow(ProgressWindow())) << "the end of the run destroys it";
 }
 
 TEST_F(ProgressWindowTest, button_after_done_posts_close) {
     open();
-    transferState.progressOpen = 0;
+    SetProgressOpen(false);
     press_button();
     EXPECT_EQ(posted_results(), (std::vector<WPARAM>{TR_CLOSE}));
     EXPECT_EQ(transferState.cancelRequested, 0);
@@ -378,7 +381,7 @@ TEST_F(ProgressWindowTest, system_menu_close_acts_like_the_button) {
     } cases[] = {{1, TR_CANCELLED}, {0, TR_CLOSE}};
     for (const auto& c : cases) {
         HWND window = open();
-        transferState.progressOpen = c.progressOpen;
+        SetProgressOpen(c.progressOpen != 0);
         SendMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
         EXPECT_EQ(posted_results(), (std::vector<WPARAM>{c.result}));
         EXPECT_TRUE(IsWindow(window));

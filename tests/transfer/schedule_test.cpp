@@ -133,7 +133,7 @@ TEST_F(ScheduleTest, a_time_in_the_current_minute_starts_the_run_at_the_next_tic
     at(9, 5);
     start_with_receive_list();
     schedule_at(CMD_RECEIVE_LATER, "09:05");
-    ASSERT_TRUE(pump_until([] { return transferState.progressWindow != nullptr; }, 2000));
+    ASSERT_TRUE(pump_until([] { return ProgressWindow() != nullptr; }, 2000));
     EXPECT_EQ(schedule.receiveScheduled, 0);
     EXPECT_FALSE(timer_was_running(TIMER_RECEIVE_LATER));
     EXPECT_TRUE(run_until_closed());

@@ -15,10 +15,9 @@ TEST_F(WalkCancelTest, cancel_during_the_password_question_ends_the_walk_and_mar
     write_receive_list({"http://h/done-before", "http://ann@127.0.0.1:9/x"});
     ASSERT_NE(start(), nullptr);
     SendMessage(queueList, LB_SETSEL, TRUE, 1);
-    headless::script_dialog(
-        "USERNAME",
-        {[](HWND) { SendMessage(transferState.progressWindow, WM_COMMAND, IDC_PROGRESS_BUTTON, 0); },
-         headless::set_item_text(IDC_PASSWORD, "pw"), headless::press(IDC_PASSWORD_OK)});
+    headless::script_dialog("USERNAME",
+                            {[](HWND) { SendMessage(ProgressWindow(), WM_COMMAND, IDC_PROGRESS_BUTTON, 0); },
+                             headless::set_item_text(IDC_PASSWORD, "pw"), headless::press(IDC_PASSWORD_OK)});
     SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
     ASSERT_TRUE(run_until_closed());
     EXPECT_EQ(transferState.lookupTask, 0);
