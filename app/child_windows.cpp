@@ -4,6 +4,7 @@
 #include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
+#include "transfer/run_commands.h"
 #include "ui/list_extent.h"
 #include "ui/panel_drawing.h"
 #include "windows/ui_resources.h"
@@ -160,7 +161,7 @@ void CreateChildWindows(HWND main, HINSTANCE instance, bool visible) {
     SendMessage(modeList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Receive"));
     SendMessage(modeList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Send"));
     SendMessage(modeList, CB_SETCURSEL, 0, 0);
-    transferState.mode = MODE_RECEIVE;
+    SetMode(MODE_RECEIVE);
     subclass(0, &topPanel, TopPanelProc, instance);
     subclass(1, &columnHeader, ColumnHeaderProc, instance);
     subclass(2, &statusLine, StatusLineProc, instance);

@@ -29,7 +29,7 @@ void show_refused(const std::vector<std::string>& urls) {
 
 bool add_url(std::string text) {
     ParsedUrl url;
-    return ParseUrl(text, url, false) == 0 && AddQueueEntry(text, url) == 0;
+    return ParseUrl(text, url, false) == 0 && AddQueueEntry(text, url, CurrentMode()) == 0;
 }
 
 }  // namespace
@@ -41,12 +41,12 @@ void AddCommandLineUrls(const std::vector<std::string>& urls) {
     }
     // A modal dialog disables the main window; in send mode it may be one that works on the send
     // list or log, which must not find the mode changed under it.
-    if (transferState.mode != MODE_RECEIVE && (ProgressWindow() || !IsWindowEnabled(mainWindow))) {
+    if (CurrentMode() != MODE_RECEIVE && (ProgressWindow() || !IsWindowEnabled(mainWindow))) {
         SetTimer(mainWindow, TIMER_HAND_OVER_RETRY, RETRY_MILLISECONDS, nullptr);
         return;
     }
     KillTimer(mainWindow, TIMER_HAND_OVER_RETRY);
-    if (transferState.mode != MODE_RECEIVE) {
+    if (CurrentMode() != MODE_RECEIVE) {
         SwitchMode(MODE_RECEIVE);
     }
     std::vector<std::string> refused;

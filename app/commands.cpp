@@ -50,7 +50,7 @@ void delete_selected() {
         while (lowest < count && SendMessage(queueList, LB_GETSEL, static_cast<WPARAM>(lowest), 0) <= 0) {
             ++lowest;
         }
-        if (lowest == count || DeleteQueueRecord(lowest) < 0) {
+        if (lowest == count || DeleteQueueRecord(lowest, CurrentMode()) < 0) {
             break;  // the file could not be changed: the list keeps the entry too
         }
         SendMessage(queueList, LB_DELETESTRING, static_cast<WPARAM>(lowest), 0);

@@ -77,9 +77,9 @@ void RestoreNormalWindow(HWND hwnd) {
     if (ProgressWindow()) {
         ShowWindow(ProgressWindow(), SW_SHOW);
     }
-    SendMessage(modeList, CB_SETCURSEL, static_cast<WPARAM>(transferState.mode), 0);
+    SendMessage(modeList, CB_SETCURSEL, static_cast<WPARAM>(CurrentMode()), 0);
     InvalidateRect(hwnd, nullptr, TRUE);
-    LoadQueue();
+    LoadQueue(CurrentMode());
     GetSystemMenu(hwnd, TRUE);
 }
 
@@ -96,15 +96,15 @@ void SwitchDropWindowMode(HWND hwnd) {
         return;
     }
     // The mode, the mode button's command, file drops and the list, as the mode list switches them.
-    ApplyMode(transferState.mode == MODE_SEND ? MODE_RECEIVE : MODE_SEND);
+    ApplyMode(CurrentMode() == MODE_SEND ? MODE_RECEIVE : MODE_SEND);
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 void PaintDropWindow(HWND hwnd) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(hwnd, &paint);
-    HBITMAP picture = transferState.mode == MODE_SEND ? uiResources.sendBitmap
-                                                      : uiResources.toolbarBitmaps[FILERECEIVE_BITMAP];
+    HBITMAP picture =
+        CurrentMode() == MODE_SEND ? uiResources.sendBitmap : uiResources.toolbarBitmaps[FILERECEIVE_BITMAP];
     DrawBitmap(dc, picture, PICTURE_ORIGIN.x, PICTURE_ORIGIN.y);
     EndPaint(hwnd, &paint);
 }

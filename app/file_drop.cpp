@@ -6,6 +6,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
 #include "queue/queue_line.h"
+#include "transfer/run_commands.h"
 #include "ui/list_extent.h"
 #include "ui/new_dialog.h"
 #include "url/url.h"
@@ -43,7 +44,7 @@ void OnDropFiles(HDROP drop) {
                 break;
             }
             SetNewEntryDirectory(directory);
-            if (AddQueueEntry(text, url) < 0) {
+            if (AddQueueEntry(text, url, CurrentMode()) < 0) {
                 break;
             }
         }

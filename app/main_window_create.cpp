@@ -7,6 +7,7 @@
 #include "platform/gdi/gdi.h"
 #include "queue/queue_file.h"
 #include "settings/settings.h"
+#include "transfer/run_commands.h"
 #include "ui/drop_target.h"
 #include "ui/panel_drawing.h"
 #include "ui/password_dialog.h"
@@ -47,7 +48,7 @@ LRESULT OnCreate(HWND hwnd, const CREATESTRUCT* create) {
     ComputeTabStops(hwnd);
     CreateChildWindows(hwnd, appInstance, settings.WindowMode == 0);
     RegisterDropTarget(hwnd);
-    LoadQueue();
+    LoadQueue(CurrentMode());
     if (settings.WindowMode == 1) {
         AppendDropWindowSystemMenu(hwnd);
     }

@@ -14,6 +14,7 @@
 #include "transfer/completion.h"
 #include "transfer/connection_events.h"
 #include "transfer/run.h"
+#include "transfer/run_commands.h"
 #include "ui/command_help.h"
 #include "ui/list_drawing.h"
 #include "ui/schedule_commands.h"
@@ -127,7 +128,7 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             // and 25 start scheduled runs, 29 retries handed-over URLs; others are ignored.
             OnScriptTimer(hwnd, static_cast<UINT>(wParam));
             OnScheduleTimer(static_cast<UINT>(wParam));
-            OnSpeedLimitTimer(static_cast<UINT>(wParam));
+            OnSpeedLimitTimer(static_cast<UINT>(wParam), CurrentMode());
             OnHandOverTimer(static_cast<UINT>(wParam));
             return 0;
         case WM_DROPFILES:

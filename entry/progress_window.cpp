@@ -6,6 +6,7 @@
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
+#include "settings/transfer_mode.h"
 #include "windows/main_windows.h"
 
 namespace {
@@ -30,6 +31,7 @@ FARPROC procInstance = nullptr;
 DWORD lastUpdate = 0;  // tick count of the last UpdateProgress
 HWND progressWindow = nullptr;
 bool progressOpen = false;
+int openingMode = MODE_RECEIVE;  // for the title, set as the dialog initialises
 
 void keep_controls(HWND dialog) {
     controls.fileName = GetDlgItem(dialog, IDC_PROGRESS_FILE_NAME);
@@ -46,7 +48,7 @@ void keep_controls(HWND dialog) {
 }
 
 void init_dialog(HWND dialog) {
-    SetWindowText(dialog, transferState.mode == MODE_SEND ? "Sending..." : "Receiving...");
+    SetWindowText(dialog, openingMode == MODE_SEND ? "Sending..." : "Receiving...");
     progressOpen = true;
     transferState.fileSize = 0;
     transferState.paintedPercent = 0;
@@ -106,11 +108,12 @@ void paint_bar_now(uint16_t percent) {
 
 }  // namespace
 
-void OpenProgressWindow() {
+void OpenProgressWindow(int mode) {
     if (progressWindow) {
         return;
     }
     transferState.cancelRequested = 0;
+    openingMode = mode;
     procInstance = MakeProcInstance(reinterpret_cast<FARPROC>(RECEIVEDLGFUNC), appInstance);
     HWND window = CreateDialog(appInstance, "XFRDLG", mainWindow, reinterpret_cast<DLGPROC>(procInstance));
     if (!window) {

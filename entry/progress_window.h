@@ -21,7 +21,7 @@ constexpr int IDC_PROGRESS_BUTTON = 2;  // IDCANCEL, so Escape presses it too
 constexpr COLORREF PROGRESS_BAR_COLOR = 0x02FF0000;
 
 // Opens the window if there is none; an open window stays as it is.
-void OpenProgressWindow();
+void OpenProgressWindow(int mode);  // its title names the mode
 // The run's window, or none while no run is open.
 HWND ProgressWindow();
 // True from the window's opening until its entry work ends or is cancelled: the button then closes

@@ -1,11 +1,10 @@
-// The one record of the run and of the transfer in progress.
+// The record of the transfer in progress: the current entry's URL, sockets, local file and positions.
 #pragma once
 
 #include <string>
 
 #include "entry/entry_outcome.h"
 #include "platform/types.h"
-#include "settings/transfer_mode.h"
 #include "url/url.h"
 
 enum TransferResult : WPARAM {
@@ -17,7 +16,6 @@ enum TransferResult : WPARAM {
 };
 
 struct TransferState {
-    int16_t mode = MODE_RECEIVE;
     int16_t protocol = 0;  // 0 FTP, 1 HTTP, -1 unsupported scheme
     ParsedUrl url;
     int16_t cancelRequested = 0;

@@ -1,6 +1,7 @@
 // Reading the answer to an HTTP request: collected in the work file "Temp.txt" of the download
 // directory and examined afresh after every piece, the first body bytes left in the data buffer.
 #include "http/http_response.h"
+#include "settings/transfer_mode.h"
 
 #include <algorithm>
 #include <cstring>
@@ -73,7 +74,7 @@ std::string answer_reason(const std::string& line) {
 }
 
 // The list entry and its record now hold the URL the answer points at, as a new entry.
-HttpResult redirect_entry(TransferState& transfer, const std::string& location) {
+HttpResult redirect_entry(TransferState& transfer, const std::string& location, int mode) {
     if (++transfer.redirectCount > MAX_REDIRECTS) {
         mark_no_such_file("more than " + std::to_string(MAX_REDIRECTS) + " redirections");
         return HttpResult::failed;
@@ -84,7 +85,7 @@ HttpResult redirect_entry(TransferState& transfer, const std::string& location) 
     if (ParseUrl(display, transfer.url, false) == 0) {
         stored = transfer.url.storedForm.substr(0, transfer.url.storedForm.find("\r\n"));
     }
-    const std::string directory = transfer.mode == MODE_RECEIVE ? settings.DOWNLOAD : transfer.localDirectory;
+    const std::string directory = mode == MODE_RECEIVE ? settings.DOWNLOAD : transfer.localDirectory;
     if (!FitsQueueFile(directory, stored)) {
         mark_no_such_file("redirected to a URL too long for the list");
         return HttpResult::failed;
@@ -97,12 +98,13 @@ HttpResult redirect_entry(TransferState& transfer, const std::string& location) 
                 reinterpret_cast<LPARAM>(line.c_str()));
     // The record keeps the real password; the list shows it masked.
     ReplaceQueueRecord(
-        index, MakeQueueRecord(stamp, directory, StatusWords[STATUS_AWAITING_COMMAND], stored + "\r\n"));
+        index, MakeQueueRecord(stamp, directory, StatusWords[STATUS_AWAITING_COMMAND], stored + "\r\n"),
+        mode);
     return HttpResult::redirected;
 }
 
 // Acts on what the text received so far says; HttpResult::headerIncomplete to read on.
-HttpResult examine(TransferState& transfer, const std::string& text, bool closed) {
+HttpResult examine(TransferState& transfer, const std::string& text, bool closed, int mode) {
     const HttpAnswer answer = ParseHttpHeader(text);
     keep_body_bytes(text, answer);
     const int32_t asked = transfer.resuming ? transfer.startPosition : 0;
@@ -118,7 +120,7 @@ HttpResult examine(TransferState& transfer, const std::string& text, bool closed
                                     : "connection closed inside the answer's header");
     }
     if (outcome.result == HttpResult::redirected) {
-        return redirect_entry(transfer, answer.location);
+        return redirect_entry(transfer, answer.location, mode);
     }
     // A failed answer leaves `resuming` as the request set it, so a failed ranged request is retried
     // without range.
@@ -141,7 +143,7 @@ bool IsHttpWorkFile(const std::string& localName) {
                       [&](char a, char b) { return lower(a) == lower(b); });
 }
 
-HttpResult ReceiveHttpResponse(TransferState& transfer) {
+HttpResult ReceiveHttpResponse(TransferState& transfer, int mode) {
     transfer.cancelRequested = 0;
     // Emptied and closed at once, the pieces appended later: truncating a file and writing it again
     // in one opening makes ext4 flush it at the close, and the next answer's truncation then waits
@@ -158,12 +160,12 @@ HttpResult ReceiveHttpResponse(TransferState& transfer) {
         if (count > 0) {
             append_to_work_file(piece, count);
             text.append(piece, static_cast<size_t>(count));
-            const HttpResult result = examine(transfer, text, false);
+            const HttpResult result = examine(transfer, text, false, mode);
             if (result != HttpResult::headerIncomplete) {
                 return result;
             }
         } else if (count == 0) {
-            return examine(transfer, text, true);
+            return examine(transfer, text, true, mode);
         } else {
             const int error = socketApi.WSAGetLastError();
             if (error != WSAEWOULDBLOCK && error != 0) {

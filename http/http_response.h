@@ -6,8 +6,9 @@
 
 #include <string>
 
-// Reads until the header is complete or the connection ends; never headerIncomplete.
-HttpResult ReceiveHttpResponse(TransferState& transfer);
+// Reads until the header is complete or the connection ends; never headerIncomplete. A redirection
+// rewrites the entry's record in the queue file of `mode`.
+HttpResult ReceiveHttpResponse(TransferState& transfer, int mode);
 
 // The work file in the download directory that holds the header of the last answer.
 constexpr const char* HTTP_WORK_FILE_NAME = "Temp.txt";

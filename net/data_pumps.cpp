@@ -15,6 +15,7 @@
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "settings/settings.h"
+#include "settings/transfer_mode.h"
 #include "windows/main_windows.h"
 
 DataBuffer dataBuffer;
@@ -105,12 +106,12 @@ constexpr int32_t BYTES_PER_NOTIFICATION = 1024 * 1024;
 
 }  // namespace
 
-void OnSpeedLimitTimer(UINT id) {
+void OnSpeedLimitTimer(UINT id, int mode) {
     if (id != SPEED_LIMIT_TIMER) {
         return;
     }
     KillTimer(mainWindow, SPEED_LIMIT_TIMER);
-    const bool sending = transferState.mode == MODE_SEND;
+    const bool sending = mode == MODE_SEND;
     PostMessage(mainWindow, sending ? UM_DATA_SEND : UM_DATA_RECV, transferState.dataSocket,
                 WSAMAKESELECTREPLY(sending ? FD_WRITE : FD_READ, 0));
 }

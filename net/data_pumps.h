@@ -40,8 +40,8 @@ int SendData(TransferState& transfer);
 // The timer of a pump held back by the speed limit: one of the transfer's timers, which its end
 // stops.
 constexpr UINT SPEED_LIMIT_TIMER = 20;
-// Gives the held-back pump its next turn.
-void OnSpeedLimitTimer(UINT id);
+// Gives the held-back pump of `mode` (receiving or sending) its next turn.
+void OnSpeedLimitTimer(UINT id, int mode);
 
 // The bytes that send accepted, 0 when nothing could be sent now, -1 when the connection is gone.
 int SendChunk(SOCKET socket, const char* buffer, int length);

@@ -1,11 +1,11 @@
 #include "queue/queue_line.h"
 
-#include "entry/transfer_state.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "queue/queue_file.h"
 #include "settings/settings.h"
+#include "settings/transfer_mode.h"
 #include "windows/main_windows.h"
 
 namespace {
@@ -22,8 +22,8 @@ void SetNewEntryDirectory(const std::string& directory) {
     newEntryDirectory = directory;
 }
 
-int AddQueueEntry(const std::string& displayUrl, const ParsedUrl& url) {
-    const std::string& directory = transferState.mode == MODE_SEND ? newEntryDirectory : settings.DOWNLOAD;
+int AddQueueEntry(const std::string& displayUrl, const ParsedUrl& url, int mode) {
+    const std::string& directory = mode == MODE_SEND ? newEntryDirectory : settings.DOWNLOAD;
     if (!url.storedForm.ends_with("\r\n") || !FitsQueueFile(directory, url.storedForm)) {
         return -1;
     }
@@ -31,14 +31,14 @@ int AddQueueEntry(const std::string& displayUrl, const ParsedUrl& url) {
     const std::string status = StatusWords[STATUS_AWAITING_COMMAND];
     std::string line = MakeQueueLine(stamp, status, displayUrl);
     // The file first: an entry the file could not take is not shown, so list and file stay parallel.
-    if (AppendQueueRecord(MakeQueueRecord(stamp, directory, status, url.storedForm)) < 0) {
+    if (AppendQueueRecord(MakeQueueRecord(stamp, directory, status, url.storedForm), mode) < 0) {
         return -1;
     }
     SendMessage(queueList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
     return 0;
 }
 
-void SetEntryStatus(int index, EntryStatus code, unsigned percentDone) {
+void SetEntryStatus(int index, EntryStatus code, unsigned percentDone, int mode) {
     LRESULT count = SendMessage(queueList, LB_GETCOUNT, 0, 0);
     std::string status = StatusText(code, percentDone);
     if (index < 0 || index >= count || status.empty()) {
@@ -52,5 +52,5 @@ void SetEntryStatus(int index, EntryStatus code, unsigned percentDone) {
     SendMessage(queueList, LB_INSERTSTRING, static_cast<WPARAM>(index),
                 reinterpret_cast<LPARAM>(line.c_str()));
     SendMessage(queueList, LB_SETSEL, TRUE, index);
-    RewriteRecordStatus(index, status);
+    RewriteRecordStatus(index, status, mode);
 }

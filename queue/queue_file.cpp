@@ -1,12 +1,12 @@
 #include "queue/queue_file.h"
 
-#include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "queue/deferred_removals.h"
 #include "queue/line_cursor.h"
 #include "queue/queue_line.h"
 #include "settings/settings.h"
+#include "settings/transfer_mode.h"
 
 namespace {
 
@@ -95,12 +95,12 @@ int ReadFileLine(HFILE file, char* buffer) {
     return length;
 }
 
-std::string QueueFilePath() {
-    return settings.INSTALLDIR + (transferState.mode == MODE_SEND ? "\\urls.txt" : "\\urlr.txt");
+std::string QueueFilePath(int mode) {
+    return settings.INSTALLDIR + (mode == MODE_SEND ? "\\urls.txt" : "\\urlr.txt");
 }
 
-int AppendQueueRecord(const std::string& text) {
-    std::string path = QueueFilePath();
+int AppendQueueRecord(const std::string& text, int mode) {
+    std::string path = QueueFilePath(mode);
     HFILE file = _lopen(path.c_str(), OF_READWRITE);
     if (file == HFILE_ERROR && !FileExists(path.c_str())) {
         file = _lcreat(path.c_str(), ATTR_OWNER_ONLY);
@@ -122,9 +122,9 @@ int AppendQueueRecord(const std::string& text) {
     return written ? 0 : -1;
 }
 
-int DeleteQueueRecord(int n) {
+int DeleteQueueRecord(int n, int mode) {
     FlushQueueFile();
-    std::string path = QueueFilePath();
+    std::string path = QueueFilePath(mode);
     std::string contents;
     LineSpan line;
     if (!read_with_line(path, n, contents, line)) {
@@ -134,9 +134,9 @@ int DeleteQueueRecord(int n) {
     return line.found ? write_replacing_line(path, contents, line, std::string()) : -1;
 }
 
-int ReadQueueRecord(int n, std::string& record) {
+int ReadQueueRecord(int n, std::string& record, int mode) {
     record.clear();
-    std::string path = QueueFilePath();
+    std::string path = QueueFilePath(mode);
     HFILE file = _lopen(path.c_str(), OF_READ);
     if (file == HFILE_ERROR) {
         create_if_missing(path, std::string());
@@ -147,9 +147,9 @@ int ReadQueueRecord(int n, std::string& record) {
     return 0;
 }
 
-int ReplaceQueueRecord(int n, const std::string& text) {
+int ReplaceQueueRecord(int n, const std::string& text, int mode) {
     FlushQueueFile();
-    std::string path = QueueFilePath();
+    std::string path = QueueFilePath(mode);
     std::string contents;
     LineSpan line;
     if (n < 0) {
@@ -163,9 +163,9 @@ int ReplaceQueueRecord(int n, const std::string& text) {
     return write_replacing_line(path, contents, line, text);
 }
 
-int RewriteRecordStatus(int n, const std::string& status) {
+int RewriteRecordStatus(int n, const std::string& status, int mode) {
     FlushQueueFile();
-    std::string path = QueueFilePath();
+    std::string path = QueueFilePath(mode);
     std::string contents;
     LineSpan line;
     if (!read_with_line(path, n, contents, line)) {
@@ -182,10 +182,10 @@ int RewriteRecordStatus(int n, const std::string& status) {
     return write_replacing_line(path, contents, line, MakeRewrittenRecord(fields, status));
 }
 
-int RemoveFinishedRecord(int n) {
+int RemoveFinishedRecord(int n, int mode) {
     if (n < 0) {
         return -1;
     }
-    const std::string path = QueueFilePath();
+    const std::string path = QueueFilePath(mode);
     return NoteRemoval(path, FileLineOfEntry(path, n));
 }

@@ -13,29 +13,29 @@ constexpr int LINE_BUFFER_SIZE = 1024;
 // an empty line), or -2 at the end of the file. The caller puts the NUL at the length.
 int ReadFileLine(HFILE file, char* buffer);
 
-// The queue file of the current mode.
-std::string QueueFilePath();
+// The queue file of `mode`; every function here works on the file of the mode it is given.
+std::string QueueFilePath(int mode);
 
 // Every edit opens the file by name and closes it again. Rewrites go to a temporary file renamed over
 // the old one; on failure "File open error" is shown and the old file stays whole. 0, or -1 when
 // nothing was changed.
-int AppendQueueRecord(const std::string& text);  // `text` ends in CR LF
-int DeleteQueueRecord(int n);
-int ReplaceQueueRecord(int n,
-                       const std::string& text);  // `text` ends in CR LF; beyond the end it is appended
-int RewriteRecordStatus(int n, const std::string& status);  // `status` ends in a tab
+int AppendQueueRecord(const std::string& text, int mode);  // `text` ends in CR LF
+int DeleteQueueRecord(int n, int mode);
+int ReplaceQueueRecord(int n, const std::string& text,
+                       int mode);  // `text` ends in CR LF; beyond the end it is appended
+int RewriteRecordStatus(int n, const std::string& status, int mode);  // `status` ends in a tab
 
 // Removes line n as DeleteQueueRecord does, for an entry whose transfer is finished, but writes the
 // file together with the removals that follow within a short interval: a run of many small files
 // would otherwise rewrite the whole file per entry. Every other operation sees the removal at once.
 // -1 when a write made at once failed ("File open error"): line n then stays.
-int RemoveFinishedRecord(int n);
+int RemoveFinishedRecord(int n, int mode);
 // Writes the removals not yet written: at the end of a run and before the program ends. 0, or -1
 // when the file could not be rewritten ("File open error"; they stay pending).
 int FlushQueueFile();
 
 // Line n without its line end; empty when there is no line n. 0, or -1 when the file cannot be read.
-int ReadQueueRecord(int n, std::string& record);
+int ReadQueueRecord(int n, std::string& record, int mode);
 
-// Empties the main list and fills it from the queue file of the current mode.
-void LoadQueue();
+// Empties the main list and fills it from the queue file of `mode`.
+void LoadQueue(int mode);

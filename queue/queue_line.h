@@ -54,10 +54,10 @@ bool FitsQueueFile(const std::string& directory, const std::string& storedUrl);
 void SetNewEntryDirectory(const std::string& directory);
 
 // Adds an "Awaiting_command" entry for a URL that ParseUrl has just accepted: `displayUrl` to the list,
-// `url.storedForm` to the queue file. -1, adding nothing, when the entry cannot be kept in the file
+// `url.storedForm` to the queue file of `mode`. -1, adding nothing, when the entry cannot be kept in the file
 // format (too long, or a directory that would not read back); callers treat that as a bad URL.
-int AddQueueEntry(const std::string& displayUrl, const ParsedUrl& url);
+int AddQueueEntry(const std::string& displayUrl, const ParsedUrl& url, int mode);
 
 // Gives entry `index` a new status in the list and in the queue file; codes 0 and 1 carry
 // `percentDone`. Nothing happens when that index is not a list entry.
-void SetEntryStatus(int index, EntryStatus code, unsigned percentDone);
+void SetEntryStatus(int index, EntryStatus code, unsigned percentDone, int mode);

@@ -28,12 +28,12 @@ std::vector<std::string> read_records(const std::string& path) {
 
 }  // namespace
 
-void LoadQueue() {
+void LoadQueue(int mode) {
     FlushQueueFile();
     SendMessage(queueList, LB_RESETCONTENT, 0, 0);
     // The file is closed before parsing: a password question runs a message loop, and whatever
     // it dispatches may edit the queue file.
-    for (const std::string& record : read_records(QueueFilePath())) {
+    for (const std::string& record : read_records(QueueFilePath(mode))) {
         QueueRecordFields fields;
         SplitQueueLine(record, fields);
         std::string shown = fields.storedUrl;

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "entry/transfer_state.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
 #include "settings/settings.h"
+#include "settings/transfer_mode.h"
 #include "windows/main_windows.h"
 
 namespace {
@@ -66,22 +66,22 @@ std::string FormatLogRecord(const LogRecord& record) {
     return record.stamp + "    " + record.url + "\r\n";
 }
 
-std::string LogFilePath() {
-    return settings.INSTALLDIR + (transferState.mode == MODE_SEND ? "\\logs.txt" : "\\logr.txt");
+std::string LogFilePath(int mode) {
+    return settings.INSTALLDIR + (mode == MODE_SEND ? "\\logs.txt" : "\\logr.txt");
 }
 
-int AppendLogRecord(int index) {
+int AppendLogRecord(int index, int mode) {
     if (index < 0 || index >= SendMessage(queueList, LB_GETCOUNT, 0, 0)) {
         return -1;
     }
     QueueLineFields fields;
     SplitQueueLine(list_box_text(queueList, index), fields);
     LogRecord record{DateStamp(GetLocalTime()), fields.url};
-    return append_text(LogFilePath(), FormatLogRecord(record)) ? 0 : -1;
+    return append_text(LogFilePath(mode), FormatLogRecord(record)) ? 0 : -1;
 }
 
-void LoadLogList(HWND list) {
-    HFILE file = _lopen(LogFilePath().c_str(), OF_READ);
+void LoadLogList(HWND list, int mode) {
+    HFILE file = _lopen(LogFilePath(mode).c_str(), OF_READ);
     if (file == HFILE_ERROR) {
         return;
     }
@@ -92,12 +92,12 @@ void LoadLogList(HWND list) {
     }
 }
 
-int ClearLogFile() {
-    return ReplaceFileContents(LogFilePath().c_str(), std::string()) ? 0 : -1;
+int ClearLogFile(int mode) {
+    return ReplaceFileContents(LogFilePath(mode).c_str(), std::string()) ? 0 : -1;
 }
 
-int RemoveLogLine(const std::string& line) {
-    const std::string path = LogFilePath();
+int RemoveLogLine(const std::string& line, int mode) {
+    const std::string path = LogFilePath(mode);
     HFILE file = _lopen(path.c_str(), OF_READ);
     if (file == HFILE_ERROR) {
         return FileExists(path.c_str()) ? -1 : 0;

@@ -15,18 +15,18 @@ struct LogRecord {
 // Stamp, four spaces, URL, CR LF.
 std::string FormatLogRecord(const LogRecord& record);
 
-// The log file of the current mode.
-std::string LogFilePath();
+// The log file of `mode`; every function here works on the log of the mode it is given.
+std::string LogFilePath(int mode);
 
-// Appends the record of entry `index` of the main list, stamped now, to the log of the current mode.
+// Appends the record of entry `index` of the main list, stamped now, to the log.
 // 0, or -1 when there is no such entry or nothing could be written.
-int AppendLogRecord(int index);
+int AppendLogRecord(int index, int mode);
 
-// Adds the lines of the current mode's log to `list`, up to the first empty line.
-void LoadLogList(HWND list);
+// Adds the lines of the log to `list`, up to the first empty line.
+void LoadLogList(HWND list, int mode);
 
 // Both rewrite the log through a temporary file, so a failure leaves it whole. 0, or -1 when it
 // could not be rewritten.
-int ClearLogFile();
+int ClearLogFile(int mode);
 // Removes the first line that reads `line`; a log without it stays unchanged (and gives 0).
-int RemoveLogLine(const std::string& line);
+int RemoveLogLine(const std::string& line, int mode);

@@ -21,7 +21,7 @@ namespace {
 
 // A download of known size whose data stop short did not complete, whatever the pump says.
 bool ended_short() {
-    return transferState.mode == MODE_RECEIVE && transferState.fileSize > 0 &&
+    return run.mode == MODE_RECEIVE && transferState.fileSize > 0 &&
            transferState.bytePosition < transferState.fileSize;
 }
 
@@ -31,7 +31,7 @@ void record_failure() {
     FinishEntry(EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION});
     const std::string why = dialog_item_text(ProgressWindow(), IDC_PROGRESS_STATUS);
     transferState.fileSize = 0;
-    UpdateProgress(transferState.mode);
+    UpdateProgress(run.mode);
     if (why != "Receiving" && why != "Sending" && !why.empty()) {
         SetProgressStatus(why.c_str());
     }

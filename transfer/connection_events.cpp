@@ -40,7 +40,7 @@ int report_step(int result) {
 }
 
 int repeat_limit() {
-    return transferState.mode == MODE_RECEIVE ? settings.CycleDownload : settings.CycleUpload;
+    return run.mode == MODE_RECEIVE ? settings.CycleDownload : settings.CycleUpload;
 }
 
 void close_progress_window() {
@@ -152,7 +152,7 @@ int AfterConnect() {
     if (login < 0) {
         return login;
     }
-    if (transferState.mode == MODE_RECEIVE) {
+    if (run.mode == MODE_RECEIVE) {
         SetProgressStatus("Waiting for file..");
         return StartDownload();
     }

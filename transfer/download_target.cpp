@@ -19,6 +19,7 @@
 #include "queue/queue_line.h"
 #include "settings/settings.h"
 #include "transfer/pump_completion.h"
+#include "transfer/run.h"
 #include "windows/main_windows.h"
 
 namespace {
@@ -99,7 +100,7 @@ DownloadStart PrepareDownloadTarget(const std::string& retrReply) {
     }
     transferState.startTime = GetCurrentTime();
     if (transferState.protocol == PROTOCOL_HTTP) {
-        switch (ReceiveHttpResponse(transferState)) {
+        switch (ReceiveHttpResponse(transferState, run.mode)) {
             case HttpResult::redirected:
                 return after_redirect();
             case HttpResult::abandoned:

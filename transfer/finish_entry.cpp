@@ -37,7 +37,7 @@ void go_on() {
 // it. A file that cannot be rewritten ("File open error" is shown) keeps the entry in both and ends
 // the run, rather than walking on with list and file out of step.
 bool remove_entry(int index) {
-    if (RemoveFinishedRecord(index) < 0) {
+    if (RemoveFinishedRecord(index, run.mode) < 0) {
         EndRun();
         return false;
     }
@@ -49,7 +49,7 @@ bool remove_entry(int index) {
 void after_success() {
     if (list_count() > run.walkIndex) {
         transferState.fileSize = 0;
-        UpdateProgress(transferState.mode);
+        UpdateProgress(run.mode);
         post_next_entry();
         return;
     }
@@ -61,7 +61,7 @@ void after_success() {
 }
 
 void mark_entry(int index, EntryStatus status) {
-    SetEntryStatus(index, status, transferState.percentDone);
+    SetEntryStatus(index, status, transferState.percentDone, run.mode);
 }
 
 // The window's status line tells why the entry failed, as the server or the socket said it.
@@ -100,7 +100,7 @@ void FinishEntry(EntryOutcome outcome) {
     }
     switch (outcome.kind) {
         case Outcome::done:
-            AppendLogRecord(index);
+            AppendLogRecord(index, run.mode);
             if (remove_entry(index)) {
                 after_success();
             }

@@ -8,6 +8,7 @@
 #include "net/data_pumps.h"
 #include "net/socket_api.h"
 #include "transfer/completion.h"
+#include "transfer/run.h"
 #include "windows/main_windows.h"
 
 int StartReceive() {
@@ -40,7 +41,7 @@ bool finish_ftp_upload() {
 bool FinishSend() {
     if (transferState.protocol == PROTOCOL_HTTP) {
         // A redirection stored nothing.
-        return ReceiveHttpResponse(transferState) == HttpResult::bodyFollows;
+        return ReceiveHttpResponse(transferState, run.mode) == HttpResult::bodyFollows;
     }
     return finish_ftp_upload();
 }

@@ -43,7 +43,7 @@ bool seek_selected_entry() {
 // Reads the current entry's record into the transfer state; false when its URL cannot be used.
 bool take_entry() {
     std::string record;
-    ReadQueueRecord(run.walkIndex, record);
+    ReadQueueRecord(run.walkIndex, record, run.mode);
     QueueRecordFields fields;
     SplitQueueLine(record, fields);
     transferState.localDirectory = fields.directory;
@@ -54,7 +54,7 @@ bool take_entry() {
     transferState.protocol = wire_protocol(transferState.url);
     // A URL whose escapes do not decode is reported like one that does not parse, so that an entry
     // never stalls the run.
-    return DecodeForTransfer(transferState.url, transferState.mode) >= 0;
+    return DecodeForTransfer(transferState.url, run.mode) >= 0;
 }
 
 // The URL's password question and the "Bad link" message run message loops, in which the user may
@@ -66,7 +66,7 @@ bool run_still_open() {
 }  // namespace
 
 void StartNextEntry() {
-    OpenProgressWindow();
+    OpenProgressWindow(run.mode);
     for (;;) {
         run.entryCount = static_cast<int32_t>(SendMessage(queueList, LB_GETCOUNT, 0, 0));
         if (run.entryCount <= 0) {

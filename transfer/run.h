@@ -4,8 +4,11 @@
 
 #include <cstdint>
 
+#include "settings/transfer_mode.h"
+
 struct RunState {
-    int32_t walkIndex = 0;  // where the walk looks for the next entry
+    int16_t mode = MODE_RECEIVE;  // the list shown and the direction of the run
+    int32_t walkIndex = 0;        // where the walk looks for the next entry
     int32_t entryCount = 0;
     int16_t walkAll = 0;
     int16_t cycleCount = 0;

@@ -22,23 +22,31 @@ int list_count() {
 
 }  // namespace
 
+int CurrentMode() {
+    return run.mode;
+}
+
+void SetMode(int mode) {
+    run.mode = static_cast<int16_t>(mode == MODE_SEND ? MODE_SEND : MODE_RECEIVE);
+}
+
 UINT NextEntryCommand() {
-    return transferState.mode == MODE_RECEIVE ? CMD_NEXT_RECEIVE : CMD_NEXT_SEND;
+    return run.mode == MODE_RECEIVE ? CMD_NEXT_RECEIVE : CMD_NEXT_SEND;
 }
 
 void ApplyMode(int mode) {
     const bool send = mode == MODE_SEND;
-    transferState.mode = send ? MODE_SEND : MODE_RECEIVE;
+    SetMode(mode);
     SetWindowLong(modeButton, GWL_ID, send ? CMD_SEND : CMD_RECEIVE);
     InvalidateRect(modeButton, nullptr, TRUE);
     SendMessage(queueList, LB_RESETCONTENT, 0, 0);
-    LoadQueue();
+    LoadQueue(run.mode);
     DragAcceptFiles(mainWindow, send ? TRUE : FALSE);
 }
 
 void SwitchMode(int mode) {
     ApplyMode(mode);
-    SendMessage(modeList, CB_SETCURSEL, static_cast<WPARAM>(transferState.mode), 0);
+    SendMessage(modeList, CB_SETCURSEL, static_cast<WPARAM>(run.mode), 0);
 }
 
 void StartRun(int mode) {
@@ -46,7 +54,7 @@ void StartRun(int mode) {
         MessageBeep(0);
         return;
     }
-    if (transferState.mode != mode) {
+    if (run.mode != mode) {
         SwitchMode(mode);
     }
     transferState.cancelRequested = 0;

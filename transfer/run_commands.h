@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "settings/transfer_mode.h"
 
 constexpr UINT CMD_RECEIVE = 2000;
 constexpr UINT CMD_NEXT_RECEIVE = 2001;
@@ -16,4 +17,8 @@ void StartNextEntry();
 void SwitchMode(int mode);
 // The mode list's own selection change: SwitchMode without setting the list's selection.
 void ApplyMode(int mode);
+// MODE_RECEIVE or MODE_SEND: which list is shown and which way a run transfers.
+int CurrentMode();
+// Sets the mode alone, leaving the list and the mode controls as they are.
+void SetMode(int mode);
 UINT NextEntryCommand();  // 2001 in receive mode, 2112 in send mode

@@ -6,6 +6,7 @@
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "settings/settings.h"
+#include "transfer/run_commands.h"
 #include "ui/panel_drawing.h"
 #include "windows/main_windows.h"
 #include "windows/ui_resources.h"
@@ -68,7 +69,7 @@ std::string help_text(UINT command) {
         return entry->text;
     }
     UINT stringId = entry->stringId;
-    if (command == CMD_RECEIVE_HELP && transferState.mode == MODE_SEND) {
+    if (command == CMD_RECEIVE_HELP && CurrentMode() == MODE_SEND) {
         stringId = SEND_MODE_RECEIVE_STRING;
     }
     char buffer[STRING_BUFFER_SIZE];

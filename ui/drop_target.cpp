@@ -7,6 +7,7 @@
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "queue/queue_line.h"
+#include "transfer/run_commands.h"
 #include "ui/list_extent.h"
 #include "url/url.h"
 #include "windows/main_windows.h"
@@ -49,7 +50,7 @@ void add_dropped_url(std::string text) {
         return;
     }
     // In send mode a URL names no local file to send, so nothing is added.
-    if (transferState.mode == MODE_RECEIVE && AddQueueEntry(text, url) != 0) {
+    if (CurrentMode() == MODE_RECEIVE && AddQueueEntry(text, url, CurrentMode()) != 0) {
         MessageBeep(0);
     }
 }

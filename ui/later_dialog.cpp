@@ -11,6 +11,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
 #include "settings/settings.h"
+#include "transfer/run_commands.h"
 #include "ui/schedule_commands.h"
 #include "windows/main_windows.h"
 
@@ -81,9 +82,9 @@ std::optional<TimeOfDay> read_time_field(HWND dialog) {
 }
 
 void init_later_dialog(HWND dialog) {
-    const ScheduledRun run = ScheduledRunFor(transferState.mode);
-    SetWindowText(dialog, transferState.mode == MODE_SEND ? "Enter time to schedule upload"
-                                                          : "Enter time to schedule download");
+    const ScheduledRun run = ScheduledRunFor(CurrentMode());
+    SetWindowText(dialog, CurrentMode() == MODE_SEND ? "Enter time to schedule upload"
+                                                     : "Enter time to schedule download");
     if (run.scheduled) {
         SetDlgItemText(dialog, IDC_LATER_TIME, format_time(run.hour * 60 + run.minute).c_str());
         SendDlgItemMessage(dialog, IDC_LATER_SCHEDULE, BM_SETCHECK, BST_CHECKED, 0);
@@ -95,7 +96,7 @@ void init_later_dialog(HWND dialog) {
 }
 
 void confirm(HWND dialog) {
-    const ScheduledRun run = ScheduledRunFor(transferState.mode);
+    const ScheduledRun run = ScheduledRunFor(CurrentMode());
     if (!schedule_checked(dialog)) {
         run.scheduled = 0;
         KillTimer(mainWindow, run.timer);

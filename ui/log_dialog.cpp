@@ -11,6 +11,7 @@
 #include "platform/shell/shell.h"
 #include "queue/transfer_log.h"
 #include "settings/settings.h"
+#include "transfer/run_commands.h"
 #include "ui/list_extent.h"
 #include "url/url.h"
 #include "windows/main_windows.h"
@@ -28,7 +29,7 @@ void report_rewrite_failure(HWND dialog) {
 
 void init_log_dialog(HWND dialog) {
     HWND list = GetDlgItem(dialog, IDC_LOG_LIST);
-    LoadLogList(list);
+    LoadLogList(list, CurrentMode());
     SetListExtent(list, true);
     if (is_download_log(dialog)) {
         settings.RemoveLog = GetProfileInt(PROFILE_SECTION, "RemoveLog", 0);
@@ -40,7 +41,7 @@ void init_log_dialog(HWND dialog) {
 
 // The list changes only once the file has: both keep showing the same log.
 void clear_log(HWND dialog) {
-    if (ClearLogFile() != 0) {
+    if (ClearLogFile(CurrentMode()) != 0) {
         report_rewrite_failure(dialog);
         return;
     }
@@ -66,7 +67,7 @@ void execute_selected(HWND dialog) {
 
 // Only that line leaves the file, so records written by a run while the window is open stay.
 void remove_executed_line(HWND dialog, int index, const std::string& line) {
-    if (RemoveLogLine(line) != 0) {
+    if (RemoveLogLine(line, CurrentMode()) != 0) {
         report_rewrite_failure(dialog);
         return;
     }
@@ -145,6 +146,6 @@ BOOL LOGDLGFUNC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 int ShowLogDialog() {
-    const char* name = transferState.mode == MODE_SEND ? "UPLOADLOG" : "DOWNLOG";
+    const char* name = CurrentMode() == MODE_SEND ? "UPLOADLOG" : "DOWNLOG";
     return DialogBox(appInstance, name, mainWindow, LOGDLGFUNC);
 }

@@ -8,6 +8,7 @@
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
 #include "settings/settings.h"
+#include "transfer/run_commands.h"
 #include "url/url.h"
 #include "windows/main_windows.h"
 
@@ -58,7 +59,7 @@ void append_history(const std::string& url) {
 void accept_download_url(HWND dialog) {
     std::string text = dialog_item_text(dialog, IDC_NEW_URL_EDIT);
     ParsedUrl url;
-    if (ParseUrl(text, url, false) != 0 || AddQueueEntry(text, url) != 0) {
+    if (ParseUrl(text, url, false) != 0 || AddQueueEntry(text, url, CurrentMode()) != 0) {
         MessageBeep(0);
         return;
     }
@@ -120,7 +121,7 @@ BOOL NEWDLGFUNC(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
 
 int ShowNewDialog(bool openedByNewCommand) {
     bool outer = receiveVariant;
-    receiveVariant = transferState.mode == MODE_RECEIVE && openedByNewCommand;
+    receiveVariant = CurrentMode() == MODE_RECEIVE && openedByNewCommand;
     int result = DialogBox(appInstance, "NEW", mainWindow, NEWDLGFUNC);
     receiveVariant = outer;
     return result == 1 ? 1 : 0;

@@ -8,6 +8,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
 #include "queue/queue_line.h"
+#include "transfer/run_commands.h"
 #include "ui/list_extent.h"
 #include "ui/new_dialog.h"
 #include "url/url.h"
@@ -46,7 +47,7 @@ const char* read_clipboard_text(HWND mainWindow, std::string& text) {
 
 void add_download(std::string text) {
     ParsedUrl url;
-    if (ParseUrl(text, url, false) != 0 || AddQueueEntry(text, url) != 0) {
+    if (ParseUrl(text, url, false) != 0 || AddQueueEntry(text, url, CurrentMode()) != 0) {
         MessageBeep(0);
     }
 }
@@ -72,7 +73,7 @@ void add_upload(const std::string& path) {
     ParsedUrl url;
     if (ParseUrl(text, url, false) == 0) {
         SetNewEntryDirectory(directory);
-        AddQueueEntry(text, url);
+        AddQueueEntry(text, url, CurrentMode());
     }
 }
 
@@ -89,7 +90,7 @@ void PasteFromClipboard(HWND mainWindow) {
         MessageBox(mainWindow, failure, nullptr, MB_TASKMODAL);
         return;
     }
-    if (transferState.mode == MODE_RECEIVE) {
+    if (CurrentMode() == MODE_RECEIVE) {
         add_download(std::move(text));
     } else {
         add_upload(text);

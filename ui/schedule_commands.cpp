@@ -17,7 +17,7 @@ void schedule_later(int mode) {
         MessageBeep(0);
         return;
     }
-    if (transferState.mode != mode) {
+    if (CurrentMode() != mode) {
         SwitchMode(mode);
     }
     if (SendMessage(queueList, LB_GETCOUNT, 0, 0) < 1) {

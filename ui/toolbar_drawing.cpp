@@ -33,7 +33,7 @@ int button_slot(HWND window) {
 }
 
 HBITMAP button_bitmap(int slot) {
-    if (slot == MODE_BUTTON && transferState.mode == MODE_SEND) {
+    if (slot == MODE_BUTTON && CurrentMode() == MODE_SEND) {
         return uiResources.sendBitmap;
     }
     return uiResources.toolbarBitmaps[BUTTON_BITMAPS[slot]];
@@ -41,7 +41,7 @@ HBITMAP button_bitmap(int slot) {
 
 UINT button_command(int slot, HWND button) {
     if (slot == MODE_BUTTON) {
-        return transferState.mode == MODE_SEND ? CMD_SEND : CMD_RECEIVE;
+        return CurrentMode() == MODE_SEND ? CMD_SEND : CMD_RECEIVE;
     }
     return static_cast<UINT>(GetDlgCtrlID(button));
 }

@@ -34,7 +34,7 @@ int list_count() {
 }
 
 int add_url(const BatchCommand& command) {
-    if (transferState.mode != MODE_RECEIVE) {
+    if (CurrentMode() != MODE_RECEIVE) {
         SwitchMode(MODE_RECEIVE);
     }
     const int before = list_count();
@@ -50,7 +50,7 @@ int add_url(const BatchCommand& command) {
 
 int print_list(const BatchCommand& command) {
     const int mode = !command.args.empty() && command.args[0] == "send" ? MODE_SEND : MODE_RECEIVE;
-    if (transferState.mode != mode) {
+    if (CurrentMode() != mode) {
         SwitchMode(mode);
     }
     for (int i = 0; i < list_count(); ++i) {
@@ -63,7 +63,7 @@ Verbosity verbosity = Verbosity::normal;
 
 int run_list(int mode) {
     WatchRun(mode, verbosity);
-    if (transferState.mode != mode) {
+    if (CurrentMode() != mode) {
         SwitchMode(mode);
     }
     return list_count() == 0 ? 0 : 1;
@@ -79,7 +79,7 @@ std::string absolute_path(const std::string& path) {
 // The files are dropped on the main window as a file manager would, after the target URL has been
 // given to the New dialog that the drop opens.
 int send_to(const BatchCommand& command) {
-    if (transferState.mode != MODE_SEND) {
+    if (CurrentMode() != MODE_SEND) {
         SwitchMode(MODE_SEND);
     }
     const int before = list_count();

@@ -12,7 +12,7 @@ TEST_F(CommandLineUrlsAppTest, a_window_in_send_mode_goes_back_to_receive_for_th
     ASSERT_TRUE(start());
     SwitchMode(MODE_SEND);
     AddCommandLineUrls({"http://h/a.bin", "h/no-scheme", "FTP://h/c.txt"});
-    EXPECT_EQ(transferState.mode, MODE_RECEIVE);
+    EXPECT_EQ(CurrentMode(), MODE_RECEIVE);
     EXPECT_EQ(SendMessage(queueList, LB_GETCOUNT, 0, 0), 2);
     const std::string list = read_file(folder.path("urlr.txt"));
     EXPECT_NE(list.find("http://h/a.bin"), std::string::npos) << list;
@@ -24,18 +24,18 @@ TEST_F(CommandLineUrlsAppTest, a_window_in_send_mode_goes_back_to_receive_for_th
 TEST_F(CommandLineUrlsAppTest, they_wait_while_the_send_list_is_in_use) {
     ASSERT_TRUE(start());
     SwitchMode(MODE_SEND);
-    OpenProgressWindow();  // a send run is open
+    OpenProgressWindow(CurrentMode());  // a send run is open
     AddCommandLineUrls({"http://h/a.bin"});
-    EXPECT_EQ(transferState.mode, MODE_SEND);
+    EXPECT_EQ(CurrentMode(), MODE_SEND);
     CloseProgressWindow();
 
     EnableWindow(mainWindow, FALSE);  // then a modal dialog, the upload log say
     OnHandOverTimer(TIMER_HAND_OVER_RETRY);
-    EXPECT_EQ(transferState.mode, MODE_SEND);
+    EXPECT_EQ(CurrentMode(), MODE_SEND);
     EnableWindow(mainWindow, TRUE);
 
     AddCommandLineUrls({"http://h/b.bin"});
-    EXPECT_EQ(transferState.mode, MODE_RECEIVE);
+    EXPECT_EQ(CurrentMode(), MODE_RECEIVE);
     const std::string list = read_file(folder.path("urlr.txt"));
     EXPECT_LT(list.find("http://h/a.bin"), list.find("http://h/b.bin")) << list;
     EXPECT_TRUE(message_texts().empty());
@@ -44,12 +44,12 @@ TEST_F(CommandLineUrlsAppTest, they_wait_while_the_send_list_is_in_use) {
 TEST_F(CommandLineUrlsAppTest, the_retry_timer_adds_them_once_the_send_run_has_ended) {
     ASSERT_TRUE(start());
     SwitchMode(MODE_SEND);
-    OpenProgressWindow();
+    OpenProgressWindow(CurrentMode());
     AddCommandLineUrls({"http://h/a.bin"});
     CloseProgressWindow();
     EXPECT_TRUE(
         pump_until([&] { return read_file(folder.path("urlr.txt")).find("a.bin") != std::string::npos; }));
-    EXPECT_EQ(transferState.mode, MODE_RECEIVE);
+    EXPECT_EQ(CurrentMode(), MODE_RECEIVE);
 }
 
 }  // namespace

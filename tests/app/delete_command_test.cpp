@@ -4,6 +4,7 @@
 #include "entry/progress_window.h"
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
+#include "transfer/run_commands.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST_F(DeleteCommandTest, select_all_then_delete_empties_both) {
 
 TEST_F(DeleteCommandTest, is_refused_while_a_run_is_open) {
     SendMessage(queueList, LB_SETSEL, TRUE, 0);
-    OpenProgressWindow();
+    OpenProgressWindow(CurrentMode());
     SendMessage(mainWindow, WM_COMMAND, 115, 0);
     CloseProgressWindow();
     EXPECT_EQ(headless::beep_count(), 1);

@@ -12,6 +12,7 @@
 #include "platform/gdi/gdi_window.h"
 #include "platform/shell/shell.h"
 #include "tests/support/app_fixture.h"
+#include "transfer/run_commands.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ class DropWindowTest : public AppFixture {
     }
 
     void open_progress_window() {
-        OpenProgressWindow();
+        OpenProgressWindow(CurrentMode());
         progress = ProgressWindow();
     }
 
@@ -145,7 +146,7 @@ TEST_F(DropWindowTest, switching_the_mode_then_double_clicking_restores_the_wind
     gdi_clear_recorded_ops(mainWindow);
     SendMessage(mainWindow, WM_SYSCOMMAND, SC_SWITCH_MODE, 0);
     pump();
-    EXPECT_EQ(transferState.mode, MODE_SEND);
+    EXPECT_EQ(CurrentMode(), MODE_SEND);
     ASSERT_NE(last_blit(mainWindow), nullptr);
     EXPECT_EQ(last_blit(mainWindow)->bitmap, uiResources.sendBitmap);
     EXPECT_TRUE(window_accepts_files(mainWindow));
@@ -222,7 +223,7 @@ TEST_F(DropWindowTest, switching_the_mode_during_a_run_is_refused_with_a_message
     become_drop_window();
     open_progress_window();
     SendMessage(mainWindow, WM_SYSCOMMAND, SC_SWITCH_MODE, 0);
-    EXPECT_EQ(transferState.mode, MODE_RECEIVE);
+    EXPECT_EQ(CurrentMode(), MODE_RECEIVE);
     ASSERT_EQ(headless::message_boxes().size(), 1u);
     const auto& box = headless::message_boxes()[0];
     EXPECT_EQ(

@@ -6,6 +6,7 @@
 #include "entry/progress_window.h"
 #include "platform/gdi/gdi.h"
 #include "tests/support/app_fixture.h"
+#include "transfer/run_commands.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ using StartupTest = AppFixture;
 TEST_F(StartupTest, a_profile_without_the_section_gives_every_default) {
     write_profile("[Other]\nFirewall=1\n");
     ASSERT_NE(start(), nullptr);
-    EXPECT_EQ(transferState.mode, MODE_RECEIVE);
+    EXPECT_EQ(CurrentMode(), MODE_RECEIVE);
     EXPECT_EQ(settings.Firewall, 0);
     EXPECT_EQ(settings.Passive, 1);
     EXPECT_EQ(settings.FirewallPortFTP, 23);
@@ -142,7 +143,7 @@ TEST_F(StartupTest, the_built_in_3d_library_is_bound_and_released) {
 
 TEST_F(StartupTest, close_is_refused_while_a_run_is_open) {
     HWND hwnd = start();
-    OpenProgressWindow();
+    OpenProgressWindow(CurrentMode());
     SendMessage(hwnd, WM_CLOSE, 0, 0);
     EXPECT_TRUE(IsWindow(hwnd));
     EXPECT_EQ(headless::beep_count(), 1);
@@ -201,7 +202,7 @@ TEST_F(StartupTest, run_with_an_empty_list_says_there_is_nothing_to_do) {
                   "Message: Nothing to send. Add files from your file manager to the listbox"}));
     EXPECT_EQ(headless::message_boxes()[0].flags, MB_ICONINFORMATION | MB_TASKMODAL);
     EXPECT_EQ(ProgressWindow(), nullptr);
-    EXPECT_EQ(transferState.mode, MODE_SEND) << "send now switched the mode";
+    EXPECT_EQ(CurrentMode(), MODE_SEND) << "send now switched the mode";
     EXPECT_EQ(GetDlgCtrlID(modeButton), 2003);
     EXPECT_EQ(SendMessage(modeList, CB_GETCURSEL, 0, 0), 1);
     EXPECT_TRUE(IsWindowEnabled(modeList));

@@ -5,6 +5,7 @@
 #include "entry/progress_window.h"
 #include "tests/support/app_fixture.h"
 #include "transfer/run.h"
+#include "transfer/run_commands.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST_F(WindowEventsTest, the_cursor_is_left_alone_only_while_a_run_starts) {
 
 TEST_F(WindowEventsTest, the_drop_windows_switch_mode_means_nothing_in_the_normal_window) {
     SendMessage(mainWindow, WM_SYSCOMMAND, SC_SWITCH_MODE, 0);
-    EXPECT_EQ(transferState.mode, MODE_RECEIVE);
+    EXPECT_EQ(CurrentMode(), MODE_RECEIVE);
     EXPECT_EQ(SendMessage(queueList, LB_GETCOUNT, 0, 0), 1);
     EXPECT_TRUE(headless::message_boxes().empty());
 }

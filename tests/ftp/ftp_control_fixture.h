@@ -12,6 +12,7 @@
 #include "net/waits.h"
 #include "tests/net/loopback_fixture.h"
 #include "transfer/connection_events.h"
+#include "transfer/run_commands.h"
 
 class ScriptedServer {
   public:
@@ -80,7 +81,7 @@ class FtpControlTest : public LoopbackTest {
             return;
         }
         // The handlers of a transfer's events act only while its run is open.
-        OpenProgressWindow();
+        OpenProgressWindow(CurrentMode());
         ASSERT_NE(ProgressWindow(), nullptr);
         connect_pair(&control, &peer);
         make_non_blocking(peer);

@@ -1,5 +1,6 @@
 // The data pumps on loopback: the download into the local file, the upload from it.
 #include "net/data_pumps.h"
+#include "transfer/run_commands.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -180,7 +181,7 @@ TEST_F(DataPumpsTest, the_local_file_stays_open_until_the_transfer_ends) {
 TEST_F(DataPumpsTest, progress_figures_follow_at_most_ten_times_a_second_and_at_the_end) {
     DWORD ticks = 700000;
     set_test_clock([&] { return ticks; }, {});
-    OpenProgressWindow();
+    OpenProgressWindow(CurrentMode());
     UpdateProgress(MODE_RECEIVE);
     open_download();
     peer_send(peer, pattern(100));
@@ -252,7 +253,7 @@ TEST_F(DataPumpsTest, a_local_file_that_cannot_be_opened_fails_with_file_write_e
     ASSERT_EQ(mkdir(readOnly.c_str(), 0555), 0);
     connect_data();
     transferState.localPath = native_to_dos(readOnly + "/file.bin");
-    OpenProgressWindow();
+    OpenProgressWindow(CurrentMode());
     peer_send(peer, "data");
     closesocket(peer);
     EXPECT_EQ(ReceiveData(transferState), PUMP_FAILED);
@@ -264,7 +265,7 @@ TEST_F(DataPumpsTest, a_local_file_that_cannot_be_opened_fails_with_file_write_e
 // A file-size limit of one block stands in for a full disk: the second block cannot be written.
 TEST_F(DataPumpsTest, a_write_that_fails_midway_keeps_the_blocks_written_and_fails) {
     open_download();
-    OpenProgressWindow();
+    OpenProgressWindow(CurrentMode());
     const std::string body = pattern(2 * DATA_BUFFER_SIZE);
     serve_through_recv(body, static_cast<int>(DATA_BUFFER_SIZE));
     rlimit previous{};
@@ -293,7 +294,7 @@ TEST_F(DataPumpsTest, start_receive_resets_the_percentage_and_selects_the_data_s
 
 TEST_F(DataPumpsTest, start_send_names_the_file_shows_its_size_and_arms_fd_write) {
     set_test_clock([] { return DWORD{123456}; }, {});
-    OpenProgressWindow();
+    OpenProgressWindow(CurrentMode());
     transferState.bytePosition = 99;
     transferState.percentDone = 55;
     open_upload(pattern(1500));
@@ -399,7 +400,7 @@ TEST_F(DataPumpsTest, an_upload_larger_than_the_socket_buffers_resumes_on_each_f
 }
 
 TEST_F(DataPumpsTest, a_local_file_gone_before_sending_fails_with_file_open_error) {
-    OpenProgressWindow();
+    OpenProgressWindow(CurrentMode());
     open_upload("data");
     ASSERT_TRUE(RemoveFile(local().c_str()));
     EXPECT_EQ(SendFile(), PUMP_FAILED);

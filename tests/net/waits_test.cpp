@@ -1,6 +1,7 @@
 // The waits: one message per step, the control connection's byte reader, sending a whole buffer,
 // the timed pause.
 #include "net/waits.h"
+#include "transfer/run_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ TEST_F(WaitsTest, pump_dispatches_one_message_of_any_window_per_call) {
 }
 
 TEST_F(WaitsTest, pump_lets_the_progress_window_take_its_keys) {
-    OpenProgressWindow();
+    OpenProgressWindow(CurrentMode());
     ASSERT_NE(ProgressWindow(), nullptr);
     HWND button = GetDlgItem(ProgressWindow(), IDC_PROGRESS_BUTTON);
     PostMessage(button, WM_KEYDOWN, ESCAPE_KEY, 0);

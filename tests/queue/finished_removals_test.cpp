@@ -6,6 +6,7 @@
 #include "platform/headless/scripted_user.h"
 #include "platform/kernel/kernel.h"
 #include "queue/queue_file.h"
+#include "settings/transfer_mode.h"
 #include "tests/queue/queue_test_environment.h"
 
 namespace {
@@ -32,14 +33,14 @@ class FinishedRemovals : public QueueTestEnvironment {
         write("urlr.txt", lines(0, 4));
         // The first removal after a flush is written at once; what follows falls within the
         // interval after it.
-        ASSERT_EQ(RemoveFinishedRecord(0), 0);
+        ASSERT_EQ(RemoveFinishedRecord(0, MODE_RECEIVE), 0);
         ASSERT_EQ(read("urlr.txt"), lines(1, 4));
         ticks += 10;
     }
 
     std::string record(int n) {
         std::string text;
-        ReadQueueRecord(n, text);
+        ReadQueueRecord(n, text, MODE_RECEIVE);
         return text;
     }
 
@@ -61,39 +62,38 @@ class FinishedRemovals : public QueueTestEnvironment {
 };
 
 TEST_F(FinishedRemovals, are_seen_at_once_and_written_together_by_the_timer) {
-    ASSERT_EQ(RemoveFinishedRecord(0), 0);
-    ASSERT_EQ(RemoveFinishedRecord(1), 0);  // the walk's entry 1 is now f3
+    ASSERT_EQ(RemoveFinishedRecord(0, MODE_RECEIVE), 0);
+    ASSERT_EQ(RemoveFinishedRecord(1, MODE_RECEIVE), 0);  // the walk's entry 1 is now f3
     EXPECT_EQ(read("urlr.txt"), lines(1, 4)) << "not yet written";
     EXPECT_EQ(record(0), line(2));
     EXPECT_EQ(record(1), line(4));
     EXPECT_TRUE(file_becomes(line(2) + CRLF + line(4) + CRLF));
 
     ticks += 1000;
-    ASSERT_EQ(RemoveFinishedRecord(1), 0);
+    ASSERT_EQ(RemoveFinishedRecord(1, MODE_RECEIVE), 0);
     EXPECT_EQ(read("urlr.txt"), line(2) + CRLF) << "after a quiet interval, written at once";
 }
 
 TEST_F(FinishedRemovals, are_written_before_any_other_edit_and_before_another_file) {
     const std::string rewritten = "03/07/97 14:05 C:\\DL No_such_file\t http://h/f2.bin" + CRLF;
-    ASSERT_EQ(RemoveFinishedRecord(0), 0);
-    ASSERT_EQ(RewriteRecordStatus(0, "No_such_file\t"), 0);
+    ASSERT_EQ(RemoveFinishedRecord(0, MODE_RECEIVE), 0);
+    ASSERT_EQ(RewriteRecordStatus(0, "No_such_file\t", MODE_RECEIVE), 0);
     EXPECT_EQ(read("urlr.txt"), rewritten + lines(3, 4));
 
-    ASSERT_EQ(RemoveFinishedRecord(1), 0);
+    ASSERT_EQ(RemoveFinishedRecord(1, MODE_RECEIVE), 0);
     EXPECT_EQ(read("urlr.txt"), rewritten + lines(4, 4))
         << "the first removal after an edit goes out at once";
     ticks += 10;
-    ASSERT_EQ(RemoveFinishedRecord(1), 0);
-    transferState.mode = MODE_SEND;
+    ASSERT_EQ(RemoveFinishedRecord(1, MODE_RECEIVE), 0);
     write("urls.txt", lines(7, 8));
-    ASSERT_EQ(RemoveFinishedRecord(0), 0);
+    ASSERT_EQ(RemoveFinishedRecord(0, MODE_SEND), 0);
     EXPECT_EQ(read("urlr.txt"), rewritten);
     EXPECT_EQ(FlushQueueFile(), 0);
     EXPECT_EQ(read("urls.txt"), lines(8, 8));
 }
 
 TEST_F(FinishedRemovals, a_failed_write_keeps_every_entry_and_is_tried_again) {
-    ASSERT_EQ(RemoveFinishedRecord(0), 0);
+    ASSERT_EQ(RemoveFinishedRecord(0, MODE_RECEIVE), 0);
     kernel_fail_next_rename_for_test();
     EXPECT_EQ(FlushQueueFile(), -1);
     EXPECT_EQ(read("urlr.txt"), lines(1, 4));

@@ -4,6 +4,7 @@
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
+#include "transfer/run_commands.h"
 #include "url/url.h"
 
 namespace {
@@ -15,7 +16,7 @@ TEST_F(QueueEntryTest, an_entry_the_file_cannot_take_is_not_shown) {
     auto add = [](std::string text) {
         ParsedUrl url;
         EXPECT_EQ(ParseUrl(text, url, false), 0);
-        return AddQueueEntry(text, url);
+        return AddQueueEntry(text, url, CurrentMode());
     };
     EXPECT_EQ(add("http://h/a"), 0);
     ASSERT_EQ(std::rename(folder.path("urlr.txt").c_str(), folder.path("kept.txt").c_str()), 0);
@@ -26,7 +27,7 @@ TEST_F(QueueEntryTest, an_entry_the_file_cannot_take_is_not_shown) {
     EXPECT_EQ(add("http://h/c"), 0);
     EXPECT_EQ(SendMessage(queueList, LB_GETCOUNT, 0, 0), 2);
     std::string record;
-    ReadQueueRecord(1, record);
+    ReadQueueRecord(1, record, CurrentMode());
     EXPECT_NE(record.find("http://h/c"), std::string::npos) << "line 1 of the file is list entry 1";
 }
 

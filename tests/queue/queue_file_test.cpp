@@ -4,6 +4,7 @@
 #include "entry/local_names.h"
 #include "queue/line_cursor.h"
 #include "queue/queue_file.h"
+#include "settings/transfer_mode.h"
 #include "tests/queue/queue_test_environment.h"
 
 namespace {
@@ -18,54 +19,55 @@ class QueueFileTest : public QueueTestEnvironment {};
 
 TEST_F(QueueFileTest, delete_first_line_keeps_the_others_byte_for_byte) {
     write("urlr.txt", THREE_LINES);
-    EXPECT_EQ(DeleteQueueRecord(0), 0);
+    EXPECT_EQ(DeleteQueueRecord(0, MODE_RECEIVE), 0);
     EXPECT_EQ(read("urlr.txt"), L1 + CRLF + L2 + CRLF);
-    EXPECT_EQ(FileSizeByName(QueueFilePath()), static_cast<LONG>(THREE_LINES.size() - L0.size() - 2));
+    EXPECT_EQ(FileSizeByName(QueueFilePath(MODE_RECEIVE)),
+              static_cast<LONG>(THREE_LINES.size() - L0.size() - 2));
 }
 
 TEST_F(QueueFileTest, delete_last_line_and_beyond_the_end) {
     write("urlr.txt", THREE_LINES);
-    EXPECT_EQ(DeleteQueueRecord(2), 0);
+    EXPECT_EQ(DeleteQueueRecord(2, MODE_RECEIVE), 0);
     EXPECT_EQ(read("urlr.txt"), L0 + CRLF + L1 + CRLF);
-    EXPECT_EQ(DeleteQueueRecord(2), -1);
-    EXPECT_EQ(DeleteQueueRecord(-1), -1);
+    EXPECT_EQ(DeleteQueueRecord(2, MODE_RECEIVE), -1);
+    EXPECT_EQ(DeleteQueueRecord(-1, MODE_RECEIVE), -1);
     EXPECT_EQ(read("urlr.txt"), L0 + CRLF + L1 + CRLF);
 }
 
 TEST_F(QueueFileTest, replace_by_shorter_and_by_longer_line) {
     write("urlr.txt", THREE_LINES);
     const std::string shorter = "03/07/97 14:05\tC:\\DL Awaiting_command\tftp://h/x";
-    EXPECT_EQ(ReplaceQueueRecord(0, shorter + CRLF), 0);
+    EXPECT_EQ(ReplaceQueueRecord(0, shorter + CRLF, MODE_RECEIVE), 0);
     EXPECT_EQ(read("urlr.txt"), shorter + CRLF + L1 + CRLF + L2 + CRLF);
 
     const std::string longer = "03/07/97 14:05\tC:\\DL Awaiting_command\tftp://h/" + std::string(300, 'y');
-    EXPECT_EQ(ReplaceQueueRecord(1, longer + CRLF), 0);
+    EXPECT_EQ(ReplaceQueueRecord(1, longer + CRLF, MODE_RECEIVE), 0);
     EXPECT_EQ(read("urlr.txt"), shorter + CRLF + longer + CRLF + L2 + CRLF);
 }
 
 TEST_F(QueueFileTest, replace_beyond_the_end_appends) {
     write("urlr.txt", L0 + CRLF);
-    EXPECT_EQ(ReplaceQueueRecord(4, L1 + CRLF), 0);
+    EXPECT_EQ(ReplaceQueueRecord(4, L1 + CRLF, MODE_RECEIVE), 0);
     EXPECT_EQ(read("urlr.txt"), L0 + CRLF + L1 + CRLF);
 }
 
 TEST_F(QueueFileTest, a_last_line_without_its_line_end_is_ended_before_a_new_record) {
     write("urlr.txt", L0);
-    EXPECT_EQ(AppendQueueRecord(L1 + CRLF), 0);
+    EXPECT_EQ(AppendQueueRecord(L1 + CRLF, MODE_RECEIVE), 0);
     EXPECT_EQ(read("urlr.txt"), L0 + CRLF + L1 + CRLF);
     write("urlr.txt", L0);
-    EXPECT_EQ(ReplaceQueueRecord(3, L2 + CRLF), 0);
+    EXPECT_EQ(ReplaceQueueRecord(3, L2 + CRLF, MODE_RECEIVE), 0);
     EXPECT_EQ(read("urlr.txt"), L0 + CRLF + L2 + CRLF);
 }
 
 TEST_F(QueueFileTest, status_rewrite_changes_only_its_line) {
     write("urlr.txt", THREE_LINES);
-    EXPECT_EQ(RewriteRecordStatus(1, "No_such_site\t"), 0);
+    EXPECT_EQ(RewriteRecordStatus(1, "No_such_site\t", MODE_RECEIVE), 0);
     const std::string rewritten = "03/08/97 09:00 C:\\DL No_such_site\t http://u:pw@h/b_c.html";
     EXPECT_EQ(read("urlr.txt"), L0 + CRLF + rewritten + CRLF + L2 + CRLF);
 
     // A rewritten line rewrites again without gathering blanks.
-    EXPECT_EQ(RewriteRecordStatus(1, "User_Cancelled_(100%)\t"), 0);
+    EXPECT_EQ(RewriteRecordStatus(1, "User_Cancelled_(100%)\t", MODE_RECEIVE), 0);
     const std::string again = "03/08/97 09:00 C:\\DL User_Cancelled_(100%)\t http://u:pw@h/b_c.html";
     EXPECT_EQ(read("urlr.txt"), L0 + CRLF + again + CRLF + L2 + CRLF);
 }
@@ -73,8 +75,8 @@ TEST_F(QueueFileTest, status_rewrite_changes_only_its_line) {
 TEST_F(QueueFileTest, status_rewrite_leaves_line_without_status_alone) {
     const std::string strange = "03/07/97 14:05\tC:\\DL ftp://h/a.zip";
     write("urlr.txt", strange + CRLF);
-    EXPECT_EQ(RewriteRecordStatus(0, "No_such_site\t"), -1);
-    EXPECT_EQ(RewriteRecordStatus(3, "No_such_site\t"), -1);
+    EXPECT_EQ(RewriteRecordStatus(0, "No_such_site\t", MODE_RECEIVE), -1);
+    EXPECT_EQ(RewriteRecordStatus(3, "No_such_site\t", MODE_RECEIVE), -1);
     EXPECT_EQ(read("urlr.txt"), strange + CRLF);
 }
 
@@ -87,12 +89,12 @@ TEST_F(QueueFileTest, edits_file_larger_than_64_kb) {
         contents += lines.back() + CRLF;
     }
     write("urlr.txt", contents);
-    ASSERT_EQ(DeleteQueueRecord(0), 0);
+    ASSERT_EQ(DeleteQueueRecord(0, MODE_RECEIVE), 0);
     lines.erase(lines.begin());
-    ASSERT_EQ(ReplaceQueueRecord(500, lines[501] + CRLF), 0);
+    ASSERT_EQ(ReplaceQueueRecord(500, lines[501] + CRLF, MODE_RECEIVE), 0);
     lines[500] = lines[501];
     size_t last = lines.size() - 1;
-    ASSERT_EQ(RewriteRecordStatus(static_cast<int>(last), "Connect_Failed\t"), 0);
+    ASSERT_EQ(RewriteRecordStatus(static_cast<int>(last), "Connect_Failed\t", MODE_RECEIVE), 0);
     lines[last] = "03/07/97 14:05 C:\\DL Connect_Failed\t " + lines[last].substr(lines[last].find("ftp://"));
 
     std::string expected;
@@ -101,39 +103,39 @@ TEST_F(QueueFileTest, edits_file_larger_than_64_kb) {
     }
     EXPECT_EQ(read("urlr.txt"), expected);
     std::string record;
-    ReadQueueRecord(static_cast<int>(last), record);
+    ReadQueueRecord(static_cast<int>(last), record, MODE_RECEIVE);
     EXPECT_EQ(record, lines[last]);
 }
 
 TEST_F(QueueFileTest, reads_line_n_without_line_end) {
     write("urlr.txt", THREE_LINES);
     std::string record = "stale";
-    EXPECT_EQ(ReadQueueRecord(1, record), 0);
+    EXPECT_EQ(ReadQueueRecord(1, record, MODE_RECEIVE), 0);
     EXPECT_EQ(record, L1);
-    EXPECT_EQ(ReadQueueRecord(5, record), 0);
+    EXPECT_EQ(ReadQueueRecord(5, record, MODE_RECEIVE), 0);
     EXPECT_EQ(record, "");
 }
 
 TEST_F(QueueFileTest, read_and_delete_create_missing_file_empty) {
     std::string record = "stale";
-    EXPECT_EQ(ReadQueueRecord(0, record), -1);
+    EXPECT_EQ(ReadQueueRecord(0, record, MODE_RECEIVE), -1);
     EXPECT_EQ(record, "");
     EXPECT_TRUE(exists("urlr.txt"));
     EXPECT_EQ(read("urlr.txt"), "");
     std::filesystem::remove(native("urlr.txt"));
 
-    DeleteQueueRecord(0);
+    DeleteQueueRecord(0, MODE_RECEIVE);
     EXPECT_TRUE(exists("urlr.txt"));
     EXPECT_EQ(read("urlr.txt"), "");
     EXPECT_TRUE(headless::message_boxes().empty());
 }
 
 TEST_F(QueueFileTest, replace_and_rewrite_of_missing_file_report_open_error) {
-    EXPECT_EQ(ReplaceQueueRecord(0, L0 + CRLF), -1);
+    EXPECT_EQ(ReplaceQueueRecord(0, L0 + CRLF, MODE_RECEIVE), -1);
     EXPECT_EQ(read("urlr.txt"), L0 + CRLF);
     std::filesystem::remove(native("urlr.txt"));
 
-    EXPECT_EQ(RewriteRecordStatus(0, "No_such_site\t"), -1);
+    EXPECT_EQ(RewriteRecordStatus(0, "No_such_site\t", MODE_RECEIVE), -1);
     EXPECT_EQ(read("urlr.txt"), "");
     const auto& boxes = headless::message_boxes();
     ASSERT_EQ(boxes.size(), 2u);
@@ -149,9 +151,9 @@ TEST_F(QueueFileTest, failed_rename_leaves_old_queue_file_whole) {
     write("urlr.txt", THREE_LINES);
     for (int step = 0; step < 3; ++step) {
         kernel_fail_next_rename_for_test();
-        int result = step == 0   ? DeleteQueueRecord(0)
-                     : step == 1 ? ReplaceQueueRecord(1, L0 + CRLF)
-                                 : RewriteRecordStatus(2, "No_such_file\t");
+        int result = step == 0   ? DeleteQueueRecord(0, MODE_RECEIVE)
+                     : step == 1 ? ReplaceQueueRecord(1, L0 + CRLF, MODE_RECEIVE)
+                                 : RewriteRecordStatus(2, "No_such_file\t", MODE_RECEIVE);
         EXPECT_EQ(result, -1);
         EXPECT_EQ(read("urlr.txt"), THREE_LINES);
     }
@@ -161,19 +163,18 @@ TEST_F(QueueFileTest, failed_rename_leaves_old_queue_file_whole) {
 }
 
 TEST_F(QueueFileTest, append_creates_owner_only_file_of_current_mode) {
-    EXPECT_EQ(AppendQueueRecord(L0 + CRLF), 0);
-    EXPECT_EQ(AppendQueueRecord(L1 + CRLF), 0);
+    EXPECT_EQ(AppendQueueRecord(L0 + CRLF, MODE_RECEIVE), 0);
+    EXPECT_EQ(AppendQueueRecord(L1 + CRLF, MODE_RECEIVE), 0);
     EXPECT_EQ(read("urlr.txt"), L0 + CRLF + L1 + CRLF);
     struct stat status {};
     ASSERT_EQ(::stat(native("urlr.txt").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
 
-    ASSERT_EQ(DeleteQueueRecord(0), 0);
+    ASSERT_EQ(DeleteQueueRecord(0, MODE_RECEIVE), 0);
     ASSERT_EQ(::stat(native("urlr.txt").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
 
-    transferState.mode = MODE_SEND;
-    EXPECT_EQ(AppendQueueRecord(L2 + CRLF), 0);
+    EXPECT_EQ(AppendQueueRecord(L2 + CRLF, MODE_SEND), 0);
     EXPECT_EQ(read("urls.txt"), L2 + CRLF);
     EXPECT_EQ(read("urlr.txt"), L1 + CRLF);
 }

@@ -3,6 +3,7 @@
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
 #include "tests/queue/queue_test_environment.h"
+#include "transfer/run_commands.h"
 #include "ui/password_dialog.h"
 #include "url/url.h"
 
@@ -16,7 +17,7 @@ class QueueListTest : public QueueTestEnvironment {
         if (ParseUrl(text, url, false) != 0) {
             return -2;
         }
-        return AddQueueEntry(text, url);
+        return AddQueueEntry(text, url, CurrentMode());
     }
 };
 
@@ -35,7 +36,7 @@ TEST_F(QueueListTest, added_entry_shows_mask_and_stores_password) {
 }
 
 TEST_F(QueueListTest, send_entry_records_directory_set_by_caller) {
-    transferState.mode = MODE_SEND;
+    SetMode(MODE_SEND);
     SetNewEntryDirectory("C:\\DATA\\");
     ASSERT_EQ(add("ftp://h/up/REPORT.TXT"), 0);
     EXPECT_EQ(read("urls.txt"), "03/07/97 14:05\tC:\\DATA\\ Awaiting_command\tftp://h/up/REPORT.TXT\r\n");
@@ -56,9 +57,9 @@ TEST_F(QueueListTest, refuses_entry_the_file_cannot_keep) {
 
     settings.DOWNLOAD = "C:\\DL";
     ASSERT_EQ(add(fitting), 0);
-    SetEntryStatus(0, STATUS_LOST_CONNECTION, 100);
+    SetEntryStatus(0, STATUS_LOST_CONNECTION, 100, CurrentMode());
     std::string record;
-    ReadQueueRecord(0, record);
+    ReadQueueRecord(0, record, CurrentMode());
     EXPECT_EQ(record.size(), 1021u);
     EXPECT_EQ(record, "03/07/97 14:05 C:\\DL Lost_Connection_(100%)\t " + fitting);
 }
@@ -70,18 +71,18 @@ TEST_F(QueueListTest, status_change_rewrites_list_and_record_keeping_stamp) {
     set_test_clock(nullptr, [] { return LocalTime{2025, 1, 1, 0, 0, 0}; });
 
     const int16_t second = 1;
-    SetEntryStatus(second, STATUS_NO_SUCH_SITE, 0);
+    SetEntryStatus(second, STATUS_NO_SUCH_SITE, 0, CurrentMode());
     EXPECT_EQ(list_lines()[1], "11/30/24 08:01\tNo_such_site\tftp://h/two_2");
     EXPECT_GT(SendMessage(queueList, LB_GETSEL, 1, 0), 0);
     std::string record;
-    ReadQueueRecord(1, record);
+    ReadQueueRecord(1, record, CurrentMode());
     EXPECT_EQ(record, "11/30/24 08:01 C:\\DL No_such_site\t ftp://h/two_2");
 
-    SetEntryStatus(second, STATUS_LOST_CONNECTION, 45);
+    SetEntryStatus(second, STATUS_LOST_CONNECTION, 45, CurrentMode());
     EXPECT_EQ(list_lines()[1], "11/30/24 08:01\tLost_Connection_(045%)\tftp://h/two_2");
-    SetEntryStatus(second, STATUS_NO_SUCH_FILE, 45);
+    SetEntryStatus(second, STATUS_NO_SUCH_FILE, 45, CurrentMode());
     EXPECT_EQ(list_lines()[1], "11/30/24 08:01\tNo_such_file\tftp://h/two_2");
-    ReadQueueRecord(1, record);
+    ReadQueueRecord(1, record, CurrentMode());
     EXPECT_EQ(record, "11/30/24 08:01 C:\\DL No_such_file\t ftp://h/two_2");
     EXPECT_EQ(list_lines()[0], "03/07/97 14:05\tAwaiting_command\tftp://h/one");
 }
@@ -89,10 +90,10 @@ TEST_F(QueueListTest, status_change_rewrites_list_and_record_keeping_stamp) {
 TEST_F(QueueListTest, directory_with_underscore_survives_status_changes) {
     settings.DOWNLOAD = "/home/ann/my_files";
     ASSERT_EQ(add("http://h/a_b.html"), 0);
-    SetEntryStatus(0, STATUS_CONNECT_FAILED, 0);
-    SetEntryStatus(0, STATUS_BAD_URL, 0);
+    SetEntryStatus(0, STATUS_CONNECT_FAILED, 0, CurrentMode());
+    SetEntryStatus(0, STATUS_BAD_URL, 0, CurrentMode());
     std::string record;
-    ReadQueueRecord(0, record);
+    ReadQueueRecord(0, record, CurrentMode());
     QueueRecordFields fields;
     SplitQueueLine(record, fields);
     EXPECT_EQ(fields.directory, "/home/ann/my_files");
@@ -104,9 +105,9 @@ TEST_F(QueueListTest, status_outside_the_list_changes_nothing) {
     ASSERT_EQ(add("ftp://h/one"), 0);
     const std::string file = read("urlr.txt");
     for (int16_t position : {-1, 1, 8}) {
-        SetEntryStatus(position, STATUS_NO_SUCH_SITE, 0);
+        SetEntryStatus(position, STATUS_NO_SUCH_SITE, 0, CurrentMode());
     }
-    SetEntryStatus(0, static_cast<EntryStatus>(12), 0);
+    SetEntryStatus(0, static_cast<EntryStatus>(12), 0, CurrentMode());
     EXPECT_EQ(list_lines(), std::vector<std::string>{"03/07/97 14:05\tAwaiting_command\tftp://h/one"});
     EXPECT_EQ(read("urlr.txt"), file);
 }
@@ -119,7 +120,7 @@ TEST_F(QueueListTest, load_fills_list_with_display_forms_until_empty_line) {
           "03/09/97 11:00\tC:\\DL Awaiting_command\tgopher://h/c\r\n"
           "\r\n"
           "03/10/97 12:00\tC:\\DL Awaiting_command\tftp://h/after\r\n");
-    LoadQueue();
+    LoadQueue(CurrentMode());
     EXPECT_EQ(list_lines(), (std::vector<std::string>{
                                 "03/07/97 14:05\tAwaiting_command\tftp://ann:******@h/a",
                                 "03/08/97 10:00\tLost_Connection_(045%)\thttp://h/b",
@@ -129,7 +130,7 @@ TEST_F(QueueListTest, load_fills_list_with_display_forms_until_empty_line) {
 
 TEST_F(QueueListTest, load_of_missing_file_gives_empty_list_and_adding_creates_it) {
     add_list_line("left over");
-    LoadQueue();
+    LoadQueue(CurrentMode());
     EXPECT_TRUE(list_lines().empty());
     EXPECT_FALSE(exists("urlr.txt"));
     ASSERT_EQ(add("http://h/x"), 0);
@@ -140,7 +141,7 @@ TEST_F(QueueListTest, load_asks_password_of_entry_with_user_only) {
     write("urlr.txt", "03/07/97 14:05\tC:\\DL Awaiting_command\tftp://ann@h/a\r\n");
     headless::script_dialog("USERNAME",
                             {headless::set_item_text(IDC_PASSWORD, "pw"), headless::press(IDC_PASSWORD_OK)});
-    LoadQueue();
+    LoadQueue(CurrentMode());
     EXPECT_EQ(list_lines(), std::vector<std::string>{"03/07/97 14:05\tAwaiting_command\tftp://ann:**@h/a"});
     EXPECT_EQ(headless::opened_dialogs(), std::vector<std::string>{"USERNAME"});
 }

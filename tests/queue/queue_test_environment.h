@@ -22,6 +22,7 @@
 #include "queue/queue_file.h"
 #include "settings/settings.h"
 #include "transfer/run.h"
+#include "transfer/run_commands.h"
 #include "ui/password_dialog.h"
 #include "url/url.h"
 
@@ -41,7 +42,7 @@ class QueueTestEnvironment : public ::testing::Test {
         settings.DOWNLOAD = "C:\\DL";
         settings.UseFTPScript = 0;
         settings.UseHTTPScript = 0;
-        transferState.mode = MODE_RECEIVE;
+        SetMode(MODE_RECEIVE);
         run.walkIndex = 0;
         transferState.percentDone = 0;
         queueList = CreateWindow("LISTBOX", "", LBS_MULTIPLESEL | LBS_HASSTRINGS | LBS_USETABSTOPS, 0, 0, 400,

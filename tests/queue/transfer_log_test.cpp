@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/text_access.h"
+#include "settings/transfer_mode.h"
 #include "tests/queue/queue_test_environment.h"
 
 namespace {
@@ -32,19 +33,18 @@ class TransferLogTest : public QueueTestEnvironment {
 };
 
 TEST_F(TransferLogTest, download_record_has_completion_stamp_four_spaces_and_url) {
-    EXPECT_EQ(AppendLogRecord(current_entry("ftp://host/pub/a.zip")), 0);
+    EXPECT_EQ(AppendLogRecord(current_entry("ftp://host/pub/a.zip"), MODE_RECEIVE), 0);
     EXPECT_EQ(read("logr.txt"), R0 + CRLF);
 
     set_test_clock(nullptr, [] { return LocalTime{2024, 12, 31, 23, 59, 0}; });
-    EXPECT_EQ(AppendLogRecord(current_entry("http://h/b_c.html")), 0);
+    EXPECT_EQ(AppendLogRecord(current_entry("http://h/b_c.html"), MODE_RECEIVE), 0);
     EXPECT_EQ(read("logr.txt"), R0 + CRLF + "12/31/24 23:59    http://h/b_c.html" + CRLF);
     EXPECT_FALSE(exists("logs.txt"));
 }
 
 TEST_F(TransferLogTest, upload_record_goes_to_upload_log_with_password_masked) {
-    transferState.mode = MODE_SEND;
     add_list_line("03/01/97 08:00\tLost_Connection_(045%)\t ftp://ann:**@h/up/f.zip");
-    EXPECT_EQ(AppendLogRecord(0), 0);
+    EXPECT_EQ(AppendLogRecord(0, MODE_SEND), 0);
     EXPECT_EQ(read("logs.txt"), "03/07/97 14:09    ftp://ann:**@h/up/f.zip" + CRLF);
     EXPECT_FALSE(exists("logr.txt"));
 }
@@ -52,19 +52,19 @@ TEST_F(TransferLogTest, upload_record_goes_to_upload_log_with_password_masked) {
 TEST_F(TransferLogTest, no_current_entry_writes_nothing) {
     add_list_line("03/01/97 08:00\tAwaiting_command\thttp://h/x");
     for (int16_t position : {-1, 1, -4}) {
-        EXPECT_EQ(AppendLogRecord(position), -1) << position;
+        EXPECT_EQ(AppendLogRecord(position, MODE_RECEIVE), -1) << position;
     }
     EXPECT_FALSE(exists("logr.txt"));
 }
 
 TEST_F(TransferLogTest, load_stops_at_empty_line_and_missing_file_shows_nothing) {
     HWND list = make_list();
-    LoadLogList(list);
+    LoadLogList(list, MODE_RECEIVE);
     EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 0);
     EXPECT_FALSE(exists("logr.txt"));
 
     write("logr.txt", R0 + CRLF + R1 + "\n" + CRLF + R2 + CRLF);
-    LoadLogList(list);
+    LoadLogList(list, MODE_RECEIVE);
     ASSERT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 2);
     EXPECT_EQ(list_box_text(list, 0), R0);
     EXPECT_EQ(list_box_text(list, 1), R1);
@@ -72,7 +72,7 @@ TEST_F(TransferLogTest, load_stops_at_empty_line_and_missing_file_shows_nothing)
 
 TEST_F(TransferLogTest, clear_leaves_an_empty_file) {
     write("logr.txt", R0 + CRLF);
-    EXPECT_EQ(ClearLogFile(), 0);
+    EXPECT_EQ(ClearLogFile(MODE_RECEIVE), 0);
     EXPECT_TRUE(exists("logr.txt"));
     EXPECT_EQ(read("logr.txt"), "");
 }
@@ -81,9 +81,9 @@ TEST_F(TransferLogTest, failed_rewrite_keeps_the_log_whole) {
     const std::string log = R0 + CRLF + R1 + CRLF;
     write("logr.txt", log);
     kernel_fail_next_rename_for_test();
-    EXPECT_EQ(ClearLogFile(), -1);
+    EXPECT_EQ(ClearLogFile(MODE_RECEIVE), -1);
     kernel_fail_next_rename_for_test();
-    EXPECT_EQ(RemoveLogLine(R0), -1);
+    EXPECT_EQ(RemoveLogLine(R0, MODE_RECEIVE), -1);
     EXPECT_EQ(read("logr.txt"), log);
     EXPECT_EQ(names(), std::vector<std::string>{"logr.txt"});
 }
@@ -92,17 +92,17 @@ TEST_F(TransferLogTest, remove_takes_out_only_the_first_equal_line) {
     // Line ends as found: a LF-only line and lines after an empty one are kept byte for byte.
     const std::string tail = R2 + "\n" + CRLF + "after empty" + CRLF;
     write("logr.txt", R0 + CRLF + R1 + CRLF + R1 + CRLF + tail);
-    EXPECT_EQ(RemoveLogLine(R1), 0);
+    EXPECT_EQ(RemoveLogLine(R1, MODE_RECEIVE), 0);
     EXPECT_EQ(read("logr.txt"), R0 + CRLF + R1 + CRLF + tail);
-    EXPECT_EQ(RemoveLogLine(R2), 0);
+    EXPECT_EQ(RemoveLogLine(R2, MODE_RECEIVE), 0);
     EXPECT_EQ(read("logr.txt"), R0 + CRLF + R1 + CRLF + CRLF + "after empty" + CRLF);
 }
 
 TEST_F(TransferLogTest, remove_of_an_absent_line_changes_nothing) {
-    EXPECT_EQ(RemoveLogLine(R0), 0);
+    EXPECT_EQ(RemoveLogLine(R0, MODE_RECEIVE), 0);
     EXPECT_FALSE(exists("logr.txt"));
     write("logr.txt", R1 + CRLF + CRLF + R0 + CRLF);
-    EXPECT_EQ(RemoveLogLine(R0), 0);  // behind the empty line: not part of the shown log
+    EXPECT_EQ(RemoveLogLine(R0, MODE_RECEIVE), 0);  // behind the empty line: not part of the shown log
     EXPECT_EQ(read("logr.txt"), R1 + CRLF + CRLF + R0 + CRLF);
 }
 

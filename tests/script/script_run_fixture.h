@@ -17,6 +17,7 @@
 #include "settings/settings.h"
 #include "tests/net/loopback_fixture.h"
 #include "tests/support/temp_folder.h"
+#include "transfer/run_commands.h"
 
 // Once `expect` has arrived (after what the steps before took), `answer` goes out piece by piece.
 struct ProxyStep {
@@ -82,7 +83,7 @@ class ScriptRunTest : public LoopbackTest {
         }
         settings = Settings{};
         settings.InstallPrefix = native_to_dos(folder.path()) + "\\";
-        OpenProgressWindow();
+        OpenProgressWindow(CurrentMode());
         ASSERT_NE(ProgressWindow(), nullptr);
         connect_pair(&control, &peer);
         make_non_blocking(peer);

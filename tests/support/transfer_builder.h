@@ -6,6 +6,7 @@
 
 #include "entry/transfer_state.h"
 #include "transfer/run.h"
+#include "transfer/run_commands.h"
 
 class TransferBuilder {
   public:
@@ -16,7 +17,7 @@ class TransferBuilder {
         return *this;
     }
     TransferBuilder& mode(TransferMode mode) {
-        transferState.mode = mode;
+        SetMode(mode);
         return *this;
     }
     TransferBuilder& protocol(int16_t protocol) {

@@ -7,6 +7,7 @@
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/transfer_builder.h"
+#include "transfer/run_commands.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class CompletionTest : public AppFixture {
                    MakeQueueRecord("03/07/97 14:05", "C:\\DL", "Awaiting_command", "http://h/u.bin\r\n"));
         ASSERT_NE(start(), nullptr);
         connect_pair();
-        OpenProgressWindow();
+        OpenProgressWindow(CurrentMode());
         TransferBuilder()
             .entry(0)
             .protocol(PROTOCOL_HTTP)

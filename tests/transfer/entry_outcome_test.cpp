@@ -10,6 +10,7 @@
 #include "tests/support/transfer_builder.h"
 #include "transfer/finish_entry.h"
 #include "transfer/run.h"
+#include "transfer/run_commands.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class EntryOutcomeTest : public AppFixture {
                    MakeQueueRecord("03/07/97 14:05", "C:\\DL", "Awaiting_command", "http://h/a.bin\r\n") +
                        MakeQueueRecord("03/07/97 14:05", "C:\\DL", "Awaiting_command", "http://h/b.bin\r\n"));
         ASSERT_NE(start(), nullptr);
-        OpenProgressWindow();
+        OpenProgressWindow(CurrentMode());
         take_first_entry();
     }
 
@@ -29,7 +30,7 @@ class EntryOutcomeTest : public AppFixture {
 
     std::string status_of(int index) {
         std::string record;
-        ReadQueueRecord(index, record);
+        ReadQueueRecord(index, record, CurrentMode());
         QueueRecordFields fields;
         SplitQueueLine(record, fields);
         return fields.status;
@@ -74,7 +75,7 @@ TEST_F(EntryOutcomeTest, each_outcome_marks_removes_logs_and_moves_the_walk) {
         write_file(folder.path("urlr.txt"), file);
         write_file(folder.path("logr.txt"), "");
         SendMessage(queueList, LB_RESETCONTENT, 0, 0);
-        LoadQueue();
+        LoadQueue(CurrentMode());
         take_first_entry();
         FinishEntry(c.outcome);
         EXPECT_EQ(count(), c.entriesLeft);

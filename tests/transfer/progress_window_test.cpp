@@ -14,6 +14,7 @@
 #include "platform/headless/scripted_user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/testing.h"
+#include "transfer/run_commands.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ class ProgressWindowTest : public ::testing::Test {
     }
 
     HWND open() {
-        OpenProgressWindow();
+        OpenProgressWindow(CurrentMode());
         return ProgressWindow();
     }
 
@@ -139,7 +140,7 @@ TEST_F(ProgressWindowTest, opening_shows_the_mode_caption_and_the_waiting_texts)
     for (const auto& c : cases) {
         transferState = TransferState{};
         SetProgressOpen(false);
-        transferState.mode = c.mode;
+        SetMode(c.mode);
         transferState.bytePosition = 1234;
         transferState.fileSize = 777;
         transferState.paintedPercent = 40;

@@ -129,7 +129,7 @@ TEST_F(QueueWalkTest, receive_now_in_send_mode_reloads_the_receive_list_and_walk
     SwitchMode(MODE_SEND);
     EXPECT_EQ(SendMessage(queueList, LB_GETCOUNT, 0, 0), 0);
     command(CMD_RECEIVE);
-    EXPECT_EQ(transferState.mode, MODE_RECEIVE);
+    EXPECT_EQ(CurrentMode(), MODE_RECEIVE);
     EXPECT_EQ(SendMessage(modeList, CB_GETCURSEL, 0, 0), 0);
     EXPECT_EQ(run.walkAll, 1) << "the reload dropped the selection";
     ASSERT_TRUE(run_until_closed());

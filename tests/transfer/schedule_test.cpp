@@ -232,7 +232,7 @@ TEST_F(ScheduleTest, send_later_switches_to_send_mode_and_its_timer_posts_send) 
     headless::script_dialog("datetime", {look(seen), press(IDC_LATER_SCHEDULE),
                                          set_item_text(IDC_LATER_TIME, "22:15"), press(IDOK)});
     command(CMD_SEND_LATER);
-    EXPECT_EQ(transferState.mode, MODE_SEND);
+    EXPECT_EQ(CurrentMode(), MODE_SEND);
     EXPECT_EQ(SendMessage(queueList, LB_GETCOUNT, 0, 0), 1);
     EXPECT_EQ(seen.caption, "Enter time to schedule upload");
     EXPECT_EQ(schedule.sendScheduled, 1);
@@ -249,7 +249,7 @@ TEST_F(ScheduleTest, send_later_switches_to_send_mode_and_its_timer_posts_send) 
 TEST_F(ScheduleTest, an_open_run_delays_the_start_until_it_ends_within_the_minute) {
     start_with_receive_list();
     schedule_at(CMD_RECEIVE_LATER, "14:30");
-    OpenProgressWindow();
+    OpenProgressWindow(CurrentMode());
     at(14, 30);
     EXPECT_EQ(tick(TIMER_RECEIVE_LATER), NOTHING);
     EXPECT_EQ(schedule.receiveScheduled, 1);
@@ -260,7 +260,7 @@ TEST_F(ScheduleTest, an_open_run_delays_the_start_until_it_ends_within_the_minut
 TEST_F(ScheduleTest, a_run_open_past_the_minute_moves_the_start_to_the_next_day) {
     start_with_receive_list();
     schedule_at(CMD_RECEIVE_LATER, "14:30");
-    OpenProgressWindow();
+    OpenProgressWindow(CurrentMode());
     at(14, 30);
     EXPECT_EQ(tick(TIMER_RECEIVE_LATER), NOTHING);
     at(14, 31);
@@ -273,12 +273,12 @@ TEST_F(ScheduleTest, a_run_open_past_the_minute_moves_the_start_to_the_next_day)
 
 TEST_F(ScheduleTest, later_commands_beep_while_a_run_is_open) {
     start_with_receive_list();
-    OpenProgressWindow();
+    OpenProgressWindow(CurrentMode());
     command(CMD_RECEIVE_LATER);
     command(CMD_SEND_LATER);
     EXPECT_EQ(headless::beep_count(), 2);
     EXPECT_FALSE(dialog_opened("datetime"));
-    EXPECT_EQ(transferState.mode, MODE_RECEIVE) << "a refused Send Later leaves the mode";
+    EXPECT_EQ(CurrentMode(), MODE_RECEIVE) << "a refused Send Later leaves the mode";
     CloseProgressWindow();
 }
 
@@ -289,7 +289,7 @@ TEST_F(ScheduleTest, an_empty_list_cannot_be_scheduled) {
     EXPECT_EQ(message_texts(), (std::vector<std::string>{"Message: No item in the listbox to schedule",
                                                          "Message: No item in the listbox to schedule"}));
     EXPECT_EQ(headless::message_boxes()[0].flags, MB_ICONINFORMATION | MB_TASKMODAL);
-    EXPECT_EQ(transferState.mode, MODE_SEND);
+    EXPECT_EQ(CurrentMode(), MODE_SEND);
     EXPECT_FALSE(dialog_opened("datetime"));
 }
 

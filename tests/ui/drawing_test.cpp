@@ -13,6 +13,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_window.h"
 #include "tests/support/app_fixture.h"
+#include "transfer/run_commands.h"
 
 namespace {
 
@@ -265,7 +266,7 @@ TEST_F(DrawingTest, a_highlighted_menu_item_shows_its_help_until_the_menu_closes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
-        transferState.mode = static_cast<int16_t>(c.mode);
+        SetMode(c.mode);
         menu_select(c.item, 0, menu);
         EXPECT_EQ(help_shown(), c.help);
     }

@@ -83,8 +83,7 @@ class LogDialogTest : public AppFixture {
     }
 
     void show(std::vector<DialogAction> actions) {
-        headless::script_dialog(transferState.mode == MODE_SEND ? "UPLOADLOG" : "DOWNLOG",
-                                std::move(actions));
+        headless::script_dialog(CurrentMode() == MODE_SEND ? "UPLOADLOG" : "DOWNLOG", std::move(actions));
         EXPECT_EQ(ShowLogDialog(), 0);
     }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/queue/queue_test_environment.h"
+#include "transfer/run_commands.h"
 #include "ui/new_dialog.h"
 #include "ui/password_dialog.h"
 
@@ -81,7 +82,7 @@ TEST_F(NewDialogTest, cancel_adds_nothing) {
 }
 
 TEST_F(NewDialogTest, send_variant_keeps_target_with_slash_and_history) {
-    transferState.mode = MODE_SEND;
+    SetMode(MODE_SEND);
     headless::script_dialog("NEW", {look(editShown, comboShown, history),
                                     set_item_text(IDC_NEW_URL_COMBO, "ftp://h/dir"), press(IDOK)});
     EXPECT_EQ(ShowNewDialog(true), 1);
@@ -101,7 +102,7 @@ TEST_F(NewDialogTest, send_variant_keeps_target_with_slash_and_history) {
 }
 
 TEST_F(NewDialogTest, send_variant_shows_bad_url_and_stays_open) {
-    transferState.mode = MODE_SEND;
+    SetMode(MODE_SEND);
     headless::script_dialog("NEW", {set_item_text(IDC_NEW_URL_COMBO, ""), press(IDOK)});
     EXPECT_EQ(ShowNewDialog(false), 0);
     EXPECT_EQ(headless::beep_count(), 1);
@@ -116,7 +117,7 @@ TEST_F(NewDialogTest, send_variant_shows_bad_url_and_stays_open) {
 }
 
 TEST_F(NewDialogTest, send_variant_accepts_target_with_password_after_warning) {
-    transferState.mode = MODE_SEND;
+    SetMode(MODE_SEND);
     headless::script_dialog("NEW", {set_item_text(IDC_NEW_URL_COMBO, "ftp://ann:pw@h/up"), press(IDOK)});
     EXPECT_EQ(ShowNewDialog(false), 1);
     ASSERT_EQ(headless::message_boxes().size(), 1u);
@@ -126,7 +127,7 @@ TEST_F(NewDialogTest, send_variant_accepts_target_with_password_after_warning) {
 }
 
 TEST_F(NewDialogTest, history_stops_at_first_empty_line) {
-    transferState.mode = MODE_SEND;
+    SetMode(MODE_SEND);
     write("url.txt", "ftp://a/\r\nhttp://b/x/\n\r\nftp://c/\r\n");
     headless::script_dialog("NEW", {look(editShown, comboShown, history), press(IDCANCEL)});
     EXPECT_EQ(ShowNewDialog(false), 0);
@@ -134,7 +135,7 @@ TEST_F(NewDialogTest, history_stops_at_first_empty_line) {
 }
 
 TEST_F(NewDialogTest, send_variant_creates_missing_history_empty) {
-    transferState.mode = MODE_SEND;
+    SetMode(MODE_SEND);
     headless::script_dialog("NEW", {look(editShown, comboShown, history), press(IDCANCEL)});
     EXPECT_EQ(ShowNewDialog(true), 0);
     EXPECT_TRUE(comboShown);

@@ -2,6 +2,7 @@
 
 #include "entry/transfer_state.h"
 #include "settings/settings.h"
+#include "settings/transfer_mode.h"
 #include "url/url.h"
 
 namespace {
