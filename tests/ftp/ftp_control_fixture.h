@@ -96,8 +96,9 @@ class FtpControlTest : public LoopbackTest {
         controlReceiveBuffer.bytes = static_cast<BYTE*>(GlobalLock(controlReceiveBuffer.block));
         controlReceiveBuffer.size = BLOCK_SIZE;
         // The handler of the data connection's events is the program's own. A reader that never
-        // returns is stopped by a Cancel after the bound.
-        const uint64_t deadline = monotonic_milliseconds() + 5000;
+        // returns is stopped by a Cancel after the bound, which is generous: replies sent a byte per
+        // millisecond take seconds, more on a loaded machine or under the sanitizers.
+        const uint64_t deadline = monotonic_milliseconds() + 30000;
         message_hook() = [this, deadline](UINT message, WPARAM wParam, LPARAM lParam) {
             if (monotonic_milliseconds() > deadline) {
                 transferState.cancelRequested = 1;
