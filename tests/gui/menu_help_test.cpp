@@ -24,7 +24,8 @@ TEST_F(MenuHelpTest, a_highlighted_item_shows_its_help_until_the_menu_closes) {
     const std::string main = start_program();
     ASSERT_FALSE(main.empty()) << program_output();
     const WindowBox box = *desk->geometry(main);
-    ASSERT_EQ(help_lines(box), 0);
+    // The window shows before its first paint, when the status line is still dark all over.
+    ASSERT_TRUE(wait_until([&] { return help_lines(box) == 0; }, GUI_BOUND));
     desk->click(main, MENU_EDIT_X, MENU_Y);
     desk->move_mouse(main, MENU_EDIT_X + 20, FIRST_MENU_ITEM_Y + 2 * MENU_ROW_HEIGHT);  // "Select All"
     EXPECT_TRUE(wait_until([&] { return help_lines(box) == 1; }, GUI_BOUND));
