@@ -164,11 +164,13 @@ bool listens_on(pid_t pid, int port) {
     if (links.empty()) {
         return false;
     }
+    // Stepped by hand: the reading of a process's fd folder fails (ENOENT) once it has ended, and
+    // a range-for would throw that out of the loop.
     std::error_code error;
-    for (const auto& entry :
-         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    for (std::filesystem::directory_iterator entry("/proc/" + std::to_string(pid) + "/fd", error), end;
+         !error && entry != end; entry.increment(error)) {
         std::error_code linkError;
-        if (links.count(std::filesystem::read_symlink(entry.path(), linkError).string())) {
+        if (links.count(std::filesystem::read_symlink(entry->path(), linkError).string())) {
             return true;
         }
     }
