@@ -5,6 +5,7 @@
 #include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/kernel.h"
 #include "queue/queue_file.h"
 #include "settings/settings.h"
 #include "transfer/run_commands.h"
@@ -26,7 +27,26 @@ void AppendDropWindowSystemMenu(HWND hwnd) {
     AppendMenu(systemMenu, MF_STRING, SC_DROP_HELP, "&Help");
 }
 
+namespace {
+
+// Two programs on one directory would each rewrite the lists from what they hold, losing the
+// other's entries: the second one stops before it reads anything.
+bool claim_program_directory() {
+    ReadDirectorySettings();
+    if (LockProgramDirectory(settings.INSTALLDIR.c_str()) != DirectoryLock::HeldByOther) {
+        return true;
+    }
+    MessageBox(nullptr, "Another Quorbel is using this program directory", "Error",
+               MB_ICONSTOP | MB_TASKMODAL);
+    return false;
+}
+
+}  // namespace
+
 LRESULT OnCreate(HWND hwnd, const CREATESTRUCT* create) {
+    if (!claim_program_directory()) {
+        return -1;
+    }
     RECT rect;
     GetWindowRect(hwnd, &rect);
     mainWindowState.savedWindowPos = POINT{rect.left, rect.top};
@@ -41,7 +61,6 @@ LRESULT OnCreate(HWND hwnd, const CREATESTRUCT* create) {
     GetClientRect(hwnd, &mainWindowState.clientRect);
     LoadToolbarBitmaps();
     mainWindow = hwnd;
-    ReadDirectorySettings();
     uiResources.waitCursor = LoadCursor(nullptr, IDC_WAIT);
     uiResources.greyBrush = CreateSolidBrush(RGB(192, 192, 192));
     CreateListFont();

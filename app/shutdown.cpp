@@ -8,6 +8,7 @@
 #include "net/socket_api.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/kernel.h"
 #include "transfer/connection_events.h"
 #include "transfer/schedule.h"
 #include "ui/drop_target.h"
@@ -67,4 +68,5 @@ void OnDestroy(HWND hwnd) {
     PostQuitMessage(0);
     RestorePanelProcedures();
     UnbindCtl3d(appInstance);
+    UnlockProgramDirectory();
 }

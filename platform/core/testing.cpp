@@ -3,6 +3,7 @@
 #include "platform/core/user.h"
 #include "platform/core/window_internal.h"
 #include "platform/headless/scripted_user.h"
+#include "platform/kernel/kernel.h"
 
 void forget_queue_for_test();
 void forget_classes_for_test();
@@ -19,4 +20,5 @@ void platform_reset_for_test() {
     forget_queue_for_test();
     forget_classes_for_test();
     headless::reset();
+    UnlockProgramDirectory();
 }

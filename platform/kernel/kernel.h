@@ -55,6 +55,13 @@ BOOL MakeDirectory(const char* path);               // one level, FALSE when it 
 BOOL RenameFile(const char* from, const char* to);  // FALSE when `to` exists: nothing is overwritten
 BOOL RemoveFile(const char* path);                  // files only, not directories
 
+// The program directory's lists and logs belong to one program at a time. The lock is held on a
+// file "quorbel.lck" in that directory until it is released or the process ends, so a crash
+// never leaves it held. Locking again in the same process replaces the earlier lock.
+enum class DirectoryLock { Held, HeldByOther, Unavailable };  // Unavailable: the file cannot be opened
+DirectoryLock LockProgramDirectory(const char* directory);
+void UnlockProgramDirectory();
+
 // Maps a DOS-style name to the native one: a drive prefix "X:" becomes the root "/" for every
 // letter (there is one file system; C: is the only drive the program itself reports), '\' becomes
 // '/', and runs of separators collapse into one. "C:" alone is "/"; "C:NAME" without a separator is
