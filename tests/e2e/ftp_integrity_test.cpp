@@ -1,0 +1,310 @@
+// FTP downloads and uploads against a scripted loopback server that misbehaves: an entry counts as
+// done only when the server's final reply and the sizes say so, each transfer has its own type, and
+// a server that stops answering ends the entry instead of the run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/support/program_run.h"
+#include "tests/support/scripted_ftp_server.h"
+
+namespace {
+
+constexpr int BOUND_SECONDS = 40;
+
+// No line ends, so that both transfer types carry it unchanged.
+std::string file_of(size_t size) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>('a' + (i * 7 + i / 26) % 26);
+    }
+    return bytes;
+}
+
+const std::string FILE_3000 = file_of(3000);
+
+std::string sized_150(int bytes) {
+    return "150 Opening BINARY mode data connection for f.bin (" + std::to_string(bytes) + " bytes).\r\n";
+}
+
+class FtpIntegrityTest : public ::testing::Test {
+  protected:
+    void profile(const std::string& lines) { write_file(folder.path("p.ini"), "[Quorbel]\n" + lines); }
+    ProgramRun quorbel(const std::string& args) { return run_quorbel_in(folder, args, "", BOUND_SECONDS); }
+    std::string local(const std::string& name) const { return read_file(folder.path(name)); }
+    bool listed_as(const std::string& status, const std::string& url) const {
+        return local("urlr.txt").find(" " + status) != std::string::npos &&
+               local("urlr.txt").find(url) != std::string::npos;
+    }
+
+    TempFolder folder;
+};
+
+// The command that went out before `command` last: the type a transfer used.
+std::string type_before(const std::vector<std::string>& commands, const std::string& command) {
+    std::string type;
+    for (const std::string& line : commands) {
+        if (line.rfind("TYPE", 0) == 0) {
+            type = line;
+        }
+        if (line.rfind(command, 0) == 0) {
+            return type;
+        }
+    }
+    return "no " + command;
+}
+
+struct DownloadCase {
+    const char* name;
+    FtpScript script;
+    std::string before;  // the local file before the run; empty: none
+    bool done;
+    std::string after;  // the local file afterwards, when it matters
+};
+
+void PrintTo(const DownloadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::vector<DownloadCase> download_cases() {
+    auto script = [](auto change) {
+        FtpScript s;
+        s.file = FILE_3000;
+        change(s);
+        return s;
+    };
+    return {
+        {"ends_with_226", script([](FtpScript&) {}), "", true, FILE_3000},
+        {"ends_with_250", script([](FtpScript& s) { s.finalReply = "250 Done.\r\n"; }), "", true, FILE_3000},
+        {"aborted_with_426_after_1000_bytes", script([](FtpScript& s) {
+             s.sendBytes = 1000;
+             s.finalReply = "426 Connection closed; transfer aborted.\r\n";
+         }),
+         "", false, FILE_3000.substr(0, 1000)},
+        {"no_data_and_no_final_reply", script([](FtpScript& s) {
+             s.sendBytes = 0;
+             s.closeAfterData = true;
+         }),
+         "", false, ""},
+        {"more_bytes_than_announced", script([](FtpScript& s) { s.retrReply = sized_150(1000); }), "", false,
+         ""},
+        {"fewer_bytes_than_announced", script([](FtpScript& s) {
+             s.retrReply = sized_150(3000);
+             s.sendBytes = 1000;
+         }),
+         "", false, FILE_3000.substr(0, 1000)},
+        {"rest_ignored_and_whole_file_sent", script([](FtpScript& s) {
+             s.retrReply = sized_150(3000);
+             s.ignoreRest = true;
+         }),
+         FILE_3000.substr(0, 1000), false, ""},
+    };
+}
+
+class FtpDownloadEndTest : public FtpIntegrityTest, public ::testing::WithParamInterface<DownloadCase> {};
+
+TEST_P(FtpDownloadEndTest, DISABLED_done_only_on_a_final_success_reply_and_a_matching_size) {
+    const DownloadCase& c = GetParam();
+    ScriptedFtpServer server(c.script);
+    ASSERT_NE(server.port(), 0);
+    if (!c.before.empty()) {
+        write_file(folder.path("f.bin"), c.before);
+    }
+    const ProgramRun run = quorbel("add " + server.url("/f.bin") + " receive");
+    EXPECT_EQ(run.status, c.done ? 0 : 1) << run.output;
+    if (c.done) {
+        EXPECT_EQ(local("urlr.txt"), "");
+        EXPECT_NE(local("logr.txt").find(server.url("/f.bin")), std::string::npos);
+    } else {
+        EXPECT_TRUE(listed_as("Lost_Connection_(", server.url("/f.bin"))) << local("urlr.txt");
+        EXPECT_EQ(local("logr.txt"), "");
+        EXPECT_EQ(run.output.find("Done"), std::string::npos) << run.output;
+    }
+    if (!c.after.empty() || c.done) {
+        const std::string got = local("f.bin");
+        EXPECT_TRUE(got == c.after) << got.size() << " bytes instead of " << c.after.size();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, FtpDownloadEndTest, ::testing::ValuesIn(download_cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FtpIntegrityTest, DISABLED_a_user_logged_in_by_230_sends_no_password) {
+    FtpScript script;
+    script.file = FILE_3000;
+    script.replies = {{"USER", "230 Logged in without password.\r\n"},
+                      {"PASS", "503 Already logged in.\r\n"}};
+    ScriptedFtpServer server(script);
+    const ProgramRun run = quorbel("add " + server.url("/f.bin") + " receive");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(local("f.bin") == FILE_3000) << local("f.bin").size() << " bytes";
+    const auto commands = server.commands();
+    EXPECT_TRUE(std::none_of(commands.begin(), commands.end(),
+                             [](const std::string& c) { return c.rfind("PASS", 0) == 0; }));
+}
+
+TEST_F(FtpIntegrityTest, DISABLED_a_user_that_needs_an_account_fails_without_password_or_transfer) {
+    FtpScript script;
+    script.file = FILE_3000;
+    script.replies = {{"USER", "332 Need account for login.\r\n"}};
+    ScriptedFtpServer server(script);
+    const ProgramRun run = quorbel("add " + server.url("/f.bin") + " receive");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(listed_as("Connect_Failed", server.url("/f.bin"))) << local("urlr.txt");
+    for (const std::string& command : server.commands()) {
+        EXPECT_TRUE(command.rfind("PASS", 0) != 0 && command.rfind("RETR", 0) != 0) << command;
+    }
+}
+
+struct TypeCase {
+    const char* name;
+    int filetype;  // the Filetype setting
+    const char* path;
+    const char* type;
+};
+
+void PrintTo(const TypeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FtpTypeTest : public FtpIntegrityTest, public ::testing::WithParamInterface<TypeCase> {};
+
+TEST_P(FtpTypeTest, DISABLED_the_setting_overrides_the_type_of_the_name) {
+    const TypeCase& c = GetParam();
+    FtpScript script;
+    script.file = FILE_3000;
+    ScriptedFtpServer server(script);
+    profile("Filetype=" + std::to_string(c.filetype) + "\n");
+    const ProgramRun run = quorbel("add " + server.url(c.path) + " receive");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(type_before(server.commands(), "RETR"), c.type);
+}
+
+INSTANTIATE_TEST_SUITE_P(Filetypes, FtpTypeTest,
+                         ::testing::Values(TypeCase{"auto_text", 0, "/notes.txt", "TYPE A N"},
+                                           TypeCase{"auto_binary", 0, "/data.bin", "TYPE I"},
+                                           TypeCase{"binary_text_name", 1, "/notes.txt", "TYPE I"},
+                                           TypeCase{"ascii_binary_name", 2, "/data.bin", "TYPE A N"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FtpIntegrityTest, DISABLED_an_upload_after_a_text_download_goes_out_in_the_type_of_its_own_name) {
+    FtpScript script;
+    script.file = FILE_3000;
+    ScriptedFtpServer server(script);
+    const std::string binary = std::string("\r\n\0\n\r", 5) + FILE_3000;
+    write_file(folder.path("data.bin"), binary);
+    const ProgramRun run = quorbel("add " + server.url("/notes.txt") + " send-to " + server.url("/in/") +
+                                   " data.bin receive send");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(type_before(server.commands(), "STOR"), "TYPE I");
+    EXPECT_TRUE(server.stored() == binary) << server.stored().size() << " bytes";
+}
+
+// Servers refuse REST in ASCII type, so a text file is fetched whole rather than failing each pass.
+TEST_F(FtpIntegrityTest, DISABLED_a_partial_text_file_is_fetched_whole_without_rest) {
+    FtpScript script;
+    script.file = FILE_3000;
+    script.replies = {{"REST", "504 REST not allowed in ASCII mode.\r\n"}};
+    ScriptedFtpServer server(script);
+    write_file(folder.path("notes.txt"), "old start");
+    const ProgramRun run = quorbel("add " + server.url("/notes.txt") + " receive");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(local("notes.txt") == FILE_3000) << local("notes.txt").size() << " bytes";
+    for (const std::string& command : server.commands()) {
+        EXPECT_NE(command.rfind("REST", 0), 0u) << command;
+    }
+}
+
+class FtpActiveRefusalTest : public FtpIntegrityTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FtpActiveRefusalTest, DISABLED_a_refusal_while_waiting_for_the_data_connection_ends_the_wait) {
+    FtpScript script;
+    script.file = FILE_3000;
+    script.activeRefusal = GetParam();
+    ScriptedFtpServer server(script);
+    profile("Passive=0\n");
+    const ProgramRun run = quorbel("add " + server.url("/f.bin") + " receive");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(local("logr.txt"), "");
+    EXPECT_EQ(local("urlr.txt").find("Awaiting_command"), std::string::npos) << local("urlr.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, FtpActiveRefusalTest,
+                         ::testing::Values("425 Can't open data connection.\r\n",
+                                           "426 Connection closed; transfer aborted.\r\n"));
+
+struct StallCase {
+    const char* name;
+    FtpScript script;
+    bool upload;
+};
+
+void PrintTo(const StallCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FtpStallTest : public FtpIntegrityTest, public ::testing::WithParamInterface<StallCase> {};
+
+// The stalled entry fails and the next entry still runs.
+TEST_P(FtpStallTest, DISABLED_a_server_that_stops_answering_ends_the_entry_after_the_stall_timeout) {
+    const StallCase& c = GetParam();
+    ScriptedFtpServer stalled(c.script);
+    FtpScript good;
+    good.file = FILE_3000;
+    ScriptedFtpServer server(good);
+    profile("StallTimeout=2\n");
+    write_file(folder.path("up.bin"), FILE_3000);
+    const std::string args =
+        c.upload ? "send-to " + stalled.url("/in/") + " up.bin send-to " + server.url("/in/") + " up.bin send"
+                 : "add " + stalled.url("/f.bin") + " add " + server.url("/g.bin") + " receive";
+    const ProgramRun run = quorbel(args);
+    ASSERT_NE(run.status, RUN_TIMED_OUT) << "the run waited for ever";
+    EXPECT_EQ(run.status, 1) << run.output;
+    const std::string list = local(c.upload ? "urls.txt" : "urlr.txt");
+    EXPECT_NE(list.find(" Lost_Connection_("), std::string::npos) << list;
+    EXPECT_EQ(list.find(server.url("/")), std::string::npos) << "the next entry ran: " << list;
+    if (c.upload) {
+        EXPECT_TRUE(server.stored() == FILE_3000) << server.stored().size() << " bytes";
+    } else {
+        EXPECT_TRUE(local("g.bin") == FILE_3000) << local("g.bin").size() << " bytes";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, FtpStallTest,
+                         ::testing::Values(StallCase{"silent",
+                                                     [] {
+                                                         FtpScript s;
+                                                         s.greeting = "";
+                                                         return s;
+                                                     }(),
+                                                     false},
+                                           StallCase{"no_final_reply_to_retr",
+                                                     [] {
+                                                         FtpScript s;
+                                                         s.file = FILE_3000;
+                                                         s.finalReply = "";
+                                                         return s;
+                                                     }(),
+                                                     false},
+                                           StallCase{"no_final_reply_to_stor",
+                                                     [] {
+                                                         FtpScript s;
+                                                         s.finalReply = "";
+                                                         return s;
+                                                     }(),
+                                                     true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Replies ended by LF alone: whether they are read or time out, the run goes on.
+TEST_F(FtpIntegrityTest, DISABLED_replies_ending_in_lf_only_do_not_hold_the_run) {
+    FtpScript script;
+    script.file = FILE_3000;
+    script.lfOnly = true;
+    ScriptedFtpServer server(script);
+    profile("StallTimeout=2\n");
+    const ProgramRun run = quorbel("add " + server.url("/f.bin") + " receive");
+    ASSERT_NE(run.status, RUN_TIMED_OUT) << "the run waited for ever";
+    EXPECT_EQ(local("urlr.txt").find("Awaiting_command"), std::string::npos) << local("urlr.txt");
+}
+
+}  // namespace
