@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -22,25 +23,29 @@ int milliseconds_left(std::chrono::steady_clock::time_point deadline) {
 }
 
 // Reads until the empty line that ends a request's header, or the peer stops sending.
-void read_request(int client, std::chrono::steady_clock::time_point deadline) {
+std::string read_request(int client, std::chrono::steady_clock::time_point deadline) {
     std::string request;
     char buffer[4096];
     while (request.find("\r\n\r\n") == std::string::npos && milliseconds_left(deadline) > 0) {
         pollfd fd{client, POLLIN, 0};
         if (::poll(&fd, 1, 1000) <= 0) {
-            return;
+            break;
         }
         const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
         if (got <= 0) {
-            return;
+            break;
         }
         request.append(buffer, static_cast<size_t>(got));
     }
+    return request;
 }
 
 }  // namespace
 
-CannedHttpServer::CannedHttpServer(std::string answer) : answer_(std::move(answer)) {
+CannedHttpServer::CannedHttpServer(std::string answer)
+    : CannedHttpServer(std::vector<std::string>{std::move(answer)}) {}
+
+CannedHttpServer::CannedHttpServer(std::vector<std::string> answers) : answers_(std::move(answers)) {
     if (!open_loopback_listener(8, listener_, wake_, port_)) {
         return;
     }
@@ -49,6 +54,11 @@ CannedHttpServer::CannedHttpServer(std::string answer) : answer_(std::move(answe
 
 CannedHttpServer::~CannedHttpServer() {
     stop_loopback_server(thread_, listener_, wake_);
+}
+
+std::vector<std::string> CannedHttpServer::requests() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_;
 }
 
 void CannedHttpServer::run() {
@@ -63,9 +73,14 @@ void CannedHttpServer::run() {
         if (client < 0) {
             continue;
         }
-        ++connections_;
-        read_request(client, deadline);
-        ::send(client, answer_.data(), answer_.size(), MSG_NOSIGNAL);
+        const size_t index = static_cast<size_t>(connections_++);
+        const std::string request = read_request(client, deadline);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            requests_.push_back(request);
+        }
+        const std::string& answer = answers_[std::min(index, answers_.size() - 1)];
+        ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
         ::close(client);
     }
 }

@@ -3,18 +3,24 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class CannedHttpServer {
   public:
     explicit CannedHttpServer(std::string answer);
+    // Connection i gets answers[i]; those after the last get the last.
+    explicit CannedHttpServer(std::vector<std::string> answers);
     ~CannedHttpServer();
     CannedHttpServer(const CannedHttpServer&) = delete;
     CannedHttpServer& operator=(const CannedHttpServer&) = delete;
 
     int port() const { return port_; }
     int connections() const { return connections_; }
+    // The request headers received so far, in order.
+    std::vector<std::string> requests() const;
     std::string url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
@@ -22,7 +28,9 @@ class CannedHttpServer {
   private:
     void run();
 
-    std::string answer_;
+    std::vector<std::string> answers_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> requests_;
     int listener_ = -1;
     int wake_[2] = {-1, -1};
     int port_ = 0;
