@@ -1,6 +1,8 @@
 // The "OPTIONS" dialog: how many repeat passes a receive run and a send run may make over the
 // entries still in the list ("CycleDownload", "CycleUpload"), the speed limit of a transfer
-// ("SpeedLimit", KiB/s, 0 for none) and whether downloads keep long file names ("LongNames").
+// ("SpeedLimit", KiB/s, 0 for none), how long a transfer may go without a byte moving before it
+// fails ("StallTimeout", seconds, 0 for never) and whether downloads keep long file names
+// ("LongNames").
 #pragma once
 
 #include "platform/types.h"
@@ -9,6 +11,7 @@ constexpr int IDC_OPTIONS_CYCLE_DOWNLOAD = 101;
 constexpr int IDC_OPTIONS_CYCLE_UPLOAD = 102;
 constexpr int IDC_OPTIONS_SPEED_LIMIT = 103;
 constexpr int IDC_OPTIONS_LONG_NAMES = 104;
+constexpr int IDC_OPTIONS_STALL_TIMEOUT = 105;
 constexpr int IDC_OPTIONS_HELP = 998;
 constexpr unsigned OPTIONS_DIALOG_HELP_CONTEXT = 40;  // the help on scheduling covers repeat passes
 

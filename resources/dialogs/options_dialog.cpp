@@ -1,5 +1,5 @@
-// "OPTIONS": the two repeat counts, the speed limit and long file names, opened from the settings
-// dialog.
+// "OPTIONS": the two repeat counts, the speed limit, the stall time-out and long file names, opened
+// from the settings dialog.
 #include "ui/options_dialog.h"
 #include "platform/core/messages.h"
 #include "platform/core/resource_types.h"
@@ -14,11 +14,13 @@ const DialogControlTemplate OPTIONS_CONTROLS[] = {
     {"STATIC", "Max. number times to cycle to complete upload", -1, SS_LEFT, 45, 30, 178, 10},
     {"EDIT", nullptr, IDC_OPTIONS_SPEED_LIMIT, ES_LEFT | WS_BORDER | WS_TABSTOP, 9, 49, 28, 12},
     {"STATIC", "Speed limit in KiB/s (0 = none)", -1, SS_LEFT, 45, 50, 178, 10},
-    {"BUTTON", "Keep long file names", IDC_OPTIONS_LONG_NAMES, BS_AUTOCHECKBOX | WS_TABSTOP, 29, 67, 150, 12},
-    {"STATIC", nullptr, -1, SS_GRAYFRAME, 0, 87, 225, 1},
-    {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 25, 103, 50, 14},
-    {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 88, 103, 50, 14},
-    {"BUTTON", "Help", IDC_OPTIONS_HELP, BS_PUSHBUTTON | WS_TABSTOP, 151, 103, 50, 14},
+    {"EDIT", nullptr, IDC_OPTIONS_STALL_TIMEOUT, ES_LEFT | WS_BORDER | WS_TABSTOP, 21, 67, 16, 12},
+    {"STATIC", "Seconds without data before a transfer fails (0 = never)", -1, SS_LEFT, 45, 68, 178, 10},
+    {"BUTTON", "Keep long file names", IDC_OPTIONS_LONG_NAMES, BS_AUTOCHECKBOX | WS_TABSTOP, 29, 85, 150, 12},
+    {"STATIC", nullptr, -1, SS_GRAYFRAME, 0, 105, 225, 1},
+    {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 25, 121, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 88, 121, 50, 14},
+    {"BUTTON", "Help", IDC_OPTIONS_HELP, BS_PUSHBUTTON | WS_TABSTOP, 151, 121, 50, 14},
 };
 
 }  // namespace
@@ -30,7 +32,7 @@ const DialogTemplate OPTIONS_DIALOG = {
     6,
     15,
     225,
-    128,
+    146,
     "MS Sans Serif",
     8,
     OPTIONS_CONTROLS,

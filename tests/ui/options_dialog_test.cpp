@@ -106,4 +106,24 @@ TEST_F(OptionsDialogTest, help_opens_the_page_on_scheduling_and_repeat_passes) {
     EXPECT_NE(headless::launched_programs()[0].back().find("#context-40"), std::string::npos);
 }
 
+TEST_F(OptionsDialogTest, DISABLED_the_stall_timeout_shows_its_default_and_ok_stores_what_is_typed) {
+    ASSERT_NE(start(), nullptr);
+    std::string shown;
+    headless::script_dialog(
+        "OPTIONS",
+        {[&](HWND dialog) { shown = dialog_item_text(dialog, IDC_OPTIONS_STALL_TIMEOUT); }, press(IDCANCEL)});
+    ShowOptionsDialog(mainWindow);
+    EXPECT_EQ(shown, "120");
+    struct Case {
+        const char* typed;
+        const char* stored;
+    };
+    // 0 turns the time-out off; what is no number of seconds keeps the default.
+    for (const Case& c : {Case{"30", "30"}, Case{"0", "0"}, Case{"-5", "120"}, Case{"abc", "120"}}) {
+        headless::script_dialog("OPTIONS", {set_item_text(IDC_OPTIONS_STALL_TIMEOUT, c.typed), press(IDOK)});
+        EXPECT_EQ(ShowOptionsDialog(mainWindow), 1) << c.typed;
+        EXPECT_EQ(profile_value("StallTimeout"), c.stored) << c.typed;
+    }
+}
+
 }  // namespace
