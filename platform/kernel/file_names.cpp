@@ -25,6 +25,14 @@ BOOL FileExists(const char* path) {
     return stat_by_name(path, status) ? TRUE : FALSE;
 }
 
+int64_t FileLength64(const char* path) {
+    struct stat status;
+    if (!stat_by_name(path, status) || !S_ISREG(status.st_mode)) {
+        return -1;
+    }
+    return static_cast<int64_t>(status.st_size);
+}
+
 LONG FileLength(const char* path) {
     struct stat status;
     if (!stat_by_name(path, status) || !S_ISREG(status.st_mode) || status.st_size > INT32_MAX) {

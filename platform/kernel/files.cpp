@@ -99,17 +99,29 @@ HFILE _lcreat(const char* path, int attribute) {
     return handle_for(::open(dos_to_native(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
 }
 
-LONG _llseek(HFILE file, LONG offset, int origin) {
+namespace {
+
+int64_t seek_within(HFILE file, int64_t offset, int origin, int64_t largest) {
     int fd = descriptor_of(file);
     off_t base = fd >= 0 ? origin_position(fd, origin) : -1;
-    if (base < 0) {
+    if (base < 0 || offset > largest - static_cast<int64_t>(base)) {
         return HFILE_ERROR;
     }
     int64_t target = static_cast<int64_t>(base) + offset;
-    if (target < 0 || target > INT32_MAX || ::lseek(fd, static_cast<off_t>(target), SEEK_SET) < 0) {
+    if (target < 0 || ::lseek(fd, static_cast<off_t>(target), SEEK_SET) < 0) {
         return HFILE_ERROR;
     }
-    return static_cast<LONG>(target);
+    return target;
+}
+
+}  // namespace
+
+LONG _llseek(HFILE file, LONG offset, int origin) {
+    return static_cast<LONG>(seek_within(file, offset, origin, INT32_MAX));
+}
+
+int64_t _llseek64(HFILE file, int64_t offset, int origin) {
+    return seek_within(file, offset, origin, INT64_MAX);
 }
 
 UINT _lread(HFILE file, void* buffer, UINT count) {

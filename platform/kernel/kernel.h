@@ -31,6 +31,8 @@ HFILE _lcreat(const char* path, int attribute);
 // The new position, or HFILE_ERROR (and the position unchanged) when it would be negative or beyond
 // 2 GB. Seeking past the end is allowed; a later write fills the gap with zeros.
 LONG _llseek(HFILE file, LONG offset, int origin);
+// The same without the 2 GB limit, for downloads and uploads of any size.
+int64_t _llseek64(HFILE file, int64_t offset, int origin);
 // Reads and writes move the whole count unless the end of the file or an error comes first.
 UINT _lread(HFILE file, void* buffer, UINT count);  // 0 at the end of the file; LFILE_ERROR on failure
 // A count of 0 writes nothing and returns 0; unlike the original it does not truncate the file there.
@@ -40,8 +42,9 @@ long _hwrite(HFILE file, const void* buffer, long count);
 HFILE _lclose(HFILE file);  // 0, or HFILE_ERROR
 
 // Whole-file helpers for work files.
-BOOL FileExists(const char* path);  // a file or a directory
-LONG FileLength(const char* path);  // -1 when it is no regular file, cannot be examined or exceeds 2 GB
+BOOL FileExists(const char* path);       // a file or a directory
+LONG FileLength(const char* path);       // -1 when it is no regular file, cannot be examined or exceeds 2 GB
+int64_t FileLength64(const char* path);  // -1 when it is no regular file or cannot be examined
 BOOL IsDirectory(const char* path);
 // Writes a temporary file in the same folder, flushes it to the disk and renames it over the old
 // one, so a failure at any point leaves the old file byte for byte and no temporary behind. A new

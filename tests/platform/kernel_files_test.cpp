@@ -51,6 +51,28 @@ TEST_F(KernelFiles, seeks_relative_to_each_origin) {
     _lclose(file);
 }
 
+// A sparse file, so that the sizes past 2 GB cost no disk.
+TEST_F(KernelFiles, the_64_bit_forms_reach_past_2_gb_where_the_others_refuse) {
+    const int64_t beyond = 3LL * 1024 * 1024 * 1024;
+    HFILE file = _lcreat(name("big.bin").c_str(), 0);
+    ASSERT_GT(file, 0);
+    EXPECT_EQ(_llseek(file, INT32_MAX, FILE_BEGIN), INT32_MAX);
+    EXPECT_EQ(_llseek(file, 1, FILE_CURRENT), HFILE_ERROR);
+    EXPECT_EQ(_llseek64(file, beyond, FILE_BEGIN), beyond);
+    EXPECT_EQ(_lwrite(file, "xy", 2), 2u);
+    EXPECT_EQ(_llseek64(file, -1, FILE_END), beyond + 1);
+    char c = 0;
+    EXPECT_EQ(_lread(file, &c, 1), 1u);
+    EXPECT_EQ(c, 'y');
+    EXPECT_EQ(_llseek(file, 0, FILE_END), HFILE_ERROR);
+    EXPECT_EQ(_llseek64(file, -beyond - 3, FILE_END), HFILE_ERROR);
+    _lclose(file);
+    EXPECT_EQ(FileLength64(name("big.bin").c_str()), beyond + 2);
+    EXPECT_EQ(FileLength(name("big.bin").c_str()), -1);
+    EXPECT_EQ(FileLength64(name("missing.bin").c_str()), -1);
+    EXPECT_EQ(FileLength64(folder.path("").c_str()), -1) << "a directory has no length";
+}
+
 TEST_F(KernelFiles, seek_past_end_reads_nothing_and_a_write_there_fills_the_gap_with_zeros) {
     HFILE file = open_with("a.txt", "abc", OF_READWRITE);
     EXPECT_EQ(_llseek(file, 2, FILE_END), 5);
