@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "tests/support/program_run.h"
 #include "tests/support/scripted_ftp_server.h"
@@ -293,6 +295,40 @@ INSTANTIATE_TEST_SUITE_P(Servers, FtpStallTest,
                                                          return s;
                                                      }(),
                                                      true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ChangeCase {
+    const char* name;
+    long long sizeAfter;  // of the local file, changed once the server has the first bytes
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FtpUploadChangeTest : public FtpIntegrityTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+// Large enough that the change comes while the file is still being read.
+TEST_P(FtpUploadChangeTest, DISABLED_a_file_that_changes_while_it_is_sent_fails_the_entry) {
+    const std::string contents = file_of(32 * 1024 * 1024);
+    write_file(folder.path("up.bin"), contents);
+    FtpScript script;
+    const std::string path = folder.path("up.bin");
+    const long long sizeAfter = GetParam().sizeAfter;
+    script.duringStor = [path, sizeAfter] {
+        std::filesystem::resize_file(path, static_cast<std::uintmax_t>(sizeAfter));
+    };
+    ScriptedFtpServer server(script);
+    const ProgramRun run = quorbel("send-to " + server.url("/in/") + " up.bin send");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("File read error"), std::string::npos) << run.output;
+    EXPECT_EQ(local("logs.txt"), "");
+    EXPECT_LE(server.stored().size(), contents.size()) << "no more than the size it had at the start";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, FtpUploadChangeTest,
+                         ::testing::Values(ChangeCase{"grows", 32 * 1024 * 1024 + 1000},
+                                           ChangeCase{"shrinks", 1024 * 1024}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Replies ended by LF alone: whether they are read or time out, the run goes on.

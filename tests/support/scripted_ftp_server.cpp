@@ -158,6 +158,9 @@ void ScriptedFtpServer::transfer(int control, const std::string& word) {
         char chunk[4096];
         ssize_t got;
         while (wait_readable(data, wake_[0]) && (got = ::recv(data, chunk, sizeof chunk, 0)) > 0) {
+            if (bytes.empty() && script_.duringStor) {
+                script_.duringStor();
+            }
             bytes.append(chunk, static_cast<size_t>(got));
         }
         std::lock_guard<std::mutex> lock(mutex_);

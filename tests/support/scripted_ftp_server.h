@@ -3,6 +3,7 @@
 // on purpose. One control connection at a time, each played from the start of the script.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -23,6 +24,8 @@ struct FtpScript {
     // In active mode the server does not connect back but says this on the control connection.
     std::string activeRefusal;
     bool lfOnly = false;  // every line ends in LF alone
+    // Runs on the server's thread once the first bytes of a STOR have arrived.
+    std::function<void()> duringStor;
 };
 
 class ScriptedFtpServer {
