@@ -106,4 +106,24 @@ TEST_F(CompletionTest, a_fast_download_hands_the_queue_back_after_each_mebibyte)
     EXPECT_EQ(read_file(folder.path("u.bin")), bytes);
 }
 
+// The walk must not go on from a list that no longer matches its file: it would take the wrong
+// entries. So the run stops, the entry stays in both, and nothing is logged for it.
+TEST_F(CompletionTest, DISABLED_a_record_that_cannot_be_removed_stops_the_run_with_list_and_file_in_step) {
+    const std::string second =
+        MakeQueueRecord("03/07/97 14:05", "C:\\DL", "Awaiting_command", "http://h/v.bin\r\n");
+    write_file(folder.path("urlr.txt"), read_file(folder.path("urlr.txt")) + second);
+    SendMessage(queueList, LB_ADDSTRING, 0,
+                reinterpret_cast<LPARAM>("03/07/97 14:05\tAwaiting_command\thttp://h/v.bin"));
+    kernel_fail_next_rename_for_test();
+    send_and_close("abc");
+    EXPECT_EQ(SendMessage(queueList, LB_GETCOUNT, 0, 0), 2);
+    EXPECT_NE(read_file(folder.path("urlr.txt")).find("http://h/u.bin"), std::string::npos);
+    EXPECT_EQ(read_file(folder.path("logr.txt")), "");
+    ASSERT_FALSE(headless::message_boxes().empty());
+    EXPECT_EQ(headless::message_boxes().back().text, "File open error");
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, mainWindow, WM_COMMAND, WM_COMMAND, PM_NOREMOVE)) << "no next entry";
+    EXPECT_EQ(transferState.progressWindow, nullptr) << "the run has ended";
+}
+
 }  // namespace
