@@ -72,6 +72,7 @@ void finish_connect(SOCKET handle, SocketRecord& s) {
         }
         return;
     }
+    note_socket_activity();
     if (s.tlsPhase == TlsPhase::awaiting_connect) {
         s.connected = true;
         tls_begin_handshake(handle, s);

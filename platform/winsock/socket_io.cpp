@@ -1,10 +1,13 @@
 // Sending and receiving, and the events these calls re-enable.
 #include <cerrno>
 
+#include "platform/kernel/kernel.h"
 #include "platform/winsock/bsd_sockets.h"
 #include "platform/winsock/secure_channel.h"
 
 namespace {
+
+DWORD lastActivity = 0;
 
 // 0, or the WSA code that a transfer call with these arguments fails with.
 int transfer_argument_error(const SocketRecord& record, const char* buffer, int length, int flags) {
@@ -18,6 +21,14 @@ int transfer_argument_error(const SocketRecord& record, const char* buffer, int 
 }
 
 }  // namespace
+
+void note_socket_activity() {
+    lastActivity = GetTickCount();
+}
+
+DWORD socket_activity_tick() {
+    return lastActivity;
+}
 
 int ws_recv(SOCKET s, char* buffer, int length, int flags) {
     SocketRecord* record = socket_for_handle(s);
@@ -37,6 +48,9 @@ int ws_recv(SOCKET s, char* buffer, int length, int flags) {
     // After a reset the descriptor reads as a clean end once its error has been taken.
     if (received <= 0 && length > 0 && record->lostError != 0) {
         return fail(record->lostError);
+    }
+    if (received > 0) {
+        note_socket_activity();
     }
     return received < 0 ? fail_with_errno(static_cast<int>(received)) : static_cast<int>(received);
 }
@@ -58,6 +72,9 @@ int ws_send(SOCKET s, const char* buffer, int length, int flags) {
     }
     const long sent = bsd_send(record->fd, buffer, static_cast<size_t>(length));
     if (sent >= 0) {
+        if (sent > 0) {
+            note_socket_activity();
+        }
         return static_cast<int>(sent);
     }
     if (sent == -EAGAIN) {

@@ -65,3 +65,5 @@ std::map<uintptr_t, SocketRecord>& open_sockets();
 void set_started(bool started);
 int fail(int wsaError);  // sets the last error; returns SOCKET_ERROR
 int fail_with_errno(int negativeErrno);
+// A byte has moved or a connection has been made: see socket_activity_tick.
+void note_socket_activity();

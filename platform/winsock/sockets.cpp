@@ -101,6 +101,7 @@ SOCKET ws_accept(SOCKET s, sockaddr* address, int* length) {
     accepted.writeEnabled = true;
     const bool ipv6 = accepted.ipv6;
     const SOCKET handle = adopt_descriptor(fd, accepted);
+    note_socket_activity();
     if (handle != INVALID_SOCKET && address != nullptr) {
         address_from_endpoint(peer, address, length);
         address->sa_family = static_cast<WORD>(ipv6 ? AF_INET6 : AF_INET);

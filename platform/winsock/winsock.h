@@ -219,6 +219,10 @@ int ws_setsockopt(SOCKET s, int level, int option, const char* value, int length
 int ws_send(SOCKET s, const char* buffer, int length, int flags);
 int ws_recv(SOCKET s, char* buffer, int length, int flags);  // 0 when the peer has closed
 int closesocket(SOCKET s);
+// Not of the interface: the tick count (GetTickCount) when a byte last moved on any socket, or a
+// connection was last made or accepted; 0 before the first. A program whose every socket serves
+// one transfer learns from it how long that transfer has stalled.
+DWORD socket_activity_tick();
 
 // Notifications. Makes the socket non-blocking and replaces any earlier selection; events 0 stops
 // notifications. Each event is posted once and then waits to be re-enabled, as in Winsock 1.1:

@@ -330,3 +330,32 @@ TEST(WinsockModule, exports_the_25_winsock_entries_and_the_extensions_by_name) {
 }
 
 }  // namespace
+
+namespace {
+
+using winsock_testing::WinsockTest;
+
+// The stall time-out of a transfer reads this: each step that moves something sets it, and a call
+// that moves nothing leaves it alone.
+TEST_F(WinsockTest, the_activity_tick_follows_connects_sends_and_receives_only) {
+    DWORD now = 1000;
+    set_test_clock([&] { return now; }, nullptr);
+    SOCKET client = 0, server = 0;
+    connect_pair(FD_READ, &client, &server);
+    EXPECT_EQ(socket_activity_tick(), 1000u);
+    now = 2000;
+    char byte = 0;
+    EXPECT_EQ(ws_recv(client, &byte, 1, 0), SOCKET_ERROR);  // nothing there yet
+    EXPECT_EQ(socket_activity_tick(), 1000u);
+    ASSERT_EQ(ws_send(server, "x", 1, 0), 1);
+    EXPECT_EQ(socket_activity_tick(), 2000u);
+    now = 3000;
+    ASSERT_TRUE(pump_until([&] { return ws_recv(client, &byte, 1, 0) == 1; }));
+    EXPECT_EQ(socket_activity_tick(), 3000u);
+    now = 4000;
+    EXPECT_EQ(ws_send(server, "", 0, 0), 0);
+    EXPECT_EQ(socket_activity_tick(), 3000u);
+    clear_test_clock();
+}
+
+}  // namespace
