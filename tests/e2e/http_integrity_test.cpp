@@ -135,6 +135,10 @@ struct NameCase {
     const char* local;
 };
 
+void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << c.path;
+}
+
 class HttpLocalNameTest : public HttpIntegrityTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(HttpLocalNameTest, DISABLED_a_path_is_stored_under_a_usable_name) {
