@@ -144,7 +144,12 @@ int ReceiveData(TransferState& transfer) {
                 return PUMP_FAILED;
             }
             download_ends(PUMP_DONE);
-            CloseTransferSockets(transfer);
+            // An FTP download is not over before the server's final reply on the control connection.
+            if (transfer.protocol == PROTOCOL_FTP) {
+                CloseSocket(transfer.dataSocket);
+            } else {
+                CloseTransferSockets(transfer);
+            }
             return PUMP_DONE;
         }
         const int error = socketApi.WSAGetLastError();

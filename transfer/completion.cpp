@@ -2,6 +2,7 @@
 // the walk goes on or the run shows "Done".
 #include "transfer/completion.h"
 
+#include "entry/local_names.h"
 #include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "net/connection.h"
@@ -19,10 +20,36 @@
 
 namespace {
 
-// A download of known size whose data stop short did not complete, whatever the pump says.
-bool ended_short() {
-    return run.mode == MODE_RECEIVE && transferState.fileSize > 0 &&
-           transferState.bytePosition < transferState.fileSize;
+// A download of known size that ended short did not complete, whatever the pump says; nor did one
+// that brought more than the size, as a server does that ignored REST. Text sent in ASCII type may
+// change its length on the way, so only the other transfers are held to their size.
+bool size_disagrees() {
+    if (run.mode != MODE_RECEIVE || transferState.fileSize <= 0) {
+        return false;
+    }
+    if (transferState.bytePosition < transferState.fileSize) {
+        return true;
+    }
+    const bool exact = transferState.protocol != PROTOCOL_FTP || transferState.transferType != TRANSFER_TEXT;
+    return exact && transferState.bytePosition > transferState.fileSize;
+}
+
+// The end of the data is no success yet: the sizes must agree and an FTP server must confirm it.
+TransferEnd checked(TransferEnd end) {
+    if (end != TransferEnd::complete || run.mode != MODE_RECEIVE || transferState.cancelRequested) {
+        return end;
+    }
+    if (size_disagrees()) {
+        NoteReason(
+            (transferState.bytePosition < transferState.fileSize ? "connection closed after " : "got ") +
+            std::to_string(transferState.bytePosition) + " of " + std::to_string(transferState.fileSize) +
+            " bytes");
+        return TransferEnd::failed;
+    }
+    if (transferState.protocol == PROTOCOL_FTP && !FinishFtpDownload()) {
+        return TransferEnd::failed;
+    }
+    return TransferEnd::complete;
 }
 
 // The refresh writes "Receiving" over the status line; a failure's own text ("File write error",
@@ -40,13 +67,7 @@ void record_failure() {
 }  // namespace
 
 void CompleteTransfer(TransferEnd end) {
-    if (end == TransferEnd::complete && ended_short()) {
-        end = TransferEnd::failed;
-    }
-    if (end == TransferEnd::failed && ended_short()) {
-        NoteReason("connection closed after " + std::to_string(transferState.bytePosition) + " of " +
-                   std::to_string(transferState.fileSize) + " bytes");
-    }
+    end = checked(end);
     dataBuffer.fillCount = 0;
     transferState.bytePosition = 0;
     transferState.startPosition = 0;
@@ -77,8 +98,10 @@ void OnDataReceive(LPARAM event) {
         CompleteTransfer(TransferEnd::failed);
         return;
     }
-    if (!transferState.connected) {
-        return;  // a notification of a transfer that has ended
+    // A notification of a transfer that has ended, or of a data connection closed while its final
+    // reply is awaited.
+    if (!transferState.connected || !transferState.dataSocket) {
+        return;
     }
     const bool complete = transferState.percentDone == 100;
     switch (WSAGETSELECTEVENT(event)) {

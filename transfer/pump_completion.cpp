@@ -21,6 +21,10 @@ int StartReceive() {
 
 namespace {
 
+bool is_success_reply(int code) {
+    return code == 226 || code == 250;
+}
+
 // An FTP server stores the file only once it has read the data connection to its end; closing the
 // control connection before its final reply may make it throw the tail away. So the data connection
 // is closed first and the reply awaited: an upload counts only when the server confirms it.
@@ -37,6 +41,19 @@ bool finish_ftp_upload() {
 }
 
 }  // namespace
+
+bool FinishFtpDownload() {
+    CloseSocket(transferState.dataSocket);
+    if (!transferState.connected || !controlReceiveBuffer.block) {
+        NoteReason("no final reply");
+        return false;
+    }
+    const FtpReply reply = ReadFtpReply(transferState);
+    if (!is_success_reply(reply.code)) {
+        NoteReason(reply.code > 0 ? ReplyReason(reply) : "no final reply");
+    }
+    return is_success_reply(reply.code);
+}
 
 bool FinishSend() {
     if (transferState.protocol == PROTOCOL_HTTP) {

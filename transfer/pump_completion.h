@@ -6,6 +6,9 @@
 // straight away, handing a final result to the completion. Returns 0.
 int StartReceive();
 
+// The data connection of an FTP download has ended: closes it and reads the server's final reply.
+// True only for 226 or 250; anything else, or no reply, means the file did not arrive whole.
+bool FinishFtpDownload();
 // Whether the server took the upload: its answer to an HTTP request (ReceiveHttpResponse), else the
 // FTP server's final reply.
 bool FinishSend();

@@ -105,7 +105,7 @@ std::vector<DownloadCase> download_cases() {
 
 class FtpDownloadEndTest : public FtpIntegrityTest, public ::testing::WithParamInterface<DownloadCase> {};
 
-TEST_P(FtpDownloadEndTest, DISABLED_done_only_on_a_final_success_reply_and_a_matching_size) {
+TEST_P(FtpDownloadEndTest, done_only_on_a_final_success_reply_and_a_matching_size) {
     const DownloadCase& c = GetParam();
     ScriptedFtpServer server(c.script);
     ASSERT_NE(server.port(), 0);

@@ -134,8 +134,8 @@ TEST_F(DataPumpsTest, body_bytes_left_by_the_header_reader_are_written_first) {
     EXPECT_EQ(ReceiveData(transferState), PUMP_DONE);
     EXPECT_EQ(read_file(local()), "first body bytes|the rest");
     EXPECT_EQ(transferState.bytePosition, 25);
-    EXPECT_EQ(transferState.dataSocket, 0u) << "the transfer's sockets are closed";
-    EXPECT_EQ(transferState.connected, 0);
+    EXPECT_EQ(transferState.dataSocket, 0u) << "the data connection is closed";
+    EXPECT_EQ(transferState.connected, 1) << "an FTP download's control connection awaits the final reply";
 }
 
 // Pieces of 1000 bytes; the file must still see whole blocks.
