@@ -59,10 +59,10 @@ void MakeLocalName(std::string& text) {
     text = MakeLongName(text);
 }
 
-LONG LocalFileSize(const std::string& name) {
+int64_t LocalFileSize(const std::string& name) {
     std::string path = settings.DOWNLOAD + "\\" + name;
     AnsiToOem(path.c_str(), path.data());
-    LONG size = FileLength(path.c_str());
+    const int64_t size = FileLength64(path.c_str());
     return size < 0 ? 0 : size;
 }
 
@@ -75,6 +75,6 @@ std::string UploadFilePath(const std::string& localDirectory, const std::string&
     return localDirectory + path.substr(path.rfind('/') + 1);
 }
 
-LONG FileSizeByName(const std::string& path) {
-    return FileLength(path.c_str());
+int64_t FileSizeByName(const std::string& path) {
+    return FileLength64(path.c_str());
 }

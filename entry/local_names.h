@@ -27,7 +27,7 @@ void MakeShortName(std::string& text);
 void MakeLocalName(std::string& text);
 
 // The size of the file `name` in the download directory; 0 when it cannot be examined.
-LONG LocalFileSize(const std::string& name);
+int64_t LocalFileSize(const std::string& name);
 
 // What follows the last ':', '\' or '/' of the text; all of it when it has none.
 std::string StripToFileName(std::string_view text);
@@ -36,4 +36,4 @@ std::string StripToFileName(std::string_view text);
 std::string UploadFilePath(const std::string& localDirectory, const std::string& path);
 
 // The size of the named file in bytes, or -1.
-LONG FileSizeByName(const std::string& path);
+int64_t FileSizeByName(const std::string& path);

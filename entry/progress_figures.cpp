@@ -1,5 +1,6 @@
 #include "entry/progress_figures.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -25,15 +26,15 @@ void FormatDuration(DWORD milliseconds, char (&buffer)[DURATION_TEXT_SIZE]) {
     std::snprintf(buffer, sizeof buffer, "%02u:%02u:%02u", hours, minutes, seconds);
 }
 
-DWORD TransferRate(int32_t bytePosition, int32_t startPosition, DWORD elapsed) {
+DWORD TransferRate(int64_t bytePosition, int64_t startPosition, DWORD elapsed) {
     if (elapsed < 1000) {
         return 0;
     }
-    const DWORD moved = static_cast<DWORD>(bytePosition) - static_cast<DWORD>(startPosition);
-    return moved / (elapsed / 1000);
+    const int64_t rate = (bytePosition - startPosition) / (elapsed / 1000);
+    return rate > 0 ? static_cast<DWORD>(std::min<int64_t>(rate, 0xFFFFFFFF)) : 0;
 }
 
-bool RemainingTime(int32_t fileSize, int32_t bytePosition, DWORD rate, DWORD* remaining) {
+bool RemainingTime(int64_t fileSize, int64_t bytePosition, DWORD rate, DWORD* remaining) {
     if (fileSize <= 0) {
         return false;
     }
@@ -45,13 +46,13 @@ bool RemainingTime(int32_t fileSize, int32_t bytePosition, DWORD rate, DWORD* re
         *remaining = 0;
         return true;
     }
-    const float left = static_cast<float>(static_cast<int64_t>(fileSize) - bytePosition) / perMillisecond;
+    const float left = static_cast<float>(fileSize - bytePosition) / perMillisecond;
     // A slow start on a big file can promise more than a DWORD of milliseconds.
     *remaining = left >= DWORD_LIMIT ? 0xFFFFFFFFu : static_cast<DWORD>(left);
     return true;
 }
 
-uint16_t PercentDone(int32_t bytePosition, int32_t fileSize, uint16_t previous) {
+uint16_t PercentDone(int64_t bytePosition, int64_t fileSize, uint16_t previous) {
     if (fileSize == 0) {
         return 0;
     }

@@ -13,11 +13,11 @@ constexpr size_t DURATION_TEXT_SIZE = 18;
 void FormatDuration(DWORD milliseconds, char (&buffer)[DURATION_TEXT_SIZE]);
 
 // Bytes per whole second counted from startPosition; 0 until the first second is over.
-DWORD TransferRate(int32_t bytePosition, int32_t startPosition, DWORD elapsed);
+DWORD TransferRate(int64_t bytePosition, int64_t startPosition, DWORD elapsed);
 
 // Milliseconds still to go at that rate, 0 once the size is reached. False when it cannot be told
 // (size unknown, rate still 0): the time shown stays as it was.
-bool RemainingTime(int32_t fileSize, int32_t bytePosition, DWORD rate, DWORD* remaining);
+bool RemainingTime(int64_t fileSize, int64_t bytePosition, DWORD rate, DWORD* remaining);
 
 // 0..100, and 0 for an unknown size (0). `previous` stays when the size gives no divisor.
-uint16_t PercentDone(int32_t bytePosition, int32_t fileSize, uint16_t previous);
+uint16_t PercentDone(int64_t bytePosition, int64_t fileSize, uint16_t previous);

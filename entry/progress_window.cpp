@@ -1,6 +1,7 @@
 #include "entry/progress_window.h"
 
 #include <cstdio>
+#include <string>
 
 #include "entry/transfer_state.h"
 #include "platform/core/user.h"
@@ -86,10 +87,8 @@ BOOL draw_item(const DRAWITEMSTRUCT* item) {
     return TRUE;
 }
 
-void set_number_text(HWND control, long value) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%ld", value);
-    SetWindowText(control, text);
+void set_number_text(HWND control, int64_t value) {
+    SetWindowText(control, std::to_string(value).c_str());
 }
 
 void set_duration_text(HWND control, DWORD milliseconds) {

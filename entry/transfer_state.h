@@ -38,9 +38,10 @@ struct TransferState {
     std::string localName;     // 8.3 name made from the URL's path
     std::string localPath;
     std::string localDirectory;  // directory field of the current entry's record
-    int32_t bytePosition = 0;
-    int32_t startPosition = 0;
-    int32_t fileSize = 0;
+    // Sizes and offsets are 64-bit: files past 2 GiB are common.
+    int64_t bytePosition = 0;
+    int64_t startPosition = 0;
+    int64_t fileSize = 0;
     uint16_t percentDone = 0;
     uint16_t paintedPercent = 0;
     DWORD startTime = 0;
@@ -49,6 +50,13 @@ struct TransferState {
     EntryOutcome noted;
     // Redirections followed in a row for the current list position.
     int16_t redirectCount = 0;
+    // The answer to a ranged request showed that the local file is not the start of the remote one.
+    int16_t partialWrong = 0;
+    // A ranged request was refused without the file's size: the entry is asked for whole, and an
+    // answer whose length is the local file's size finds the file complete.
+    int16_t checkWholeSize = 0;
+    // No byte has moved for StallTimeout seconds: every wait gives up.
+    int16_t stalled = 0;
 };
 
 extern TransferState transferState;

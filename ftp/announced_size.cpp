@@ -19,11 +19,12 @@ std::optional<AnnouncedSize> FindAnnouncedSize(const std::string& replyText) {
     TrimLeadingBlanks(number);
     int64_t value = 0;
     for (size_t i = 0; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) {
-        value = value * 10 + (number[i] - '0');
-        if (value > INT32_MAX) {
+        const int digit = number[i] - '0';
+        if (value > (INT64_MAX - digit) / 10) {
             return std::nullopt;
         }
+        value = value * 10 + digit;
     }
-    size.bytes = static_cast<int32_t>(value);
+    size.bytes = value;
     return size;
 }

@@ -9,9 +9,9 @@
 
 struct AnnouncedSize {
     std::string shown;  // the text between the last '(' and "bytes", for the progress window
-    int32_t bytes;      // the number it starts with, 0 when it starts with none
+    int64_t bytes;      // the number it starts with, 0 when it starts with none
 };
 
 // Nothing when the text has no '(' followed by "bytes" (in any letter case), or announces more
-// than a 32-bit size holds.
+// than a 64-bit size holds.
 std::optional<AnnouncedSize> FindAnnouncedSize(const std::string& replyText);

@@ -106,8 +106,12 @@ void read_field(std::string_view line, HttpAnswer& answer) {
     std::string_view value;
     int64_t length = 0;
     if (field_value(line, "content-length", value)) {
-        // As with several Content-Length lines before, the last one counts.
-        answer.contentLength = read_number(value, length) ? length : -1;
+        const int64_t read = read_number(value, length) && trim_blanks(value).empty() ? length : -1;
+        // Lines that repeat one length are harmless; lines that differ leave no length to trust.
+        if (answer.contentLength >= 0 && read != answer.contentLength) {
+            answer.conflictingLengths = true;
+        }
+        answer.contentLength = read;
     } else if (field_value(line, "content-range", value)) {
         if (!answer.contentRange.present) {
             answer.contentRange = ParseContentRange(value);
@@ -120,46 +124,71 @@ void read_field(std::string_view line, HttpAnswer& answer) {
     }
 }
 
-bool fits_file_size(int64_t size) {
-    return size >= 0 && size <= std::numeric_limits<int32_t>::max();
+// A range we asked for runs from the offset to the end of the file, and its body is that long.
+bool range_agrees(const HttpAnswer& answer) {
+    const ContentRange& range = answer.contentRange;
+    const bool toEnd = range.total < 0 || range.end + 1 == range.total;
+    const bool lengthFits = answer.contentLength < 0 || answer.contentLength == range.end - range.start + 1;
+    return toEnd && lengthFits;
 }
 
 // 206: the body is the part from Content-Range's start, which must be the offset asked for.
-AnswerOutcome decide_partial(const HttpAnswer& answer, int32_t requestedOffset) {
+AnswerOutcome decide_partial(const HttpAnswer& answer, int64_t requestedOffset) {
     AnswerOutcome outcome;
     outcome.resuming = requestedOffset > 0 ? 1 : 0;
-    if (answer.contentRange.present && answer.contentRange.start != requestedOffset) {
+    const ContentRange& range = answer.contentRange;
+    if (range.present && range.start != requestedOffset) {
+        outcome.result = HttpResult::failed;
+        outcome.partialWrong = true;
+        return outcome;
+    }
+    if (range.present && !range_agrees(answer)) {
         outcome.result = HttpResult::failed;
         return outcome;
     }
     outcome.result = HttpResult::bodyFollows;
-    if (answer.contentLength >= 0 && fits_file_size(answer.contentLength + requestedOffset)) {
-        outcome.fileSize = static_cast<int32_t>(answer.contentLength + requestedOffset);
+    if (range.present && range.total >= 0) {
+        outcome.fileSize = range.total;
+    } else if (answer.contentLength >= 0) {
+        outcome.fileSize = answer.contentLength + requestedOffset;
     }
     return outcome;
 }
 
-AnswerOutcome decide_success(const HttpAnswer& answer, int32_t requestedOffset) {
+AnswerOutcome decide_success(const HttpAnswer& answer, int64_t requestedOffset) {
     if (answer.statusCode == 206) {
         return decide_partial(answer, requestedOffset);
     }
     // The whole file follows, whether or not its length is given, so it is written from the start.
     AnswerOutcome outcome;
     outcome.result = HttpResult::bodyFollows;
-    if (fits_file_size(answer.contentLength)) {
-        outcome.fileSize = static_cast<int32_t>(answer.contentLength);
+    outcome.fileSize = answer.contentLength;
+    return outcome;
+}
+
+// A ranged request that the server cannot serve says nothing about the partial file, unless the
+// server names a size that the file cannot be the start of.
+AnswerOutcome decide_refused_range(const HttpAnswer& answer, int64_t requestedOffset) {
+    AnswerOutcome outcome;
+    outcome.resuming = 1;
+    outcome.result = HttpResult::failed;
+    if (IsCompleteFileAnswer(answer, requestedOffset)) {
+        outcome.result = HttpResult::bodyFollows;
+        outcome.fileSize = requestedOffset;
+    } else if (answer.contentRange.present && answer.contentRange.total >= 0) {
+        outcome.partialWrong = true;
+    } else {
+        outcome.askWhole = true;
     }
     return outcome;
 }
 
-AnswerOutcome decide_error(const HttpAnswer& answer, int32_t requestedOffset) {
+AnswerOutcome decide_error(const HttpAnswer& answer, int64_t requestedOffset) {
+    if (answer.statusCode == 416 && requestedOffset > 0) {
+        return decide_refused_range(answer, requestedOffset);
+    }
     AnswerOutcome outcome;
     outcome.resuming = requestedOffset > 0 ? 1 : 0;
-    if (IsCompleteFileAnswer(answer, requestedOffset)) {
-        outcome.result = HttpResult::bodyFollows;
-        outcome.fileSize = requestedOffset;
-        return outcome;
-    }
     outcome.markNoSuchFile = true;
     outcome.result = answer.statusCode == 404 ? HttpResult::notFound : HttpResult::failed;
     return outcome;
@@ -209,21 +238,28 @@ HttpStatusClass ClassOfStatus(int statusCode) {
 }
 
 HttpAnswer ParseHttpHeader(std::string_view text) {
-    HttpAnswer answer;
-    size_t bodyStart = 0;
-    if (!FindHeaderEnd(text, bodyStart)) {
-        answer.tooLong = text.size() > MAX_HEADER_BYTES;
+    size_t start = 0;
+    for (;;) {
+        HttpAnswer answer;
+        size_t bodyStart = 0;
+        if (!FindHeaderEnd(text.substr(start), bodyStart)) {
+            answer.tooLong = text.size() > MAX_HEADER_BYTES;
+            return answer;
+        }
+        std::vector<std::string_view> lines = split_lines(text.substr(start, bodyStart));
+        answer.statusCode = lines.empty() ? 0 : read_status_code(lines.front());
+        answer.statusClass = ClassOfStatus(answer.statusCode);
+        if (answer.statusClass == HttpStatusClass::Informational) {
+            start += bodyStart;  // an interim answer: the real one follows it
+            continue;
+        }
+        answer.complete = true;
+        answer.bodyStart = start + bodyStart;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            read_field(lines[i], answer);
+        }
         return answer;
     }
-    answer.complete = true;
-    answer.bodyStart = bodyStart;
-    std::vector<std::string_view> lines = split_lines(text.substr(0, bodyStart));
-    answer.statusCode = lines.empty() ? 0 : read_status_code(lines.front());
-    answer.statusClass = ClassOfStatus(answer.statusCode);
-    for (size_t i = 1; i < lines.size(); ++i) {
-        read_field(lines[i], answer);
-    }
-    return answer;
 }
 
 ContentRange ParseContentRange(std::string_view value) {
@@ -255,7 +291,7 @@ bool IsCompleteFileAnswer(const HttpAnswer& answer, int64_t localSize) {
            range.total == localSize;
 }
 
-AnswerOutcome DecideAnswer(const HttpAnswer& answer, int32_t requestedOffset, bool connectionClosed) {
+AnswerOutcome DecideAnswer(const HttpAnswer& answer, int64_t requestedOffset, bool connectionClosed) {
     AnswerOutcome outcome;
     outcome.resuming = requestedOffset > 0 ? 1 : 0;
     if (!answer.complete) {
@@ -264,10 +300,11 @@ AnswerOutcome DecideAnswer(const HttpAnswer& answer, int32_t requestedOffset, bo
             connectionClosed || answer.tooLong ? HttpResult::failed : HttpResult::headerIncomplete;
         return outcome;
     }
+    if (answer.conflictingLengths) {
+        outcome.result = HttpResult::failed;
+        return outcome;
+    }
     switch (answer.statusClass) {
-        case HttpStatusClass::Informational:
-            outcome.result = HttpResult::bodyFollows;
-            return outcome;
         case HttpStatusClass::Success:
             return decide_success(answer, requestedOffset);
         case HttpStatusClass::Redirection:
@@ -276,6 +313,7 @@ AnswerOutcome DecideAnswer(const HttpAnswer& answer, int32_t requestedOffset, bo
             return outcome;
         case HttpStatusClass::Error:
             return decide_error(answer, requestedOffset);
+        case HttpStatusClass::Informational:  // passed over by the parser
         case HttpStatusClass::Unreadable:
             break;
     }

@@ -34,7 +34,8 @@ struct HttpAnswer {
     size_t bodyStart = 0;   // offset of the first body byte in the text
     int statusCode = 0;     // 0 when the status line does not read as a word and a number
     HttpStatusClass statusClass = HttpStatusClass::Unreadable;
-    int64_t contentLength = -1;  // -1 without a readable Content-Length line
+    int64_t contentLength = -1;       // -1 without a readable Content-Length line
+    bool conflictingLengths = false;  // Content-Length lines that disagree: the length is unknowable
     ContentRange contentRange;
     bool hasLocation = false;
     std::string location;  // the value as received, without surrounding blanks
@@ -45,7 +46,8 @@ struct HttpAnswer {
 bool FindHeaderEnd(std::string_view text, size_t& bodyStart);
 
 // Reads the status line and the header lines of everything received so far. Field names match in
-// any letter case; only the lines before the empty line count.
+// any letter case; only the lines before the empty line count. Interim answers (1xx) are passed
+// over: the answer is the first final one after them, and it is incomplete until that has ended.
 HttpAnswer ParseHttpHeader(std::string_view text);
 
 HttpStatusClass ClassOfStatus(int statusCode);
@@ -61,21 +63,30 @@ struct AnswerOutcome {
     HttpResult result = HttpResult::headerIncomplete;
     bool markNoSuchFile = false;  // the entry gets the status word "No_such_file"
     int16_t resuming = 0;         // the body continues the local file at requestedOffset
-    int32_t fileSize = -1;        // size of the whole file; -1 keeps the transfer's value
+    int64_t fileSize = -1;        // size of the whole file; -1 keeps the transfer's value
+    // A failed answer that shows the local file is not the start of the remote one: it is emptied
+    // and the entry taken again from the start. Any other failure keeps it.
+    bool partialWrong = false;
+    // A ranged request refused without the size: the entry is taken again without a range, to
+    // learn the size from that answer before anything is written.
+    bool askWhole = false;
 };
 
 // `requestedOffset` is the offset asked for with Range (0 when none was sent); `connectionClosed`
 // says that no more of the answer will come. The cases:
 // - header incomplete: read on; once the connection has closed, or past MAX_HEADER_BYTES, failed.
+// - Content-Length lines that disagree: failed.
 // - 3xx: redirected with a Location, otherwise failed and "No_such_file".
-// - 2xx: the body follows. A Content-Length gives the size, plus the offset for a 206. A 206 that
-//   does not start at the offset asked for is failed (resuming stays set, so the entry is tried
-//   again from the start); any other 2xx starts the file anew.
+// - 2xx: the body follows. A Content-Length gives the size; a 206 takes it from Content-Range, or
+//   the length plus the offset. A 206 that does not start at the offset asked for fails and proves
+//   the local file wrong; one whose range does not run to its total, or whose length is not that of
+//   its range, fails. Any other 2xx starts the file anew.
 // - 416 whose "bytes */N" equals the offset asked for: the body follows with fileSize N and
-//   resuming set, which the target preparation takes for "File Exists".
+//   resuming set, which the target preparation takes for "File Exists"; another N fails and proves
+//   the local file wrong; a 416 without N fails and asks for the whole file.
 // - 400 and above: "No_such_file", not found for 404, failed otherwise.
-// - below 200: the body follows. An unreadable status line: failed.
-AnswerOutcome DecideAnswer(const HttpAnswer& answer, int32_t requestedOffset, bool connectionClosed);
+// - An unreadable status line: failed.
+AnswerOutcome DecideAnswer(const HttpAnswer& answer, int64_t requestedOffset, bool connectionClosed);
 
 // The absolute URL a Location points at: an absolute URL stays as it is; "//host/p", "/p", "?q" and
 // "name" are resolved against `currentUrl` (undecoded, as stored), keeping its user and password

@@ -54,11 +54,11 @@ std::string RequestTarget(const ParsedUrl& url, int firewall) {
     return escape_for_request_line(absolute ? url.proxyTarget : url.path);
 }
 
-LONG ResumeOffset(int resumeOption, LONG localSize) {
+int64_t ResumeOffset(int resumeOption, int64_t localSize) {
     return resumeOption == 0 && localSize > 0 ? localSize : 0;
 }
 
-std::string ComposeGetRequest(const ParsedUrl& url, int firewall, LONG rangeStart) {
+std::string ComposeGetRequest(const ParsedUrl& url, int firewall, int64_t rangeStart) {
     std::string request = "GET " + RequestTarget(url, firewall) + " HTTP/1.0\r\n" + host_line(url);
     if (rangeStart > 0) {
         request += "Range: bytes=" + std::to_string(rangeStart) + "-\r\n";
@@ -66,7 +66,7 @@ std::string ComposeGetRequest(const ParsedUrl& url, int firewall, LONG rangeStar
     return request + "Accept: */*\r\n" + authorization_line(url) + "\r\n";
 }
 
-std::string ComposePutRequest(const ParsedUrl& url, int firewall, LONG contentLength) {
+std::string ComposePutRequest(const ParsedUrl& url, int firewall, int64_t contentLength) {
     return "PUT " + RequestTarget(url, firewall) + " HTTP/1.0\r\n" + host_line(url) +
            "Content-length: " + std::to_string(contentLength) + "\r\n" +
            "Content-Type: Application/Octet-stream\r\n" + authorization_line(url) + "\r\n";
@@ -74,8 +74,11 @@ std::string ComposePutRequest(const ParsedUrl& url, int firewall, LONG contentLe
 
 int BuildGetRequest(TransferState& transfer, std::string& request) {
     // A remote "Temp.txt" lands on the work file, which holds the last answer's header: never resume it.
-    const LONG localSize = IsHttpWorkFile(transfer.localName) ? 0 : LocalFileSize(transfer.localName);
-    LONG offset = ResumeOffset(settings.ResumeOption, localSize);
+    const int64_t localSize = IsHttpWorkFile(transfer.localName) ? 0 : LocalFileSize(transfer.localName);
+    // A proxy serves a range of an ftp:// URL from the wrong offset, so such a file comes whole; so
+    // does one whose size is being checked.
+    const bool whole = transfer.url.protocol == PROTOCOL_FTP || transfer.checkWholeSize;
+    const int64_t offset = whole ? 0 : ResumeOffset(settings.ResumeOption, localSize);
     request = ComposeGetRequest(transfer.url, settings.Firewall, offset);
     transfer.resuming = offset > 0 ? 1 : 0;
     if (offset > 0) {
@@ -86,7 +89,7 @@ int BuildGetRequest(TransferState& transfer, std::string& request) {
 
 int BuildPutRequest(TransferState& transfer, std::string& request) {
     transfer.localPath = UploadFilePath(transfer.localDirectory, transfer.url.path);
-    LONG size = FileSizeByName(transfer.localPath);
+    const int64_t size = FileSizeByName(transfer.localPath);
     if (size < 0) {
         return -1;
     }

@@ -16,10 +16,10 @@ std::string RequestTarget(const ParsedUrl& url, int firewall);
 
 // The offset a GET asks for with "Range:": the local size under "Auto Resume" (ResumeOption 0),
 // else 0, meaning no Range line.
-LONG ResumeOffset(int resumeOption, LONG localSize);
+int64_t ResumeOffset(int resumeOption, int64_t localSize);
 
-std::string ComposeGetRequest(const ParsedUrl& url, int firewall, LONG rangeStart);
-std::string ComposePutRequest(const ParsedUrl& url, int firewall, LONG contentLength);
+std::string ComposeGetRequest(const ParsedUrl& url, int firewall, int64_t rangeStart);
+std::string ComposePutRequest(const ParsedUrl& url, int firewall, int64_t contentLength);
 
 // Asks for the rest of the transfer's local file (localName) when it has bytes and the settings
 // resume; sets the transfer's resuming, and startPosition when a range is asked. Returns 0.

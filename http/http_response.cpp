@@ -107,7 +107,7 @@ HttpResult redirect_entry(TransferState& transfer, const std::string& location, 
 HttpResult examine(TransferState& transfer, const std::string& text, bool closed, int mode) {
     const HttpAnswer answer = ParseHttpHeader(text);
     keep_body_bytes(text, answer);
-    const int32_t asked = transfer.resuming ? transfer.startPosition : 0;
+    const int64_t asked = transfer.resuming ? transfer.startPosition : 0;
     const AnswerOutcome outcome = DecideAnswer(answer, asked, closed);
     if (answer.complete) {
         TraceExchange(false, status_line(text));
@@ -118,6 +118,10 @@ HttpResult examine(TransferState& transfer, const std::string& text, bool closed
         NoteReason(answer.complete  ? answer_reason(status_line(text))
                    : answer.tooLong ? "answer header too long"
                                     : "connection closed inside the answer's header");
+    }
+    transfer.partialWrong = outcome.partialWrong ? 1 : 0;
+    if (outcome.askWhole) {
+        transfer.checkWholeSize = 1;
     }
     if (outcome.result == HttpResult::redirected) {
         return redirect_entry(transfer, answer.location, mode);

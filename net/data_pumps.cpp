@@ -43,7 +43,7 @@ bool write_held_bytes(TransferState& transfer) {
         SetProgressStatus("File write error");
         return false;
     }
-    transfer.bytePosition += static_cast<int32_t>(count);
+    transfer.bytePosition += count;
     dataBuffer.fillCount = 0;
     UpdateProgressPaced(MODE_RECEIVE);
     return true;
@@ -56,17 +56,17 @@ int download_ends(int result) {
 }
 
 // What the server has taken: the bytes handed to the socket less those still in its send queue.
-int32_t taken_by_peer(const TransferState& transfer) {
+int64_t taken_by_peer(const TransferState& transfer) {
     DWORD unsent = 0;
     if (socketApi.ioctlsocket(transfer.dataSocket, SIO_UNSENT_BYTES, &unsent) != 0) {
         unsent = 0;
     }
-    return static_cast<int32_t>(upload.handed - std::min<int64_t>(unsent, upload.handed));
+    return upload.handed - std::min<int64_t>(unsent, upload.handed);
 }
 
 // The figures follow the server; at the end of the file (or of the upload) all that was handed over.
 void show_upload(TransferState& transfer, bool atEnd) {
-    transfer.bytePosition = atEnd ? static_cast<int32_t>(upload.handed) : taken_by_peer(transfer);
+    transfer.bytePosition = atEnd ? upload.handed : taken_by_peer(transfer);
     if (atEnd) {
         UpdateProgress(MODE_SEND);
     } else {
@@ -120,7 +120,7 @@ int ReceiveData(TransferState& transfer) {
     if (transfer.cancelRequested) {
         return download_ends(PUMP_FAILED);
     }
-    const int64_t stopAt = static_cast<int64_t>(transfer.bytePosition) + BYTES_PER_NOTIFICATION;
+    const int64_t stopAt = transfer.bytePosition + BYTES_PER_NOTIFICATION;
     for (;;) {
         if (transfer.bytePosition >= stopAt) {
             return PUMP_WAIT;  // data remain, so the socket posts FD_READ again
@@ -168,11 +168,9 @@ int StartSend(TransferState& transfer) {
     dataBuffer.fillCount = 0;
     transfer.localPath = UploadFilePath(transfer.localDirectory, transfer.url.path);
     // A file that cannot be examined counts as of unknown size; sending it fails at its first read.
-    const LONG size = FileSizeByName(transfer.localPath);
+    const int64_t size = FileSizeByName(transfer.localPath);
     transfer.fileSize = size > 0 ? size : 0;
-    char sizeText[16];
-    std::snprintf(sizeText, sizeof sizeText, "%ld", static_cast<long>(transfer.fileSize));
-    SetProgressFileSize(sizeText);
+    SetProgressFileSize(std::to_string(transfer.fileSize).c_str());
     SetProgressFileName(StripToFileName(transfer.localPath).c_str());
     socketApi.WSAAsyncSelect(transfer.dataSocket, mainWindow, UM_DATA_SEND, FD_WRITE);
     return 0;

@@ -58,9 +58,12 @@ DownloadStart after_abandon() {
 
 DownloadStart after_failure() {
     // An answer that broke off is a lost connection; an error status has noted its own cause.
-    // The partial file does not match what the server has: start the entry again from zero, but
-    // only when the file could be emptied, or the retry would ask for the same range for ever.
-    const bool again = transferState.resuming && create_empty(transferState.localPath);
+    // A failed ranged request keeps the partial file, unless the answer proved it wrong: then the
+    // entry starts again from zero, but only when the file could be emptied, or the retry would
+    // ask for the same range for ever. A refusal without the size asks for the whole file next.
+    const bool wrong = transferState.resuming && transferState.partialWrong;
+    const bool again = (wrong && create_empty(transferState.localPath)) ||
+                       (transferState.resuming && transferState.checkWholeSize);
     NoteOutcome(EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION, again});
     drop_connection();
     transferState.resuming = 0;
@@ -110,6 +113,13 @@ DownloadStart PrepareDownloadTarget(const std::string& retrReply) {
                 return after_failure();
             default:
                 break;
+        }
+        if (transferState.checkWholeSize) {
+            transferState.checkWholeSize = 0;
+            const int64_t local = LocalFileSize(transferState.localName);
+            if (local > 0 && local == transferState.fileSize) {
+                return skip_complete_file();
+            }
         }
         transferState.bytePosition = transferState.resuming ? LocalFileSize(transferState.localName) : 0;
         if (transferState.resuming && transferState.bytePosition == transferState.fileSize &&

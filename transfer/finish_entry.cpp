@@ -98,6 +98,10 @@ void FinishEntry(EntryOutcome outcome) {
     if (outcome.kind != Outcome::redirected) {
         transferState.redirectCount = 0;
     }
+    // The whole-size check belongs to the retry that it asked for, and to nothing after it.
+    if (!outcome.takeAgain) {
+        transferState.checkWholeSize = 0;
+    }
     switch (outcome.kind) {
         case Outcome::done:
             AppendLogRecord(index, run.mode);

@@ -110,7 +110,7 @@ std::vector<AnswerCase> answer_cases() {
 
 class HttpAnswerTest : public HttpIntegrityTest, public ::testing::WithParamInterface<AnswerCase> {};
 
-TEST_P(HttpAnswerTest, DISABLED_a_download_is_done_only_when_the_answer_and_the_file_agree) {
+TEST_P(HttpAnswerTest, a_download_is_done_only_when_the_answer_and_the_file_agree) {
     const AnswerCase& c = GetParam();
     CannedHttpServer server(c.answers);
     ASSERT_NE(server.port(), 0);
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, HttpLocalNameTest,
                          [](const auto& info) { return std::to_string(info.index); });
 
 // Proxies serve such ranges from the wrong offset, so the file is fetched whole.
-TEST_F(HttpIntegrityTest, DISABLED_an_ftp_url_through_an_http_proxy_is_not_resumed_with_range) {
+TEST_F(HttpIntegrityTest, an_ftp_url_through_an_http_proxy_is_not_resumed_with_range) {
     CannedHttpServer proxy(answer("200 Gatewaying", length(1000), WHOLE));
     profile("Firewall=1\nUseFTPScript=0\nFirewallAddressFTP=127.0.0.1\nFirewallPortFTP=" +
             std::to_string(proxy.port()) + "\n");
@@ -223,10 +223,10 @@ long long size_of(const std::string& path) {
     return error ? -1 : static_cast<long long>(size);
 }
 
-TEST_F(NginxIntegrityTest, DISABLED_a_resume_past_2_gib_appends_at_the_64_bit_offset) {
+TEST_F(NginxIntegrityTest, a_resume_past_2_gib_appends_at_the_64_bit_offset) {
     const long long size = TWO_GIB + 5000;
     make_sparse(nginx->docroot() + "/big.bin", size, WHOLE);
-    make_sparse(folder.path("big.bin"), TWO_GIB + 4500, std::string(500, '\0'));
+    make_sparse(folder.path("big.bin"), TWO_GIB + 4500, WHOLE.substr(0, 500));
     const ProgramRun run = quorbel("add " + nginx->url("/big.bin") + " receive");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(size_of(folder.path("big.bin")), size);
@@ -234,7 +234,7 @@ TEST_F(NginxIntegrityTest, DISABLED_a_resume_past_2_gib_appends_at_the_64_bit_of
     EXPECT_NE(access_log().find("\"GET /big.bin HTTP/1.0\" 206"), std::string::npos) << access_log();
 }
 
-TEST_F(NginxIntegrityTest, DISABLED_a_complete_file_past_2_gib_is_recognised) {
+TEST_F(NginxIntegrityTest, a_complete_file_past_2_gib_is_recognised) {
     make_sparse(nginx->docroot() + "/big.bin", TWO_GIB + 5000, WHOLE);
     make_sparse(folder.path("big.bin"), TWO_GIB + 5000, WHOLE);
     const ProgramRun run = quorbel("add " + nginx->url("/big.bin") + " receive");
@@ -244,7 +244,7 @@ TEST_F(NginxIntegrityTest, DISABLED_a_complete_file_past_2_gib_is_recognised) {
 }
 
 // The whole way through: every figure and file position past 2 GiB on the one download.
-TEST_F(NginxIntegrityTest, DISABLED_a_3_gib_download_arrives_whole) {
+TEST_F(NginxIntegrityTest, a_3_gib_download_arrives_whole) {
     const long long size = 3 * 1024LL * 1024 * 1024;
     make_sparse(nginx->docroot() + "/huge.bin", size, WHOLE);
     const ProgramRun run = run_quorbel_in(folder, "add " + nginx->url("/huge.bin") + " receive", "", 110);

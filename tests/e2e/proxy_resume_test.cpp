@@ -15,7 +15,7 @@ std::string numbered(size_t size) {
     return bytes;
 }
 
-TEST(ProxyResumeTest, DISABLED_a_partial_ftp_file_through_squid_is_fetched_whole) {
+TEST(ProxyResumeTest, a_partial_ftp_file_through_squid_is_fetched_whole) {
     auto squid = SquidPeer::start();
     if (!squid) {
         GTEST_SKIP() << "squid is not installed";

@@ -35,7 +35,7 @@ TEST(AnnouncedSizeTest, reads_the_size_in_parentheses_before_bytes_in_any_letter
         const char* text;
         bool found;
         const char* shown;
-        int32_t bytes;
+        int64_t bytes;
     } cases[] = {
         {"Opening BINARY mode data connection for f.bin (2000 bytes).", true, "2000 ", 2000},
         {"Opening data connection for a(1).zip (  77 BYTES)", true, "  77 ", 77},
@@ -44,7 +44,8 @@ TEST(AnnouncedSizeTest, reads_the_size_in_parentheses_before_bytes_in_any_letter
         {"File status okay. About to open data connection.", false, "", 0},
         {"Data connection already open (bytes follow", true, "", 0},
         {"Opening 300 bytes (then more)", false, "", 0},
-        {"Opening for f.bin (99999999999 bytes)", false, "", 0},
+        {"Opening for f.bin (99999999999 bytes)", true, "99999999999 ", 99999999999},
+        {"Opening for f.bin (99999999999999999999 bytes)", false, "", 0},
     };
     for (const auto& c : cases) {
         const auto size = FindAnnouncedSize(c.text);

@@ -16,7 +16,7 @@ struct ReadResult {
     size_t piecesRead = 0;
 };
 
-ReadResult read_answer(const std::vector<std::string>& pieces, int32_t requestedOffset) {
+ReadResult read_answer(const std::vector<std::string>& pieces, int64_t requestedOffset) {
     ReadResult read;
     for (const std::string& piece : pieces) {
         read.collected += piece;
@@ -37,13 +37,15 @@ struct AnswerCase {
     std::string header;  // up to and with the empty line, when `complete`
     std::string body;
     bool complete;
-    int32_t requestedOffset;
+    int64_t requestedOffset;
     int statusCode;
     HttpResult result;
     bool markNoSuchFile;
     int16_t resuming;
-    int32_t fileSize;
+    int64_t fileSize;
     const char* location;
+    bool partialWrong = false;
+    bool askWhole = false;
 };
 
 const std::string OK_300 = "HTTP/1.0 200 OK\r\nContent-Length: 300\r\nContent-Type: text/plain\r\n\r\n";
@@ -66,12 +68,21 @@ const AnswerCase ANSWER_CASES[] = {
     {"partial_from_512", PARTIAL_FROM_512, "xyz", true, 512, 206, HttpResult::bodyFollows, false, 1, 812, ""},
     {"partial_without_content_range", "HTTP/1.1 206 Partial Content\r\nContent-Length: 300\r\n\r\n", "", true,
      512, 206, HttpResult::bodyFollows, false, 1, 812, ""},
-    {"partial_without_length_keeps_size",
+    {"partial_without_length_takes_the_range_total",
      "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 512-811/812\r\n\r\n", "", true, 512, 206,
-     HttpResult::bodyFollows, false, 1, -1, ""},
+     HttpResult::bodyFollows, false, 1, 812, ""},
     {"partial_from_other_offset_fails_ranged",
      "HTTP/1.1 206 Partial Content\r\nContent-Length: 812\r\nContent-Range: bytes 0-811/812\r\n\r\n", "x",
+     true, 512, 206, HttpResult::failed, false, 1, -1, "", true},
+    {"partial_short_of_its_total_fails",
+     "HTTP/1.1 206 Partial Content\r\nContent-Length: 300\r\nContent-Range: bytes 512-811/5000\r\n\r\n", "x",
      true, 512, 206, HttpResult::failed, false, 1, -1, ""},
+    {"partial_length_other_than_its_range_fails",
+     "HTTP/1.1 206 Partial Content\r\nContent-Length: 200\r\nContent-Range: bytes 512-811/812\r\n\r\n", "x",
+     true, 512, 206, HttpResult::failed, false, 1, -1, ""},
+    {"partial_past_4_gib",
+     "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 5000000000-5000000009/5000000010\r\n\r\n", "",
+     true, 5000000000, 206, HttpResult::bodyFollows, false, 1, 5000000010, ""},
     {"partial_unasked_from_start_is_whole_file",
      "HTTP/1.1 206 Partial Content\r\nContent-Length: 812\r\nContent-Range: bytes 0-811/812\r\n\r\n", "x",
      true, 0, 206, HttpResult::bodyFollows, false, 0, 812, ""},
@@ -93,16 +104,32 @@ const AnswerCase ANSWER_CASES[] = {
     {"complete_file_416", COMPLETE_512, "<html>", true, 512, 416, HttpResult::bodyFollows, false, 1, 512, ""},
     {"unsatisfiable_416_other_size", COMPLETE_512, "<html>", true, 600, 416, HttpResult::failed, true, 1, -1,
      ""},
+    {"complete_file_416", COMPLETE_512, "<html>", true, 512, 416, HttpResult::bodyFollows, false, 1, 512, ""},
+    {"unsatisfiable_416_other_size", COMPLETE_512, "<html>", true, 600, 416, HttpResult::failed, false, 1, -1,
+     "", true},
+    {"unsatisfiable_416_without_size_asks_whole",
+     "HTTP/1.1 416 Requested Range Not Satisfiable\r\nContent-Length: 0\r\n\r\n", "", true, 512, 416,
+     HttpResult::failed, false, 1, -1, "", false, true},
+    {"unavailable_ranged_keeps_the_file", "HTTP/1.1 503 Service Unavailable\r\n\r\n", "", true, 512, 503,
+     HttpResult::failed, true, 1, -1, ""},
     {"unsatisfiable_416_unasked", COMPLETE_512, "", true, 0, 416, HttpResult::failed, true, 0, -1, ""},
     {"body_lines_are_not_header_lines", "HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\n",
      "Content-Length: 9\r\nLocation: x\r\n", true, 0, 200, HttpResult::bodyFollows, false, 0, 5, ""},
     {"field_names_in_any_case_at_line_start",
      "HTTP/1.0 200 OK\r\nX-Content-Length: 9\r\ncontent-LENGTH:   42  \r\n\r\n", "", true, 0, 200,
      HttpResult::bodyFollows, false, 0, 42, ""},
-    {"length_beyond_32_bits_unknown", "HTTP/1.0 200 OK\r\nContent-Length: 3000000000\r\n\r\n", "", true, 0,
-     200, HttpResult::bodyFollows, false, 0, -1, ""},
-    {"informational_body_follows", "HTTP/1.1 100 Continue\r\n\r\n", "", true, 0, 100, HttpResult::bodyFollows,
-     false, 0, -1, ""},
+    {"length_beyond_32_bits", "HTTP/1.0 200 OK\r\nContent-Length: 3000000000\r\n\r\n", "", true, 0, 200,
+     HttpResult::bodyFollows, false, 0, 3000000000, ""},
+    {"conflicting_lengths_fail", "HTTP/1.0 200 OK\r\nContent-Length: 10\r\nContent-Length: 5\r\n\r\n",
+     "hello", true, 0, 200, HttpResult::failed, false, 0, -1, ""},
+    {"repeated_length_counts_once", "HTTP/1.0 200 OK\r\nContent-Length: 5\r\nContent-Length: 5\r\n\r\n",
+     "hello", true, 0, 200, HttpResult::bodyFollows, false, 0, 5, ""},
+    {"interim_answers_are_passed_over",
+     "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 102 Processing\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: "
+     "5\r\n\r\n",
+     "hello", true, 0, 200, HttpResult::bodyFollows, false, 0, 5, ""},
+    {"interim_answer_alone_is_no_answer", "HTTP/1.1 100 Continue\r\n\r\n", "", false, 0, 0,
+     HttpResult::failed, false, 0, -1, ""},
     {"unreadable_status_line_fails", "garbage\r\nContent-Length: 3\r\n\r\n", "abc", true, 0, 0,
      HttpResult::failed, false, 0, -1, ""},
     {"early_close", "HTTP/1.0 200 OK\r\nContent-Len", "", false, 0, 0, HttpResult::failed, false, 0, -1, ""},
@@ -130,6 +157,8 @@ void check_read(const AnswerCase& c, const std::vector<std::string>& pieces) {
     EXPECT_EQ(read.outcome.markNoSuchFile, c.markNoSuchFile);
     EXPECT_EQ(read.outcome.resuming, c.resuming);
     EXPECT_EQ(read.outcome.fileSize, c.fileSize);
+    EXPECT_EQ(read.outcome.partialWrong, c.partialWrong);
+    EXPECT_EQ(read.outcome.askWhole, c.askWhole);
     EXPECT_EQ(read.answer.complete, c.complete);
     EXPECT_EQ(read.answer.statusCode, c.statusCode);
     EXPECT_EQ(read.answer.location, c.location);
