@@ -86,7 +86,7 @@ int wait_for_data_connect(TransferState& transfer) {
             CloseSocket(transfer.dataSocket);
             return -1;
         }
-        if (transfer.dataConnectFailed) {
+        if (transfer.dataConnectFailed || transfer.stalled) {
             CloseSocket(transfer.dataSocket);
             return -1;
         }
@@ -137,6 +137,19 @@ SOCKET accept_from_peer(TransferState& transfer, int& error) {
         return INVALID_SOCKET;
     }
     return s;
+}
+
+// While we wait for the server to connect back, it may say on the control connection that it
+// cannot (425, 426) or hang up; a final reply of success came early and is kept for the end.
+bool server_gave_up(TransferState& transfer) {
+    const FtpReply reply = PollFtpReply(transfer);
+    if (reply.code < 0 || reply.code >= FTP_FAILURE_CODE) {
+        return true;
+    }
+    if (reply.code >= 200) {
+        KeepFtpReply(reply);
+    }
+    return false;
 }
 
 }  // namespace
@@ -197,7 +210,7 @@ int AcceptDataConnection(TransferState& transfer) {
     int error = 0;
     while (accepted == INVALID_SOCKET && error == 0) {
         PumpOneMessage();
-        if (transfer.cancelRequested) {
+        if (transfer.cancelRequested || transfer.stalled || server_gave_up(transfer)) {
             CloseSocket(transfer.listenSocket);
             return -1;
         }

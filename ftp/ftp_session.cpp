@@ -15,12 +15,19 @@ namespace {
 constexpr size_t REPLY_LINE_SIZE = 1024;
 constexpr int GREETING_CODE = 220;
 constexpr int EMAIL_SIZE = 256;
+constexpr int LOGGED_IN = 230;
+constexpr int NEED_PASSWORD = 331;
+
+// The reply line read so far, kept between polls so that no byte is lost to the one who stops
+// looking, and a final reply that a poll took early for the reader that comes next.
+std::string replyLine;
+FtpReply pendingReply{0, ""};
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Also drops the lines of four characters or fewer, CR LF included: "123\r\n" is no final reply.
+// "123\r\n" is no final reply: the code must be followed by a blank.
 bool is_final_line(const std::string& line) {
     return line.size() >= 4 && is_digit(line[0]) && is_digit(line[1]) && is_digit(line[2]) && line[3] == ' ';
 }
@@ -47,7 +54,7 @@ std::string current_email() {
     return email;
 }
 
-// -16 unchanged, a refusal as -1, a success as 0.
+// The reply's code; -16 unchanged, a refusal or a cancel as -1.
 int login_step(TransferState& transfer, const std::string& line, const char* status) {
     SetProgressStatus(status);
     const FtpReply reply = SendFtpCommand(transfer, line);
@@ -58,7 +65,7 @@ int login_step(TransferState& transfer, const std::string& line, const char* sta
         NoteReason(ReplyReason(reply));
         return -1;
     }
-    return 0;
+    return reply.code;
 }
 
 // An FTP URL behind an HTTP-style proxy speaks HTTP, as the walk decided.
@@ -70,14 +77,23 @@ int log_in(TransferState& transfer) {
     const ParsedUrl& url = transfer.url;
     const std::string user = url.loginUser.empty() ? "anonymous" : url.loginUser;
     const int sentUser = login_step(transfer, "USER " + user + "\r\n", "Sending username");
-    if (sentUser < 0) {
-        return sentUser;
+    if (sentUser < 0 || sentUser == LOGGED_IN) {
+        return sentUser < 0 ? sentUser : 0;
+    }
+    // Only 331 asks for a password; 332 asks for an account, which there is none of.
+    if (sentUser != NEED_PASSWORD) {
+        NoteReason("USER answered " + std::to_string(sentUser) + ": no login without an account");
+        return -1;
     }
     const std::string password = url.loginPassword.empty() ? current_email() : url.loginPassword;
     if (password.empty() || !transfer.connected) {
         return 0;
     }
-    return login_step(transfer, "PASS " + password + "\r\n", "Sending password");
+    const int sentPassword = login_step(transfer, "PASS " + password + "\r\n", "Sending password");
+    if (sentPassword < 0) {
+        return sentPassword;
+    }
+    return sentPassword / 100 == 2 ? 0 : -1;
 }
 
 }  // namespace
@@ -86,37 +102,59 @@ std::string ReplyReason(const FtpReply& reply) {
     return std::to_string(reply.code) + " " + reply.text;
 }
 
-FtpReply ReadFtpReply(TransferState& transfer) {
-    std::string line;
-    char previous = 0;
+void ResetFtpReplies() {
+    replyLine.clear();
+    pendingReply = FtpReply{0, ""};
+}
+
+FtpReply PollFtpReply(TransferState& transfer) {
+    if (pendingReply.code != 0) {
+        FtpReply reply = pendingReply;
+        pendingReply = FtpReply{0, ""};
+        return reply;
+    }
+    char byte;
     for (;;) {
-        PumpOneMessage();
-        if (transfer.cancelRequested) {
-            return FtpReply{-1, ""};
-        }
-        // The run ended or the sockets were closed while a message was handled.
-        if (!transfer.connected) {
-            return FtpReply{LOST_CONNECTION, ""};
-        }
-        char byte;
         const int count = ReadControlBytes(transfer, &byte, 1);
         if (count < 0) {
             return FtpReply{LOST_CONNECTION, ""};
         }
         if (count == 0) {
-            continue;
+            return FtpReply{0, ""};
         }
-        if (line.size() < REPLY_LINE_SIZE) {
-            line += byte;
+        if (replyLine.size() < REPLY_LINE_SIZE) {
+            replyLine += byte;
         }
-        if (byte == '\n' && previous == '\r') {
+        // LF alone ends a line too: a server that sends no CR would otherwise never be heard.
+        if (byte == '\n') {
+            std::string line;
+            line.swap(replyLine);
             if (is_final_line(line)) {
                 TraceExchange(false, line);
                 return FtpReply{code_of(line), text_after_code(line)};
             }
-            line.clear();
         }
-        previous = byte;
+    }
+}
+
+void KeepFtpReply(const FtpReply& reply) {
+    pendingReply = reply;
+}
+
+FtpReply ReadFtpReply(TransferState& transfer) {
+    for (;;) {
+        PumpOneMessage();
+        if (transfer.cancelRequested) {
+            return FtpReply{-1, ""};
+        }
+        // The run ended, the sockets were closed or the transfer stalled while a message was handled.
+        if (!transfer.connected || transfer.stalled) {
+            return FtpReply{LOST_CONNECTION, ""};
+        }
+        FtpReply reply = PollFtpReply(transfer);
+        if (reply.code != 0) {
+            return reply;
+        }
     }
 }
 
@@ -137,6 +175,7 @@ int FtpLogin(TransferState& transfer) {
     if (!goes_to_ftp_server(transfer)) {
         return 0;
     }
+    ResetFtpReplies();
     SetCursor(uiResources.waitCursor);
     const int result = log_in(transfer);
     SetCursor(uiResources.arrowCursor);

@@ -20,9 +20,16 @@ struct FtpReply {
 // "550 Failed to open file.": a refusal as the entry's reason.
 std::string ReplyReason(const FtpReply& reply);
 
-// Reads reply lines until the first that starts with three digits and a blank.
-// Lines of a multi-line reply, text lines and lines of four characters or fewer are passed over.
+// Reads reply lines until the first that starts with three digits and a blank. Lines of a
+// multi-line reply and text lines are passed over. A line ends with LF, with or without CR.
 FtpReply ReadFtpReply(TransferState& transfer);
+// The same without waiting: a final reply that has arrived, code 0 while none has, or -16. What a
+// poll has read of a line that has not ended yet waits for the next reader.
+FtpReply PollFtpReply(TransferState& transfer);
+// Hands a final reply that a poll took to the next reader, for whom it was meant.
+void KeepFtpReply(const FtpReply& reply);
+// A new control connection: nothing of the last one's replies is left over.
+void ResetFtpReplies();
 
 // Sends `line` (ending in CR LF) and returns the reply that answers it. A greeting (220) is skipped
 // wherever it arrives, so it is never read on its own.

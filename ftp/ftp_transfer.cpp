@@ -49,6 +49,12 @@ int refused_or_failed(TransferState& transfer, int code) {
 // A download with "Auto Resume" asks the server to start where the local file ends: 0, or a failure.
 // The HTTP answers' work file holds a header, never the start of a download.
 int ask_restart(TransferState& transfer) {
+    // Servers refuse REST in ASCII type, and text may change its length on the way: fetched whole.
+    if (transfer.transferType == TRANSFER_TEXT) {
+        transfer.bytePosition = 0;
+        transfer.resuming = 0;
+        return 0;
+    }
     const std::string& name = transfer.localName;
     transfer.bytePosition = IsHttpWorkFile(name) ? 0 : LocalFileSize(name);
     if (transfer.bytePosition <= 0) {
@@ -63,6 +69,14 @@ int ask_restart(TransferState& transfer) {
 // A download goes on with its local file, which the transfer prepares once RETR has been accepted.
 int hand_over(TransferState& transfer, FtpDirection direction) {
     return direction == FtpDirection::upload ? StartSend(transfer) : 0;
+}
+
+// Each transfer's own type: the Filetype setting's Binary or ASCII when it names one, else the type
+// of the file's name, for uploads as for downloads.
+void choose_type(TransferState& transfer, std::string_view name) {
+    const bool fixed = settings.Filetype == TRANSFER_BINARY || settings.Filetype == TRANSFER_TEXT;
+    transfer.transferType =
+        fixed ? static_cast<int16_t>(settings.Filetype) : TransferTypeOfName(ShortName(name));
 }
 
 std::string remote_name(TransferState& transfer) {
@@ -130,6 +144,7 @@ int StartFtpDownload(TransferState& transfer, std::string& acceptance) {
     const std::string command = "RETR " + remote_name(transfer) + "\r\n";
     transfer.localName = transfer.url.path;
     MakeLocalName(transfer.localName);
+    choose_type(transfer, transfer.localName);
     SetProgressFileName(transfer.localName.c_str());
     SetCursor(uiResources.waitCursor);
     return finish_start(StartFtpTransfer(transfer, command, FtpDirection::download, acceptance));
@@ -143,6 +158,7 @@ int StartFtpUpload(TransferState& transfer) {
         return -1;
     }
     const std::string command = "STOR " + remote_name(transfer) + "\r\n";
+    choose_type(transfer, StripToFileName(transfer.url.path));
     SetProgressFileName(StripToFileName(transfer.url.path).c_str());
     SetCursor(uiResources.waitCursor);
     std::string acceptance;

@@ -131,7 +131,7 @@ TEST_P(FtpDownloadEndTest, done_only_on_a_final_success_reply_and_a_matching_siz
 INSTANTIATE_TEST_SUITE_P(Replies, FtpDownloadEndTest, ::testing::ValuesIn(download_cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FtpIntegrityTest, DISABLED_a_user_logged_in_by_230_sends_no_password) {
+TEST_F(FtpIntegrityTest, a_user_logged_in_by_230_sends_no_password) {
     FtpScript script;
     script.file = FILE_3000;
     script.replies = {{"USER", "230 Logged in without password.\r\n"},
@@ -145,7 +145,7 @@ TEST_F(FtpIntegrityTest, DISABLED_a_user_logged_in_by_230_sends_no_password) {
                              [](const std::string& c) { return c.rfind("PASS", 0) == 0; }));
 }
 
-TEST_F(FtpIntegrityTest, DISABLED_a_user_that_needs_an_account_fails_without_password_or_transfer) {
+TEST_F(FtpIntegrityTest, a_user_that_needs_an_account_fails_without_password_or_transfer) {
     FtpScript script;
     script.file = FILE_3000;
     script.replies = {{"USER", "332 Need account for login.\r\n"}};
@@ -171,7 +171,7 @@ void PrintTo(const TypeCase& c, std::ostream* out) {
 
 class FtpTypeTest : public FtpIntegrityTest, public ::testing::WithParamInterface<TypeCase> {};
 
-TEST_P(FtpTypeTest, DISABLED_the_setting_overrides_the_type_of_the_name) {
+TEST_P(FtpTypeTest, the_setting_overrides_the_type_of_the_name) {
     const TypeCase& c = GetParam();
     FtpScript script;
     script.file = FILE_3000;
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Filetypes, FtpTypeTest,
                                            TypeCase{"ascii_binary_name", 2, "/data.bin", "TYPE A N"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FtpIntegrityTest, DISABLED_an_upload_after_a_text_download_goes_out_in_the_type_of_its_own_name) {
+TEST_F(FtpIntegrityTest, an_upload_after_a_text_download_goes_out_in_the_type_of_its_own_name) {
     FtpScript script;
     script.file = FILE_3000;
     ScriptedFtpServer server(script);
@@ -203,7 +203,7 @@ TEST_F(FtpIntegrityTest, DISABLED_an_upload_after_a_text_download_goes_out_in_th
 }
 
 // Servers refuse REST in ASCII type, so a text file is fetched whole rather than failing each pass.
-TEST_F(FtpIntegrityTest, DISABLED_a_partial_text_file_is_fetched_whole_without_rest) {
+TEST_F(FtpIntegrityTest, a_partial_text_file_is_fetched_whole_without_rest) {
     FtpScript script;
     script.file = FILE_3000;
     script.replies = {{"REST", "504 REST not allowed in ASCII mode.\r\n"}};
@@ -219,7 +219,7 @@ TEST_F(FtpIntegrityTest, DISABLED_a_partial_text_file_is_fetched_whole_without_r
 
 class FtpActiveRefusalTest : public FtpIntegrityTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(FtpActiveRefusalTest, DISABLED_a_refusal_while_waiting_for_the_data_connection_ends_the_wait) {
+TEST_P(FtpActiveRefusalTest, a_refusal_while_waiting_for_the_data_connection_ends_the_wait) {
     FtpScript script;
     script.file = FILE_3000;
     script.activeRefusal = GetParam();
@@ -332,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, FtpUploadChangeTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Replies ended by LF alone: whether they are read or time out, the run goes on.
-TEST_F(FtpIntegrityTest, DISABLED_replies_ending_in_lf_only_do_not_hold_the_run) {
+TEST_F(FtpIntegrityTest, replies_ending_in_lf_only_do_not_hold_the_run) {
     FtpScript script;
     script.file = FILE_3000;
     script.lfOnly = true;

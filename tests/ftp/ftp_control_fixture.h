@@ -86,6 +86,7 @@ class FtpControlTest : public LoopbackTest {
         connect_pair(&control, &peer);
         make_non_blocking(peer);
         server.attach(peer);
+        ResetFtpReplies();  // a new control connection, as FtpLogin starts one
         transferState.controlSocket = control;
         transferState.protocol = PROTOCOL_FTP;
         SetProgressOpen(false);

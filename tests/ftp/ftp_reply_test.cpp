@@ -24,7 +24,8 @@ const ReplyCase replyCases[] = {
     {"three_digits_without_blank_are_no_reply", "123\r\n150 Opening\r\n", 150, "Opening"},
     {"code_only", "220 \r\n", 220, ""},
     {"short_and_empty_lines_are_dropped", "\r\n1\r\n12 \r\n331 Password\r\n", 331, "Password"},
-    {"a_bare_line_feed_ends_no_line", "100 a\nb\r\n", 100, "a\nb"},
+    {"a_bare_line_feed_ends_a_line", "100 a\n", 100, "a"},
+    {"lines_ended_by_line_feeds_alone", "211-x\n211 End\n", 211, "End"},
     {"a_long_reply_keeps_what_fits", "550 " + LONG_TEXT + "\r\n", 550, LONG_TEXT.substr(0, 1020)},
     {"a_long_text_line_is_dropped_to_its_end", "250-" + LONG_TEXT + " 550 no\r\n250 Done\r\n", 250, "Done"},
 };
