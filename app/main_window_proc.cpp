@@ -15,6 +15,7 @@
 #include "transfer/connection_events.h"
 #include "transfer/run.h"
 #include "transfer/run_commands.h"
+#include "transfer/stall_watch.h"
 #include "ui/command_help.h"
 #include "ui/list_drawing.h"
 #include "ui/schedule_commands.h"
@@ -125,8 +126,12 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_TIMER:
             // 6 times out a login script's WAITSTRING, 20 paces a transfer under the speed limit, 24
-            // and 25 start scheduled runs, 29 retries handed-over URLs; others are ignored.
+            // and 25 start scheduled runs, 26 watches for a stalled transfer, 29 retries handed-over
+            // URLs; others are ignored.
             OnScriptTimer(hwnd, static_cast<UINT>(wParam));
+            if (wParam == TIMER_STALL) {
+                OnStallTimer();
+            }
             OnScheduleTimer(static_cast<UINT>(wParam));
             OnSpeedLimitTimer(static_cast<UINT>(wParam), CurrentMode());
             OnHandOverTimer(static_cast<UINT>(wParam));

@@ -160,6 +160,9 @@ HttpResult ReceiveHttpResponse(TransferState& transfer, int mode) {
     char piece[PIECE_SIZE];
     while (!transfer.cancelRequested) {
         PumpOneMessage();
+        if (transfer.stalled) {
+            return HTTP_FAILED;
+        }
         const int count = socketApi.recv(transfer.dataSocket, piece, PIECE_SIZE, 0);
         if (count > 0) {
             append_to_work_file(piece, count);

@@ -102,6 +102,9 @@ int SendAll(TransferState& transfer, const char* buffer, int length, int flags) 
         if (transfer.cancelRequested) {
             return -1;
         }
+        if (transfer.stalled) {
+            return LOST_CONNECTION;
+        }
         if (!transfer.controlWritable) {
             continue;
         }
@@ -133,7 +136,7 @@ void TimedWait(TransferState& transfer, HWND window, UINT milliseconds) {
         }
         dispatch(msg);
         // The end of the transfer kills timer 18 with the others: its tick would never come.
-        if (!transfer.connected || transfer.cancelRequested) {
+        if (!transfer.connected || transfer.cancelRequested || transfer.stalled) {
             KillTimer(window, TIMED_WAIT_TIMER);
             return;
         }

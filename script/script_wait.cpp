@@ -18,7 +18,7 @@ struct WaitState {
 WaitState currentWait;
 
 bool still_wanted(TransferState& transfer) {
-    return currentWait.waiting && scriptRunning && !transfer.cancelRequested;
+    return currentWait.waiting && scriptRunning && !transfer.cancelRequested && !transfer.stalled;
 }
 
 // Reads what the connection holds now, a byte at a time so that nothing after the match is taken
@@ -52,7 +52,7 @@ int WaitForString(TransferState& transfer, HWND window, const std::string& await
     StartMatch(currentWait.match, awaited);
     SetTimer(window, SCRIPT_TIMEOUT_TIMER, static_cast<UINT>(timeoutSeconds) * 1000, nullptr);
     while (still_wanted(transfer)) {
-        if (read_available(transfer) < 0 || !transfer.connected) {
+        if (read_available(transfer) < 0 || !transfer.connected || transfer.stalled) {
             return end_wait(-1);
         }
         if (!currentWait.waiting) {

@@ -42,6 +42,12 @@ void ReadTransferSettings() {
     settings.Passive = read_int("Passive", 1);
     settings.UseHTTPScript = read_int("UseHTTPScript", 0);
     settings.UseFTPScript = read_int("UseFTPScript", 0);
+    settings.StallTimeout = ReadStallTimeout();
+}
+
+int ReadStallTimeout() {
+    const int seconds = read_int("StallTimeout", DEFAULT_STALL_TIMEOUT);
+    return seconds < 0 ? DEFAULT_STALL_TIMEOUT : seconds;
 }
 
 int ReadWindowMode() {

@@ -29,6 +29,7 @@ struct Settings {
     int RemoveLog = 0;
     int LongNames = 0;          // downloads keep the URL's whole file name instead of an 8.3 one
     int SpeedLimit = 0;         // KiB/s for each transfer; 0 for no limit
+    int StallTimeout = 120;     // seconds without a byte moving before a transfer fails; 0: never
     std::string HelpFile;       // INSTALLDIR + "\Quorbel.HLP"
     std::string InstallPrefix;  // INSTALLDIR + "\"
 };
@@ -38,5 +39,8 @@ extern Settings settings;
 // Start-up reads, in the order the main window's creation needs them.
 int ReadWindowMode();
 void ReadTransferSettings();
+// "StallTimeout" in seconds; a negative value counts as the default.
+constexpr int DEFAULT_STALL_TIMEOUT = 120;
+int ReadStallTimeout();
 std::string ProgramDirectory();
 void ReadDirectorySettings();  // INSTALLDIR, DOWNLOAD, HelpFile, InstallPrefix

@@ -13,6 +13,7 @@
 #include "transfer/finish_entry.h"
 #include "transfer/run.h"
 #include "transfer/run_commands.h"
+#include "transfer/stall_watch.h"
 #include "url/url.h"
 #include "windows/main_windows.h"
 
@@ -114,6 +115,7 @@ void StartNextEntry() {
     transferState.fileSize = 0;
     transferState.percentDone = 0;
     SetProgressFileName("");
+    StartStallWatch();
     if (StartHostLookup(transferState, HOST_ENTRY_BLOCK_SIZE) == HostLookup::known) {
         ConnectResolvedHost();
     }

@@ -33,6 +33,8 @@ void init_options_dialog(HWND dialog) {
     SetDlgItemInt(dialog, IDC_OPTIONS_SPEED_LIMIT, static_cast<UINT>(settings.SpeedLimit), FALSE);
     settings.LongNames = GetProfileInt(PROFILE_SECTION, "LongNames", 0) != 0;
     CheckDlgButton(dialog, IDC_OPTIONS_LONG_NAMES, settings.LongNames ? BST_CHECKED : BST_UNCHECKED);
+    settings.StallTimeout = ReadStallTimeout();
+    SetDlgItemInt(dialog, IDC_OPTIONS_STALL_TIMEOUT, static_cast<UINT>(settings.StallTimeout), FALSE);
 }
 
 // A limit that is no number, or too large for the setting, means none.
@@ -40,6 +42,13 @@ int read_speed_limit(HWND dialog) {
     BOOL translated = FALSE;
     const UINT value = GetDlgItemInt(dialog, IDC_OPTIONS_SPEED_LIMIT, &translated, FALSE);
     return translated && value <= INT32_MAX ? static_cast<int>(value) : 0;
+}
+
+// Seconds up to a 16-bit number, 0 for never; what is no such number keeps the default.
+int read_stall_timeout(HWND dialog) {
+    BOOL translated = FALSE;
+    const UINT value = GetDlgItemInt(dialog, IDC_OPTIONS_STALL_TIMEOUT, &translated, FALSE);
+    return translated && value <= INT16_MAX ? static_cast<int>(value) : DEFAULT_STALL_TIMEOUT;
 }
 
 // A count must be a positive 16-bit number; a sign, other text or a larger value give 0.
@@ -58,6 +67,8 @@ void confirm(HWND dialog) {
     WriteProfileString(PROFILE_SECTION, "SpeedLimit", std::to_string(settings.SpeedLimit).c_str());
     settings.LongNames = IsDlgButtonChecked(dialog, IDC_OPTIONS_LONG_NAMES) == BST_CHECKED;
     WriteProfileString(PROFILE_SECTION, "LongNames", settings.LongNames ? "1" : "0");
+    settings.StallTimeout = read_stall_timeout(dialog);
+    WriteProfileString(PROFILE_SECTION, "StallTimeout", std::to_string(settings.StallTimeout).c_str());
     EndDialog(dialog, 1);
 }
 

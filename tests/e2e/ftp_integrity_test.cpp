@@ -248,7 +248,7 @@ void PrintTo(const StallCase& c, std::ostream* out) {
 class FtpStallTest : public FtpIntegrityTest, public ::testing::WithParamInterface<StallCase> {};
 
 // The stalled entry fails and the next entry still runs.
-TEST_P(FtpStallTest, DISABLED_a_server_that_stops_answering_ends_the_entry_after_the_stall_timeout) {
+TEST_P(FtpStallTest, a_server_that_stops_answering_ends_the_entry_after_the_stall_timeout) {
     const StallCase& c = GetParam();
     ScriptedFtpServer stalled(c.script);
     FtpScript good;

@@ -69,7 +69,7 @@ class StallTest : public ::testing::TestWithParam<StallCase> {
     TempFolder folder;
 };
 
-TEST_P(StallTest, DISABLED_the_stalled_entry_fails_and_the_next_one_runs) {
+TEST_P(StallTest, the_stalled_entry_fails_and_the_next_one_runs) {
     const StallCase& c = GetParam();
     UnansweredListener stalled(c.fillQueue);
     CannedHttpServer good(c.upload ? "HTTP/1.1 201 Created\r\nContent-Length: 0\r\n\r\n"

@@ -106,7 +106,7 @@ TEST_F(OptionsDialogTest, help_opens_the_page_on_scheduling_and_repeat_passes) {
     EXPECT_NE(headless::launched_programs()[0].back().find("#context-40"), std::string::npos);
 }
 
-TEST_F(OptionsDialogTest, DISABLED_the_stall_timeout_shows_its_default_and_ok_stores_what_is_typed) {
+TEST_F(OptionsDialogTest, the_stall_timeout_shows_its_default_and_ok_stores_what_is_typed) {
     ASSERT_NE(start(), nullptr);
     std::string shown;
     headless::script_dialog(

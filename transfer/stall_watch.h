@@ -1,0 +1,14 @@
+// The stall time-out of the entry in progress: when no byte has moved on its connections for
+// StallTimeout seconds (0: never), it fails as a lost connection and the walk goes on, so that a
+// silent server holds neither the run nor the entries after it.
+#pragma once
+
+#include "platform/types.h"
+
+// Within the transfer's timers 1 to 28, so that the end of every connected transfer stops it too.
+constexpr UINT TIMER_STALL = 26;
+
+// At the start of each entry: the clock starts from now.
+void StartStallWatch();
+// WM_TIMER with TIMER_STALL.
+void OnStallTimer();
