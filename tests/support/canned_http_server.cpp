@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 namespace {
 
@@ -22,11 +23,25 @@ int milliseconds_left(std::chrono::steady_clock::time_point deadline) {
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-// Reads until the empty line that ends a request's header, or the peer stops sending.
+// The body length a request announces, 0 when it announces none.
+size_t announced_length(std::string header) {
+    std::transform(header.begin(), header.end(), header.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    const size_t field = header.find("\r\ncontent-length:");
+    return field == std::string::npos ? 0 : std::strtoul(header.c_str() + field + 17, nullptr, 10);
+}
+
+// Reads a request's header and the body it announces (as a server that takes a PUT does), or
+// until the peer stops sending.
 std::string read_request(int client, std::chrono::steady_clock::time_point deadline) {
     std::string request;
     char buffer[4096];
-    while (request.find("\r\n\r\n") == std::string::npos && milliseconds_left(deadline) > 0) {
+    auto complete = [&] {
+        const size_t end = request.find("\r\n\r\n");
+        return end != std::string::npos &&
+               request.size() >= end + 4 + announced_length(request.substr(0, end));
+    };
+    while (!complete() && milliseconds_left(deadline) > 0) {
         pollfd fd{client, POLLIN, 0};
         if (::poll(&fd, 1, 1000) <= 0) {
             break;
