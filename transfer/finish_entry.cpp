@@ -7,6 +7,7 @@
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
 #include "queue/transfer_log.h"
+#include "settings/settings.h"
 #include "transfer/connection_events.h"
 #include "transfer/run_commands.h"
 #include "windows/main_windows.h"
@@ -35,15 +36,32 @@ void go_on() {
 
 // The file first, so that a list shown without the entry never stands for a file that still holds
 // it. A file that cannot be rewritten ("File open error" is shown) keeps the entry in both and ends
-// the run, rather than walking on with list and file out of step.
-bool remove_entry(int index) {
+// the run, rather than walking on with list and file out of step; nothing is logged for it then.
+bool remove_record(int index) {
     if (RemoveFinishedRecord(index, run.mode) < 0) {
         EndRun();
         return false;
     }
+    return true;
+}
+
+void remove_list_entry(int index) {
     SendMessage(queueList, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
     run.walkIndex = index;
-    return true;
+}
+
+// Entries the walk has passed over and left in the list: those that failed.
+bool failed_entries_remain() {
+    for (int i = 0; i < list_count(); ++i) {
+        if (run.walkAll || SendMessage(queueList, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int repeat_limit() {
+    return run.mode == MODE_RECEIVE ? settings.CycleDownload : settings.CycleUpload;
 }
 
 void after_success() {
@@ -51,6 +69,12 @@ void after_success() {
         transferState.fileSize = 0;
         UpdateProgress(run.mode);
         post_next_entry();
+        return;
+    }
+    // A successful last entry ends the pass, not the run: failed entries before it get their
+    // repeat passes like those of a pass that ends on a failure.
+    if (failed_entries_remain() && run.cycleCount < repeat_limit()) {
+        PostMessage(mainWindow, UM_TRANSFER_DONE, TR_END_OF_LIST, 0);
         return;
     }
     FlushQueueFile();
@@ -104,13 +128,15 @@ void FinishEntry(EntryOutcome outcome) {
     }
     switch (outcome.kind) {
         case Outcome::done:
-            AppendLogRecord(index, run.mode);
-            if (remove_entry(index)) {
+            if (remove_record(index)) {
+                AppendLogRecord(index, run.mode);  // from the list line, still there
+                remove_list_entry(index);
                 after_success();
             }
             return;
         case Outcome::fileExists:
-            if (remove_entry(index)) {
+            if (remove_record(index)) {
+                remove_list_entry(index);
                 post_next_entry();
             }
             return;

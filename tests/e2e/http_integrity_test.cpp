@@ -188,7 +188,7 @@ size_t count_of(const std::string& text, const std::string& part) {
     return count;
 }
 
-TEST_F(NginxIntegrityTest, DISABLED_repeat_passes_follow_a_successful_last_entry) {
+TEST_F(NginxIntegrityTest, repeat_passes_follow_a_successful_last_entry) {
     write_file(nginx->docroot() + "/good.bin", WHOLE);
     profile("CycleDownload=2\n");
     const ProgramRun run =

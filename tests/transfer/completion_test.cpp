@@ -108,7 +108,7 @@ TEST_F(CompletionTest, a_fast_download_hands_the_queue_back_after_each_mebibyte)
 
 // The walk must not go on from a list that no longer matches its file: it would take the wrong
 // entries. So the run stops, the entry stays in both, and nothing is logged for it.
-TEST_F(CompletionTest, DISABLED_a_record_that_cannot_be_removed_stops_the_run_with_list_and_file_in_step) {
+TEST_F(CompletionTest, a_record_that_cannot_be_removed_stops_the_run_with_list_and_file_in_step) {
     const std::string second =
         MakeQueueRecord("03/07/97 14:05", "C:\\DL", "Awaiting_command", "http://h/v.bin\r\n");
     write_file(folder.path("urlr.txt"), read_file(folder.path("urlr.txt")) + second);
