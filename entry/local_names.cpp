@@ -12,6 +12,7 @@ namespace {
 
 constexpr size_t BASE_LIMIT = 8;
 constexpr size_t EXTENSION_LIMIT = 3;
+constexpr const char* DIRECTORY_PAGE_NAME = "index.htm";
 
 char ascii_upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -27,11 +28,15 @@ bool equals_upper(std::string_view text, std::string_view upper) {
 std::string ShortName(std::string_view path) {
     size_t separator = path.find_last_of("/\\");
     std::string_view segment = separator == std::string_view::npos ? path : path.substr(separator + 1);
+    // A path that ends in '/' names a directory, whose page a server gives as its index.
+    if (segment.empty() || segment.front() == '?') {
+        return DIRECTORY_PAGE_NAME;
+    }
     std::string name(segment.substr(0, std::min(segment.find('.'), BASE_LIMIT)));
-    name += '.';
     size_t lastDot = segment.rfind('.');
     if (lastDot != std::string_view::npos) {
         std::string_view extension = segment.substr(lastDot + 1);
+        name += '.';
         name += extension.substr(0, std::min(extension.find('?'), EXTENSION_LIMIT));
     }
     // A drive colon would let the name point outside the download directory.

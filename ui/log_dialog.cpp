@@ -92,8 +92,9 @@ void ExecuteLoggedFile(HWND dialog, int index) {
     if (slash == std::string::npos) {
         return;
     }
+    // A URL ending in '/' names the directory's page, stored as index.htm like its download.
     const std::string name = logged_local_name(line.substr(slash + 1));
-    if (name == "." || name.empty()) {
+    if (name.empty()) {
         return;  // the URL names no file
     }
     const std::string source = settings.DOWNLOAD + "\\" + name;

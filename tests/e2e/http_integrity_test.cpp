@@ -141,7 +141,7 @@ void PrintTo(const NameCase& c, std::ostream* out) {
 
 class HttpLocalNameTest : public HttpIntegrityTest, public ::testing::WithParamInterface<NameCase> {};
 
-TEST_P(HttpLocalNameTest, DISABLED_a_path_is_stored_under_a_usable_name) {
+TEST_P(HttpLocalNameTest, a_path_is_stored_under_a_usable_name) {
     CannedHttpServer server(answer("200 OK", length(5), "index"));
     const ProgramRun run = quorbel(std::string("add ") + server.url(GetParam().path) + " receive");
     EXPECT_EQ(run.status, 0) << run.output;

@@ -235,11 +235,14 @@ TEST_F(LogDialogTest, missing_file_fails_to_run) {
     EXPECT_TRUE(headless::launched_programs().empty());
 }
 
-TEST_F(LogDialogTest, execute_needs_a_selected_line_that_names_a_file) {
+// A URL ending in '/' was stored as the directory's page, index.htm, and is opened as such.
+TEST_F(LogDialogTest, execute_needs_a_selected_line_and_opens_a_directory_page_as_index_htm) {
     write_file(folder.path("logr.txt"), "03/07/97 14:09    http://h/" + CRLF);
-    show({press(IDC_LOG_EXECUTE), click(0), press(IDC_LOG_EXECUTE), click(0, true), press(IDC_LOG_CLOSE)});
-    EXPECT_TRUE(checked.empty());
-    EXPECT_TRUE(headless::launched_programs().empty());
+    write_file(dl("index.htm"), "page");
+    // The first Execute, with nothing selected, does nothing: one program is started in all.
+    show({press(IDC_LOG_EXECUTE), click(0), press(IDC_LOG_EXECUTE), press(IDC_LOG_CLOSE)});
+    EXPECT_EQ(headless::launched_programs(),
+              (std::vector<std::vector<std::string>>{{"xdg-open", dl("index/index.htm")}}));
     EXPECT_TRUE(headless::message_boxes().empty());
 }
 
