@@ -76,10 +76,20 @@ void show_upload(TransferState& transfer, bool atEnd) {
 
 // The next block of the file into dataBuffer: PUMP_WAIT when there is one, PUMP_SENT at the end of
 // the file, PUMP_FAILED with the reason shown.
+// Exactly the size announced has gone out, and the file still has that size: otherwise it changed
+// while it was sent, and what the server got is no copy of it.
+bool sent_as_announced(const TransferState& transfer) {
+    return upload.handed == transfer.fileSize && FileSizeByName(transfer.localPath) == transfer.fileSize;
+}
+
+// Never past the size the upload started with, which the request may have announced.
 int read_next_block(TransferState& transfer) {
+    const int64_t left = std::max<int64_t>(transfer.fileSize - upload.handed, 0);
+    const long want = static_cast<long>(std::min<int64_t>(DATA_BUFFER_SIZE, left));
     const long count =
-        ReadTransferFile(transfer.localPath, upload.handed, dataBuffer.bytes, DATA_BUFFER_SIZE);
-    if (count == TRANSFER_FILE_UNOPENED || count == TRANSFER_FILE_UNREAD) {
+        want == 0 ? 0 : ReadTransferFile(transfer.localPath, upload.handed, dataBuffer.bytes, want);
+    const bool changed = count == 0 && !sent_as_announced(transfer);
+    if (count == TRANSFER_FILE_UNOPENED || count == TRANSFER_FILE_UNREAD || changed) {
         show_upload(transfer, true);  // the last figures, then the reason over "Sending"
         SetProgressStatus(count == TRANSFER_FILE_UNOPENED ? "File open error" : "File read error");
         return PUMP_FAILED;

@@ -309,7 +309,7 @@ void PrintTo(const ChangeCase& c, std::ostream* out) {
 class FtpUploadChangeTest : public FtpIntegrityTest, public ::testing::WithParamInterface<ChangeCase> {};
 
 // Large enough that the change comes while the file is still being read.
-TEST_P(FtpUploadChangeTest, DISABLED_a_file_that_changes_while_it_is_sent_fails_the_entry) {
+TEST_P(FtpUploadChangeTest, a_file_that_changes_while_it_is_sent_fails_the_entry) {
     const std::string contents = file_of(32 * 1024 * 1024);
     write_file(folder.path("up.bin"), contents);
     FtpScript script;
