@@ -1,7 +1,6 @@
 #include "net/data_pumps.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "entry/local_names.h"

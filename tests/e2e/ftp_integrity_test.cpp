@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/peer_servers.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scripted_ftp_server.h"
 
@@ -341,6 +342,40 @@ TEST_F(FtpIntegrityTest, replies_ending_in_lf_only_do_not_hold_the_run) {
     const ProgramRun run = quorbel("add " + server.url("/f.bin") + " receive");
     ASSERT_NE(run.status, RUN_TIMED_OUT) << "the run waited for ever";
     EXPECT_EQ(local("urlr.txt").find("Awaiting_command"), std::string::npos) << local("urlr.txt");
+}
+
+}  // namespace
+
+namespace {
+
+// REST and the size in the reply to RETR past 2 GiB, on a sparse file so that nothing moves but the
+// tail.
+TEST(FtpLargeFileTest, a_resume_past_2_gib_sends_a_64_bit_rest_and_checks_the_64_bit_size) {
+    auto vsftpd = VsftpdPeer::start();
+    if (!vsftpd) {
+        GTEST_SKIP() << "vsftpd is not installed";
+    }
+    TempFolder folder;
+    const long long size = 2147483648LL + 5000;
+    const std::string tail = file_of(1000);
+    auto sparse = [](const std::string& path, long long length, const std::string& end) {
+        write_file(path, "");
+        std::filesystem::resize_file(
+            path, static_cast<std::uintmax_t>(length - static_cast<long long>(end.size())));
+        std::ofstream(path, std::ios::binary | std::ios::app) << end;
+    };
+    sparse(vsftpd->root() + "/big.bin", size, tail);
+    sparse(folder.path("big.bin"), size - 500, tail.substr(0, 500));
+    const ProgramRun run = run_quorbel_in(folder, "add " + vsftpd->url("/big.bin") + " receive", "", 60);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(std::filesystem::file_size(folder.path("big.bin")), static_cast<std::uintmax_t>(size));
+    std::ifstream in(folder.path("big.bin"), std::ios::binary);
+    in.seekg(-1000, std::ios::end);
+    std::string got(1000, '\0');
+    in.read(got.data(), 1000);
+    EXPECT_TRUE(got == tail);
+    const std::string log = read_file(vsftpd->folder() + "/.run/vsftpd.log");
+    EXPECT_NE(log.find("REST " + std::to_string(size - 500)), std::string::npos);
 }
 
 }  // namespace
