@@ -161,7 +161,7 @@ HttpResult ReceiveHttpResponse(TransferState& transfer, int mode) {
     while (!transfer.cancelRequested) {
         PumpOneMessage();
         if (transfer.stalled) {
-            return HTTP_FAILED;
+            return HttpResult::failed;
         }
         const int count = socketApi.recv(transfer.dataSocket, piece, PIECE_SIZE, 0);
         if (count > 0) {

@@ -74,7 +74,7 @@ TEST_F(TextsFitTest, the_options_dialog_shows_both_digits_of_a_count) {
     desk->click(*setting, (207 + 20) * 6 / 4, (90 + 8) * 13 / 8);  // "Options.."
     const auto options = desk->wait_window("Options..", GUI_BOUND);
     ASSERT_TRUE(options);
-    const DialogPlace place{*desk->geometry(*options), 225, 98};
+    const DialogPlace place{*desk->geometry(*options), 225, 146};  // the template's size
     // Inside the field's border, left of the text beside it.
     const int left = place.x(29) + 3;
     const int width = place.x(45) - left - 2;
