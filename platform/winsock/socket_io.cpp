@@ -26,6 +26,18 @@ void note_socket_activity() {
     lastActivity = GetTickCount();
 }
 
+namespace {
+
+// A count of bytes moved through the TLS layer passes through; it counts as activity.
+int noted(int moved) {
+    if (moved > 0) {
+        note_socket_activity();
+    }
+    return moved;
+}
+
+}  // namespace
+
 DWORD socket_activity_tick() {
     return lastActivity;
 }
@@ -40,7 +52,7 @@ int ws_recv(SOCKET s, char* buffer, int length, int flags) {
         return fail(error);
     }
     if (record->tlsPhase != TlsPhase::none) {
-        return tls_recv(s, *record, buffer, length);
+        return noted(tls_recv(s, *record, buffer, length));
     }
     record->readEnabled = true;
     record->inputAwaited = true;
@@ -65,7 +77,7 @@ int ws_send(SOCKET s, const char* buffer, int length, int flags) {
         return fail(error);
     }
     if (record->tlsPhase != TlsPhase::none) {
-        return tls_send(s, *record, buffer, length);
+        return noted(tls_send(s, *record, buffer, length));
     }
     if (record->lostError != 0) {
         return fail(record->lostError);
