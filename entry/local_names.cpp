@@ -60,8 +60,11 @@ void MakeLocalName(std::string& text) {
         MakeShortName(text);
         return;
     }
-    transferState.transferType = TransferTypeOfName(ShortName(text));
-    text = MakeLongName(text);
+    const std::string shortName = ShortName(text);
+    transferState.transferType = TransferTypeOfName(shortName);
+    const std::string longName = MakeLongName(text);
+    // A path ending in '/' has no long name either: its page is index.htm in both forms.
+    text = longName.empty() ? shortName : longName;
 }
 
 int64_t LocalFileSize(const std::string& name) {

@@ -81,7 +81,11 @@ std::string logged_local_name(std::string segment) {
     if (!settings.LongNames) {
         return ShortName(segment);
     }
-    return PercentDecode(segment) == 0 ? MakeLongName(segment) : std::string();
+    if (PercentDecode(segment) != 0) {
+        return std::string();
+    }
+    const std::string name = MakeLongName(segment);
+    return name.empty() ? ShortName(segment) : name;
 }
 
 }  // namespace
