@@ -155,6 +155,7 @@ int ReceiveData(TransferState& transfer) {
             download_ends(PUMP_DONE);
             // An FTP download is not over before the server's final reply on the control connection.
             if (transfer.protocol == PROTOCOL_FTP) {
+                CloseTransferFile();
                 CloseSocket(transfer.dataSocket);
             } else {
                 CloseTransferSockets(transfer);

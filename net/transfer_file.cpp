@@ -28,8 +28,7 @@ bool hold(const std::string& path, bool writing, int64_t position) {
         held.position = 0;
     }
     if (held.position != position) {
-        const LONG offset = static_cast<LONG>(position);
-        if (offset != position || _llseek(held.handle, offset, FILE_BEGIN) != offset) {
+        if (_llseek64(held.handle, position, FILE_BEGIN) != position) {
             return false;
         }
         held.position = position;

@@ -39,7 +39,7 @@ void StartStallWatch() {
 }
 
 void OnStallTimer() {
-    if (transferState.entryIndex < 0 || !transferState.progressWindow || transferState.cancelRequested) {
+    if (transferState.entryIndex < 0 || !ProgressWindow() || transferState.cancelRequested) {
         stop_watch();
         return;
     }

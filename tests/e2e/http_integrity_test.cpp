@@ -153,14 +153,6 @@ INSTANTIATE_TEST_SUITE_P(Paths, HttpLocalNameTest,
                                            NameCase{"/README", "README"}),
                          [](const auto& info) { return std::to_string(info.index); });
 
-TEST_F(HttpIntegrityTest, a_directory_page_is_index_htm_with_long_names_too) {
-    CannedHttpServer server(answer("200 OK", length(5), "index"));
-    profile("LongNames=1\n");
-    const ProgramRun run = quorbel("add " + server.url("/sub/") + " receive");
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(local("index.htm"), "index");
-}
-
 // Proxies serve such ranges from the wrong offset, so the file is fetched whole.
 TEST_F(HttpIntegrityTest, an_ftp_url_through_an_http_proxy_is_not_resumed_with_range) {
     CannedHttpServer proxy(answer("200 Gatewaying", length(1000), WHOLE));

@@ -123,7 +123,7 @@ TEST_F(CompletionTest, a_record_that_cannot_be_removed_stops_the_run_with_list_a
     EXPECT_EQ(headless::message_boxes().back().text, "File open error");
     MSG msg;
     EXPECT_FALSE(PeekMessage(&msg, mainWindow, WM_COMMAND, WM_COMMAND, PM_NOREMOVE)) << "no next entry";
-    EXPECT_EQ(transferState.progressWindow, nullptr) << "the run has ended";
+    EXPECT_EQ(ProgressWindow(), nullptr) << "the run has ended";
 }
 
 }  // namespace
