@@ -1,6 +1,6 @@
 // The toolbar pictures, 62 x 48 pixels in 16 colours, looked up by name.
 #include "platform/core/resource_types.h"
-#include "resources/name_match.h"
+#include "platform/kernel/letter_case.h"
 
 #include "resources/bitmaps/delete.xpm"
 #include "resources/bitmaps/exitbm.xpm"
@@ -37,7 +37,7 @@ const BitmapEntry BITMAPS[] = {
 
 const char* const* find_bitmap_resource(const char* name) {
     for (const BitmapEntry& entry : BITMAPS) {
-        if (name && resource_name_equals(entry.name, name)) {
+        if (name && equal_ignoring_case(entry.name, name)) {
             return entry.data;
         }
     }

@@ -1,7 +1,7 @@
 // The dialog templates of the program, looked up by name.
 #include "platform/core/resource_types.h"
+#include "platform/kernel/letter_case.h"
 #include "resources/dialogs/dialog_list.h"
-#include "resources/name_match.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ const DialogTemplate* const ALL_DIALOGS[] = {
 
 const DialogTemplate* find_dialog_resource(const char* name) {
     for (const DialogTemplate* dialog : ALL_DIALOGS) {
-        if (dialog && resource_name_equals(dialog->name, name)) {
+        if (dialog && equal_ignoring_case(dialog->name, name)) {
             return dialog;
         }
     }

@@ -1,7 +1,7 @@
 // Menu "File" of the main window.
 #include "platform/core/messages.h"
 #include "platform/core/resource_types.h"
-#include "resources/name_match.h"
+#include "platform/kernel/letter_case.h"
 
 namespace {
 
@@ -36,5 +36,5 @@ const MenuTemplate FILE_MENU{"FILE", FILE_MENU_ITEMS, sizeof FILE_MENU_ITEMS / s
 }  // namespace
 
 const MenuTemplate* find_menu_resource(const char* name) {
-    return resource_name_equals(FILE_MENU.name, name) ? &FILE_MENU : nullptr;
+    return equal_ignoring_case(FILE_MENU.name, name) ? &FILE_MENU : nullptr;
 }

@@ -12,6 +12,7 @@
 #include "platform/headless/scripted_user.h"
 #include "platform/headless/terminal.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/letter_case.h"
 #include "platform/shell/shell.h"
 #include "transfer/run_commands.h"
 #include "ui/new_dialog.h"
@@ -21,13 +22,6 @@ namespace {
 
 // A handler returns 0 when its command did its work, 2 when it could not be done at all.
 using Handler = std::function<int(const BatchCommand&)>;
-
-bool is_password_dialog(std::string name) {
-    for (char& c : name) {
-        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    }
-    return name == "USERNAME";
-}
 
 int list_count() {
     return static_cast<int>(SendMessage(queueList, LB_GETCOUNT, 0, 0));
@@ -101,7 +95,7 @@ int send_to(const BatchCommand& command) {
     return 0;
 }
 
-// Commands whose work has not been built into this program yet have no handler.
+// The command line parser lets only these names through.
 const std::map<std::string, Handler>& handlers() {
     static const std::map<std::string, Handler> table{
         {"add", add_url},
@@ -131,7 +125,8 @@ void print_message_boxes_to_stderr() {
 void ask_passwords_on_the_terminal() {
     headless::set_unscripted_dialog_handler([](HWND dialog, const std::string& name) {
         std::string password;
-        if (!is_password_dialog(name) || !terminal_read_secret("Enter your password: ", password)) {
+        if (!equal_ignoring_case(name, "USERNAME") ||
+            !terminal_read_secret("Enter your password: ", password)) {
             return false;
         }
         SetDlgItemText(dialog, IDC_PASSWORD, password.c_str());
@@ -143,13 +138,6 @@ void ask_passwords_on_the_terminal() {
 }  // namespace
 
 int RunBatch(const CommandLine& line) {
-    for (const BatchCommand& command : line.commands) {
-        if (!handlers().count(command.name)) {
-            terminal_error("quorbel: the '" + command.name +
-                           "' command is not available in this version yet\n");
-            return 2;
-        }
-    }
     if (!line.profile.empty()) {
         set_profile_path(line.profile);
     }

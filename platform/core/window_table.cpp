@@ -9,6 +9,7 @@
 #include "platform/core/dialog_state.h"
 #include "platform/core/user.h"
 #include "platform/core/window_internal.h"
+#include "platform/kernel/letter_case.h"
 
 namespace {
 
@@ -20,14 +21,9 @@ constexpr int CAPTION_HEIGHT = 20;
 constexpr int MENU_BAR_HEIGHT = 20;
 constexpr int THICK_FRAME = 4;
 
-std::string lower_case(const char* text) {
-    std::string result(text ? text : "");
-    for (char& c : result) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return result;
+// Class names match without regard to case.
+std::string class_key(const char* name) {
+    return lower_case(name ? name : "");
 }
 
 struct WindowRegistry {
@@ -52,7 +48,7 @@ void ensure_system_classes() {
 
 std::shared_ptr<WindowClassRecord> find_class(const char* name) {
     ensure_system_classes();
-    auto it = registry().classes.find(lower_case(name));
+    auto it = registry().classes.find(class_key(name));
     return it == registry().classes.end() ? nullptr : it->second;
 }
 
@@ -159,7 +155,7 @@ void register_system_class(const char* name, WNDPROC proc, UINT style) {
     record->proc = proc;
     record->style = style;
     record->system = true;
-    registry().classes[lower_case(name)] = record;
+    registry().classes[class_key(name)] = record;
 }
 
 void notify_parent(HWND control, WORD code) {
@@ -175,7 +171,7 @@ ATOM RegisterClass(const WNDCLASS* wc) {
         return 0;
     }
     ensure_system_classes();
-    const std::string key = lower_case(wc->lpszClassName);
+    const std::string key = class_key(wc->lpszClassName);
     auto existing = registry().classes.find(key);
     if (existing != registry().classes.end() && !existing->second->system) {
         return 0;
@@ -195,7 +191,7 @@ ATOM RegisterClass(const WNDCLASS* wc) {
 
 BOOL UnregisterClass(const char* className, HINSTANCE) {
     auto& classes = registry().classes;
-    auto it = classes.find(lower_case(className));
+    auto it = classes.find(class_key(className));
     if (it == classes.end() || it->second->system) {
         return FALSE;
     }

@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "platform/fltk/text_encoding.h"
+#include "platform/kernel/letter_case.h"
 
 namespace {
 
@@ -19,10 +20,8 @@ constexpr int DEFAULT_EM = 10;
 constexpr int MAX_SIZE = 200;
 
 bool face_mentions(const LOGFONT& font, const char* word) {
-    std::string face(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE));
-    for (char& c : face) {
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
+    const std::string face =
+        lower_case(std::string_view(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE)));
     return face.find(word) != std::string::npos;
 }
 

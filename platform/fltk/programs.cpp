@@ -1,12 +1,10 @@
 #include "platform/fltk/programs.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 
-extern char** environ;
+#include "platform/shell/spawn.h"
 
 namespace {
 
@@ -18,21 +16,8 @@ std::vector<pid_t>& running() {
 }  // namespace
 
 bool start_program(const std::vector<std::string>& argv) {
-    if (argv.empty()) {
-        return false;
-    }
-    std::vector<char*> args;
-    for (const std::string& arg : argv) {
-        args.push_back(const_cast<char*>(arg.c_str()));
-    }
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     pid_t child = 0;
-    const int failed = posix_spawnp(&child, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) {
+    if (!spawn_program(argv, -1, child)) {
         return false;
     }
     running().push_back(child);

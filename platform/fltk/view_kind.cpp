@@ -3,21 +3,12 @@
 #include <string>
 
 #include "platform/core/window_internal.h"
+#include "platform/kernel/letter_case.h"
 
 namespace {
 
 bool named(const Window& window, const char* name) {
-    const std::string& own = window.windowClass->name;
-    if (own.size() != std::char_traits<char>::length(name)) {
-        return false;
-    }
-    for (size_t i = 0; i < own.size(); ++i) {
-        const char a = own[i] >= 'a' && own[i] <= 'z' ? static_cast<char>(own[i] - 'a' + 'A') : own[i];
-        if (a != name[i]) {
-            return false;
-        }
-    }
-    return true;
+    return equal_ignoring_case(window.windowClass->name, name);
 }
 
 ViewKind button_kind(DWORD style) {

@@ -6,7 +6,7 @@
 #include "platform/gdi/gdi_state.h"
 #include "platform/gdi/xpm.h"
 #include "platform/kernel/handle_table.h"
-#include "platform/kernel/names.h"
+#include "platform/kernel/letter_case.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ HICON LoadIcon(HINSTANCE, const char* name) {
     if (!name) {
         return nullptr;
     }
-    if (names_match(name, IDI_APPLICATION)) {
+    if (equal_ignoring_case(name, IDI_APPLICATION)) {
         return handle_from_index<HICON>(APPLICATION_ICON);
     }
     const char* const* data = find_icon_resource(name);
@@ -74,10 +74,10 @@ const PixelSurface* gdi_icon_surface(HICON icon) {
 }
 
 HCURSOR LoadCursor(HINSTANCE, const char* name) {
-    if (name && names_match(name, IDC_ARROW)) {
+    if (name && equal_ignoring_case(name, IDC_ARROW)) {
         return handle_from_index<HCURSOR>(ARROW_CURSOR);
     }
-    if (name && names_match(name, IDC_WAIT)) {
+    if (name && equal_ignoring_case(name, IDC_WAIT)) {
         return handle_from_index<HCURSOR>(WAIT_CURSOR);
     }
     return nullptr;

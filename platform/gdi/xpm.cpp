@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/kernel/names.h"
+#include "platform/kernel/letter_case.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ std::optional<Header> parse_header(const char* line) {
 }
 
 std::optional<uint32_t> parse_color(std::string_view value, uint32_t nonePixel) {
-    if (names_match(value, "None")) {
+    if (equal_ignoring_case(value, "None")) {
         return nonePixel;
     }
     if (value.size() != 7 || value[0] != '#') {

@@ -9,18 +9,10 @@
 #include "platform/core/dialog_state.h"
 #include "platform/core/user.h"
 #include "platform/core/window_internal.h"
+#include "platform/kernel/letter_case.h"
 
 namespace headless {
 namespace {
-
-std::string lower_case(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
 
 struct RunningScript {
     std::vector<DialogAction> actions;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/letter_case.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ bool is_separator(char c) {
 }
 
 bool has_drive_prefix(const std::string& path) {
-    char letter = static_cast<char>(path.empty() ? 0 : path[0] | 0x20);
+    const char letter = path.empty() ? 0 : lower_letter(path[0]);
     return path.size() >= 2 && letter >= 'a' && letter <= 'z' && path[1] == ':';
 }
 

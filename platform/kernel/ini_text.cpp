@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/kernel/names.h"
+#include "platform/kernel/letter_case.h"
 
 namespace {
 
@@ -92,8 +92,8 @@ class IniDocument {
         for (size_t i = 0; i < lines_.size(); ++i) {
             const LineMeaning& meaning = meanings_[i];
             if (meaning.kind == LineKind::Section) {
-                inSection = names_match(meaning.name, section);
-            } else if (inSection && meaning.kind == LineKind::Key && names_match(meaning.name, key)) {
+                inSection = equal_ignoring_case(meaning.name, section);
+            } else if (inSection && meaning.kind == LineKind::Key && equal_ignoring_case(meaning.name, key)) {
                 found.push_back(i);
             }
         }
@@ -124,7 +124,7 @@ class IniDocument {
     size_t section_end(std::string_view section) const {
         size_t header = 0;
         while (header < lines_.size() && !(meanings_[header].kind == LineKind::Section &&
-                                           names_match(meanings_[header].name, section))) {
+                                           equal_ignoring_case(meanings_[header].name, section))) {
             ++header;
         }
         if (header == lines_.size()) {

@@ -4,7 +4,7 @@
 #include "platform/kernel/ctl3d.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/kernel.h"
-#include "platform/kernel/names.h"
+#include "platform/kernel/letter_case.h"
 #include "platform/winsock/extensions.h"
 
 namespace {
@@ -39,7 +39,7 @@ ModuleState& modules() {
 size_t module_index(const char* name) {
     const std::vector<ModuleDefinition>& table = modules().table;
     size_t index = 0;
-    while (index < table.size() && !names_match(table[index].name, name)) {
+    while (index < table.size() && !equal_ignoring_case(table[index].name, name)) {
         ++index;
     }
     return index;
@@ -129,7 +129,7 @@ FARPROC GetProcAddress(HINSTANCE module, const char* entry) {
         return nullptr;
     }
     for (const ModuleEntry& candidate : modules().table[loaded->tableIndex].entries) {
-        if (candidate.name != nullptr && names_match(candidate.name, entry)) {
+        if (candidate.name != nullptr && equal_ignoring_case(candidate.name, entry)) {
             return candidate.proc;
         }
     }

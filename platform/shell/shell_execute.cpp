@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,8 +13,7 @@
 #include "platform/backend.h"
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
-
-extern char** environ;
+#include "platform/shell/spawn.h"
 
 namespace {
 
@@ -78,22 +76,6 @@ bool reap(pid_t child, uint64_t deadline, bool killNow) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool spawn_with_output(const std::vector<std::string>& argv, int outputFd, pid_t& child) {
-    std::vector<char*> args;
-    for (const std::string& arg : argv) {
-        args.push_back(const_cast<char*>(arg.c_str()));
-    }
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, outputFd, 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    int failed = ::posix_spawnp(&child, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return failed == 0;
-}
-
 std::string first_line(const std::string& text) {
     size_t end = text.find('\n');
     std::string line = text.substr(0, end);
@@ -143,7 +125,7 @@ bool program_output(const std::vector<std::string>& argv, int timeoutMillisecond
         return false;
     }
     pid_t child = 0;
-    bool spawned = spawn_with_output(argv, pipeFds[1], child);
+    bool spawned = spawn_program(argv, pipeFds[1], child);
     ::close(pipeFds[1]);
     if (!spawned) {
         ::close(pipeFds[0]);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/kernel/letter_case.h"
 #include "platform/winsock/bsd_resolver.h"
 #include "platform/winsock/winsock.h"
 
@@ -48,13 +49,6 @@ LookupResult host_found(const std::string& name, std::vector<uint32_t> addresses
     }
     addresses.resize(std::min(addresses.size(), MAX_ADDRESSES));
     return LookupResult{0, HostAnswer{name, std::move(addresses)}};
-}
-
-std::string lower_case(std::string text) {
-    for (char& c : text) {
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    return text;
 }
 
 // The IPv4 entries of a table's addresses, in network order.

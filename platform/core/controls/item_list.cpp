@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "platform/kernel/letter_case.h"
 
-char fold_case(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+namespace {
 
 bool starts_with_ignoring_case(const std::string& text, const std::string& prefix) {
     if (prefix.size() > text.size()) {
@@ -16,18 +14,6 @@ bool starts_with_ignoring_case(const std::string& text, const std::string& prefi
 }
 
 }  // namespace
-
-int compare_ignoring_case(const std::string& a, const std::string& b) {
-    const size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i) {
-        const unsigned char x = static_cast<unsigned char>(fold_case(a[i]));
-        const unsigned char y = static_cast<unsigned char>(fold_case(b[i]));
-        if (x != y) {
-            return x < y ? -1 : 1;
-        }
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 int ItemList::add(ListItem item) {
     auto place = items_.end();

@@ -46,6 +46,3 @@ class ItemList {
     bool sorted_;
     std::vector<ListItem> items_;
 };
-
-// Letter case is folded for ASCII letters only, so the order does not depend on a locale.
-int compare_ignoring_case(const std::string& a, const std::string& b);
