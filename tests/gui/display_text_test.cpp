@@ -10,6 +10,7 @@
 #include "platform/fltk/text_encoding.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_window.h"
+#include "tests/support/named_case.h"
 
 namespace {
 
@@ -86,8 +87,7 @@ TEST_F(ShownTextsTest, tabbed_text_is_shown_in_its_pieces_at_the_stops) {
     EXPECT_EQ(shownTexts.texts()[0].pieceX, (std::vector<int>{0, 50, 120}));
 }
 
-struct Conversion {
-    const char* name;
+struct Conversion : NamedCase {
     std::string system;
     std::string shown;
 };
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(DisplayText, TextEncodingTest,
                                            Conversion{"utf8_name", "r\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC.txt",
                                                       "r\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC.txt"},
                                            Conversion{"utf8_cut_short", "a\xC3", "a\xC3\x83"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST(DisplayText, typed_text_stays_utf8_and_broken_sequences_become_question_marks) {
     EXPECT_EQ(system_text("caf\xC3\xA9 \xE2\x82\xAC 5"), "caf\xC3\xA9 \xE2\x82\xAC 5");

@@ -4,6 +4,7 @@
 
 #include "tests/gui/gui_fixture.h"
 #include "tests/gui/main_window_places.h"
+#include "tests/support/named_case.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -109,8 +110,7 @@ TEST_F(MainWindowTest, the_close_box_ends_the_program) {
     EXPECT_EQ(program->wait_exit(GUI_BOUND), 0) << program_output();
 }
 
-struct NoDisplayCase {
-    const char* name;
+struct NoDisplayCase : NamedCase {
     const char* display;
 };
 
@@ -128,6 +128,6 @@ TEST_P(NoDisplayTest, says_so_and_exits_with_2) {
 
 INSTANTIATE_TEST_SUITE_P(MainWindowTest, NoDisplayTest,
                          ::testing::Values(NoDisplayCase{"unset", ""}, NoDisplayCase{"no_server", ":4095"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/headless/scripted_user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/testing.h"
+#include "tests/support/named_case.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -46,8 +47,7 @@ class ScriptSyntaxTest : public ::testing::Test {
     TempFolder folder;
 };
 
-struct SyntaxCase {
-    const char* name;
+struct SyntaxCase : NamedCase {
     std::string script;
     int result;
     std::string message;  // "caption: text"; a box without a caption of its own shows "Error"
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "error: Missing 2"},
         SyntaxCase{"rest_of_long_line_skipped", "! " + std::string(300, 'x') + "\r\nEXIT\r\n", 0,
                    "Error: Script check complete"}),
-    [](const ::testing::TestParamInfo<SyntaxCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(ScriptSyntaxTest, a_passing_check_is_silent_without_the_completion_flag) {
     EXPECT_EQ(check("EXIT\r\n", FALSE), 0);
