@@ -60,18 +60,6 @@ class FtpDataConnectionTest : public FtpControlTest {
         return n;
     }
 
-    static void pump_until(const std::function<bool()>& done, uint64_t milliseconds) {
-        const uint64_t limit = monotonic_milliseconds() + milliseconds;
-        MSG msg;
-        while (!done() && monotonic_milliseconds() < limit) {
-            if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                DispatchMessage(&msg);
-            } else {
-                wait_for_input(1);
-            }
-        }
-    }
-
     SOCKET listener = 0;
 };
 

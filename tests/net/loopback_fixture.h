@@ -19,6 +19,8 @@
 #include "platform/kernel/kernel.h"
 #include "platform/testing.h"
 #include "platform/winsock/winsock.h"
+#include "tests/support/loopback_connection.h"
+#include "tests/support/pump_until.h"
 #include "transfer/run.h"
 
 struct SeenMessage {
@@ -117,27 +119,18 @@ class LoopbackTest : public ::testing::Test {
     // kilobytes fill them.
     void connect_pair(SOCKET* ours, SOCKET* peer, bool smallBuffers = false) {
         const int small = 4096;
-        const char* size = reinterpret_cast<const char*>(&small);
-        SOCKET listener = ws_socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        if (smallBuffers) {
-            ws_setsockopt(listener, SOL_SOCKET, SO_RCVBUF, size, sizeof small);
-        }
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = ws_htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(ws_bind(listener, as_address(address), sizeof address), 0);
-        ASSERT_EQ(ws_listen(listener, 1), 0);
-        int length = sizeof address;
-        ASSERT_EQ(ws_getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
         *ours = socketApi.socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
         ASSERT_NE(*ours, INVALID_SOCKET);
         if (smallBuffers) {
-            socketApi.setsockopt(*ours, SOL_SOCKET, SO_SNDBUF, size, sizeof small);
+            socketApi.setsockopt(*ours, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&small),
+                                 sizeof small);
         }
-        ASSERT_EQ(socketApi.connect(*ours, as_address(address), sizeof address), 0);
-        *peer = ws_accept(listener, nullptr, nullptr);
+        int connected = SOCKET_ERROR;
+        *peer = connect_on_loopback(
+            [&](const sockaddr* target, int length) { connected = socketApi.connect(*ours, target, length); },
+            smallBuffers ? small : 0);
+        ASSERT_EQ(connected, 0);
         ASSERT_NE(*peer, INVALID_SOCKET);
-        closesocket(listener);
         DWORD on = 1;
         ASSERT_EQ(socketApi.ioctlsocket(*ours, FIONBIO, &on), 0);
     }
@@ -159,25 +152,6 @@ class LoopbackTest : public ::testing::Test {
         while ((got = ws_recv(peer, chunk, sizeof chunk, 0)) > 0) {
             into.append(chunk, static_cast<size_t>(got));
         }
-    }
-
-    // Dispatches messages until `done` holds or five seconds pass; true when it holds. The waits are
-    // short because `done` may poll a socket that no notification covers.
-    static bool pump_until(const std::function<bool()>& done) {
-        const uint64_t limit = monotonic_milliseconds() + 5000;
-        MSG msg;
-        while (!done()) {
-            const uint64_t now = monotonic_milliseconds();
-            if (now >= limit) {
-                return false;
-            }
-            if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                DispatchMessage(&msg);
-            } else {
-                wait_for_input(static_cast<int>(std::min<uint64_t>(limit - now, 10)));
-            }
-        }
-        return true;
     }
 
     static size_t count_seen(UINT message, LONG event) {

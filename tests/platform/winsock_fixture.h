@@ -1,5 +1,5 @@
-// A window that records socket notifications and lookup replies, a bounded message pump, and
-// loopback sockets for the Winsock tests. Peers listen on 127.0.0.1 port 0 only.
+// A window that records socket notifications and lookup replies, and loopback sockets for the Winsock tests.
+// Peers listen on 127.0.0.1 port 0 only.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 #include "platform/kernel/kernel.h"
 #include "platform/testing.h"
 #include "platform/winsock/winsock.h"
+#include "tests/support/loopback_connection.h"
+#include "tests/support/pump_until.h"
 
 // In a namespace of its own: other test helpers have a Notification too.
 namespace winsock_testing {
@@ -61,24 +63,6 @@ class WinsockTest : public ::testing::Test {
         platform_reset_for_test();
     }
 
-    // Dispatches messages until `done` holds or five seconds pass; true when it holds.
-    static bool pump_until(const std::function<bool()>& done) {
-        const uint64_t limit = monotonic_milliseconds() + 5000;
-        MSG msg;
-        while (!done()) {
-            const uint64_t now = monotonic_milliseconds();
-            if (now >= limit) {
-                return false;
-            }
-            if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                DispatchMessage(&msg);
-            } else {
-                wait_for_input(static_cast<int>(limit - now));
-            }
-        }
-        return true;
-    }
-
     // Lets the platform post whatever the sockets' present state calls for, and dispatches it.
     static void settle() {
         MSG msg;
@@ -126,12 +110,7 @@ class WinsockTest : public ::testing::Test {
         return reinterpret_cast<const sockaddr*>(&address);
     }
 
-    static WORD port_of(SOCKET s) {
-        sockaddr_in address{};
-        int length = sizeof address;
-        EXPECT_EQ(ws_getsockname(s, reinterpret_cast<sockaddr*>(&address), &length), 0);
-        return ws_ntohs(address.sin_port);
-    }
+    static WORD port_of(SOCKET s) { return local_port(s); }
 
     // A listening socket on 127.0.0.1 and a port that the system chose.
     static SOCKET listening_socket(WORD* port) {
@@ -151,16 +130,17 @@ class WinsockTest : public ::testing::Test {
     // A connection on loopback: `client` selected for `events` on UM_SOCKET and connected, with its
     // FD_CONNECT and first FD_WRITE (when selected) already seen; `server` the accepted end, blocking.
     void connect_pair(LONG events, SOCKET* client, SOCKET* server) {
-        WORD port;
-        SOCKET listener = listening_socket(&port);
         *client = ws_socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
         ASSERT_EQ(WSAAsyncSelect(*client, window, UM_SOCKET, events | FD_CONNECT), 0);
-        const sockaddr_in target = loopback(port);
-        ASSERT_EQ(ws_connect(*client, as_address(target), sizeof target), SOCKET_ERROR);
-        ASSERT_EQ(WSAGetLastError(), WSAEWOULDBLOCK);
-        *server = ws_accept(listener, nullptr, nullptr);
+        int connected = 0;
+        int error = 0;
+        *server = connect_on_loopback([&](const sockaddr* target, int length) {
+            connected = ws_connect(*client, target, length);
+            error = WSAGetLastError();
+        });
+        ASSERT_EQ(connected, SOCKET_ERROR);
+        ASSERT_EQ(error, WSAEWOULDBLOCK);
         ASSERT_NE(*server, INVALID_SOCKET);
-        closesocket(listener);
         ASSERT_TRUE(wait_for(*client, FD_CONNECT));
         if (events & FD_WRITE) {
             ASSERT_TRUE(wait_for(*client, FD_WRITE));

@@ -20,6 +20,7 @@
 #include "platform/winsock/winsock.h"
 #include "queue/queue_line.h"
 #include "settings/settings.h"
+#include "tests/support/pump_until.h"
 #include "tests/support/temp_folder.h"
 #include "transfer/run.h"
 #include "transfer/schedule.h"
@@ -93,24 +94,10 @@ class AppFixture : public ::testing::Test {
         }
     }
 
-    // Dispatches messages until `done` holds or the bound runs out; never waits longer than a
-    // short slice for input, so a test that waits in vain still ends.
+    // As the shared pump_until, noting a WM_QUIT in quitSeen.
     template <typename Done>
     bool pump_until(Done done, int milliseconds = 10000) {
-        const uint64_t limit = monotonic_milliseconds() + static_cast<uint64_t>(milliseconds);
-        MSG msg;
-        while (!done() && monotonic_milliseconds() < limit) {
-            if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                if (msg.message == WM_QUIT) {
-                    quitSeen = true;
-                } else {
-                    DispatchMessage(&msg);
-                }
-            } else {
-                wait_for_input(50);
-            }
-        }
-        return done();
+        return ::pump_until(done, milliseconds, &quitSeen);
     }
 
     bool run_until_closed() {
