@@ -134,14 +134,14 @@ void CreateChildWindows(HWND main, HINSTANCE instance, bool visible) {
         {"COMBOBOX", "List", MODE_LIST_ID, 0, 56, 100, 56, CBS_DROPDOWNLIST | WS_VSCROLL},
         {"LISTBOX", "List", QUEUE_LIST_ID, 0, 114, W, H - T - 130,
          WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_MULTIPLESEL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS},
-        {"button", nullptr, 119, 0, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
-        {"button", nullptr, 112, 64, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
-        {"button", nullptr, 115, 128, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
-        {"button", nullptr, 118, 192, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
-        {"button", nullptr, 120, 256, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
-        {"button", nullptr, 2000, 320, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
-        {"button", nullptr, 11, 384, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
-        {"button", nullptr, 5006, 448, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
+        {"button", nullptr, CMD_NEW, 0, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
+        {"button", nullptr, CMD_PASTE, 64, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
+        {"button", nullptr, CMD_DELETE, 128, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
+        {"button", nullptr, CMD_CONFIG, 192, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
+        {"button", nullptr, CMD_SHOW_LOG, 256, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
+        {"button", nullptr, CMD_RECEIVE, 320, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
+        {"button", nullptr, CMD_EXIT, 384, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
+        {"button", nullptr, CMD_HELP, 448, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
     };
     const DWORD base = WS_CHILD | (visible ? WS_VISIBLE : 0);
     for (int i = 0; i < CHILD_WINDOW_COUNT; ++i) {

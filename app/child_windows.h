@@ -2,10 +2,8 @@
 #pragma once
 
 #include "platform/types.h"
+#include "resources/ids.h"
 #include "windows/main_windows.h"
-
-constexpr int QUEUE_LIST_ID = 14;
-constexpr int MODE_LIST_ID = 1110;
 
 extern HWND topPanel;
 extern HWND columnHeader;

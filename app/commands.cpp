@@ -7,6 +7,7 @@
 #include "platform/core/user.h"
 #include "platform/shell/shell.h"
 #include "queue/queue_file.h"
+#include "resources/ids.h"
 #include "settings/settings.h"
 #include "transfer/run_commands.h"
 #include "ui/about_dialog.h"
@@ -18,17 +19,6 @@
 #include "ui/settings_dialog.h"
 
 namespace {
-
-constexpr UINT CMD_EXIT = 11;
-constexpr UINT CMD_PASTE = 112;
-constexpr UINT CMD_DELETE = 115;
-constexpr UINT CMD_CONFIG = 118;
-constexpr UINT CMD_ABOUT = 3001;
-constexpr UINT CMD_NEW = 119;
-constexpr UINT CMD_SHOW_LOG = 120;
-constexpr UINT CMD_SELECT_ALL = 121;
-constexpr UINT CMD_HELP = 5006;
-constexpr UINT CMD_MODE = MODE_LIST_ID;
 
 void select_all() {
     const int count = static_cast<int>(SendMessage(queueList, LB_GETCOUNT, 0, 0));
@@ -68,54 +58,39 @@ void mode_list_notification(LPARAM lParam) {
     }
 }
 
+using CommandHandler = void (*)(HWND hwnd, LPARAM lParam);
+
+// The commands of the main window by number; the run's commands are left to the run.
+constexpr struct {
+    UINT command;
+    CommandHandler handler;
+} COMMAND_HANDLERS[] = {
+    {CMD_EXIT, [](HWND hwnd, LPARAM) { PostMessage(hwnd, WM_CLOSE, 0, 0); }},
+    {QUEUE_LIST_ID, [](HWND, LPARAM) {}},
+    {CMD_IGNORED, [](HWND, LPARAM) {}},
+    {CMD_NEW, [](HWND, LPARAM) { ShowNewDialog(true); }},
+    {CMD_DELETE, [](HWND, LPARAM) { delete_selected(); }},
+    {CMD_SHOW_LOG, [](HWND, LPARAM) { ShowLogDialog(); }},
+    {CMD_HELP, [](HWND hwnd, LPARAM) { WinHelp(hwnd, settings.HelpFile.c_str(), HELP_INDEX, 0); }},
+    {CMD_SELECT_ALL, [](HWND, LPARAM) { select_all(); }},
+    {CMD_MODE, [](HWND, LPARAM lParam) { mode_list_notification(lParam); }},
+    {CMD_DROP_WINDOW, [](HWND hwnd, LPARAM) { BecomeDropWindow(hwnd); }},
+    {CMD_PASTE, [](HWND hwnd, LPARAM) { PasteFromClipboard(hwnd); }},
+    {CMD_CONFIG, [](HWND, LPARAM) { ShowSettingsDialog(); }},
+    {CMD_ABOUT, [](HWND, LPARAM) { ShowAboutDialog(); }},
+    {CMD_RECEIVE_LATER, [](HWND, LPARAM) { OnReceiveLater(); }},
+    {CMD_SEND_LATER, [](HWND, LPARAM) { OnSendLater(); }},
+};
+
 }  // namespace
 
 bool OnCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     const UINT command = static_cast<UINT>(wParam);
-    switch (command) {
-        case CMD_EXIT:
-            PostMessage(hwnd, WM_CLOSE, 0, 0);
+    for (const auto& entry : COMMAND_HANDLERS) {
+        if (entry.command == command) {
+            entry.handler(hwnd, lParam);
             return true;
-        case QUEUE_LIST_ID:
-        case 1006:
-            return true;
-        case CMD_NEW:
-            ShowNewDialog(true);
-            return true;
-        case CMD_DELETE:
-            delete_selected();
-            return true;
-        case CMD_SHOW_LOG:
-            ShowLogDialog();
-            return true;
-        case CMD_HELP:
-            WinHelp(hwnd, settings.HelpFile.c_str(), HELP_INDEX, 0);
-            return true;
-        case CMD_SELECT_ALL:
-            select_all();
-            return true;
-        case CMD_MODE:
-            mode_list_notification(lParam);
-            return true;
-        case CMD_DROP_WINDOW:
-            BecomeDropWindow(hwnd);
-            return true;
-        case CMD_PASTE:
-            PasteFromClipboard(hwnd);
-            return true;
-        case CMD_CONFIG:
-            ShowSettingsDialog();
-            return true;
-        case CMD_ABOUT:
-            ShowAboutDialog();
-            return true;
-        case CMD_RECEIVE_LATER:
-            OnReceiveLater();
-            return true;
-        case CMD_SEND_LATER:
-            OnSendLater();
-            return true;
-        default:
-            return OnRunCommand(command);
+        }
     }
+    return OnRunCommand(command);
 }

@@ -3,8 +3,7 @@
 #pragma once
 
 #include "platform/core/messages.h"
-
-constexpr UINT CMD_DROP_WINDOW = 51682;
+#include "resources/ids.h"
 
 bool IsDropWindow();
 void BecomeDropWindow(HWND hwnd);      // only from the normal window

@@ -2,12 +2,11 @@
 #pragma once
 
 #include "platform/core/messages.h"
+#include "resources/ids.h"
 #include "windows/main_windows.h"
 
 constexpr const char* MAIN_CLASS_NAME = "myprog";
 constexpr const char* PROGRAM_TITLE = "Quorbel";
-constexpr UINT SC_SWITCH_MODE = 125;
-constexpr UINT SC_DROP_HELP = 123;
 
 struct MainWindowState {
     POINT savedWindowPos{0, 0};

@@ -7,6 +7,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "queue/queue_file.h"
+#include "resources/command_texts.h"
 #include "settings/settings.h"
 #include "transfer/run_commands.h"
 #include "ui/drop_target.h"
@@ -22,9 +23,9 @@ MainWindowState mainWindowState;
 void AppendDropWindowSystemMenu(HWND hwnd) {
     HMENU systemMenu = GetSystemMenu(hwnd, FALSE);
     AppendMenu(systemMenu, MF_SEPARATOR, 0, nullptr);
-    AppendMenu(systemMenu, MF_STRING, SC_SWITCH_MODE, "S&witch Mode");
+    AppendMenu(systemMenu, MF_STRING, SC_SWITCH_MODE, menu_text(SC_SWITCH_MODE));
     AppendMenu(systemMenu, MF_SEPARATOR, 0, nullptr);
-    AppendMenu(systemMenu, MF_STRING, SC_DROP_HELP, "&Help");
+    AppendMenu(systemMenu, MF_STRING, SC_DROP_HELP, menu_text(SC_DROP_HELP));
 }
 
 namespace {

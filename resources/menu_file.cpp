@@ -2,33 +2,34 @@
 #include "platform/core/messages.h"
 #include "platform/core/resource_types.h"
 #include "platform/kernel/letter_case.h"
+#include "resources/command_texts.h"
 
 namespace {
 
 const MenuItemTemplate FILE_MENU_ITEMS[] = {
     {MF_POPUP, 0, "&File"},
-    {MF_STRING, 119, "&New"},
+    {MF_STRING, CMD_NEW, menu_text(CMD_NEW)},
     {MF_SEPARATOR, 0, nullptr},
-    {MF_STRING, 118, "&Config"},
+    {MF_STRING, CMD_CONFIG, menu_text(CMD_CONFIG)},
     {MF_SEPARATOR, 0, nullptr},
-    {MF_STRING, 120, "Show &Log"},
+    {MF_STRING, CMD_SHOW_LOG, menu_text(CMD_SHOW_LOG)},
     {MF_SEPARATOR, 0, nullptr},
-    {MF_STRING | MENU_END, 11, "E&xit"},
+    {MF_STRING | MENU_END, CMD_EXIT, menu_text(CMD_EXIT)},
     {MF_POPUP, 0, "&Edit"},
-    {MF_STRING, 112, "&Paste"},
-    {MF_STRING, 115, "&Delete\tDel"},
-    {MF_STRING | MENU_END, 121, "&Select All"},
+    {MF_STRING, CMD_PASTE, menu_text(CMD_PASTE)},
+    {MF_STRING, CMD_DELETE, menu_text(CMD_DELETE)},
+    {MF_STRING | MENU_END, CMD_SELECT_ALL, menu_text(CMD_SELECT_ALL)},
     {MF_POPUP, 0, "&Transfer"},
-    {MF_STRING, 2003, "&Send"},
-    {MF_STRING, 2111, "Send &Later"},
-    {MF_STRING, 2000, "&Receive"},
-    {MF_STRING, 2101, "R&eceive Later"},
+    {MF_STRING, CMD_SEND, menu_text(CMD_SEND)},
+    {MF_STRING, CMD_SEND_LATER, menu_text(CMD_SEND_LATER)},
+    {MF_STRING, CMD_RECEIVE, menu_text(CMD_RECEIVE)},
+    {MF_STRING, CMD_RECEIVE_LATER, menu_text(CMD_RECEIVE_LATER)},
     {MF_SEPARATOR, 0, nullptr},
-    {MF_STRING | MENU_END, 51682, "&Drop Window"},
+    {MF_STRING | MENU_END, CMD_DROP_WINDOW, menu_text(CMD_DROP_WINDOW)},
     {MF_POPUP | MENU_END, 0, "&Help"},
-    {MF_STRING, 5006, "&Contents"},
+    {MF_STRING, CMD_HELP, menu_text(CMD_HELP)},
     {MF_SEPARATOR, 0, nullptr},
-    {MF_STRING | MENU_END, 3001, "&About.."},
+    {MF_STRING | MENU_END, CMD_ABOUT, menu_text(CMD_ABOUT)},
 };
 
 const MenuTemplate FILE_MENU{"FILE", FILE_MENU_ITEMS, sizeof FILE_MENU_ITEMS / sizeof FILE_MENU_ITEMS[0]};

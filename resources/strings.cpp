@@ -1,5 +1,6 @@
 // The string table: the help texts of the commands that the status line shows from here.
 #include "platform/core/resource_types.h"
+#include "resources/ids.h"
 
 namespace {
 
@@ -9,18 +10,18 @@ struct StringEntry {
 };
 
 constexpr StringEntry STRINGS[] = {
-    {50, "Display context sensitive help"},
-    {52, "Exit from this program"},
-    {59, "Download files from remote"},
-    {60, "Upload files to remote"},
-    {68, "About this program"},
-    {84, "Change ftp window size"},
-    {85, "Enlarge ftp window to fill screen"},
-    {86, "Iconize ftp window"},
-    {87, "Exit from this program"},
-    {88, "Restore ftp window to normal size"},
-    {89, "Switch to another task"},
-    {90, "Change ftp window position"},
+    {IDS_HELP_CONTENTS, "Display context sensitive help"},
+    {IDS_EXIT, "Exit from this program"},
+    {IDS_RECEIVE, "Download files from remote"},
+    {IDS_RECEIVE_IN_SEND_MODE, "Upload files to remote"},
+    {IDS_ABOUT, "About this program"},
+    {IDS_SYSTEM_SIZE, "Change ftp window size"},
+    {IDS_SYSTEM_MAXIMIZE, "Enlarge ftp window to fill screen"},
+    {IDS_SYSTEM_MINIMIZE, "Iconize ftp window"},
+    {IDS_SYSTEM_CLOSE, "Exit from this program"},
+    {IDS_SYSTEM_RESTORE, "Restore ftp window to normal size"},
+    {IDS_SYSTEM_TASKLIST, "Switch to another task"},
+    {IDS_SYSTEM_MOVE, "Change ftp window position"},
 };
 
 }  // namespace

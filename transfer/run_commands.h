@@ -2,12 +2,8 @@
 #pragma once
 
 #include "platform/types.h"
+#include "resources/ids.h"
 #include "settings/transfer_mode.h"
-
-constexpr UINT CMD_RECEIVE = 2000;
-constexpr UINT CMD_NEXT_RECEIVE = 2001;
-constexpr UINT CMD_SEND = 2003;
-constexpr UINT CMD_NEXT_SEND = 2112;
 
 // Handles 2000, 2001, 2003 and 2112; false for any other command.
 bool OnRunCommand(UINT command);

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "resources/ids.h"
+
 struct Schedule {
     uint16_t receiveHour = 0;
     uint16_t receiveMinute = 0;
@@ -13,6 +15,3 @@ struct Schedule {
 };
 
 extern Schedule schedule;
-
-constexpr unsigned TIMER_RECEIVE_LATER = 24;
-constexpr unsigned TIMER_SEND_LATER = 25;

@@ -3,10 +3,9 @@
 #pragma once
 
 #include "platform/types.h"
+#include "resources/ids.h"
 #include "transfer/schedule.h"
 
-constexpr UINT CMD_RECEIVE_LATER = 2101;
-constexpr UINT CMD_SEND_LATER = 2111;
 constexpr UINT SCHEDULE_TIMER_INTERVAL = 100;  // milliseconds
 
 // One mode's part of `schedule`, with the timer that watches it and the command that starts it.

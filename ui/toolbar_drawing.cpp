@@ -3,6 +3,7 @@
 #include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
+#include "resources/ids.h"
 #include "transfer/run_commands.h"
 #include "ui/command_help.h"
 #include "windows/main_windows.h"

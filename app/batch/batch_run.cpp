@@ -34,7 +34,7 @@ int add_url(const BatchCommand& command) {
     const int before = list_count();
     headless::script_dialog(
         "NEW", {headless::set_item_text(IDC_NEW_URL_EDIT, command.args[0]), headless::press(IDOK)});
-    SendMessage(mainWindow, WM_COMMAND, 119, 0);
+    SendMessage(mainWindow, WM_COMMAND, CMD_NEW, 0);
     if (list_count() == before) {
         terminal_error("quorbel: not a URL that can be received: " + command.args[0] + "\n");
         return 2;

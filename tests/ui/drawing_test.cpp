@@ -279,6 +279,41 @@ TEST_F(DrawingTest, a_highlighted_menu_item_shows_its_help_until_the_menu_closes
     EXPECT_EQ(help_shown(), "");
 }
 
+// The menu, its help texts and the commands share one table: a text or a number out of step with
+// its neighbours shows here as a wrong help beside a menu text.
+TEST_F(DrawingTest, each_menu_item_shows_the_help_of_its_own_command) {
+    start_with({});
+    HMENU bar = GetMenu(mainWindow);
+    std::vector<std::string> shown;
+    for (int p = 0; p < GetMenuItemCount(bar); ++p) {
+        HMENU popup = GetSubMenu(bar, p);
+        for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+            char text[64] = "";
+            if (GetMenuString(popup, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION) == 0) {
+                continue;  // a separator
+            }
+            menu_select(GetMenuItemID(popup, i), 0, index_from_handle(bar));
+            shown.push_back(std::string(text) + ": " + help_shown().value_or("(not cleared)"));
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "&New: Enter a new URL",
+                         "&Config: Edit configuration",
+                         "Show &Log: Show log",
+                         "E&xit: Exit from this program",
+                         "&Paste: Paste a URL",
+                         "&Delete\tDel: Delete a URL",
+                         "&Select All: Selects all items in listbox",
+                         "&Send: Upload file to host",
+                         "Send &Later: Schedule upload at later time",
+                         "&Receive: Download files from remote",
+                         "R&eceive Later: Schedule download at later time",
+                         "&Drop Window: ",
+                         "&Contents: Display context sensitive help",
+                         "&About..: About this program",
+                     }));
+}
+
 TEST_F(DrawingTest, system_menu_help_shows_only_outside_the_drop_window) {
     start_with({});
     HMENU systemMenu = GetSystemMenu(mainWindow, FALSE);
