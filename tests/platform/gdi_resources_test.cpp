@@ -102,28 +102,6 @@ TEST(GdiResources, load_string_copies_the_entry_or_truncates_it) {
     EXPECT_EQ(LoadString(nullptr, 52, nullptr, 10), 0);
 }
 
-TEST(GdiResources, string_table_holds_the_command_help_texts) {
-    const std::pair<UINT, const char*> entries[] = {
-        {50, "Display context sensitive help"},
-        {52, "Exit from this program"},
-        {59, "Download files from remote"},
-        {60, "Upload files to remote"},
-        {68, "About this program"},
-        {84, "Change ftp window size"},
-        {85, "Enlarge ftp window to fill screen"},
-        {86, "Iconize ftp window"},
-        {87, "Exit from this program"},
-        {88, "Restore ftp window to normal size"},
-        {89, "Switch to another task"},
-        {90, "Change ftp window position"},
-    };
-    for (const auto& [id, text] : entries) {
-        char buffer[512];
-        LoadString(nullptr, id, buffer, sizeof buffer);
-        EXPECT_STREQ(buffer, text) << id;
-    }
-}
-
 TEST(Xpm, reads_colours_and_rows) {
     const char* const lines[] = {"3 2 3 1", ". c #000000", "w c #FFFFFF", "  c None", ".w ", "w. "};
     const auto picture = parse_xpm(lines, 0x12345678);

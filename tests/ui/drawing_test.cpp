@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/child_windows.h"
@@ -317,10 +318,16 @@ TEST_F(DrawingTest, each_menu_item_shows_the_help_of_its_own_command) {
 TEST_F(DrawingTest, system_menu_help_shows_only_outside_the_drop_window) {
     start_with({});
     HMENU systemMenu = GetSystemMenu(mainWindow, FALSE);
-    menu_select(SC_MOVE, 0, index_from_handle(systemMenu));
-    EXPECT_EQ(help_shown(), "Change ftp window position");
-    menu_select(SC_RESTORE, 0, index_from_handle(systemMenu));
-    EXPECT_EQ(help_shown(), "Restore ftp window to normal size");
+    const std::pair<UINT, const char*> items[] = {
+        {SC_SIZE, "Change ftp window size"},     {SC_MOVE, "Change ftp window position"},
+        {SC_MINIMIZE, "Iconize ftp window"},     {SC_MAXIMIZE, "Enlarge ftp window to fill screen"},
+        {SC_CLOSE, "Exit from this program"},    {SC_RESTORE, "Restore ftp window to normal size"},
+        {SC_TASKLIST, "Switch to another task"},
+    };
+    for (const auto& [item, help] : items) {
+        menu_select(item, 0, index_from_handle(systemMenu));
+        EXPECT_EQ(help_shown(), help);
+    }
 
     SendMessage(mainWindow, WM_COMMAND, CMD_DROP_WINDOW, 0);
     systemMenu = GetSystemMenu(mainWindow, FALSE);
@@ -341,17 +348,25 @@ TEST_F(DrawingTest, deleting_the_longest_line_shrinks_the_extent_to_the_next_wid
     EXPECT_EQ(SendMessage(queueList, LB_GETHORIZONTALEXTENT, 0, 0), next);
 }
 
-TEST_F(DrawingTest, list_rows_are_as_high_as_the_list_font) {
-    start_with({"http://h/a"});
+TEST_F(DrawingTest, list_rows_follow_each_other_one_line_of_their_text_apart) {
+    start_with({"http://h/a", "http://h/b", "http://h/c"});
     HDC dc = GetDC(queueList);
     HGDIOBJ previous = SelectObject(dc, uiResources.listFont);
-    TEXTMETRIC metrics{};
-    GetTextMetrics(dc, &metrics);
+    const int lineHeight = HIWORD(GetTextExtent(dc, "Ag", 2));
     SelectObject(dc, previous);
     ReleaseDC(queueList, dc);
-    EXPECT_EQ(SendMessage(queueList, LB_GETITEMHEIGHT, 0, 0), metrics.tmHeight);
-    MEASUREITEMSTRUCT other{ODT_BUTTON, 115, 0, 7, 7, 0};
-    EXPECT_EQ(SendMessage(mainWindow, WM_MEASUREITEM, 115, reinterpret_cast<LPARAM>(&other)), 0);
+    gdi_clear_recorded_ops(queueList);
+    InvalidateRect(queueList, nullptr, TRUE);
+    pump();
+    const auto texts = records_of(queueList, DrawKind::TabbedText);
+    ASSERT_EQ(texts.size(), 3u);
+    for (size_t row = 0; row < texts.size(); ++row) {
+        EXPECT_EQ(texts[row].text, line_of(static_cast<int>(row)));
+        EXPECT_EQ(texts[row].rect.top, static_cast<int>(row) * lineHeight) << row;
+    }
+    // Other owner-drawn controls keep the size they asked for.
+    MEASUREITEMSTRUCT other{ODT_BUTTON, CMD_DELETE, 0, 7, 7, 0};
+    EXPECT_EQ(SendMessage(mainWindow, WM_MEASUREITEM, CMD_DELETE, reinterpret_cast<LPARAM>(&other)), 0);
     EXPECT_EQ(other.itemHeight, 7u);
 }
 
