@@ -56,7 +56,7 @@ TEST(BatchTest, add_and_list_use_the_new_dialog_and_the_queue_file) {
     EXPECT_NE(file.find("Awaiting_command\thttp://ann:secret@h/x\r\n"), std::string::npos) << file;
 }
 
-TEST(BatchTest, exits_2_on_a_bad_url_or_a_command_not_built_yet) {
+TEST(BatchTest, exits_2_on_a_bad_url_or_an_unknown_command) {
     TempFolder folder;
     ProgramRun run = run_quorbel_in(folder, " add h/f");
     EXPECT_EQ(run.status, 2);

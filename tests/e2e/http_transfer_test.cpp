@@ -2,22 +2,12 @@
 // byte in the files, the queue files and the logs.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "tests/support/cutting_relay.h"
 #include "tests/support/peer_servers.h"
 #include "tests/support/program_run.h"
+#include "tests/support/random_bytes.h"
 
 namespace {
-
-std::string random_bytes(size_t count, unsigned seed) {
-    std::mt19937 generator(seed);
-    std::string bytes(count, '\0');
-    for (char& c : bytes) {
-        c = static_cast<char>(generator() & 0xFF);
-    }
-    return bytes;
-}
 
 class HttpTransferTest : public ::testing::Test {
   protected:
@@ -148,6 +138,27 @@ TEST_F(HttpTransferTest, an_upload_by_put_arrives_whole_and_is_logged_with_the_p
     EXPECT_NE(log.find("ann:**@"), std::string::npos) << log;
     EXPECT_EQ(log.find(":pw@"), std::string::npos) << log;
     EXPECT_EQ(local("urls.txt"), "");
+}
+
+TEST_F(HttpTransferTest, a_repeat_pass_sends_an_upload_again_after_its_answer_was_cut) {
+    const std::string contents = random_bytes(60000, 10);
+    write_file(folder.path("twice.bin"), contents);
+    CuttingRelay relay(nginx->port(), 10, 1);
+    ASSERT_NE(relay.port(), 0);
+    write_file(folder.path("p.ini"), "[Quorbel]\nCycleUpload=1\n");
+    const ProgramRun run =
+        quorbel("send-to http://127.0.0.1:" + std::to_string(relay.port()) + "/upload/ twice.bin send");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(read_file(nginx->uploadDir() + "/twice.bin"), contents);
+    EXPECT_EQ(local("urls.txt"), "");
+    const std::string access = read_file(nginx->folder() + "/.run/nginx-access.log");
+    size_t puts = 0;
+    for (size_t at = access.find("\"PUT /upload/twice.bin"); at != std::string::npos;
+         at = access.find("\"PUT /upload/twice.bin", at + 1)) {
+        ++puts;
+    }
+    EXPECT_EQ(puts, 2u) << access;
+    EXPECT_NE(local("logs.txt").find("/upload/twice.bin"), std::string::npos) << local("logs.txt");
 }
 
 TEST_F(HttpTransferTest, an_upload_the_server_refuses_is_marked_no_such_file) {
