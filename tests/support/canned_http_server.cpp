@@ -57,10 +57,11 @@ std::string read_request(int client, std::chrono::steady_clock::time_point deadl
 
 }  // namespace
 
-CannedHttpServer::CannedHttpServer(std::string answer)
-    : CannedHttpServer(std::vector<std::string>{std::move(answer)}) {}
+CannedHttpServer::CannedHttpServer(std::string answer, bool holdOpen)
+    : CannedHttpServer(std::vector<std::string>{std::move(answer)}, holdOpen) {}
 
-CannedHttpServer::CannedHttpServer(std::vector<std::string> answers) : answers_(std::move(answers)) {
+CannedHttpServer::CannedHttpServer(std::vector<std::string> answers, bool holdOpen)
+    : answers_(std::move(answers)), holdOpen_(holdOpen) {
     if (!open_loopback_listener(8, listener_, wake_, port_)) {
         return;
     }
@@ -78,11 +79,12 @@ std::vector<std::string> CannedHttpServer::requests() const {
 
 void CannedHttpServer::run() {
     const auto deadline = std::chrono::steady_clock::now() + kLifetime;
+    std::vector<int> held;
     while (milliseconds_left(deadline) > 0) {
         pollfd fds[2] = {{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
         if (::poll(fds, 2, milliseconds_left(deadline)) <= 0 || fds[1].revents ||
             !(fds[0].revents & POLLIN)) {
-            return;
+            break;
         }
         const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0) {
@@ -96,6 +98,13 @@ void CannedHttpServer::run() {
         }
         const std::string& answer = answers_[std::min(index, answers_.size() - 1)];
         ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+        if (holdOpen_) {
+            held.push_back(client);
+        } else {
+            ::close(client);
+        }
+    }
+    for (int client : held) {
         ::close(client);
     }
 }

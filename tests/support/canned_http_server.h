@@ -1,5 +1,6 @@
 // A server on 127.0.0.1 that answers every connection with the same bytes, after reading the
-// request's header, and closes. For answers no real server gives on purpose.
+// request's header, and closes, or with `holdOpen` keeps the connection open and silent until the
+// server stops: a server stalled in the middle of a body. For answers no real server gives on purpose.
 #pragma once
 
 #include <atomic>
@@ -10,9 +11,9 @@
 
 class CannedHttpServer {
   public:
-    explicit CannedHttpServer(std::string answer);
+    explicit CannedHttpServer(std::string answer, bool holdOpen = false);
     // Connection i gets answers[i]; those after the last get the last.
-    explicit CannedHttpServer(std::vector<std::string> answers);
+    explicit CannedHttpServer(std::vector<std::string> answers, bool holdOpen = false);
     ~CannedHttpServer();
     CannedHttpServer(const CannedHttpServer&) = delete;
     CannedHttpServer& operator=(const CannedHttpServer&) = delete;
@@ -29,6 +30,7 @@ class CannedHttpServer {
     void run();
 
     std::vector<std::string> answers_;
+    bool holdOpen_;
     mutable std::mutex mutex_;
     std::vector<std::string> requests_;
     int listener_ = -1;
