@@ -1,11 +1,11 @@
 // The options dialog: the two repeat counts, shown from the profile and written back on OK.
 #include "ui/options_dialog.h"
-#include "transfer/run.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/core/text_access.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/canned_http_server.h"
 #include "transfer/run_commands.h"
 
 namespace {
@@ -89,13 +89,15 @@ TEST_F(OptionsDialogTest, the_two_fields_are_kept_apart) {
 }
 
 TEST_F(OptionsDialogTest, the_next_run_makes_the_new_number_of_repeat_passes) {
-    write_receive_list({"http://h/a"});
+    CannedHttpServer server("HTTP/1.0 404 Not Found\r\n\r\n");
+    ASSERT_NE(server.port(), 0);
+    write_receive_list({server.url("/a")});
     ASSERT_NE(start(), nullptr);
     headless::script_dialog("OPTIONS", {set_item_text(IDC_OPTIONS_CYCLE_DOWNLOAD, "2"), press(IDOK)});
     ShowOptionsDialog(mainWindow);
     SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
     ASSERT_TRUE(run_until_closed());
-    EXPECT_EQ(run.cycleCount, 2) << "names resolve to nothing here, so every pass fails";
+    EXPECT_EQ(server.connections(), 3) << "the first pass and two repeat passes, each failing";
 }
 
 TEST_F(OptionsDialogTest, help_opens_the_page_on_scheduling_and_repeat_passes) {
