@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/kernel/letter_case.h"
+
 namespace {
 
 std::string_view trimmed(std::string_view text) {
@@ -19,7 +21,7 @@ int hex_value(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
-    const int lower = std::tolower(static_cast<unsigned char>(c));
+    const char lower = lower_letter(c);
     return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
 }
 

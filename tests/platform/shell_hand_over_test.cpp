@@ -15,6 +15,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/shell/hand_over.h"
 #include "platform/testing.h"
+#include "tests/support/pump_until.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -56,15 +57,7 @@ class HandOverTest : public ::testing::Test {
     }
 
     void pump_until_handed() {
-        const uint64_t limit = monotonic_milliseconds() + 5000;
-        MSG msg;
-        while (handedMessages == 0 && monotonic_milliseconds() < limit) {
-            if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                DispatchMessage(&msg);
-            } else {
-                wait_for_input(50);
-            }
-        }
+        pump_until([] { return handedMessages != 0; });
     }
 
     TempFolder runtime, directory;
