@@ -6,6 +6,7 @@
 #include "entry/long_names.h"
 #include "entry/transfer_state.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/letter_case.h"
 #include "settings/settings.h"
 
 namespace {
@@ -13,15 +14,6 @@ namespace {
 constexpr size_t BASE_LIMIT = 8;
 constexpr size_t EXTENSION_LIMIT = 3;
 constexpr const char* DIRECTORY_PAGE_NAME = "index.htm";
-
-char ascii_upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool equals_upper(std::string_view text, std::string_view upper) {
-    return text.size() == upper.size() && std::equal(text.begin(), text.end(), upper.begin(),
-                                                     [](char a, char b) { return ascii_upper(a) == b; });
-}
 
 }  // namespace
 
@@ -47,7 +39,8 @@ std::string ShortName(std::string_view path) {
 int16_t TransferTypeOfName(std::string_view shortName) {
     size_t dot = shortName.find('.');
     std::string_view extension = dot == std::string_view::npos ? "" : shortName.substr(dot + 1);
-    return equals_upper(extension, "TXT") || equals_upper(extension, "HTM") ? TRANSFER_TEXT : TRANSFER_BINARY;
+    return equal_ignoring_case(extension, "TXT") || equal_ignoring_case(extension, "HTM") ? TRANSFER_TEXT
+                                                                                          : TRANSFER_BINARY;
 }
 
 void MakeShortName(std::string& text) {

@@ -1,13 +1,10 @@
 #include "ftp/announced_size.h"
 
-#include <algorithm>
-
+#include "platform/kernel/letter_case.h"
 #include "url/url.h"
 
 std::optional<AnnouncedSize> FindAnnouncedSize(const std::string& replyText) {
-    std::string upper = replyText;
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    const std::string upper = upper_case(replyText);
     const size_t open = upper.rfind('(');
     // Looking only after the '(' lets a file name with "bytes" in it stand before it.
     const size_t word = open == std::string::npos ? open : upper.find("BYTES", open);

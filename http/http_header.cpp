@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "platform/kernel/letter_case.h"
+
 namespace {
 
 bool is_blank(char c) {
@@ -15,10 +17,6 @@ bool is_blank(char c) {
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
-}
-
-char ascii_lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 std::string_view trim_blanks(std::string_view text) {
@@ -34,7 +32,7 @@ std::string_view trim_blanks(std::string_view text) {
 bool starts_with_lower(std::string_view text, std::string_view lowerPrefix) {
     return text.size() >= lowerPrefix.size() &&
            std::equal(lowerPrefix.begin(), lowerPrefix.end(), text.begin(),
-                      [](char a, char b) { return a == ascii_lower(b); });
+                      [](char a, char b) { return a == lower_letter(b); });
 }
 
 // Leading decimal digits; false when there are none or they do not fit.

@@ -18,6 +18,7 @@
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/letter_case.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
 #include "settings/settings.h"
@@ -140,11 +141,7 @@ HttpResult examine(TransferState& transfer, const std::string& text, bool closed
 }  // namespace
 
 bool IsHttpWorkFile(const std::string& localName) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    const std::string work = HTTP_WORK_FILE_NAME;
-    return localName.size() == work.size() &&
-           std::equal(localName.begin(), localName.end(), work.begin(),
-                      [&](char a, char b) { return lower(a) == lower(b); });
+    return equal_ignoring_case(localName, HTTP_WORK_FILE_NAME);
 }
 
 HttpResult ReceiveHttpResponse(TransferState& transfer, int mode) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/core/user.h"
+#include "platform/kernel/letter_case.h"
 
 namespace {
 
@@ -24,10 +25,6 @@ constexpr std::array<KeywordEntry, 4> KEYWORDS{{
     {"SEND", ScriptStatement::Send},
 }};
 
-char ascii_upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool is_letter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -35,18 +32,6 @@ bool is_letter(char c) {
 // The white space that "%s %d" skips.
 bool is_space(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-bool equals_upper(std::string_view text, std::string_view upper) {
-    if (text.size() != upper.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (ascii_upper(text[i]) != upper[i]) {
-            return false;
-        }
-    }
-    return true;
 }
 
 std::string_view keyword_of(std::string_view line) {
@@ -69,7 +54,7 @@ ScriptStatement ClassifyScriptLine(std::string_view line) {
     }
     const std::string_view keyword = keyword_of(line);
     for (const KeywordEntry& entry : KEYWORDS) {
-        if (equals_upper(keyword, entry.upperName)) {
+        if (equal_ignoring_case(keyword, entry.upperName)) {
             return entry.statement;
         }
     }
@@ -109,7 +94,7 @@ std::string ConvertCarets(std::string_view written) {
             continue;
         }
         if (is_letter(next)) {
-            text += static_cast<char>(ascii_upper(next) - 64);
+            text += static_cast<char>(upper_letter(next) - 64);
         } else {
             text += next == '[' ? ESC : CARET;
         }

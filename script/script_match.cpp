@@ -2,19 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/kernel/letter_case.h"
+
 namespace {
-
-char ascii_upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string upper_case(const std::string& text) {
-    std::string upper = text;
-    for (char& c : upper) {
-        c = ascii_upper(c);
-    }
-    return upper;
-}
 
 bool is_passed_over(char byte) {
     const unsigned char code = static_cast<unsigned char>(byte);
@@ -32,7 +22,7 @@ bool MatchByte(MatchWindow& match, char byte) {
     if (is_passed_over(byte)) {
         return false;
     }
-    match.seen += ascii_upper(byte);
+    match.seen += upper_letter(byte);
     // Checked at every character, so a match can only end at the newest one.
     if (match.seen.ends_with(match.awaited)) {
         return true;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/core/user.h"
+#include "platform/kernel/letter_case.h"
 #include "settings/settings.h"
 #include "url/url.h"
 
@@ -26,20 +27,9 @@ constexpr SchemeEntry SCHEMES[] = {
 
 constexpr uint16_t HIGHEST_PORT = 65535;
 
-// Latin-1 upper case, as the system code page has it.
-char ansi_upper(char c) {
-    auto code = static_cast<unsigned char>(c);
-    bool lower = (code >= 'a' && code <= 'z') || (code >= 0xE0 && code != 0xF7 && code != 0xFF);
-    return lower ? static_cast<char>(code - 0x20) : c;
-}
-
 bool take_scheme(std::string_view name, ParsedUrl& url) {
-    std::string upper(name);
-    for (char& c : upper) {
-        c = ansi_upper(c);
-    }
     for (const SchemeEntry& entry : SCHEMES) {
-        if (upper == entry.upperName) {
+        if (equal_ignoring_case(name, entry.upperName)) {
             url.protocol = entry.protocol;
             url.scheme = entry.scheme;
             url.port = entry.defaultPort;
