@@ -6,10 +6,7 @@
 #include <vector>
 
 #include "platform/types.h"
-
-constexpr UINT UM_HAND_OVER = 1040;  // posted when a later start has handed URLs over
-// Above the timers that the end of a transfer stops (1 to 28).
-constexpr UINT TIMER_HAND_OVER_RETRY = 29;
+#include "resources/ids.h"
 
 // URLs that come while the send list is in use (a send run, or a dialog that works on it) wait,
 // and timer 29 tries them again, so that the mode never changes under a send.

@@ -9,6 +9,7 @@
 #include "platform/core/user.h"
 #include "platform/shell/hand_over.h"
 #include "platform/shell/shell.h"
+#include "resources/ids.h"
 #include "script/script_wait.h"
 #include "settings/settings.h"
 #include "transfer/completion.h"

@@ -8,6 +8,7 @@
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "platform/shell/hand_over.h"
+#include "resources/ids.h"
 #include "settings/settings.h"
 #include "windows/ui_resources.h"
 

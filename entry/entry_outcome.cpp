@@ -2,6 +2,7 @@
 
 #include "entry/transfer_state.h"
 #include "platform/core/user.h"
+#include "resources/ids.h"
 #include "windows/main_windows.h"
 
 void NoteOutcome(EntryOutcome outcome) {

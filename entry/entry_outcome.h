@@ -5,6 +5,7 @@
 
 #include "entry/status_words.h"
 #include "platform/types.h"
+#include "resources/ids.h"
 
 enum class Outcome : int {
     none,           // nothing decided yet: the transfer goes on

@@ -7,6 +7,7 @@
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
+#include "resources/ids.h"
 #include "settings/transfer_mode.h"
 #include "windows/main_windows.h"
 

@@ -63,11 +63,3 @@ extern TransferState transferState;
 // Set while a login script runs; the progress window's Cancel and close clear it, and the script then
 // stops at its next pause or wait.
 extern int16_t scriptRunning;
-
-// Private messages, all posted to the main window.
-constexpr UINT UM_DATA_RECV = 1026;
-constexpr UINT UM_CTRL_EVENT = 1027;
-constexpr UINT UM_DATA_EVENT = 1028;
-constexpr UINT UM_DATA_SEND = 1029;
-constexpr UINT UM_TRANSFER_DONE = 1030;
-constexpr UINT UM_HOST_FOUND = 1031;

@@ -9,6 +9,7 @@
 #include "net/socket_api.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
+#include "resources/ids.h"
 #include "windows/main_windows.h"
 
 namespace {

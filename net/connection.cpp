@@ -12,6 +12,7 @@
 #include "net/transfer_file.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
+#include "resources/ids.h"
 #include "settings/settings.h"
 #include "windows/main_windows.h"
 
@@ -20,10 +21,6 @@ ControlReceiveBuffer controlReceiveBuffer;
 namespace {
 
 constexpr uint16_t DEFAULT_RECEIVE_BUFFER = 4096;
-constexpr UINT FIRST_TRANSFER_TIMER = 1;
-constexpr UINT LAST_TRANSFER_TIMER = 28;
-constexpr UINT RECEIVE_LATER_TIMER = 24;
-constexpr UINT SEND_LATER_TIMER = 25;
 
 struct LookupTarget {
     std::string host;
@@ -229,7 +226,7 @@ int CloseTransferSockets(TransferState& transfer) {
     if (transfer.connected) {
         transfer.connected = 0;
         for (UINT id = FIRST_TRANSFER_TIMER; id <= LAST_TRANSFER_TIMER; ++id) {
-            if (id != RECEIVE_LATER_TIMER && id != SEND_LATER_TIMER) {
+            if (id != TIMER_RECEIVE_LATER && id != TIMER_SEND_LATER) {
                 KillTimer(mainWindow, id);
             }
         }

@@ -6,6 +6,7 @@
 
 #include "entry/transfer_state.h"
 #include "platform/types.h"
+#include "resources/ids.h"
 
 // The block the control connection is read through, handed out byte by byte by ReadControlBytes.
 struct ControlReceiveBuffer {

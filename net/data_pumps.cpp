@@ -13,6 +13,7 @@
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
+#include "resources/ids.h"
 #include "settings/settings.h"
 #include "settings/transfer_mode.h"
 #include "windows/main_windows.h"

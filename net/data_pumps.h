@@ -8,6 +8,7 @@
 #include "entry/transfer_state.h"
 #include "platform/types.h"
 #include "platform/winsock/winsock.h"
+#include "resources/ids.h"
 
 constexpr uint32_t DATA_BUFFER_SIZE = 256 * 1024;
 

@@ -6,6 +6,7 @@
 #include "net/socket_api.h"
 #include "platform/core/input_sources.h"
 #include "platform/core/user.h"
+#include "resources/ids.h"
 
 namespace {
 
@@ -13,7 +14,6 @@ namespace {
 // wakes it also for input on the sockets that the loops read without FD_READ. The bound only caps
 // the cost of input that came while no polling wait watched for it.
 constexpr int IDLE_WAIT_MILLISECONDS = 100;
-constexpr UINT TIMED_WAIT_TIMER = 18;
 constexpr BYTE PAIRED_BYTE = 0xFF;
 
 void dispatch(MSG& msg) {
@@ -123,21 +123,21 @@ int SendAll(TransferState& transfer, const char* buffer, int length, int flags) 
 }
 
 void TimedWait(TransferState& transfer, HWND window, UINT milliseconds) {
-    SetTimer(window, TIMED_WAIT_TIMER, milliseconds, nullptr);
+    SetTimer(window, TIMER_TIMED_WAIT, milliseconds, nullptr);
     for (;;) {
         MSG msg;
         if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
             wait_for_input(IDLE_WAIT_MILLISECONDS);
             continue;
         }
-        if (msg.message == WM_TIMER && msg.hwnd == window && msg.wParam == TIMED_WAIT_TIMER) {
-            KillTimer(window, TIMED_WAIT_TIMER);
+        if (msg.message == WM_TIMER && msg.hwnd == window && msg.wParam == TIMER_TIMED_WAIT) {
+            KillTimer(window, TIMER_TIMED_WAIT);
             return;
         }
         dispatch(msg);
         // The end of the transfer kills timer 18 with the others: its tick would never come.
         if (!transfer.connected || transfer.cancelRequested || transfer.stalled) {
-            KillTimer(window, TIMED_WAIT_TIMER);
+            KillTimer(window, TIMER_TIMED_WAIT);
             return;
         }
     }

@@ -1,5 +1,6 @@
-// The numbers that the menu, the toolbar, the status line's help, the main window and the batch
-// front-end agree on: commands, controls, timers and string-table entries, each declared here once.
+// The numbers that the menu, the toolbar, the status line's help, the main window, the run and the
+// batch front-end agree on: commands, controls, private messages, timers and string-table entries,
+// each declared here once.
 #pragma once
 
 #include "platform/types.h"
@@ -32,9 +33,24 @@ constexpr int MODE_LIST_ID = 1110;
 constexpr UINT CMD_MODE = MODE_LIST_ID;
 constexpr UINT CMD_IGNORED = 1006;  // a command with no action
 
-// Timers of the main window.
+// Private messages, all posted to the main window.
+constexpr UINT UM_DATA_RECV = 1026;      // FD_READ, FD_CLOSE of the download data socket
+constexpr UINT UM_CTRL_EVENT = 1027;     // the control socket's connect, writes and close
+constexpr UINT UM_DATA_EVENT = 1028;     // FD_WRITE, FD_CONNECT of an FTP data socket
+constexpr UINT UM_DATA_SEND = 1029;      // FD_WRITE of the upload data socket
+constexpr UINT UM_TRANSFER_DONE = 1030;  // the end of a transfer step, its result in wParam
+constexpr UINT UM_HOST_FOUND = 1031;     // the end of the host lookup
+constexpr UINT UM_HAND_OVER = 1040;      // a later start has handed URLs over
+
+// Timers of the main window. The end of a connected transfer stops those from 1 to 28 but the two
+// schedule timers.
+constexpr UINT TIMER_SCRIPT_TIMEOUT = 6;  // WAITSTRING of a login script
+constexpr UINT TIMER_TIMED_WAIT = 18;     // the pause before each character a script sends
 constexpr UINT TIMER_RECEIVE_LATER = 24;
 constexpr UINT TIMER_SEND_LATER = 25;
+constexpr UINT FIRST_TRANSFER_TIMER = 1;
+constexpr UINT LAST_TRANSFER_TIMER = 28;
+constexpr UINT TIMER_HAND_OVER_RETRY = 29;  // URLs handed over while the send list was in use
 
 // Entries of the string table.
 constexpr UINT IDS_HELP_CONTENTS = 50;

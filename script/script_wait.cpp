@@ -3,6 +3,7 @@
 #include "entry/transfer_state.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
+#include "resources/ids.h"
 #include "script/script_match.h"
 #include "script/script_run.h"
 
@@ -38,7 +39,7 @@ int read_available(TransferState& transfer) {
 }
 
 int end_wait(int result) {
-    KillTimer(currentWait.window, SCRIPT_TIMEOUT_TIMER);
+    KillTimer(currentWait.window, TIMER_SCRIPT_TIMEOUT);
     currentWait.waiting = false;
     return result;
 }
@@ -50,7 +51,7 @@ int WaitForString(TransferState& transfer, HWND window, const std::string& await
     currentWait.waiting = true;
     currentWait.timedOut = false;
     StartMatch(currentWait.match, awaited);
-    SetTimer(window, SCRIPT_TIMEOUT_TIMER, static_cast<UINT>(timeoutSeconds) * 1000, nullptr);
+    SetTimer(window, TIMER_SCRIPT_TIMEOUT, static_cast<UINT>(timeoutSeconds) * 1000, nullptr);
     while (still_wanted(transfer)) {
         if (read_available(transfer) < 0 || !transfer.connected || transfer.stalled) {
             return end_wait(-1);
@@ -72,10 +73,10 @@ int WaitForString(TransferState& transfer, HWND window, const std::string& await
 }
 
 void OnScriptTimer(HWND window, UINT id) {
-    if (id != SCRIPT_TIMEOUT_TIMER) {
+    if (id != TIMER_SCRIPT_TIMEOUT) {
         return;
     }
-    KillTimer(window, SCRIPT_TIMEOUT_TIMER);
+    KillTimer(window, TIMER_SCRIPT_TIMEOUT);
     if (currentWait.waiting && window == currentWait.window) {
         currentWait.timedOut = true;
     }

@@ -7,8 +7,6 @@
 #include "entry/transfer_state.h"
 #include "platform/types.h"
 
-constexpr UINT SCRIPT_TIMEOUT_TIMER = 6;
-
 // 0 when the awaited text arrived; -1 after "No matching string found" when `timeoutSeconds` have
 // passed, and -1 without a message on Cancel or when the connection is gone. The bytes after the
 // match stay in the control connection's buffer for the next reader.

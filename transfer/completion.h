@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "resources/ids.h"
 
 enum class TransferEnd { complete, failed };
 

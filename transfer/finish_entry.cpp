@@ -7,6 +7,7 @@
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
 #include "queue/transfer_log.h"
+#include "resources/ids.h"
 #include "settings/settings.h"
 #include "transfer/connection_events.h"
 #include "transfer/run_commands.h"

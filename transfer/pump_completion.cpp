@@ -7,6 +7,7 @@
 #include "net/connection.h"
 #include "net/data_pumps.h"
 #include "net/socket_api.h"
+#include "resources/ids.h"
 #include "transfer/completion.h"
 #include "transfer/run.h"
 #include "windows/main_windows.h"

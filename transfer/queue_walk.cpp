@@ -8,6 +8,7 @@
 #include "platform/core/user.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
+#include "resources/ids.h"
 #include "settings/settings.h"
 #include "transfer/connection_events.h"
 #include "transfer/finish_entry.h"

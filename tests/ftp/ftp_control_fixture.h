@@ -10,6 +10,7 @@
 #include "entry/progress_window.h"
 #include "ftp/ftp_session.h"
 #include "net/waits.h"
+#include "resources/ids.h"
 #include "tests/net/loopback_fixture.h"
 #include "transfer/connection_events.h"
 #include "transfer/run_commands.h"

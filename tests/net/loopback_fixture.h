@@ -19,6 +19,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/testing.h"
 #include "platform/winsock/winsock.h"
+#include "resources/ids.h"
 #include "tests/support/loopback_connection.h"
 #include "tests/support/pump_until.h"
 #include "transfer/run.h"

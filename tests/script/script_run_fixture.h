@@ -12,6 +12,7 @@
 #include "entry/progress_window.h"
 #include "net/waits.h"
 #include "platform/headless/scripted_user.h"
+#include "resources/ids.h"
 #include "script/script_run.h"
 #include "script/script_wait.h"
 #include "settings/settings.h"
