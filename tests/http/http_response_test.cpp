@@ -35,6 +35,22 @@ class HttpResponseTest : public AppFixture {
     }
 };
 
+TEST_F(HttpResponseTest, the_end_of_the_run_shows_the_file_its_size_done_and_ok) {
+    CannedHttpServer server("HTTP/1.0 200 OK\r\nContent-Length: 4096\r\n\r\n" + std::string(4096, 'i'));
+    write_receive_list({server.url("/index.htm")});
+    ASSERT_NE(start(), nullptr);
+    SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
+    auto shown = [](int id) { return dialog_item_text(ProgressWindow(), id); };
+    ASSERT_TRUE(
+        pump_until([&] { return ProgressWindow() && shown(IDC_PROGRESS_STATUS) == "Done"; }));
+    EXPECT_EQ(shown(IDC_PROGRESS_FILE_NAME), "index.htm");
+    EXPECT_EQ(shown(IDC_PROGRESS_FILE_SIZE), "4096");
+    EXPECT_EQ(shown(IDC_PROGRESS_BYTE_COUNT), "4096");
+    EXPECT_EQ(shown(IDC_PROGRESS_BUTTON), "OK");
+    SendMessage(ProgressWindow(), WM_COMMAND, IDC_PROGRESS_BUTTON, 0);
+    EXPECT_TRUE(run_until_closed()) << "OK closes the window";
+}
+
 TEST_F(HttpResponseTest, a_redirect_to_an_ftp_url_replaces_the_entry_and_its_record) {
     CannedHttpServer server("HTTP/1.0 302 Found\r\nLocation: ftp://h/f\r\n\r\n");
     write_receive_list({server.url("/x")});

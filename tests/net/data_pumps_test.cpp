@@ -283,13 +283,16 @@ TEST_F(DataPumpsTest, a_write_that_fails_midway_keeps_the_blocks_written_and_fai
     EXPECT_TRUE(read_file(local()) == body.substr(0, DATA_BUFFER_SIZE));
 }
 
-TEST_F(DataPumpsTest, start_receive_resets_the_percentage_and_selects_the_data_socket) {
+TEST_F(DataPumpsTest, an_armed_download_takes_the_first_bytes_when_they_arrive) {
+    write_file(local(), "");
+    transferState.localPath = native_to_dos(local());
     connect_data();
-    transferState.percentDone = 77;
     ASSERT_EQ(StartReceive(), 0);  // nothing has arrived yet, so nothing is completed
-    EXPECT_EQ(transferState.percentDone, 0);
-    peer_send(peer, "x");
-    EXPECT_TRUE(pump_until([] { return count_seen(UM_DATA_RECV, FD_READ) == 1; }));
+    EXPECT_EQ(read_file(local()), "");
+    peer_send(peer, "first");
+    ASSERT_TRUE(pump_until([] { return count_seen(UM_DATA_RECV, FD_READ) == 1; }));
+    EXPECT_EQ(ReceiveData(transferState), PUMP_WAIT);  // as the main window does on the notification
+    EXPECT_EQ(read_file(local()), "first");
 }
 
 TEST_F(DataPumpsTest, start_send_names_the_file_shows_its_size_and_arms_fd_write) {

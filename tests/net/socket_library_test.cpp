@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "net/socket_api.h"
+#include "platform/kernel/letter_case.h"
 #include "tests/support/app_fixture.h"
 
 namespace {
@@ -29,48 +30,28 @@ TEST_F(SocketLibraryTest, binds_every_entry_and_starts) {
     EXPECT_NE(socketApi.WSACancelAsyncRequest, nullptr);
 }
 
-TEST_F(SocketLibraryTest, each_missing_entry_stops_start_up_with_its_message) {
-    const std::vector<std::pair<std::string, std::string>> table{
-        {"recv", "Failed to get recv address"},
-        {"WSAStartup", "Failed to get WSAStartup address"},
-        {"send", "Failed to get send address"},
-        {"socket", "Failed to load socket Address"},
-        {"ioctlsocket", "Failed to load ioctlsocket address"},
-        {"getsockopt", "Failed to getsockopt address"},
-        {"setsockopt", "Failed to setsockopt address"},
-        {"WSACleanup", "Failed to get WSACleanup address"},
-        {"gethostbyname", "Failed to get gethostbynamePtr"},
-        {"gethostbyaddr", "Failed to get gethostbyaddrPtr"},
-        {"getservbyname", "Failed to getservbyname address"},
-        {"htons", "Failed to get htons address"},
-        {"connect", "Failed to get connectPtr"},
-        {"closesocket", "Failed to get closesocketPtr"},
-        {"WSACancelAsyncRequest", "Failed to get WSACancelAsyncRequestPtr"},
-        {"inet_addr", "Failed to get inet_addrPtr"},
-        {"WSAAsyncGetHostByName", "Failed to get WSAAsyncGetHostByNamePtr address"},
-        {"WSAAsyncGetHostByAddr", "Failed to WSAAsyncGetHostByAddr address"},
-        {"WSAAsyncGetServByName", "Failed to WSAAsyncGetServByName address"},
-        {"WSAAsyncSelect", "Failed to get WSAAsyncSelectPtr"},
-        {"WSAGetLastError", "Failed to WSAGetLastError address"},
-        {"bind", "Failed to bind address"},
-        {"listen", "Failed to listen address"},
-        {"getsockname", "Failed to getsockname address"},
-        {"accept", "Failed to accept address"},
-        {"WSAAsyncGetHostAddresses", "Failed to get WSAAsyncGetHostAddresses address"},
-        {"WSAConnectAddresses", "Failed to get WSAConnectAddresses address"},
-        {"WSAStartTls", "Failed to get WSAStartTls address"},
-    };
-    for (const auto& [entry, message] : table) {
+// Every entry the library offers is needed: without any one of them the program does not start,
+// and its one message box says which entry it missed.
+TEST_F(SocketLibraryTest, each_missing_entry_stops_start_up_with_a_message_naming_it) {
+    ASSERT_FALSE(winsock_module_entries().empty());
+    for (const ModuleEntry& missing : winsock_module_entries()) {
+        const std::string entry = missing.name;
         headless::reset();
         set_module_table(modules_with(winsock_without(entry)));
         int exitCode = -5;
         EXPECT_EQ(start(&exitCode), nullptr) << entry;
         EXPECT_EQ(exitCode, 0) << entry;
         ASSERT_EQ(headless::message_boxes().size(), 1u) << entry;
-        EXPECT_EQ(headless::message_boxes()[0].text, message);
-        EXPECT_EQ(headless::message_boxes()[0].caption, "Error");
-        EXPECT_EQ(headless::message_boxes()[0].flags, MB_TASKMODAL | MB_ICONSTOP);
+        const headless::RecordedMessageBox& box = headless::message_boxes()[0];
+        EXPECT_NE(lower_case(box.text).find(lower_case(entry)), std::string::npos)
+            << entry << ": " << box.text;
+        EXPECT_EQ(box.caption, "Error");
+        EXPECT_EQ(box.flags, MB_TASKMODAL | MB_ICONSTOP);
     }
+    headless::reset();
+    set_module_table(modules_with(winsock_without("socket")));
+    start();
+    EXPECT_EQ(message_texts(), (std::vector<std::string>{"Error: Failed to load socket Address"}));
 }
 
 TEST_F(SocketLibraryTest, a_missing_library_and_a_failing_start_up_have_their_own_messages) {

@@ -6,7 +6,7 @@
 #include "platform/winsock/winsock.h"
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
-#include "transfer/run.h"
+#include "tests/support/canned_http_server.h"
 #include "transfer/run_commands.h"
 
 namespace {
@@ -116,14 +116,15 @@ TEST_F(ConnectionTest, a_host_entry_too_big_for_the_block_is_looked_up_again_wit
 }
 
 TEST_F(ConnectionTest, repeat_passes_try_a_failing_entry_again) {
+    CannedHttpServer server("HTTP/1.0 404 Not Found\r\n\r\n");
+    ASSERT_NE(server.port(), 0);
     write_profile("[Quorbel]\nCycleDownload=2\n");
-    winsock_set_test_resolver({});
-    write_receive_list({"http://nowhere.invalid/x"});
+    write_receive_list({server.url("/x")});
     ASSERT_NE(start(), nullptr);
     SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
     ASSERT_TRUE(run_until_closed());
-    EXPECT_EQ(run.cycleCount, 2) << "the first pass and two repeat passes";
-    EXPECT_EQ(status_of(0), "No_such_site");
+    EXPECT_EQ(server.connections(), 3) << "the first pass and two repeat passes";
+    EXPECT_EQ(status_of(0), "No_such_file");
 }
 
 TEST_F(ConnectionTest, cancel_during_the_lookup_ends_the_run_and_a_late_answer_is_ignored) {

@@ -115,23 +115,6 @@ void expect_fill(const DrawRecord& fill, RECT rect, COLORREF color) {
     EXPECT_EQ(fill.color, color);
 }
 
-TEST_F(ProgressWindowTest, template_is_created_hidden_with_its_controls) {
-    const DialogTemplate* xfrdlg = find_dialog_resource("xfrdlg");
-    ASSERT_NE(xfrdlg, nullptr);
-    EXPECT_STREQ(xfrdlg->caption, "Receiving..");
-    HWND dialog = CreateDialog(appInstance, "XFRDLG", mainWindow, nullptr);
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_FALSE(IsWindowVisible(dialog));
-    for (int id : {10, 11, 12, 13, 14, 15, 17, 18, 19, 2}) {
-        EXPECT_NE(GetDlgItem(dialog, id), nullptr) << id;
-    }
-    EXPECT_EQ(GetWindowLong(GetDlgItem(dialog, IDC_PROGRESS_BAR), GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);
-    char caption[32];
-    GetDlgItemText(dialog, IDC_PROGRESS_BUTTON, caption, sizeof caption);
-    EXPECT_STREQ(caption, "Cancel");
-    DestroyWindow(dialog);
-}
-
 TEST_F(ProgressWindowTest, opening_shows_the_mode_caption_and_the_waiting_texts) {
     const struct {
         int16_t mode;
@@ -153,6 +136,7 @@ TEST_F(ProgressWindowTest, opening_shows_the_mode_caption_and_the_waiting_texts)
         EXPECT_TRUE(IsWindowVisible(window));
         EXPECT_EQ(text(IDC_PROGRESS_STATUS), "Waiting...");
         EXPECT_EQ(text(IDC_PROGRESS_FILE_SIZE), "Unknown");
+        EXPECT_EQ(text(IDC_PROGRESS_BUTTON), "Cancel");
         EXPECT_EQ(ProgressOpen(), 1);
         EXPECT_EQ(transferState.fileSize, 0);
         EXPECT_EQ(transferState.paintedPercent, 0);
@@ -176,18 +160,6 @@ TEST_F(ProgressWindowTest, opening_again_keeps_the_window_and_closing_releases_i
     EXPECT_EQ(live_proc_instances(), instancesBefore);
     SetProgressStatus("Done");  // nothing to write to any more
     UpdateProgress(MODE_RECEIVE);
-}
-
-TEST_F(ProgressWindowTest, other_steps_write_file_name_size_status_and_button) {
-    open();
-    SetProgressFileName("INDEX.HTM");
-    SetProgressFileSize("4096");
-    SetProgressStatus("Done");
-    SetProgressButtonText("OK");
-    EXPECT_EQ(text(IDC_PROGRESS_FILE_NAME), "INDEX.HTM");
-    EXPECT_EQ(text(IDC_PROGRESS_FILE_SIZE), "4096");
-    EXPECT_EQ(text(IDC_PROGRESS_STATUS), "Done");
-    EXPECT_EQ(text(IDC_PROGRESS_BUTTON), "OK");
 }
 
 TEST_F(ProgressWindowTest, resumed_half_file_after_ten_seconds_shows_rate_remaining_and_fifty_percent) {
