@@ -8,6 +8,7 @@
 #include "platform/kernel/kernel.h"
 #include "queue/queue_file.h"
 #include "resources/command_texts.h"
+#include "script/script_password.h"
 #include "settings/settings.h"
 #include "transfer/run_commands.h"
 #include "ui/drop_target.h"
@@ -55,6 +56,7 @@ LRESULT OnCreate(HWND hwnd, const CREATESTRUCT* create) {
     mainWindowState.menu = settings.WindowMode == 0 ? GetMenu(hwnd) : nullptr;
     BindCtl3d(appInstance);
     SetPasswordQuestion(AskPassword);
+    SetScriptPasswordQuestion(AskLoginScriptPassword);
     ReadSystemColours();
     ReadTransferSettings();
     // The running FTP type: downloads replace it with the type of each file's name.

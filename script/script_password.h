@@ -6,5 +6,8 @@
 #include "platform/types.h"
 
 // 1 with the typed text (at most 255 characters) in `password`; 0 when the user cancels or closes
-// the dialog. OK with an empty field beeps and keeps the dialog open.
+// the dialog. The user interface supplies the question at start-up; until then it counts as
+// cancelled.
+using ScriptPasswordQuestion = int (*)(HWND owner, std::string& password);
+void SetScriptPasswordQuestion(ScriptPasswordQuestion question);
 int AskScriptPassword(HWND owner, std::string& password);

@@ -1,29 +1,44 @@
 #include "ui/password_dialog.h"
 
+#include <algorithm>
+
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
+#include "script/script_file.h"
 #include "windows/main_windows.h"
 
 namespace {
 
-// Where OK puts the typed text; saved and restored around each opening, since a dialog's own message
-// loop can let another parse ask for a password meanwhile.
-std::string* typedPassword = nullptr;
+// What the open question accepts, and where OK puts the typed text.
+struct Question {
+    const char* refused;  // characters that make OK beep
+    size_t limit;         // 0 for none
+    std::string typed;
+};
+
+// Saved and restored around each opening, since a dialog's own message loop can let another step
+// ask for a password meanwhile.
+Question* openQuestion = nullptr;
 
 void accept_password(HWND dialog) {
     std::string text = dialog_item_text(dialog, IDC_PASSWORD);
-    // The password is kept inside the stored URL, where '@' or '/' would end it early.
-    if (text.empty() || text.find_first_of("@/\r\n") != std::string::npos) {
+    if (text.empty() || text.find_first_of(openQuestion->refused) != std::string::npos) {
         MessageBeep(0);
         return;
     }
-    *typedPassword = text;
+    if (openQuestion->limit) {
+        text.resize(std::min(text.size(), openQuestion->limit));
+    }
+    openQuestion->typed = text;
     EndDialog(dialog, 1);
 }
 
 BOOL USERNAMEDLGFUNC(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
     switch (message) {
         case WM_INITDIALOG:
+            if (openQuestion->limit) {
+                SendDlgItemMessage(dialog, IDC_PASSWORD, EM_LIMITTEXT, openQuestion->limit, 0);
+            }
             return TRUE;
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
@@ -43,17 +58,25 @@ BOOL USERNAMEDLGFUNC(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/
     return FALSE;
 }
 
-}  // namespace
-
-int AskPassword(std::string& password) {
-    std::string typed;
-    std::string* outer = typedPassword;
-    typedPassword = &typed;
-    int result = DialogBox(appInstance, "USERNAME", mainWindow, USERNAMEDLGFUNC);
-    typedPassword = outer;
+int ask(HWND owner, Question question, std::string& password) {
+    Question* outer = openQuestion;
+    openQuestion = &question;
+    const int result = DialogBox(appInstance, "USERNAME", owner, USERNAMEDLGFUNC);
+    openQuestion = outer;
     if (result != 1) {
         return 0;
     }
-    password = typed;
+    password = question.typed;
     return 1;
+}
+
+}  // namespace
+
+int AskPassword(std::string& password) {
+    // The password is kept inside the stored URL, where '@' or '/' would end it early.
+    return ask(mainWindow, Question{"@/\r\n", 0, {}}, password);
+}
+
+int AskLoginScriptPassword(HWND owner, std::string& password) {
+    return ask(owner, Question{"", MAX_SCRIPT_LINE, {}}, password);
 }

@@ -1,11 +1,17 @@
-// The USERNAME dialog: asks for the password of a URL that names a user but gives none.
+// The USERNAME dialog, the one password question of the program: for a URL that names a user but
+// gives none, and for "$PASS" in a login script's SEND line.
 #pragma once
 
 #include <string>
 
+#include "platform/types.h"
 #include "windows/password_dialog_ids.h"
 
-// Opens the dialog owned by the main window. 1 with the typed text in `password`; 0 when the user
-// cancels or closes it, and `password` is left alone. OK beeps and keeps the dialog open for an empty
-// text and for one with '@' or '/', which the URL could not carry.
+// Both: 1 with the typed text in `password`; 0 when the user cancels or closes the dialog, and
+// `password` is left alone. OK with an empty field beeps and keeps the dialog open.
+
+// Owned by the main window. A text with '@' or '/', which the URL could not carry, beeps too.
 int AskPassword(std::string& password);
+
+// Owned by `owner`; at most 255 characters are taken, the longest text a SEND line holds.
+int AskLoginScriptPassword(HWND owner, std::string& password);

@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "platform/headless/scripted_user.h"
 #include "platform/testing.h"
+#include "script/script_password.h"
 #include "ui/password_dialog.h"
 
 namespace {
@@ -17,8 +18,10 @@ class ScriptPlaceholdersTest : public ::testing::Test {
         appInstance = handle_from_index<HINSTANCE>(1);
         url.host = "files.example";
         url.port = 2121;
+        SetScriptPasswordQuestion(AskLoginScriptPassword);  // as the main window does at start-up
     }
     void TearDown() override {
+        SetScriptPasswordQuestion(nullptr);
         platform_reset_for_test();
         appInstance = nullptr;
     }

@@ -13,12 +13,14 @@
 #include "net/waits.h"
 #include "platform/headless/scripted_user.h"
 #include "resources/ids.h"
+#include "script/script_password.h"
 #include "script/script_run.h"
 #include "script/script_wait.h"
 #include "settings/settings.h"
 #include "tests/net/loopback_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "transfer/run_commands.h"
+#include "ui/password_dialog.h"
 
 // Once `expect` has arrived (after what the steps before took), `answer` goes out piece by piece.
 struct ProxyStep {
@@ -84,6 +86,7 @@ class ScriptRunTest : public LoopbackTest {
         }
         settings = Settings{};
         settings.InstallPrefix = native_to_dos(folder.path()) + "\\";
+        SetScriptPasswordQuestion(AskLoginScriptPassword);  // as the main window does at start-up
         OpenProgressWindow(CurrentMode());
         ASSERT_NE(ProgressWindow(), nullptr);
         connect_pair(&control, &peer);
@@ -121,6 +124,7 @@ class ScriptRunTest : public LoopbackTest {
     }
 
     void TearDown() override {
+        SetScriptPasswordQuestion(nullptr);
         CloseProgressWindow();
         if (controlReceiveBuffer.block) {
             GlobalUnlock(controlReceiveBuffer.block);
