@@ -6,6 +6,7 @@
 #include "platform/core/text_access.h"
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/loopback_connection.h"
 #include "tests/support/transfer_builder.h"
 #include "transfer/run_commands.h"
 
@@ -37,18 +38,11 @@ class CompletionTest : public AppFixture {
     }
 
     void connect_pair() {
-        SOCKET listener = ws_socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = ws_htonl(INADDR_LOOPBACK);
-        ws_bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ws_listen(listener, 1);
-        int length = sizeof address;
-        ws_getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
         ours = ws_socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        ASSERT_EQ(ws_connect(ours, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        peer = ws_accept(listener, nullptr, nullptr);
-        closesocket(listener);
+        int connected = SOCKET_ERROR;
+        peer = connect_on_loopback(
+            [&](const sockaddr* target, int length) { connected = ws_connect(ours, target, length); });
+        ASSERT_EQ(connected, 0);
         ASSERT_NE(peer, INVALID_SOCKET);
     }
 
