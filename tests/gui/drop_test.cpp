@@ -4,6 +4,7 @@
 
 #include "tests/gui/gui_fixture.h"
 #include "tests/gui/main_window_places.h"
+#include "tests/support/named_case.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ class DropTest : public GuiTest {
     std::unique_ptr<TestProcess> source;
 };
 
-struct LinkCase {
-    const char* name;
+struct LinkCase : NamedCase {
     int x, y;
 };
 
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(DropTest, LinkDropTest,
                          ::testing::Values(LinkCase{"on_the_work_list", 300, LIST_TOP + 60},
                                            LinkCase{"on_the_toolbar", NEW_BUTTON_X, TOOLBAR_Y},
                                            LinkCase{"on_the_column_header", 300, LIST_TOP - 16}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(DropTest, a_file_dropped_in_send_mode_asks_its_target_and_joins_the_send_list) {
     const std::string main = start_program();

@@ -5,6 +5,7 @@
 
 #include "tests/gui/gui_fixture.h"
 #include "tests/gui/main_window_places.h"
+#include "tests/support/named_case.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -15,8 +16,7 @@ int lines_of(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
-struct NewDialogCase {
-    const char* name;
+struct NewDialogCase : NamedCase {
     const char* keysBefore;  // pressed after the dialog opened, before typing
 };
 
@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
     KeyboardTest, NewDialogKeysTest,
     ::testing::Values(NewDialogCase{"at_once", ""}, NewDialogCase{"after_tab_round", "Tab Tab Tab Tab"},
                       NewDialogCase{"after_shift_tab_round", "shift+Tab shift+Tab shift+Tab shift+Tab"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 class WorkListKeysTest : public GuiTest {
   protected:
@@ -109,8 +109,7 @@ TEST_F(WorkListKeysTest, alt_and_the_marked_letters_reach_the_menu) {
     EXPECT_EQ(delete_selected(0), "");
 }
 
-struct LogKeysCase {
-    const char* name;
+struct LogKeysCase : NamedCase {
     const char* keys;
 };
 
@@ -135,6 +134,6 @@ TEST_P(LogDialogKeysTest, stray_keys_do_not_clear_the_log) {
 INSTANTIATE_TEST_SUITE_P(KeyboardTest, LogDialogKeysTest,
                          ::testing::Values(LogKeysCase{"down_past_the_end", "Down Down Down Down space"},
                                            LogKeysCase{"tab_and_space", "Tab space"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 }  // namespace

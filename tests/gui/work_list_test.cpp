@@ -4,6 +4,7 @@
 
 #include "tests/gui/gui_fixture.h"
 #include "tests/gui/main_window_places.h"
+#include "tests/support/named_case.h"
 #include "tests/support/peer_servers.h"
 #include "tests/support/program_run.h"
 
@@ -19,8 +20,7 @@ int lines_of(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
-struct DeleteCase {
-    const char* name;
+struct DeleteCase : NamedCase {
     std::vector<int> clicked;  // rows selected before Delete
 };
 
@@ -46,7 +46,7 @@ TEST_P(DeleteRowsTest, leaves_on_screen_only_the_rows_that_remain) {
 
 INSTANTIATE_TEST_SUITE_P(WorkListTest, DeleteRowsTest,
                          ::testing::Values(DeleteCase{"the_first", {0}}, DeleteCase{"all", {0, 1, 2}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 TEST_F(WorkListTest, a_finished_download_leaves_the_screen_with_the_list) {
     auto nginx = NginxPeer::start();
