@@ -1,18 +1,11 @@
 #include "app/batch/exchange_lines.h"
 
+#include "platform/kernel/letter_case.h"
+
 namespace {
 
 bool starts_without_case(std::string_view text, std::string_view start) {
-    if (text.size() < start.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < start.size(); ++i) {
-        const char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
-        if (c != start[i]) {
-            return false;
-        }
-    }
-    return true;
+    return text.size() >= start.size() && equal_ignoring_case(text.substr(0, start.size()), start);
 }
 
 // "GET ftp://ann:secret@host/f HTTP/1.0", as a proxy is asked: the password of a URL is masked too.

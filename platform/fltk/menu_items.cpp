@@ -2,12 +2,12 @@
 
 #include <FL/Enumerations.H>
 
-#include <cctype>
 #include <string_view>
 
 #include "platform/core/user.h"
 #include "platform/fltk/fonts.h"
 #include "platform/fltk/text_encoding.h"
+#include "platform/kernel/letter_case.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ int shortcut_named(const std::string& name) {
         return FL_Delete;
     }
     if (name.size() == CTRL.size() + 1 && name.compare(0, CTRL.size(), CTRL) == 0) {
-        return FL_CTRL | std::tolower(static_cast<unsigned char>(name.back()));
+        return FL_CTRL | static_cast<unsigned char>(lower_letter(name.back()));
     }
     return 0;
 }
