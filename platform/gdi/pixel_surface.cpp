@@ -51,9 +51,20 @@ void PixelSurface::fill(const RECT& rect, uint32_t pixel) {
     const int right = std::clamp(rect.right, left, width_);
     const int top = std::clamp(rect.top, 0, height_);
     const int bottom = std::clamp(rect.bottom, top, height_);
-    for (int y = top; y < bottom; ++y) {
-        auto row = pixels_.begin() + static_cast<ptrdiff_t>(y) * width_;
-        std::fill(row + left, row + right, pixel);
+    if (top == bottom || left == right) {
+        return;
+    }
+    // The first row grows by copying itself and the others are copies of it: block copies are many
+    // times cheaper than a loop over pixels, and a long list repaints its rows for every change.
+    const auto first = pixels_.begin() + static_cast<ptrdiff_t>(top) * width_ + left;
+    const int count = right - left;
+    int done = std::min(count, 16);
+    std::fill(first, first + done, pixel);
+    for (; done < count; done *= 2) {
+        std::copy_n(first, std::min(done, count - done), first + done);
+    }
+    for (int y = top + 1; y < bottom; ++y) {
+        std::copy_n(first, right - left, first + static_cast<ptrdiff_t>(y - top) * width_);
     }
 }
 

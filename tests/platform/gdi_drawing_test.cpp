@@ -2,6 +2,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_window.h"
+#include "platform/gdi/pixel_surface.h"
 
 namespace {
 
@@ -44,6 +45,25 @@ TEST_F(WindowDrawing, fill_rect_paints_up_to_but_not_including_the_far_edges) {
     EXPECT_EQ(ops()[0].color, GREY);
     EXPECT_EQ(ops()[0].brush, grey);
     DeleteObject(grey);
+}
+
+// Wide fills are built from copies of their first pixels and first row: every pixel of the rectangle
+// and none outside it, for widths around the copy steps and rectangles cut by the edges.
+TEST(PixelSurfaceFill, paints_exactly_the_clipped_rectangle) {
+    const RECT cases[] = {{0, 0, 1, 1},  {3, 2, 19, 5},   {1, 1, 34, 2},
+                          {5, 0, 70, 9}, {-4, -3, 50, 4}, {60, 7, 200, 40}};
+    for (const RECT& rect : cases) {
+        PixelSurface surface(67, 11, 1);
+        surface.fill(rect, 2);
+        for (int y = 0; y < surface.height(); ++y) {
+            for (int x = 0; x < surface.width(); ++x) {
+                const bool inside = x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+                ASSERT_EQ(surface.pixel(x, y), inside ? 2u : 1u)
+                    << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom << " at " << x
+                    << "," << y;
+            }
+        }
+    }
 }
 
 TEST_F(WindowDrawing, palette_relative_colours_paint_their_rgb_part) {
