@@ -15,6 +15,7 @@
 #include "platform/core/user.h"
 #include "platform/core/window_internal.h"
 #include "platform/fltk/anchored_url.h"
+#include "platform/fltk/drop_target.h"
 #include "platform/fltk/fonts.h"
 #include "platform/fltk/menu_tracking.h"
 #include "platform/fltk/message_box.h"
@@ -151,6 +152,7 @@ std::unique_ptr<Backend> make_fltk_backend() {
     }
     fl_open_display(display);
     register_plain_label();
+    aim_drops_at_top_windows();
     // FLTK's timers only run when its own wait runs, which the core's loop never calls.
     Fl_Tooltip::disable();
     int x = 0, y = 0, w = 0, h = 0;

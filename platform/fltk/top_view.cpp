@@ -121,12 +121,16 @@ void TopWindow::draw() {
     Fl_Double_Window::draw();
 }
 
+bool TopWindow::takes_drops() const {
+    return !view_.dialog();
+}
+
 // Drops and the clipboard both arrive as FL_PASTE; dialogs take no drops. -1: not such an event.
 int TopWindow::handle_transfer(int event) {
     switch (event) {
         case FL_DND_ENTER:
         case FL_DND_DRAG:
-            if (view_.dialog()) {
+            if (!takes_drops()) {
                 return 0;
             }
             // The release goes to the widget below the mouse; the window takes the drop for all of
@@ -134,9 +138,9 @@ int TopWindow::handle_transfer(int event) {
             Fl::belowmouse(this);
             return 1;
         case FL_DND_LEAVE:
-            return view_.dialog() ? 0 : 1;
+            return takes_drops() ? 1 : 0;
         case FL_DND_RELEASE:
-            dropping_ = !view_.dialog();
+            dropping_ = takes_drops();
             return dropping_ ? 1 : 0;
         case FL_PASTE:
             if (dropping_) {

@@ -32,6 +32,7 @@ class TopWindow : public Fl_Double_Window {
     void draw() override;
     int handle(int event) override;
     void resize(int x, int y, int w, int h) override;
+    bool takes_drops() const;
 
   private:
     int handle_transfer(int event);
