@@ -39,6 +39,14 @@ class ScrollBarTest : public GuiTest {
         return top > bottom;
     }
 
+    // Read again at each look: the window manager may still place the window after it first shows.
+    int rows_now() {
+        if (auto now = desk->geometry(main)) {
+            box = *now;
+        }
+        return shown_rows(*desk, box);
+    }
+
     std::vector<int> first_row_columns() const {
         return desk->dark_columns(box.x, box.y + LIST_TOP, box.w - SCROLL_BAR_WIDTH, LIST_ROW_HEIGHT);
     }
@@ -49,7 +57,7 @@ class ScrollBarTest : public GuiTest {
 
 TEST_F(ScrollBarTest, the_vertical_thumb_is_at_the_top_with_the_first_rows_and_goes_down_with_them) {
     start_with_entries(40, "n");
-    ASSERT_TRUE(wait_until([&] { return shown_rows(*desk, box) > 10; }, GUI_BOUND));
+    ASSERT_TRUE(wait_until([&] { return rows_now() > 10; }, GUI_BOUND));
     EXPECT_TRUE(thumb_at_top());
     desk->key("Tab Tab End");
     EXPECT_TRUE(wait_until([&] { return !thumb_at_top(); }, GUI_BOUND));
@@ -57,19 +65,17 @@ TEST_F(ScrollBarTest, the_vertical_thumb_is_at_the_top_with_the_first_rows_and_g
 
 TEST_F(ScrollBarTest, a_window_grown_to_hold_every_row_shows_the_first_ones_again) {
     start_with_entries(30, "n");
-    ASSERT_TRUE(wait_until([&] { return shown_rows(*desk, box) > 10; }, GUI_BOUND));
+    ASSERT_TRUE(wait_until([&] { return rows_now() > 10; }, GUI_BOUND));
     desk->key("Tab Tab ctrl+End");  // scrolled down to the last row, which stays unselected
     EXPECT_TRUE(wait_until([&] { return !thumb_at_top(); }, GUI_BOUND));
     desk->resize(main, box.w, LIST_TOP + 30 * LIST_ROW_HEIGHT + STATUS_LINE_HEIGHT + 3 * SCROLL_BAR_WIDTH);
     ASSERT_TRUE(wait_until([&] { return desk->geometry(main)->h > box.h; }, GUI_BOUND));
-    box = *desk->geometry(main);
-    EXPECT_TRUE(wait_until([&] { return shown_rows(*desk, box) == 30; }, GUI_BOUND))
-        << shown_rows(*desk, box);
+    EXPECT_TRUE(wait_until([&] { return rows_now() == 30; }, GUI_BOUND)) << rows_now();
 }
 
 TEST_F(ScrollBarTest, long_urls_scroll_sideways_with_the_horizontal_wheel_and_back) {
     start_with_entries(2, std::string(20, 'x') + "/" + std::string(60, 'y') + "/" + std::string(40, 'z'));
-    ASSERT_TRUE(wait_until([&] { return shown_rows(*desk, box) == 2; }, GUI_BOUND));
+    ASSERT_TRUE(wait_until([&] { return rows_now() == 2; }, GUI_BOUND));
     // The bar shows at the bottom of the list, over the white rows' background.
     const int barY = box.y + box.h - STATUS_LINE_HEIGHT - SCROLL_BAR_WIDTH / 2;
     EXPECT_TRUE(wait_until([&] { return desk->pixel(box.x + box.w / 2, barY) != "#FFFFFF"; }, GUI_BOUND));
