@@ -137,6 +137,7 @@ TEST(DebianPackageTest, holds_the_install_tree_declares_its_libraries_and_runs_f
 
     const Output depends = run("dpkg-deb -f '" + deb + "' Depends");
     EXPECT_NE(depends.text.find("libfltk1.3"), std::string::npos) << depends.text;
+    EXPECT_NE(depends.text.find("libssl3"), std::string::npos) << depends.text;
 
     // Unpacked, never installed: the package's tree is the install tree under /usr.
     const std::string root = work.path("root");
