@@ -110,9 +110,11 @@ std::string MakeRewrittenRecord(const QueueRecordFields& fields, const std::stri
 }
 
 bool FitsQueueFile(const std::string& directory, const std::string& storedUrl) {
+    // A NUL from a server (a Location) would cut the record where the file's reader meets it.
+    constexpr std::string_view LINE_BREAKS("\r\n\0", 3);
     std::string url = without_line_end(storedUrl);
-    if (url.find_first_of("\r\n") != std::string::npos ||
-        directory.find_first_of("\r\n") != std::string::npos) {
+    if (url.find_first_of(LINE_BREAKS) != std::string::npos ||
+        directory.find_first_of(LINE_BREAKS) != std::string::npos) {
         return false;
     }
     const std::string stamp = "00/00/00 00:00";

@@ -54,6 +54,10 @@ void ComposeUrl(const ParsedUrl& url, std::string& displayForm, std::string& sto
 // The host as URLs and the Host header write it: an IPv6 literal in brackets.
 std::string UrlHostText(const std::string& host);
 
+// Any text, parsed or not, with a password in its host part shown as asterisks, one for each
+// character, as the display form has it: for messages about URLs that were refused.
+std::string MaskedUrlText(const std::string& text);
+
 // 0, or -1 with `text` unchanged when a '%' is not followed by '%' or two hexadecimal digits.
 int PercentDecode(std::string& text);
 

@@ -1,5 +1,7 @@
 // The two written forms of a parsed URL: the display form masks the password, the stored form keeps
 // it and ends in CR LF for the queue file.
+#include <algorithm>
+
 #include "url/url.h"
 
 namespace {
@@ -39,4 +41,22 @@ std::string UrlHostText(const std::string& host) {
 void ComposeUrl(const ParsedUrl& url, std::string& displayForm, std::string& storedForm) {
     displayForm = compose(url, std::string(url.urlPassword.size(), '*'));
     storedForm = compose(url, url.loginPassword) + "\r\n";
+}
+
+std::string MaskedUrlText(const std::string& text) {
+    const size_t separator = text.find("://");
+    const size_t hostStart = separator == std::string::npos ? 0 : separator + 3;
+    const size_t hostEnd = std::min(text.find('/', hostStart), text.size());
+    // The last '@': a password written with a raw '@' in it is masked whole.
+    const size_t at = text.rfind('@', hostEnd - 1);
+    if (hostEnd == hostStart || at == std::string::npos || at < hostStart) {
+        return text;
+    }
+    const size_t colon = text.find(':', hostStart);
+    if (colon == std::string::npos || colon > at) {
+        return text;
+    }
+    std::string masked = text;
+    masked.replace(colon + 1, at - colon - 1, at - colon - 1, '*');
+    return masked;
 }

@@ -17,6 +17,7 @@
 #include "transfer/run_commands.h"
 #include "ui/new_dialog.h"
 #include "ui/password_dialog.h"
+#include "url/url.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ int add_url(const BatchCommand& command) {
         "NEW", {headless::set_item_text(IDC_NEW_URL_EDIT, command.args[0]), headless::press(IDOK)});
     SendMessage(mainWindow, WM_COMMAND, CMD_NEW, 0);
     if (list_count() == before) {
-        terminal_error("quorbel: not a URL that can be received: " + command.args[0] + "\n");
+        PrintErrorLine("quorbel: not a URL that can be received: " + MaskedUrlText(command.args[0]));
         return 2;
     }
     return 0;
@@ -89,7 +90,7 @@ int send_to(const BatchCommand& command) {
         DispatchMessage(&msg);
     }
     if (list_count() - before != static_cast<int>(paths.size())) {
-        terminal_error("quorbel: not every file could be added for " + command.args[0] + "\n");
+        PrintErrorLine("quorbel: not every file could be added for " + MaskedUrlText(command.args[0]));
         return 2;
     }
     return 0;

@@ -53,6 +53,10 @@ struct Window {
 // nullptr for a handle that is none or no longer a window.
 Window* find_window(HWND hwnd);
 
+// Builds the window table if it is not there yet. A static built after it is destroyed before it at
+// exit, which a display backend needs: its views look windows up while they are torn down.
+void ensure_window_table();
+
 // The client rectangle's size follows from the window rectangle less the frame the style implies.
 RECT nonclient_insets(const Window& window);
 

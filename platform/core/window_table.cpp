@@ -97,6 +97,10 @@ LRESULT send_move(HWND hwnd) {
 
 }  // namespace
 
+void ensure_window_table() {
+    registry();
+}
+
 Window* find_window(HWND hwnd) {
     auto& windows = registry().windows;
     auto it = windows.find(index_from_handle(hwnd));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/batch/command_line.h"
+#include "tests/support/canned_http_server.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -64,6 +65,23 @@ TEST(BatchTest, exits_2_on_a_bad_url_or_an_unknown_command) {
     EXPECT_EQ(read_file(folder.path("urlr.txt")), "");
     EXPECT_EQ(run_program_in(folder, "--headless nonsense").status, 2);
     EXPECT_EQ(run_program_in(folder, "--help").status, 0);
+}
+
+TEST(BatchTest, a_refused_url_is_shown_with_its_password_masked) {
+    TempFolder folder;
+    ProgramRun run = run_quorbel_in(folder, " add 'http://ann:s3cr@t@h'");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output.find("s3cr"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("http://ann:******@h"), std::string::npos) << run.output;
+}
+
+// A list entry and the status of a run both carry bytes a server chose.
+TEST(BatchTest, server_chosen_bytes_reach_the_terminal_escaped) {
+    TempFolder folder;
+    CannedHttpServer server("HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+    ProgramRun run = run_quorbel_in(folder, " add '" + server.url("/a\x1b[2Jb.bin") + "' list receive");
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("/a\\x1b[2Jb.bin"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -131,6 +131,9 @@ TEST(FitsQueueFile, refuses_directories_that_would_not_read_back) {
     EXPECT_FALSE(FitsQueueFile("C:\\a No_such_file b", "ftp://h/x\r\n"));
     EXPECT_FALSE(FitsQueueFile("C:\\a\r\nb", "ftp://h/x\r\n"));
     EXPECT_FALSE(FitsQueueFile("C:\\DL", "ftp://h/x\r\nmore\r\n"));
+    // A NUL cuts the line where a C string reader meets it.
+    EXPECT_FALSE(FitsQueueFile("C:\\DL", std::string("http://h/a\0b", 12)));
+    EXPECT_FALSE(FitsQueueFile(std::string("C:\\a\0b", 6), "ftp://h/x\r\n"));
 }
 
 }  // namespace

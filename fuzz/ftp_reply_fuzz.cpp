@@ -1,0 +1,84 @@
+// What an FTP server sends on the control connection, read by the program's reply reader until the
+// server falls silent: the bytes arrive in pieces of a size the input chooses, and each reply's text
+// goes through the readers of sizes and passive ports.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "entry/transfer_state.h"
+#include "ftp/announced_size.h"
+#include "ftp/ftp_data_connection.h"
+#include "ftp/ftp_session.h"
+#include "net/connection.h"
+#include "net/socket_api.h"
+#include "platform/core/user.h"
+
+namespace {
+
+const uint8_t* pending = nullptr;
+size_t pendingSize = 0;
+size_t pieceSize = 1;
+
+int from_input(SOCKET, char* buffer, int length, int) {
+    const size_t count = std::min({pendingSize, pieceSize, static_cast<size_t>(length)});
+    std::copy(pending, pending + count, buffer);
+    pending += count;
+    pendingSize -= count;
+    return static_cast<int>(count);
+}
+
+int no_error() {
+    return 0;
+}
+
+LRESULT ignore(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// A timer that is always due keeps the reader's idle waits from sleeping.
+void keep_queue_busy() {
+    static HWND window = nullptr;
+    if (window) {
+        return;
+    }
+    WNDCLASS windowClass{};
+    windowClass.lpfnWndProc = ignore;
+    windowClass.lpszClassName = "FuzzTicks";
+    RegisterClass(&windowClass);
+    window = CreateWindow("FuzzTicks", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    SetTimer(window, 1, 0, nullptr);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2) {
+        return 0;
+    }
+    keep_queue_busy();
+    socketApi.recv = from_input;
+    socketApi.WSAGetLastError = no_error;
+    pieceSize = 1 + data[0];
+    transferState = TransferState{};
+    transferState.controlSocket = 1;
+    transferState.connected = 1;
+    // The proxy's terminal protocol pairs 0xFF bytes while a login script runs.
+    transferState.progressOpen = data[1] & 1;
+    pending = data + 2;
+    pendingSize = size - 2;
+    std::vector<BYTE> block(1 + data[1] / 2);
+    controlReceiveBuffer = ControlReceiveBuffer{};
+    controlReceiveBuffer.bytes = block.data();
+    controlReceiveBuffer.size = static_cast<uint16_t>(block.size());
+    for (FtpReply reply = ReadFtpReply(transferState); reply.code >= 0; reply = ReadFtpReply(transferState)) {
+        if (reply.code > 999) {
+            __builtin_trap();
+        }
+        FindAnnouncedSize(reply.text);
+        PassiveReplyPort(reply.text);
+    }
+    controlReceiveBuffer = ControlReceiveBuffer{};
+    return 0;
+}
