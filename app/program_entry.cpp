@@ -62,6 +62,11 @@ HWND StartProgram(HINSTANCE instance, HINSTANCE previous, int showCommand, int* 
         *exitCode = -1;
         return nullptr;
     }
+    if (const std::string fault = SettingsFault(); !fault.empty()) {
+        MessageBox(nullptr, fault.c_str(), "Error", MB_ICONSTOP | MB_TASKMODAL);
+        *exitCode = 2;
+        return nullptr;
+    }
     if (LoadSocketLibrary() < 0) {
         return nullptr;  // the library has said what is missing
     }

@@ -44,3 +44,10 @@ constexpr int DEFAULT_STALL_TIMEOUT = 120;
 int ReadStallTimeout();
 std::string ProgramDirectory();
 void ReadDirectorySettings();  // INSTALLDIR, DOWNLOAD, HelpFile, InstallPrefix
+
+// The highest proxy port; 0 stands for none, as the settings dialog stores an empty field.
+constexpr int HIGHEST_PROXY_PORT = 65535;
+
+// Why the profile cannot be used as it stands, for the message that stops start-up; empty when it
+// can. A proxy port past 65535 would reach another port, a cut directory another folder.
+std::string SettingsFault();

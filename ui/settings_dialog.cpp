@@ -21,7 +21,6 @@ constexpr int TEXT_LIMIT = 254;
 // The download directory is held whole, as start-up holds it: a cut path written back would send
 // every download somewhere else.
 constexpr int DIRECTORY_LIMIT = 1023;
-constexpr UINT MAX_PORT = 32767;
 
 struct ProxyServer {
     int addressField;
@@ -105,11 +104,29 @@ void set_check(HWND dialog, int id, int value) {
     CheckDlgButton(dialog, id, value != 0 ? BST_CHECKED : BST_UNCHECKED);
 }
 
-// A port is 1 to 32767; anything else in the field is stored as 0.
+// A port is 1 to 65535; a field that holds no number is stored as 0, which stands for none.
 int port_from_field(HWND dialog, int id) {
     BOOL translated = FALSE;
     const UINT port = GetDlgItemInt(dialog, id, &translated, FALSE);
-    return translated && port >= 1 && port <= MAX_PORT ? static_cast<int>(port) : 0;
+    return translated && port >= 1 && port <= HIGHEST_PROXY_PORT ? static_cast<int>(port) : 0;
+}
+
+// A number above 65535 is refused rather than stored: the connection would wrap round to another
+// port.
+bool port_too_high(HWND dialog, int id) {
+    const std::string text = dialog_item_text(dialog, id);
+    const size_t first = text.find_first_not_of(' ');
+    const size_t end = text.find_last_not_of(' ');
+    if (first == std::string::npos) {
+        return false;
+    }
+    const std::string digits = text.substr(first, end - first + 1);
+    if (digits.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    const size_t significant = digits.find_first_not_of('0');
+    return significant != std::string::npos &&
+           (digits.size() - significant > 5 || std::stoul(digits.substr(significant)) > HIGHEST_PROXY_PORT);
 }
 
 // There is no ClientToScreen here; the frame is as wide below the client area as beside it, so the
@@ -211,6 +228,14 @@ void save_settings(HWND dialog) {
         MessageBeep(0);
         MessageBox(dialog, "Download dir does not exist", "Error", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
         return;
+    }
+    for (const ProxyServer& server : PROXY_SERVERS) {
+        if (checked(dialog, IDC_SETTING_FIREWALL) && port_too_high(dialog, server.portField)) {
+            MessageBeep(0);
+            MessageBox(dialog, "A proxy port is a number from 1 to 65535", "Error",
+                       MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+            return;
+        }
     }
     settings.Firewall = checked(dialog, IDC_SETTING_FIREWALL);
     if (settings.Firewall) {

@@ -59,6 +59,34 @@ TEST_F(StartupTest, starting_at_the_root_gives_drive_c_alone) {
     EXPECT_EQ(settings.HelpFile, "C:\\Quorbel.HLP");
 }
 
+// Each would make the program work somewhere else than the profile says: start-up stops with a
+// message that names the key.
+TEST_F(StartupTest, a_proxy_port_past_65535_or_a_directory_past_the_limit_stops_start_up) {
+    const std::string tooLong = "C:\\" + std::string(1100, 'd');
+    const std::pair<std::string, std::string> cases[] = {
+        {"FirewallPortHTTP=70000", "FirewallPortHTTP in the profile is 70000, which is no port"},
+        {"FirewallPortFTP=65536", "FirewallPortFTP in the profile is 65536, which is no port"},
+        {"FirewallPortFTP=-1", "FirewallPortFTP in the profile is -1, which is no port"},
+        {"INSTALLDIR=" + tooLong, "INSTALLDIR in the profile is longer than 1023 characters"},
+        {"DOWNLOAD=" + tooLong, "DOWNLOAD in the profile is longer than 1023 characters"},
+    };
+    for (const auto& [line, message] : cases) {
+        headless::reset();
+        write_profile("[Quorbel]\n" + line + "\n");
+        int exitCode = 0;
+        EXPECT_EQ(start(&exitCode), nullptr) << line;
+        EXPECT_EQ(exitCode, 2);
+        ASSERT_EQ(headless::message_boxes().size(), 1u) << line;
+        EXPECT_EQ(headless::message_boxes()[0].text.rfind(message, 0), 0u)
+            << headless::message_boxes()[0].text;
+        EXPECT_EQ(headless::message_boxes()[0].caption, "Error");
+    }
+    headless::reset();
+    write_profile("[Quorbel]\nFirewallPortHTTP=65535\nINSTALLDIR=C:\\" + std::string(1020, 'd') + "\n");
+    EXPECT_NE(start(), nullptr);
+    EXPECT_TRUE(headless::message_boxes().empty());
+}
+
 TEST_F(StartupTest, a_long_program_directory_is_kept_whole) {
     std::string deep = folder.path();
     for (int i = 0; i < 8; ++i) {

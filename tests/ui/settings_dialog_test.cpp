@@ -174,11 +174,11 @@ TEST_F(SettingsDialogTest, ok_writes_every_key_keeps_the_rest_and_changes_runnin
     EXPECT_EQ(settings.email, "ann@example.org");
 }
 
-TEST_F(SettingsDialogTest, ports_from_1_to_32767_are_stored_and_everything_else_is_0) {
+TEST_F(SettingsDialogTest, ports_from_1_to_65535_are_stored_and_a_field_without_one_is_0) {
     boot("[Quorbel]\nFirewall=1\nDOWNLOAD=" + dos("dl") + "\n");
     const std::pair<std::string, int> cases[] = {
-        {"8080", 8080}, {"1", 1}, {"32767", 32767}, {"32768", 0}, {"65000", 0}, {"99999999999", 0},
-        {"0", 0},       {"", 0},  {"abc", 0},       {"80x", 0},   {"-21", 0},   {" 21 ", 21},
+        {"8080", 8080}, {"1", 1}, {"32767", 32767}, {"32768", 32768}, {"65535", 65535}, {"00080", 80},
+        {"0", 0},       {"", 0},  {"abc", 0},       {"80x", 0},       {"-21", 0},       {" 21 ", 21},
     };
     for (const auto& [typed, stored] : cases) {
         show({set_item_text(IDC_SETTING_HTTP_PORT, typed), set_item_text(IDC_SETTING_FTP_PORT, typed),
@@ -187,6 +187,23 @@ TEST_F(SettingsDialogTest, ports_from_1_to_32767_are_stored_and_everything_else_
         EXPECT_EQ(key("FirewallPortFTP"), std::to_string(stored)) << typed;
         EXPECT_EQ(settings.FirewallPortHTTP, stored) << typed;
         EXPECT_EQ(settings.FirewallPortFTP, stored) << typed;
+    }
+    EXPECT_TRUE(headless::message_boxes().empty());
+}
+
+// Stored, such a port would wrap round to another one (70000 is 4464).
+TEST_F(SettingsDialogTest, a_port_above_65535_is_refused_and_nothing_is_stored) {
+    boot("[Quorbel]\nFirewall=1\nFirewallPortHTTP=8080\nFirewallPortFTP=2121\nDOWNLOAD=" + dos("dl") + "\n");
+    for (const std::string typed : {"65536", "70000", "99999999999"}) {
+        for (const int field : {IDC_SETTING_HTTP_PORT, IDC_SETTING_FTP_PORT}) {
+            const size_t boxes = headless::message_boxes().size();
+            show({set_item_text(field, typed), press(IDOK)});
+            ASSERT_EQ(headless::message_boxes().size(), boxes + 1) << typed;
+            EXPECT_EQ(headless::message_boxes().back().text, "A proxy port is a number from 1 to 65535");
+            EXPECT_EQ(key("FirewallPortHTTP"), "8080") << typed;
+            EXPECT_EQ(key("FirewallPortFTP"), "2121") << typed;
+            EXPECT_EQ(settings.FirewallPortHTTP, 8080);
+        }
     }
 }
 
