@@ -37,7 +37,7 @@ void OnDropFiles(HDROP drop) {
             std::string directory;
             std::string name;
             split_path(native_to_dos(dropped_path(drop, j)), directory, name);
-            std::string text = targetUrl + name;
+            std::string text = targetUrl + EncodePathName(name);
             ParsedUrl url;
             // The password typed for the first file serves the others.
             if (ParseUrl(text, url, j > 0) < 0) {

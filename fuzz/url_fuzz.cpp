@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/headless/scripted_user.h"
 #include "settings/settings.h"
@@ -29,6 +30,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string trimmed = input;
     TrimLeadingBlanks(trimmed);
     TrimTrailingSpaces(trimmed);
+    // What the encoders make reads back as it was, wherever it stands in a URL.
+    // An empty password would be taken for a missing one.
+    if (!input.empty() && input.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos) {
+        settings.Firewall = 0;
+        std::string text = "ftp://ann:" + EncodeUserInfo(input) + "@h/d/" + EncodePathName(input);
+        ParsedUrl url;
+        if (ParseUrl(text, url, true) == 0 && (DecodeForTransfer(url, 1) != 0 || url.loginPassword != input ||
+                                               url.host != "h" || url.path != "/d/" + input)) {
+            __builtin_trap();
+        }
+    }
     // Message boxes are recorded; a long run would otherwise keep every one.
     headless::reset();
     return 0;

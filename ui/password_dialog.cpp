@@ -73,8 +73,8 @@ int ask(HWND owner, Question question, std::string& password) {
 }  // namespace
 
 int AskPassword(std::string& password) {
-    // The password is kept inside the stored URL, where '@' or '/' would end it early.
-    return ask(mainWindow, Question{"@/\r\n", 0, {}}, password);
+    // Any other character is encoded into the stored URL; a line break could not be sent in a login.
+    return ask(mainWindow, Question{"\r\n", 0, {}}, password);
 }
 
 int AskLoginScriptPassword(HWND owner, std::string& password) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "entry/transfer_state.h"
 #include "platform/core/user.h"
@@ -52,6 +53,24 @@ void add_download(std::string text) {
     }
 }
 
+// A copied line brings its line end, often blanks too; neither belongs to a URL or a path.
+void trim_line_end(std::string& text) {
+    const size_t end = text.find_last_not_of(" \t\r\n");
+    text.erase(end == std::string::npos ? 0 : end + 1);
+}
+
+// A file manager copies files as "file:///path" (or "file://localhost/path"), escaped: the path is
+// what a drop of the same file gives. Any other text is taken as a path as it stands.
+std::string local_path_of(const std::string& text) {
+    for (const std::string_view prefix : {"file://localhost/", "file:///"}) {
+        if (text.size() > prefix.size() && text.compare(0, prefix.size(), prefix) == 0) {
+            std::string path = text.substr(prefix.size() - 1);
+            return PercentDecode(path) == 0 ? path : text;
+        }
+    }
+    return text;
+}
+
 bool is_existing_file(const std::string& path) {
     return FileExists(path.c_str()) && !IsDirectory(path.c_str());
 }
@@ -69,7 +88,7 @@ void add_upload(const std::string& path) {
     const std::string dosPath = native_to_dos(path);
     const size_t cut = dosPath.find_last_of("\\:");
     const std::string directory = cut == std::string::npos ? std::string() : dosPath.substr(0, cut + 1);
-    std::string text = targetUrl + dosPath.substr(cut == std::string::npos ? 0 : cut + 1);
+    std::string text = targetUrl + EncodePathName(dosPath.substr(cut == std::string::npos ? 0 : cut + 1));
     ParsedUrl url;
     if (ParseUrl(text, url, false) == 0) {
         SetNewEntryDirectory(directory);
@@ -90,10 +109,11 @@ void PasteFromClipboard(HWND mainWindow) {
         MessageBox(mainWindow, failure, nullptr, MB_TASKMODAL);
         return;
     }
+    trim_line_end(text);
     if (CurrentMode() == MODE_RECEIVE) {
         add_download(std::move(text));
     } else {
-        add_upload(text);
+        add_upload(local_path_of(text));
     }
     SetListExtent(queueList, false);
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 constexpr int16_t PROTOCOL_UNKNOWN = -1;
 constexpr int16_t PROTOCOL_FTP = 0;
@@ -57,6 +58,13 @@ std::string UrlHostText(const std::string& host);
 // Any text, parsed or not, with a password in its host part shown as asterisks, one for each
 // character, as the display form has it: for messages about URLs that were refused.
 std::string MaskedUrlText(const std::string& text);
+
+// A typed user name or password as the user information of a stored URL: every character that could
+// end it or read as an escape is percent-encoded, so DecodeForTransfer gives back what was typed.
+std::string EncodeUserInfo(std::string_view text);
+// A local file's name as the last segment of a target URL: '%', '?', '#' and control characters are
+// percent-encoded, so the decoded path names that very file.
+std::string EncodePathName(std::string_view name);
 
 // 0, or -1 with `text` unchanged when a '%' is not followed by '%' or two hexadecimal digits.
 int PercentDecode(std::string& text);

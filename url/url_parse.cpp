@@ -118,14 +118,17 @@ int take_missing_password(ParsedUrl& url, bool reusePassword) {
     if (url.urlUser.empty() || !url.urlPassword.empty()) {
         return 0;
     }
+    // Kept as typed; encoded into the URL, so '@', '/' or '%' in it cannot change where it ends.
     if (reusePassword) {
-        url.urlPassword = rememberedPassword;
+        url.urlPassword = EncodeUserInfo(rememberedPassword);
         return 0;
     }
-    if (!passwordQuestion || passwordQuestion(url.urlPassword) != 1) {
+    std::string typed;
+    if (!passwordQuestion || passwordQuestion(typed) != 1) {
         return -1;
     }
-    rememberedPassword = url.urlPassword;
+    rememberedPassword = typed;
+    url.urlPassword = EncodeUserInfo(typed);
     return 0;
 }
 

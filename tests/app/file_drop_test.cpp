@@ -51,6 +51,24 @@ TEST_F(FileDropTest, three_files_become_three_entries_with_one_password_question
     EXPECT_EQ(live_drops(), 0);
 }
 
+// The batch command send-to makes the same drop.
+TEST_F(FileDropTest, names_with_percent_signs_are_encoded_and_decode_to_the_dropped_file) {
+    ASSERT_NE(start(), nullptr);
+    SwitchMode(MODE_SEND);
+    headless::script_dialog(
+        "NEW", {headless::set_item_text(IDC_NEW_URL_COMBO, "http://h/in/"), headless::press(IDOK)});
+    drop({"/data/50%off.txt", "/data/a%41.bin"});
+    const auto records = send_records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].storedUrl, "http://h/in/50%25off.txt");
+    EXPECT_EQ(records[1].storedUrl, "http://h/in/a%2541.bin");
+    std::string text = records[1].storedUrl;
+    ParsedUrl url;
+    ASSERT_EQ(ParseUrl(text, url, false), 0);
+    ASSERT_EQ(DecodeForTransfer(url, MODE_SEND), 0);
+    EXPECT_EQ(url.path, "/in/a%41.bin");
+}
+
 TEST_F(FileDropTest, receive_mode_refuses_drops_and_a_cancelled_target_adds_nothing) {
     ASSERT_NE(start(), nullptr);
     EXPECT_FALSE(drop_files_on(mainWindow, {"/data/a"}));

@@ -43,18 +43,27 @@ TEST_F(PasswordDialogTest, empty_password_beeps_and_keeps_dialog_open) {
     EXPECT_EQ(url.storedForm, "ftp://ann:x@h/f\r\n");
 }
 
-TEST_F(PasswordDialogTest, password_that_would_end_the_user_information_beeps) {
-    headless::script_dialog("USERNAME", {set_item_text(IDC_PASSWORD, "p@ss"), press(IDC_PASSWORD_OK),
-                                         set_item_text(IDC_PASSWORD, "p/ss"), press(IDC_PASSWORD_OK),
-                                         set_item_text(IDC_PASSWORD, "p:ss"), press(IDC_PASSWORD_OK)});
-    ASSERT_EQ(ParseUrl(text, url, false), 0);
-    EXPECT_EQ(headless::beep_count(), 2);
-    EXPECT_EQ(url.storedForm, "ftp://ann:p:ss@h/f\r\n");
-    std::string again = "ftp://ann:p:ss@h/f";
-    ParsedUrl reread;
-    ASSERT_EQ(ParseUrl(again, reread, false), 0);
-    EXPECT_EQ(reread.host, "h");
-    EXPECT_EQ(reread.urlPassword, "p:ss");
+// Stored raw, '@' or '/' would end the user information early and '%' would not decode.
+TEST_F(PasswordDialogTest, any_typed_password_is_encoded_into_the_stored_form_and_decodes_back) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"p@ss", "p%40ss"},     {"a/b", "a%2Fb"},       {"50%off", "50%25off"}, {"p:ss", "p:ss"},
+        {"x#y?z", "x%23y%3Fz"}, {"sp ace", "sp%20ace"}, {"caf\xe9", "caf%E9"},
+    };
+    for (const auto& [typed, stored] : cases) {
+        headless::script_dialog("USERNAME", {set_item_text(IDC_PASSWORD, typed), press(IDC_PASSWORD_OK)});
+        std::string entered = "ftp://ann@h/f";
+        ASSERT_EQ(ParseUrl(entered, url, false), 0) << typed;
+        EXPECT_EQ(url.storedForm, "ftp://ann:" + stored + "@h/f\r\n");
+        EXPECT_EQ(rememberedPassword, typed);
+        // The stored form is what the queue file gives the next run.
+        std::string again = url.storedForm.substr(0, url.storedForm.size() - 2);
+        ParsedUrl reread;
+        ASSERT_EQ(ParseUrl(again, reread, false), 0) << typed;
+        ASSERT_EQ(DecodeForTransfer(reread, MODE_RECEIVE), 0) << typed;
+        EXPECT_EQ(reread.host, "h");
+        EXPECT_EQ(reread.loginPassword, typed);
+    }
+    EXPECT_EQ(headless::beep_count(), 0);
 }
 
 TEST_F(PasswordDialogTest, cancel_or_close_fails_the_parse) {
@@ -74,6 +83,9 @@ TEST_F(PasswordDialogTest, reuse_takes_remembered_password_without_asking) {
     ParsedUrl other;
     ASSERT_EQ(ParseUrl(second, other, true), 0);
     EXPECT_EQ(other.storedForm, "ftp://ann:pw@h/g\r\n");
+    rememberedPassword = "p@ss";
+    ASSERT_EQ(ParseUrl(second = "ftp://ann@h/g", other, true), 0);
+    EXPECT_EQ(other.storedForm, "ftp://ann:p%40ss@h/g\r\n");
     EXPECT_EQ(headless::opened_dialogs().size(), 1u);
 
     rememberedPassword.clear();

@@ -84,7 +84,7 @@ TEST_F(PasteTest, text_that_is_no_url_beeps_and_adds_nothing) {
         "h/f",
         "news://h/x",
         "",
-        "http://h/f\r\n",  // kept whole, the line break would split the queue file's line
+        "http://h/f\r\nhttp://h/g",  // a line break inside would split the queue file's line
         "http://h/" + std::string(1100, 'a'),
     };
     for (const std::string& text : texts) {
@@ -97,6 +97,15 @@ TEST_F(PasteTest, text_that_is_no_url_beeps_and_adds_nothing) {
     }
     EXPECT_TRUE(headless::message_boxes().empty());
     EXPECT_FALSE(std::filesystem::exists(folder.path("urlr.txt")));
+}
+
+// A copied line brings its line end, and often blanks around it.
+TEST_F(PasteTest, line_ends_and_blanks_after_a_url_are_trimmed) {
+    for (const std::string tail : {"\r\n", "\n", "  \r\n", "\t\r\n\r\n"}) {
+        paste("http://h/f" + tail);
+    }
+    EXPECT_EQ(list_lines(), std::vector<std::string>(4, "03/07/97 14:05\tAwaiting_command\thttp://h/f"));
+    EXPECT_EQ(headless::beep_count(), 0);
 }
 
 TEST_F(PasteTest, clipboard_without_text_does_nothing) {
@@ -145,6 +154,41 @@ TEST_F(PasteTest, native_path_in_send_mode_is_recorded_in_dos_form) {
     paste(folder.path("b.zip"));
     EXPECT_EQ(read_file(folder.path("urls.txt")),
               "03/07/97 14:05\t" + programDirectory() + "\\ Awaiting_command\thttp://h/in/b.zip\r\n");
+}
+
+// A file manager copies a file as its URL; a drop of the same file gives the same entry.
+TEST_F(PasteTest, a_file_url_in_send_mode_is_that_file) {
+    SwitchMode(MODE_SEND);
+    make_file("my file.txt");
+    const std::string escaped = "file://" + folder.path("my%20file.txt");
+    for (const std::string& text : {escaped + "\r\n", "file://localhost" + folder.path("my%20file.txt")}) {
+        headless::script_dialog(
+            "NEW", {headless::set_item_text(IDC_NEW_URL_COMBO, "http://h/in/"), headless::press(IDOK)});
+        paste(text);
+    }
+    EXPECT_EQ(list_lines(),
+              std::vector<std::string>(2, "03/07/97 14:05\tAwaiting_command\thttp://h/in/my file.txt"));
+    EXPECT_TRUE(headless::message_boxes().empty());
+}
+
+// Decoded before the transfer, a raw '%' would be "Bad link" ("50%off") or name another file ("a%41").
+TEST_F(PasteTest, a_name_with_percent_signs_is_encoded_into_the_target_url) {
+    SwitchMode(MODE_SEND);
+    for (const std::string name : {"50%off.txt", "a%41.bin", "what?.txt"}) {
+        make_file(name);
+        headless::script_dialog(
+            "NEW", {headless::set_item_text(IDC_NEW_URL_COMBO, "ftp://h/up/"), headless::press(IDOK)});
+        paste(folder.path(name));
+    }
+    EXPECT_EQ(list_lines(),
+              (std::vector<std::string>{"03/07/97 14:05\tAwaiting_command\tftp://h/up/50%25off.txt",
+                                        "03/07/97 14:05\tAwaiting_command\tftp://h/up/a%2541.bin",
+                                        "03/07/97 14:05\tAwaiting_command\tftp://h/up/what%3F.txt"}));
+    std::string text = "ftp://h/up/a%2541.bin";
+    ParsedUrl url;
+    ASSERT_EQ(ParseUrl(text, url, false), 0);
+    ASSERT_EQ(DecodeForTransfer(url, MODE_SEND), 0);
+    EXPECT_EQ(url.path, "/up/a%41.bin");
 }
 
 TEST_F(PasteTest, cancelled_target_or_password_adds_nothing) {
