@@ -63,8 +63,9 @@ BOOL OnQueryEndSession(HWND hwnd) {
 
 void OnDestroy(HWND hwnd) {
     RevokeDropTarget(hwnd);
-    ReleaseSocketLibrary();
+    // A pending host lookup is cancelled through the library, so the blocks go while it is bound.
     FreeNetworkBlocks(transferState);
+    ReleaseSocketLibrary();
     PostQuitMessage(0);
     RestorePanelProcedures();
     UnbindCtl3d(appInstance);

@@ -205,6 +205,22 @@ TEST_F(StartupTest, end_of_session_with_a_schedule_asks_nothing_and_ends) {
     EXPECT_TRUE(headless::message_boxes().empty());
 }
 
+// The library's cleanup would otherwise come first and leave the lookup's cancel nothing to call.
+TEST_F(StartupTest, end_of_session_during_a_host_lookup_cancels_it_and_ends) {
+    winsock_set_test_resolver({{"slow.example", {INADDR_LOOPBACK}}});
+    winsock_hold_lookups_for_test(true);
+    write_receive_list({"http://slow.example/x"});
+    HWND hwnd = start();
+    ASSERT_NE(hwnd, nullptr);
+    SendMessage(hwnd, WM_COMMAND, CMD_RECEIVE, 0);
+    ASSERT_NE(transferState.lookupTask, 0);
+    EXPECT_EQ(SendMessage(hwnd, WM_QUERYENDSESSION, 0, 0), TRUE);
+    winsock_hold_lookups_for_test(false);
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(transferState.lookupTask, 0);
+    EXPECT_EQ(transferState.hostEntryBlock, nullptr);
+}
+
 TEST_F(StartupTest, shutdown_releases_what_start_up_made) {
     const int objects = gdi_live_objects();
     const int procs = live_proc_instances();
