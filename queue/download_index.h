@@ -1,0 +1,42 @@
+// Which URL each file that the program writes into a download folder came from, so that two URLs
+// whose short names collide ("longname-one.bin", "longname-two.bin") never share a file, and the
+// names that a download must never take there.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Kept in the download folder itself, one "NAME<TAB>URL" line per file, rewritten whole and safely
+// as the queue files are. The URL has no user information: the file has no password to keep.
+constexpr const char* DOWNLOAD_INDEX_NAME = "urlindex.txt";
+
+struct DownloadIndexEntry {
+    std::string name;  // the short name, as the folder has it
+    std::string url;
+};
+
+using DownloadIndex = std::vector<DownloadIndexEntry>;
+
+// The index of a folder (DOS-style, without a trailing '\'); empty when it has none. Lines that do not
+// read as an entry are passed over.
+DownloadIndex ReadDownloadIndex(const std::string& folder);
+bool WriteDownloadIndex(const std::string& folder, const DownloadIndex& index);
+
+// The URL as the index keeps it: without "user:password@" and without a line end.
+std::string DownloadIndexUrl(const std::string& storedUrl);
+
+// The files of the program directory that a download must not replace: the lists, logs, login
+// scripts, the history of upload targets and the index. Letter case does not count.
+bool IsProgramFileName(const std::string& name);
+
+// The name under which the file of `url` goes into the folder, given the short name made from it.
+// The name the index already has for the URL stays. A short name that no other URL has in the index
+// is taken as it is, whether or not a file of that name exists (the download then resumes it or
+// finds it complete), unless `programFolder` says the folder is the program directory and the name
+// is one of the program's files. Otherwise the first "short~N.ext" ("longna~1.bin" for
+// "longname.bin") that is neither in the index, nor a file already, nor the program's takes its
+// place. The index gains the entry of a name it did not have and loses those whose file is gone.
+// Empty when every form is taken.
+std::string ChooseDownloadName(DownloadIndex& index, const std::string& shortName, const std::string& url,
+                               bool programFolder, const std::function<bool(const std::string&)>& fileExists);

@@ -1,0 +1,113 @@
+// The index of a download folder: names that two URLs share, names of the program's own files, and
+// the index file itself.
+#include "queue/download_index.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/kernel/kernel.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+const std::string ONE = "http://h/longname-one.bin";
+const std::string TWO = "http://h/longname-two.bin";
+
+class ChooseDownloadNameTest : public ::testing::Test {
+  protected:
+    std::string choose(const std::string& shortName, const std::string& url, bool programFolder = false) {
+        return ChooseDownloadName(index, shortName, url, programFolder,
+                                  [this](const std::string& name) { return files.count(name) > 0; });
+    }
+    // As the download does once the name is chosen.
+    std::string download(const std::string& shortName, const std::string& url, bool programFolder = false) {
+        const std::string name = choose(shortName, url, programFolder);
+        files.insert(name);
+        return name;
+    }
+
+    DownloadIndex index;
+    std::set<std::string> files;
+};
+
+TEST_F(ChooseDownloadNameTest, a_second_url_with_the_same_short_name_gets_the_next_free_name) {
+    EXPECT_EQ(download("longname.bin", ONE), "longname.bin");
+    EXPECT_EQ(download("longname.bin", TWO), "longna~1.bin");
+    EXPECT_EQ(download("longname.bin", "http://h/longname-three.bin"), "longna~2.bin");
+    // Each URL keeps its own file on later runs, whatever order they come in.
+    EXPECT_EQ(choose("longname.bin", TWO), "longna~1.bin");
+    EXPECT_EQ(choose("longname.bin", ONE), "longname.bin");
+    EXPECT_EQ(index.size(), 3u);
+}
+
+TEST_F(ChooseDownloadNameTest, a_file_the_index_does_not_know_keeps_its_name_for_resume) {
+    files.insert("longname.bin");
+    EXPECT_EQ(download("longname.bin", ONE), "longname.bin");
+    files.insert("longna~1.bin");  // not written by the program: never taken over
+    EXPECT_EQ(download("longname.bin", TWO), "longna~2.bin");
+}
+
+TEST_F(ChooseDownloadNameTest, a_name_whose_file_is_gone_is_free_again) {
+    EXPECT_EQ(download("longname.bin", ONE), "longname.bin");
+    files.erase("longname.bin");
+    EXPECT_EQ(download("longname.bin", TWO), "longname.bin");
+    EXPECT_EQ(index.size(), 1u);
+}
+
+TEST_F(ChooseDownloadNameTest, the_programs_files_are_never_taken_in_the_program_folder) {
+    for (const std::string own : {"urlr.txt", "URLS.TXT", "logr.txt", "logs.txt", "url.txt", "pxftp.txt",
+                                  "pxhttp.txt", "urlindex.txt"}) {
+        files.insert(own);
+        const std::string name = download(own, "http://h/" + own, true);
+        EXPECT_NE(name, own);
+        EXPECT_NE(name.find("~1."), std::string::npos) << name;
+    }
+    EXPECT_EQ(choose("urlr.txt", "http://other/urlr.txt", false), "urlr.txt")
+        << "another folder holds no lists";
+}
+
+TEST(DownloadIndexNames, numbered_names_keep_eight_characters_and_the_extension) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"longname.bin", "longna~1.bin"}, {"ab.c", "ab~1.c"}, {"noext", "noext~1"}, {"abcdefgh", "abcdef~1"}};
+    for (const auto& [shortName, first] : cases) {
+        DownloadIndex index{{shortName, "http://h/taken"}};
+        EXPECT_EQ(ChooseDownloadName(index, shortName, "http://h/other", false,
+                                     [](const std::string&) { return true; })
+                      .empty(),
+                  true)
+            << "every form is a file already";
+        index = {{shortName, "http://h/taken"}};
+        EXPECT_EQ(ChooseDownloadName(index, shortName, "http://h/other", false,
+                                     [&](const std::string& name) { return name == shortName; }),
+                  first);
+    }
+    std::set<std::string> taken{"longname.bin"};
+    for (int i = 1; i <= 9; ++i) {
+        taken.insert("longna~" + std::to_string(i) + ".bin");
+    }
+    DownloadIndex index{{"longname.bin", "http://h/taken"}};
+    EXPECT_EQ(ChooseDownloadName(index, "longname.bin", "http://h/other", false,
+                                 [&](const std::string& name) { return taken.count(name) > 0; }),
+              "longn~10.bin");
+}
+
+TEST(DownloadIndexFile, is_written_safely_and_read_back_without_passwords) {
+    TempFolder folder;
+    const std::string dos = native_to_dos(folder.path());
+    EXPECT_TRUE(ReadDownloadIndex(dos).empty());
+    const DownloadIndex index{{"longname.bin", DownloadIndexUrl("ftp://ann:s3cret@h/longname-one.bin\r\n")},
+                              {"longna~1.bin", DownloadIndexUrl("http://h/a@b/longname-two.bin")}};
+    ASSERT_TRUE(WriteDownloadIndex(dos, index));
+    const std::string written = read_file(folder.path("urlindex.txt"));
+    EXPECT_EQ(written,
+              "longname.bin\tftp://h/longname-one.bin\r\nlongna~1.bin\thttp://h/a@b/longname-two.bin\r\n");
+    write_file(folder.path("urlindex.txt"), written + "no tab here\r\n\tno name\nlast\tline");
+    const DownloadIndex back = ReadDownloadIndex(dos);
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[1].url, "http://h/a@b/longname-two.bin");
+    EXPECT_EQ(back[2].name, "last");
+    EXPECT_EQ(back[2].url, "line");
+}
+
+}  // namespace
