@@ -25,7 +25,8 @@ struct ParsedUrl {
     std::string host;           // without user information and port; an IPv6 literal without brackets
     uint16_t port = 0;          // the explicit port, else the scheme's default
     std::string portText;       // empty when the URL gives no usable port
-    std::string path;           // from the '/' after the host to the end
+    std::string path;           // from the '/' after the host to the end; decoded by DecodeForTransfer
+    std::string writtenPath;    // the same as written, never decoded: what an HTTP request asks for
     std::string proxyTarget;    // absolute request target for the proxy without a script
     int16_t scriptInUse = 0;    // UseFTPScript or UseHTTPScript at parse time
     std::string storedForm;     // composed with the real password, ending in "\r\n"
@@ -43,6 +44,12 @@ void SetPasswordQuestion(PasswordQuestion question);
 // 0 with `text` replaced by the display form (password as asterisks), or -1. May open the USERNAME
 // dialog when the URL has a user but no password, unless `reusePassword` takes rememberedPassword.
 int ParseUrl(std::string& text, ParsedUrl& url, bool reusePassword);
+
+// ParseUrl for a URL that a server chose (a Location): it never asks for a password, since the user
+// would be sending it to a host of the server's choosing. URL_NEEDS_PASSWORD for a URL with a user
+// and no password, -1 for one that does not parse.
+constexpr int URL_NEEDS_PASSWORD = -2;
+int ParseServerUrl(std::string& text, ParsedUrl& url);
 
 // Checks an upload target URL without prompting or composing. A password in it is reported by a
 // message box and accepted. 0 or -1.
@@ -70,8 +77,14 @@ std::string EncodePathName(std::string_view name);
 int PercentDecode(std::string& text);
 
 // Decodes what goes to the origin server just before a transfer; `mode` is the transfer mode
-// (0 receive). 0 or -1.
+// (0 receive). The user and password are decoded for both protocols and every route; the host only
+// where it is connected to (not through a proxy without a script). 0 or -1.
 int DecodeForTransfer(ParsedUrl& url, int mode);
+
+// The name of the local file that an upload's URL (its path as written) names: the last segment,
+// decoded. Empty when the decoded name is empty, "." or "..", or holds '/', '\' or ':', any of which
+// would take the upload outside the folder its entry was made for.
+std::string UploadFileName(const std::string& writtenPath);
 
 // Drops leading characters whose code as a signed byte is at most 32, unless nothing else is left.
 void TrimLeadingBlanks(std::string& text);

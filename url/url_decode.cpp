@@ -54,19 +54,28 @@ int PercentDecode(std::string& text) {
 }
 
 int DecodeForTransfer(ParsedUrl& url, int mode) {
-    // Through the proxy without a script these go to the proxy inside proxyTarget, as written; an
-    // https:// URL uses them itself, inside its tunnel.
-    if (settings.Firewall == 0 || url.scriptInUse || url.secure) {
-        if (decode_field(url.host) != 0 || decode_field(url.loginUser) != 0 ||
-            decode_field(url.loginPassword) != 0) {
-            return -1;
-        }
+    // Through the proxy without a script the host goes to the proxy inside proxyTarget, as written (an
+    // https:// URL uses it itself, inside its tunnel); the user and password are the origin's (an HTTP
+    // Authorization line) on every route.
+    if ((settings.Firewall == 0 || url.scriptInUse || url.secure) && decode_field(url.host) != 0) {
+        return -1;
     }
-    if (decode_field(url.path) != 0) {
+    if (decode_field(url.loginUser) != 0 || decode_field(url.loginPassword) != 0 ||
+        decode_field(url.path) != 0) {
         return -1;
     }
     if (mode == MODE_RECEIVE) {
         TrimTrailingSpaces(url.path);
+        TrimTrailingSpaces(url.writtenPath);
     }
     return 0;
+}
+
+std::string UploadFileName(const std::string& writtenPath) {
+    std::string name = writtenPath.substr(writtenPath.rfind('/') + 1);
+    if (PercentDecode(name) != 0 || name.empty() || name == "." || name == ".." ||
+        name.find_first_of("/\\:") != std::string::npos) {
+        return std::string();
+    }
+    return name;
 }

@@ -114,9 +114,14 @@ bool take_host_and_port(const std::string& hostPart, ParsedUrl& url) {
 
 PasswordQuestion passwordQuestion = nullptr;
 
-int take_missing_password(ParsedUrl& url, bool reusePassword) {
+enum class Asking { Allowed, Never };
+
+int take_missing_password(ParsedUrl& url, bool reusePassword, Asking asking) {
     if (url.urlUser.empty() || !url.urlPassword.empty()) {
         return 0;
+    }
+    if (asking == Asking::Never) {
+        return URL_NEEDS_PASSWORD;
     }
     // Kept as typed; encoded into the URL, so '@', '/' or '%' in it cannot change where it ends.
     if (reusePassword) {
@@ -152,7 +157,9 @@ void SplitUserInfo(std::string& hostPart, std::string& user, std::string& passwo
     }
 }
 
-int ParseUrl(std::string& text, ParsedUrl& url, bool reusePassword) {
+namespace {
+
+int parse(std::string& text, ParsedUrl& url, bool reusePassword, Asking asking) {
     url.urlUser.clear();
     url.urlPassword.clear();
     size_t hostStart = 0;
@@ -166,12 +173,16 @@ int ParseUrl(std::string& text, ParsedUrl& url, bool reusePassword) {
     std::string hostPart = text.substr(hostStart, slash - hostStart);
     SplitUserInfo(hostPart, url.urlUser, url.urlPassword);
     // The port is checked before the password question so that a URL that fails anyway asks nothing.
-    if (!take_host_and_port(hostPart, url) || take_missing_password(url, reusePassword) != 0) {
+    if (!take_host_and_port(hostPart, url)) {
         return -1;
+    }
+    if (const int password = take_missing_password(url, reusePassword, asking); password != 0) {
+        return password;
     }
     url.loginUser = url.urlUser;
     url.loginPassword = url.urlPassword;
     url.path = text.substr(slash);
+    url.writtenPath = url.path;
     std::string display;
     ComposeUrl(url, display, url.storedForm);
     // A typed password can make the URL longer than a queue file can keep.
@@ -180,6 +191,16 @@ int ParseUrl(std::string& text, ParsedUrl& url, bool reusePassword) {
     }
     text = display;
     return 0;
+}
+
+}  // namespace
+
+int ParseUrl(std::string& text, ParsedUrl& url, bool reusePassword) {
+    return parse(text, url, reusePassword, Asking::Allowed);
+}
+
+int ParseServerUrl(std::string& text, ParsedUrl& url) {
+    return parse(text, url, false, Asking::Never);
 }
 
 int CheckUploadUrl(const std::string& text, ParsedUrl& url) {
@@ -200,5 +221,6 @@ int CheckUploadUrl(const std::string& text, ParsedUrl& url) {
         return -1;
     }
     url.path = text.substr(slash);
+    url.writtenPath = url.path;
     return 0;
 }

@@ -37,6 +37,7 @@ class DecodeForTransferTest : public ::testing::Test {
         url.urlUser = "a%6En";
         url.urlPassword = "p%25";
         url.path = "/dir/my%20file  ";
+        url.writtenPath = url.path;
         url.proxyTarget = "http://h%41/dir/my%20file  ";
     }
     void TearDown() override { settings = saved_; }
@@ -57,6 +58,7 @@ TEST_F(DecodeForTransferTest, decodes_server_parts_without_proxy) {
     EXPECT_EQ(url.urlUser, "a%6En");
     EXPECT_EQ(url.urlPassword, "p%25");
     EXPECT_EQ(url.proxyTarget, "http://h%41/dir/my%20file  ");
+    EXPECT_EQ(url.writtenPath, "/dir/my%20file") << "as written, trimmed as the path is";
 }
 
 TEST_F(DecodeForTransferTest, keeps_trailing_spaces_of_path_in_send_mode) {
@@ -64,16 +66,18 @@ TEST_F(DecodeForTransferTest, keeps_trailing_spaces_of_path_in_send_mode) {
     EXPECT_EQ(url.path, "/dir/my file  ");
 }
 
-TEST_F(DecodeForTransferTest, proxy_without_script_decodes_only_path) {
+// The user and password go to the origin server on every route: HTTP Basic through a proxy too.
+TEST_F(DecodeForTransferTest, proxy_without_script_leaves_only_the_host_as_written) {
     settings.Firewall = 1;
     url.scriptInUse = 0;
     ASSERT_EQ(DecodeForTransfer(url, MODE_RECEIVE), 0);
     EXPECT_EQ(url.host, "h%41");
-    EXPECT_EQ(url.loginUser, "a%6En");
-    EXPECT_EQ(url.loginPassword, "p%25");
+    EXPECT_EQ(url.loginUser, "ann");
+    EXPECT_EQ(url.loginPassword, "p%");
     EXPECT_EQ(url.path, "/dir/my file");
 
     url.host = "h%41";
+    url.loginPassword = "p%25";
     url.scriptInUse = 1;
     ASSERT_EQ(DecodeForTransfer(url, MODE_RECEIVE), 0);
     EXPECT_EQ(url.host, "hA");
@@ -98,6 +102,26 @@ TEST_F(DecodeForTransferTest, refuses_decoded_line_break_that_would_add_a_comman
     url.path = "/a";
     url.loginUser = "ann%0aQUIT";
     EXPECT_EQ(DecodeForTransfer(url, MODE_RECEIVE), -1);
+}
+
+TEST(UploadFileName, is_the_decoded_last_segment_and_never_leaves_the_folder) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/up/a.txt", "a.txt"},
+        {"/up/50%25off.txt", "50%off.txt"},
+        {"/up/a%2541.bin", "a%41.bin"},
+        {"/up/my%20file", "my file"},
+        {"/x/%5C..%5C..%5Csecret.key", ""},
+        {"/x/..%2F..%2Fetc%2Fhostname", ""},
+        {"/x/..", ""},
+        {"/x/%2E%2E", ""},
+        {"/x/.", ""},
+        {"/x/", ""},
+        {"/x/C%3Aboot.ini", ""},
+        {"/x/bad%zz", ""},
+    };
+    for (const auto& [path, name] : cases) {
+        EXPECT_EQ(UploadFileName(path), name) << path;
+    }
 }
 
 TEST(TrimLeadingBlanks, drops_codes_up_to_32_and_high_bytes) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/headless/scripted_user.h"
 #include "settings/settings.h"
 #include "url/url.h"
 
@@ -69,6 +70,7 @@ TEST_F(UrlParseTest, parses_table_of_urls) {
         EXPECT_EQ(url.port, c.port);
         EXPECT_EQ(url.portText, c.portText);
         EXPECT_EQ(url.path, c.path);
+        EXPECT_EQ(url.writtenPath, c.path);
         EXPECT_EQ(text, c.display);
         EXPECT_EQ(url.storedForm, std::string(c.display) + "\r\n");
         EXPECT_TRUE(url.urlUser.empty());
@@ -125,6 +127,23 @@ TEST_F(UrlParseTest, refuses_url_longer_than_dialogs_read) {
     text = longest + "a";
     EXPECT_EQ(ParseUrl(text, url, false), -1);
     EXPECT_EQ(text, longest + "a");
+}
+
+// A Location could send the password the user types to a host of the server's choosing.
+TEST_F(UrlParseTest, a_url_a_server_chose_never_asks_for_a_password) {
+    const std::pair<std::string, int> cases[] = {
+        {"http://ann@other.example/x", URL_NEEDS_PASSWORD},
+        {"ftp://ann@other.example:21/x", URL_NEEDS_PASSWORD},
+        {"http://ann:pw@other.example/x", 0},
+        {"http://other.example/x", 0},
+        {"http://ann@other.example", -1},
+    };
+    for (const auto& [location, result] : cases) {
+        std::string text = location;
+        ParsedUrl url;
+        EXPECT_EQ(ParseServerUrl(text, url), result) << location;
+    }
+    EXPECT_TRUE(headless::opened_dialogs().empty());
 }
 
 TEST_F(UrlParseTest, split_user_info_leaves_host_part_without_at_sign) {
