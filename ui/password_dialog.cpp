@@ -14,6 +14,7 @@ struct Question {
     const char* refused;  // characters that make OK beep
     size_t limit;         // 0 for none
     std::string typed;
+    std::string host;  // empty for a login script's question
 };
 
 // Saved and restored around each opening, since a dialog's own message loop can let another step
@@ -72,11 +73,16 @@ int ask(HWND owner, Question question, std::string& password) {
 
 }  // namespace
 
-int AskPassword(std::string& password) {
+int AskPassword(const std::string& host, std::string& password) {
     // Any other character is encoded into the stored URL; a line break could not be sent in a login.
-    return ask(mainWindow, Question{"\r\n", 0, {}}, password);
+    return ask(mainWindow, Question{"\r\n", 0, {}, host}, password);
 }
 
 int AskLoginScriptPassword(HWND owner, std::string& password) {
-    return ask(owner, Question{"", MAX_SCRIPT_LINE, {}}, password);
+    return ask(owner, Question{"", MAX_SCRIPT_LINE, {}, {}}, password);
+}
+
+const std::string& PasswordQuestionHost() {
+    static const std::string none;
+    return openQuestion ? openQuestion->host : none;
 }

@@ -10,8 +10,13 @@
 // Both: 1 with the typed text in `password`; 0 when the user cancels or closes the dialog, and
 // `password` is left alone. OK with an empty field beeps and keeps the dialog open.
 
-// Owned by the main window. A text with '@' or '/', which the URL could not carry, beeps too.
-int AskPassword(std::string& password);
+// Owned by the main window, for the password of a user at `host`. A text with a line break, which
+// no login could send, beeps too; any other is encoded into the stored URL.
+int AskPassword(const std::string& host, std::string& password);
 
 // Owned by `owner`; at most 255 characters are taken, the longest text a SEND line holds.
 int AskLoginScriptPassword(HWND owner, std::string& password);
+
+// The host whose password the open dialog asks for, so that a question on a terminal can name it;
+// empty while no dialog for a URL is open.
+const std::string& PasswordQuestionHost();

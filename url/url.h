@@ -35,10 +35,10 @@ struct ParsedUrl {
 // The last password typed in the USERNAME dialog during this run.
 extern std::string rememberedPassword;
 
-// Asks the user for the password of a URL that names a user but gives none: 1 with the typed text in
-// `password`, 0 when the user declines. The user interface supplies it at start-up; until then such
-// a URL is refused.
-using PasswordQuestion = int (*)(std::string& password);
+// Asks the user for the password of a URL that names a user at `host` but gives none: 1 with the
+// typed text in `password`, 0 when the user declines. The user interface supplies it at start-up;
+// until then such a URL is refused.
+using PasswordQuestion = int (*)(const std::string& host, std::string& password);
 void SetPasswordQuestion(PasswordQuestion question);
 
 // 0 with `text` replaced by the display form (password as asterisks), or -1. May open the USERNAME

@@ -129,7 +129,7 @@ int take_missing_password(ParsedUrl& url, bool reusePassword, Asking asking) {
         return 0;
     }
     std::string typed;
-    if (!passwordQuestion || passwordQuestion(typed) != 1) {
+    if (!passwordQuestion || passwordQuestion(url.host, typed) != 1) {
         return -1;
     }
     rememberedPassword = typed;

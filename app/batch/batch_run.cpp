@@ -127,7 +127,7 @@ void ask_passwords_on_the_terminal() {
     headless::set_unscripted_dialog_handler([](HWND dialog, const std::string& name) {
         std::string password;
         if (!equal_ignoring_case(name, "USERNAME") ||
-            !terminal_read_secret("Enter your password: ", password)) {
+            !terminal_read_secret("Enter your password for " + PasswordQuestionHost() + ": ", password)) {
             return false;
         }
         SetDlgItemText(dialog, IDC_PASSWORD, password.c_str());

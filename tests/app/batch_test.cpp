@@ -53,6 +53,7 @@ TEST(BatchTest, add_and_list_use_the_new_dialog_and_the_queue_file) {
         << run.output;
     EXPECT_NE(run.output.find("\tAwaiting_command\thttp://ann:******@h/x\n"), std::string::npos)
         << run.output;
+    EXPECT_NE(run.output.find("Enter your password for h: "), std::string::npos) << run.output;
     const std::string file = read_file(folder.path("urlr.txt"));
     EXPECT_NE(file.find("Awaiting_command\thttp://ann:secret@h/x\r\n"), std::string::npos) << file;
 }

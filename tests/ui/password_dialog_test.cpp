@@ -115,7 +115,7 @@ TEST_F(PasswordDialogTest, dialog_shows_template_controls) {
                                                        GetDlgItem(dialog, IDC_PASSWORD_CANCEL) != nullptr;
                                          },
                                          press(IDC_PASSWORD_CANCEL)});
-    EXPECT_EQ(AskPassword(url.urlPassword), 0);
+    EXPECT_EQ(AskPassword("h", url.urlPassword), 0);
     EXPECT_EQ(caption, "Enter your password");
     EXPECT_TRUE(passwordStyle & ES_PASSWORD);
     EXPECT_TRUE(buttons);

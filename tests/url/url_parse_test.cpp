@@ -184,8 +184,8 @@ TEST(UrlPasswordQuestion, a_user_without_password_is_asked_through_the_question_
     std::string text = "ftp://ann@h/f.zip";
     EXPECT_EQ(ParseUrl(text, url, false), -1) << "nobody to ask: refused";
 
-    SetPasswordQuestion([](std::string& password) {
-        password = "pw";
+    SetPasswordQuestion([](const std::string& host, std::string& password) {
+        password = host == "h" ? "pw" : "wrong host";
         return 1;
     });
     text = "ftp://ann@h/f.zip";
