@@ -23,8 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
+    std::string serverText = input;
+    ParsedUrl chosen;
+    ParseServerUrl(serverText, chosen);
     ParsedUrl upload;
     CheckUploadUrl(input, upload);
+    const std::string name = UploadFileName(input);
+    if (name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos) {
+        __builtin_trap();
+    }
     std::string decoded = input;
     PercentDecode(decoded);
     std::string trimmed = input;
