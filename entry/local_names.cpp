@@ -8,6 +8,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/letter_case.h"
 #include "settings/settings.h"
+#include "url/url.h"
 
 namespace {
 
@@ -72,8 +73,9 @@ std::string StripToFileName(std::string_view text) {
     return std::string(separator == std::string_view::npos ? text : text.substr(separator + 1));
 }
 
-std::string UploadFilePath(const std::string& localDirectory, const std::string& path) {
-    return localDirectory + path.substr(path.rfind('/') + 1);
+std::string UploadFilePath(const std::string& localDirectory, const std::string& writtenPath) {
+    const std::string name = UploadFileName(writtenPath);
+    return name.empty() ? std::string() : localDirectory + name;
 }
 
 int64_t FileSizeByName(const std::string& path) {

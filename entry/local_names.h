@@ -32,8 +32,9 @@ int64_t LocalFileSize(const std::string& name);
 // What follows the last ':', '\' or '/' of the text; all of it when it has none.
 std::string StripToFileName(std::string_view text);
 
-// The local file of an upload: the entry's directory (ending in '\') and the last segment of the path.
-std::string UploadFilePath(const std::string& localDirectory, const std::string& path);
+// The local file of an upload: the entry's directory (ending in '\') and the decoded last segment of
+// the path as written; empty when that name would lead out of the directory (UploadFileName).
+std::string UploadFilePath(const std::string& localDirectory, const std::string& writtenPath);
 
 // The size of the named file in bytes, or -1.
 int64_t FileSizeByName(const std::string& path);

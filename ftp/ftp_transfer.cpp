@@ -152,7 +152,7 @@ int StartFtpDownload(TransferState& transfer, std::string& acceptance) {
 
 int StartFtpUpload(TransferState& transfer) {
     // STOR would empty the remote file even when ours cannot be sent: nothing goes out for it.
-    if (FileSizeByName(UploadFilePath(transfer.localDirectory, transfer.url.path)) < 0) {
+    if (FileSizeByName(UploadFilePath(transfer.localDirectory, transfer.url.writtenPath)) < 0) {
         SetProgressStatus("File open error");
         NoteOutcome(EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE});
         return -1;

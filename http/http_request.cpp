@@ -38,12 +38,12 @@ std::string host_line(const ParsedUrl& url) {
     return line + "\r\n";
 }
 
-// The raw URL fields, as written, not the decoded login copies.
+// The decoded user and password, as the FTP login sends them: "p%40ss" is the password "p@ss".
 std::string authorization_line(const ParsedUrl& url) {
-    if (url.urlUser.empty() || url.urlPassword.empty()) {
+    if (url.loginUser.empty() || url.loginPassword.empty()) {
         return "";
     }
-    return "Authorization: Basic " + Base64Encode(url.urlUser + ":" + url.urlPassword) + "\r\n";
+    return "Authorization: Basic " + Base64Encode(url.loginUser + ":" + url.loginPassword) + "\r\n";
 }
 
 }  // namespace
@@ -51,7 +51,8 @@ std::string authorization_line(const ParsedUrl& url) {
 std::string RequestTarget(const ParsedUrl& url, int firewall) {
     // Inside a CONNECT tunnel the request goes to the origin server as if there were no proxy.
     bool absolute = firewall != 0 && url.scriptInUse == 0 && !url.secure;
-    return escape_for_request_line(absolute ? url.proxyTarget : url.path);
+    // As written: decoded, "/what%3F.bin" would ask for "/what" with the query ".bin".
+    return escape_for_request_line(absolute ? url.proxyTarget : url.writtenPath);
 }
 
 int64_t ResumeOffset(int resumeOption, int64_t localSize) {
@@ -88,7 +89,7 @@ int BuildGetRequest(TransferState& transfer, std::string& request) {
 }
 
 int BuildPutRequest(TransferState& transfer, std::string& request) {
-    transfer.localPath = UploadFilePath(transfer.localDirectory, transfer.url.path);
+    transfer.localPath = UploadFilePath(transfer.localDirectory, transfer.url.writtenPath);
     const int64_t size = FileSizeByName(transfer.localPath);
     if (size < 0) {
         return -1;

@@ -74,8 +74,19 @@ std::string answer_reason(const std::string& line) {
     return "HTTP" + line.substr(blank);
 }
 
+// A redirect that the entry cannot follow: it keeps its URL and fails for `reason`.
+HttpResult refuse_redirect(const char* reason) {
+    mark_no_such_file(reason);
+    return HttpResult::failed;
+}
+
 // The list entry and its record now hold the URL the answer points at, as a new entry.
 HttpResult redirect_entry(TransferState& transfer, const std::string& location, int mode) {
+    // An upload's local file follows from its URL: a server that could rewrite the URL could choose
+    // which file is sent next.
+    if (mode == MODE_SEND) {
+        return refuse_redirect("an upload does not follow a redirect");
+    }
     if (++transfer.redirectCount > MAX_REDIRECTS) {
         mark_no_such_file("more than " + std::to_string(MAX_REDIRECTS) + " redirections");
         return HttpResult::failed;
@@ -83,8 +94,14 @@ HttpResult redirect_entry(TransferState& transfer, const std::string& location, 
     std::string display =
         ResolveLocation(location, transfer.url.storedForm.substr(0, transfer.url.storedForm.find("\r\n")));
     std::string stored = display;
-    if (ParseUrl(display, transfer.url, false) == 0) {
-        stored = transfer.url.storedForm.substr(0, transfer.url.storedForm.find("\r\n"));
+    ParsedUrl target;
+    const int parsed = ParseServerUrl(display, target);
+    if (parsed == URL_NEEDS_PASSWORD) {
+        return refuse_redirect("redirected to a login: no password sent");
+    }
+    if (parsed == 0) {
+        transfer.url = target;
+        stored = target.storedForm.substr(0, target.storedForm.find("\r\n"));
     }
     const std::string directory = mode == MODE_RECEIVE ? settings.DOWNLOAD : transfer.localDirectory;
     if (!FitsQueueFile(directory, stored)) {

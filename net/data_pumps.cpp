@@ -177,7 +177,7 @@ int StartSend(TransferState& transfer) {
     transfer.startTime = GetTickCount();
     upload = UploadPosition{};
     dataBuffer.fillCount = 0;
-    transfer.localPath = UploadFilePath(transfer.localDirectory, transfer.url.path);
+    transfer.localPath = UploadFilePath(transfer.localDirectory, transfer.url.writtenPath);
     // A file that cannot be examined counts as of unknown size; sending it fails at its first read.
     const int64_t size = FileSizeByName(transfer.localPath);
     transfer.fileSize = size > 0 ? size : 0;

@@ -21,6 +21,7 @@ ParsedUrl http_url(const char* host, const char* path) {
     url.host = host;
     url.port = 80;
     url.path = path;
+    url.writtenPath = path;
     url.proxyTarget = std::string("http://") + host + path;
     return url;
 }
@@ -31,9 +32,19 @@ ParsedUrl with_port(ParsedUrl url, const char* portText) {
     return url;
 }
 
-ParsedUrl with_credentials(ParsedUrl url, const char* user, const char* password) {
-    url.urlUser = user;
-    url.urlPassword = password;
+// `user` and `password` as DecodeForTransfer leaves them; the URL holds them as written.
+ParsedUrl with_credentials(ParsedUrl url, const char* user, const char* password,
+                           const char* writtenUser = "", const char* writtenPassword = "") {
+    url.loginUser = user;
+    url.loginPassword = password;
+    url.urlUser = *writtenUser ? writtenUser : user;
+    url.urlPassword = *writtenPassword ? writtenPassword : password;
+    return url;
+}
+
+// The path decoded for the local name, and as written for the request.
+ParsedUrl with_written_path(ParsedUrl url, const char* written) {
+    url.writtenPath = written;
     return url;
 }
 
@@ -108,8 +119,13 @@ TEST(ComposeGetRequest, writes_request_texts_byte_for_byte) {
         {"credentials_padded_once", with_credentials(plain, "ab", "cd"), DIRECT, 512,
          "GET /a/b.zip HTTP/1.0\r\nHost: h\r\nRange: bytes=512-\r\nAccept: */*\r\n"
          "Authorization: Basic YWI6Y2Q=\r\n\r\n"},
-        {"raw_credentials_not_decoded", with_credentials(plain, "a%40", "b"), DIRECT, 0,
-         "GET /a/b.zip HTTP/1.0\r\nHost: h\r\nAccept: */*\r\nAuthorization: Basic YSU0MDpi\r\n\r\n"},
+        {"credentials_decoded_as_for_ftp", with_credentials(plain, "a@", "b", "a%40", "b"), DIRECT, 0,
+         "GET /a/b.zip HTTP/1.0\r\nHost: h\r\nAccept: */*\r\nAuthorization: Basic YUA6Yg==\r\n\r\n"},
+        {"escapes_sent_as_written",
+         with_written_path(http_url("h", "/what?.bin?q=a&b"), "/what%3F.bin?q=a%26b"), DIRECT, 0,
+         "GET /what%3F.bin?q=a%26b HTTP/1.0\r\nHost: h\r\nAccept: */*\r\n\r\n"},
+        {"percent_sent_as_written", with_written_path(http_url("h", "/100%.bin"), "/100%25.bin"), DIRECT, 0,
+         "GET /100%25.bin HTTP/1.0\r\nHost: h\r\nAccept: */*\r\n\r\n"},
         {"user_without_password", with_credentials(plain, "ann", ""), DIRECT, 0,
          "GET /a/b.zip HTTP/1.0\r\nHost: h\r\nAccept: */*\r\n\r\n"},
         {"password_without_user", with_credentials(plain, "", "pw"), DIRECT, 0,
@@ -236,6 +252,18 @@ TEST_F(BuildRequestTest, announces_the_size_of_the_file_to_send) {
     write_file(folder.path("f.bin"), std::string(1000, 'z'));
     EXPECT_EQ(BuildPutRequest(transferState, request), 0);
     EXPECT_NE(request.find("\r\nContent-length: 1000\r\n"), std::string::npos);
+}
+
+// The name comes from the entry's URL alone; a decoded '\\', '/' or ".." never reaches another folder.
+TEST_F(BuildRequestTest, refuses_put_of_a_name_that_leads_out_of_the_entrys_folder) {
+    transferState.localDirectory = native_to_dos(folder.path()) + "\\sub\\";
+    for (const char* written : {"/x/%5C..%5Csecret.key", "/x/..%2Fsecret.key", "/x/%2E%2E"}) {
+        transferState.url = with_written_path(http_url("h", "/x/\\..\\secret.key"), written);
+        std::string request = "unchanged";
+        EXPECT_EQ(BuildPutRequest(transferState, request), -1) << written;
+        EXPECT_EQ(request, "unchanged");
+        EXPECT_EQ(transferState.localPath, "");
+    }
 }
 
 TEST_F(BuildRequestTest, refuses_put_of_a_file_that_cannot_be_examined) {

@@ -60,6 +60,7 @@ class DataPumpsTest : public LoopbackTest {
         write_file(local(), contents);
         transferState.localDirectory = native_to_dos(folder.path()) + "\\";
         transferState.url.path = "/incoming/file.bin";
+        transferState.url.writtenPath = transferState.url.path;
         connect_data(smallBuffers);
         ASSERT_EQ(StartSend(transferState), 0);
     }
@@ -419,7 +420,7 @@ TEST_F(DataPumpsTest, an_http_upload_counts_as_sent_only_when_the_server_accepts
         {"HTTP/1.0 201 Created\r\n\r\n", PUMP_DONE},
         {"HTTP/1.0 500 Server Error\r\n\r\n", PUMP_FAILED},
         {"HTTP/1.0 403 Forbidden\r\n\r\n", PUMP_FAILED},
-        // Nothing was stored; the entry now names the new place and is sent there on a later pass.
+        // Nothing was stored, and the entry keeps its URL: a server may not choose what is sent next.
         {"HTTP/1.0 302 Found\r\nLocation: http://other.example/in/file.bin\r\n\r\n", PUMP_FAILED},
     };
     settings.DOWNLOAD = native_to_dos(folder.path());
@@ -439,7 +440,9 @@ TEST_F(DataPumpsTest, an_http_upload_counts_as_sent_only_when_the_server_accepts
         EXPECT_EQ(peer_read_to_end(), "body");
         EXPECT_EQ(transferState.controlSocket, 0u) << "the request's connection is closed";
     }
-    EXPECT_NE(read_file(folder.path("urls.txt")).find("http://other.example/in/file.bin"), std::string::npos);
+    const std::string list = read_file(folder.path("urls.txt"));
+    EXPECT_EQ(list.find("other.example"), std::string::npos) << list;
+    EXPECT_NE(list.find("http://h/incoming/file.bin\r\n"), std::string::npos) << list;
 }
 
 // More than the socket buffers take, so that the sending meets the reset.
