@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "entry/download_index.h"
 #include "entry/long_names.h"
+#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/letter_case.h"
@@ -15,6 +17,14 @@ namespace {
 constexpr size_t BASE_LIMIT = 8;
 constexpr size_t EXTENSION_LIMIT = 3;
 constexpr const char* DIRECTORY_PAGE_NAME = "index.htm";
+
+std::string native_folder(const std::string& folder) {
+    std::string path = dos_to_native(folder);
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
 
 }  // namespace
 
@@ -59,6 +69,27 @@ void MakeLocalName(std::string& text) {
     const std::string longName = MakeLongName(text);
     // A path ending in '/' has no long name either: its page is index.htm in both forms.
     text = longName.empty() ? shortName : longName;
+}
+
+void TakeDownloadName(TransferState& transfer) {
+    const std::string folder = settings.DOWNLOAD;
+    DownloadIndex index = ReadDownloadIndex(folder);
+    const bool programFolder = native_folder(folder) == native_folder(settings.INSTALLDIR);
+    const std::string name =
+        ChooseDownloadName(index, transfer.localName, DownloadIndexUrl(transfer.url.storedForm),
+                           programFolder, [&](const std::string& candidate) {
+                               std::string path = folder + "\\" + candidate;
+                               AnsiToOem(path.c_str(), path.data());
+                               return FileExists(path.c_str()) != FALSE;
+                           });
+    if (name.empty()) {
+        return;
+    }
+    WriteDownloadIndex(folder, index);
+    if (name != transfer.localName) {
+        transfer.localName = name;
+        SetProgressStatus(("Saved as " + name).c_str());
+    }
 }
 
 int64_t LocalFileSize(const std::string& name) {

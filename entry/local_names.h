@@ -8,6 +8,8 @@
 
 #include "platform/types.h"
 
+struct TransferState;
+
 constexpr int16_t TRANSFER_BINARY = 1;
 constexpr int16_t TRANSFER_TEXT = 2;
 
@@ -25,6 +27,12 @@ void MakeShortName(std::string& text);
 // The local name of a download: the long name when the LongNames setting is on, else the short
 // one; the transfer type follows the short name either way.
 void MakeLocalName(std::string& text);
+
+// After MakeLocalName for a download: the transfer's localName becomes the name that the download
+// folder's index gives the entry's URL (ChooseDownloadName), so that the file of another URL with
+// the same name, or one of the program's own files, is never written over. A name that had
+// to change is shown in the status line as "Saved as NAME".
+void TakeDownloadName(TransferState& transfer);
 
 // The size of the file `name` in the download directory; 0 when it cannot be examined.
 int64_t LocalFileSize(const std::string& name);

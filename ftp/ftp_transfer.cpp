@@ -145,6 +145,7 @@ int StartFtpDownload(TransferState& transfer, std::string& acceptance) {
     transfer.localName = transfer.url.path;
     MakeLocalName(transfer.localName);
     choose_type(transfer, transfer.localName);
+    TakeDownloadName(transfer);
     SetProgressFileName(transfer.localName.c_str());
     SetCursor(uiResources.waitCursor);
     return finish_start(StartFtpTransfer(transfer, command, FtpDirection::download, acceptance));

@@ -51,6 +51,7 @@ int StartDownload() {
                                                                           : 0;
     }
     prepare_http_request();
+    TakeDownloadName(transferState);
     std::string request;
     BuildGetRequest(transferState, request);
     if (!send_request(request)) {

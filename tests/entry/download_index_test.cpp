@@ -1,6 +1,6 @@
 // The index of a download folder: names that two URLs share, names of the program's own files, and
 // the index file itself.
-#include "queue/download_index.h"
+#include "entry/download_index.h"
 
 #include <gtest/gtest.h>
 

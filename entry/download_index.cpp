@@ -1,4 +1,4 @@
-#include "queue/download_index.h"
+#include "entry/download_index.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,0 +1,53 @@
+// Names that downloads take in their folder: two URLs with one short name, and names of the
+// program's own files, with the real binary against servers on loopback.
+#include <gtest/gtest.h>
+
+#include "tests/support/canned_http_server.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+std::string answer_with(const std::string& body) {
+    return "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// Both are "longname.bin" as 8.3 names; the second used to resume into the first one's file.
+TEST(DownloadNamesTest, two_urls_with_one_short_name_get_a_file_each) {
+    TempFolder folder;
+    CannedHttpServer one(answer_with("first file"));
+    CannedHttpServer two(answer_with("second one"));
+    const ProgramRun run = run_quorbel_in(
+        folder, "add " + one.url("/longname-one.bin") + " add " + two.url("/longname-two.bin") + " receive");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(read_file(folder.path("longname.bin")), "first file");
+    EXPECT_EQ(read_file(folder.path("longna~1.bin")), "second one");
+    EXPECT_NE(run.output.find(": longna~1.bin\n"), std::string::npos) << run.output;
+    const std::string index = read_file(folder.path("urlindex.txt"));
+    EXPECT_NE(index.find("longname.bin\t" + one.url("/longname-one.bin") + "\r\n"), std::string::npos)
+        << index;
+    EXPECT_NE(index.find("longna~1.bin\t" + two.url("/longname-two.bin") + "\r\n"), std::string::npos)
+        << index;
+
+    // A later run of the second URL finds its own file complete, not the first one's.
+    const ProgramRun again = run_quorbel_in(folder, "add " + two.url("/longname-two.bin") + " receive");
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(read_file(folder.path("longname.bin")), "first file");
+    EXPECT_EQ(read_file(folder.path("longna~1.bin")), "second one");
+}
+
+// Without a DOWNLOAD setting the downloads land in the program directory, beside the lists.
+TEST(DownloadNamesTest, a_download_never_replaces_the_programs_own_files) {
+    TempFolder folder;
+    write_file(folder.path("pxhttp.txt"), "TIMEOUT 5\r\nEXIT\r\n");
+    CannedHttpServer server(answer_with("from the server"));
+    const ProgramRun run = run_quorbel_in(
+        folder, "add " + server.url("/pxhttp.txt") + " add " + server.url("/a/urlr.txt") + " receive");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(read_file(folder.path("pxhttp.txt")), "TIMEOUT 5\r\nEXIT\r\n");
+    EXPECT_EQ(read_file(folder.path("pxhttp~1.txt")), "from the server");
+    EXPECT_EQ(read_file(folder.path("urlr~1.txt")), "from the server");
+    EXPECT_EQ(read_file(folder.path("urlr.txt")), "") << "the list, emptied by the run, not a download";
+    EXPECT_NE(run.output.find(": urlr~1.txt\n"), std::string::npos) << run.output;
+}
+
+}  // namespace
