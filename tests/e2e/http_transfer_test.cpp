@@ -126,6 +126,17 @@ TEST_F(HttpTransferTest, a_repeat_pass_resumes_a_cut_download_to_the_whole_file)
     EXPECT_NE(access.find("\"GET /again.bin HTTP/1.0\" 206"), std::string::npos) << access;
 }
 
+// Decoded, "%3F" would end the path and "%25" would be a bare '%', which nginx refuses.
+TEST_F(HttpTransferTest, escaped_reserved_characters_reach_the_server_as_written) {
+    serve("what?.bin", "question");
+    serve("100%.bin", "percent");
+    const ProgramRun run =
+        quorbel("add " + nginx->url("/what%3F.bin") + " add " + nginx->url("/100%25.bin") + " receive");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(local("what?.bin"), "question");
+    EXPECT_EQ(local("100%.bin"), "percent");
+}
+
 TEST_F(HttpTransferTest, an_upload_by_put_arrives_whole_and_is_logged_with_the_password_masked) {
     const std::string contents = random_bytes(120000, 8);
     write_file(folder.path("report.bin"), contents);
