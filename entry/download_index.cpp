@@ -55,6 +55,21 @@ std::string numbered_name(const std::string& shortName, int suffix) {
     return base.substr(0, room) + tail + extension;
 }
 
+// Whether `name` is `shortName` itself or one of its numbered forms.
+bool named_after(const std::string& name, const std::string& shortName) {
+    if (same_name(name, shortName)) {
+        return true;
+    }
+    const size_t tilde = name.rfind('~');
+    const size_t digits = tilde == std::string::npos
+                              ? 0
+                              : std::min(name.find_first_not_of("0123456789", tilde + 1), name.size());
+    if (tilde == std::string::npos || digits == tilde + 1 || digits - tilde > 6) {
+        return false;
+    }
+    return same_name(name, numbered_name(shortName, std::stoi(name.substr(tilde + 1, digits - tilde - 1))));
+}
+
 }  // namespace
 
 DownloadIndex ReadDownloadIndex(const std::string& folder) {
@@ -107,7 +122,8 @@ std::string ChooseDownloadName(DownloadIndex& index, const std::string& shortNam
     // A name whose file has gone (removed by the user, or never written) is free again.
     std::erase_if(index, [&](const DownloadIndexEntry& entry) { return !fileExists(entry.name); });
     auto own = std::find_if(index.begin(), index.end(), [&](const DownloadIndexEntry& entry) {
-        return entry.url == url && !(programFolder && IsProgramFileName(entry.name));
+        return entry.url == url && named_after(entry.name, shortName) &&
+               !(programFolder && IsProgramFileName(entry.name));
     });
     if (own != index.end()) {
         return own->name;

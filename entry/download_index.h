@@ -31,10 +31,11 @@ std::string DownloadIndexUrl(const std::string& storedUrl);
 bool IsProgramFileName(const std::string& name);
 
 // The name under which the file of `url` goes into the folder, given the short name made from it.
-// The name the index already has for the URL stays. A short name that no other URL has in the index
-// is taken as it is, whether or not a file of that name exists (the download then resumes it or
-// finds it complete), unless `programFolder` says the folder is the program directory and the name
-// is one of the program's files. Otherwise the first "short~N.ext" ("longna~1.bin" for
+// The name the index already has for the URL stays, when it is that short name or one of its
+// numbered forms (a name made another way, with long names on, say, does not bind the URL). A short name that
+// no other URL has in the index is taken as it is, whether or not a file of that name exists (the download
+// then resumes it or finds it complete), unless `programFolder` says the folder is the program directory and
+// the name is one of the program's files. Otherwise the first "short~N.ext" ("longna~1.bin" for
 // "longname.bin") that is neither in the index, nor a file already, nor the program's takes its
 // place. The index gains the entry of a name it did not have and loses those whose file is gone.
 // Empty when every form is taken.

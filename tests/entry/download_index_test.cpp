@@ -41,6 +41,15 @@ TEST_F(ChooseDownloadNameTest, a_second_url_with_the_same_short_name_gets_the_ne
     EXPECT_EQ(index.size(), 3u);
 }
 
+TEST_F(ChooseDownloadNameTest, a_url_whose_name_is_now_made_another_way_takes_that_name) {
+    EXPECT_EQ(download("a-long-file-name.tar.gz", ONE), "a-long-file-name.tar.gz");
+    EXPECT_EQ(download("a-long-f.gz", ONE), "a-long-f.gz");
+    EXPECT_EQ(choose("a-long-file-name.tar.gz", ONE), "a-long-file-name.tar.gz");
+    EXPECT_EQ(download("README", "http://h/one/README"), "README");
+    EXPECT_EQ(download("README", "http://h/two/README"), "README~1");
+    EXPECT_EQ(choose("README", "http://h/two/README"), "README~1") << "a name without extension is kept too";
+}
+
 TEST_F(ChooseDownloadNameTest, a_file_the_index_does_not_know_keeps_its_name_for_resume) {
     files.insert("longname.bin");
     EXPECT_EQ(download("longname.bin", ONE), "longname.bin");
