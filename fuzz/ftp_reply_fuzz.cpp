@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "ftp/announced_size.h"
 #include "ftp/ftp_data_connection.h"
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     transferState.controlSocket = 1;
     transferState.connected = 1;
     // The proxy's terminal protocol pairs 0xFF bytes while a login script runs.
-    transferState.progressOpen = data[1] & 1;
+    SetProgressOpen((data[1] & 1) != 0);
     pending = data + 2;
     pendingSize = size - 2;
     std::vector<BYTE> block(1 + data[1] / 2);
