@@ -7,12 +7,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <random>
 #include <sstream>
 #include <vector>
 
 #include "tests/support/canned_http_server.h"
 #include "tests/support/peer_servers.h"
+#include "tests/support/random_bytes.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -22,15 +22,6 @@ struct Printed {
     std::string out;
     std::string err;
 };
-
-std::string random_bytes(size_t count) {
-    std::mt19937 generator(15);
-    std::string bytes(count, '\0');
-    for (char& c : bytes) {
-        c = static_cast<char>(generator() & 0xFF);
-    }
-    return bytes;
-}
 
 // A port on which nothing listens: bound, then let go.
 int refused_port() {
@@ -105,7 +96,7 @@ class BatchRunOutputTest : public ::testing::Test {
 };
 
 TEST_F(BatchRunOutputTest, a_pipe_gets_a_final_line_per_entry_and_the_summary_without_carriage_returns) {
-    const std::string big = serve("big.bin", random_bytes(3000000));
+    const std::string big = serve("big.bin", random_bytes(3000000, 15));
     const std::string gone = nginx->url("/gone");
     const std::string refused = "http://127.0.0.1:" + std::to_string(refused_port()) + "/x.bin";
     CannedHttpServer short_answer("HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n" + std::string(420, 'a'));
@@ -129,7 +120,7 @@ TEST_F(BatchRunOutputTest, a_terminal_gets_one_progress_line_that_fits_and_ends_
     if (std::system("command -v script >/dev/null") != 0) {
         GTEST_SKIP() << "util-linux script is not installed";
     }
-    const std::string big = serve("big.bin", random_bytes(3000000));
+    const std::string big = serve("big.bin", random_bytes(3000000, 15));
     const Printed run = on_terminal("add " + big + " add " + nginx->url("/gone") + " receive", 64);
     EXPECT_EQ(run.status, 1) << run.out;
     ASSERT_NE(run.out.find('\r'), std::string::npos) << run.out;

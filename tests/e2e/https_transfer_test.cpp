@@ -4,21 +4,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <random>
-
 #include "tests/support/peer_servers.h"
 #include "tests/support/program_run.h"
+#include "tests/support/random_bytes.h"
 
 namespace {
-
-std::string random_bytes(size_t count, unsigned seed) {
-    std::mt19937 generator(seed);
-    std::string bytes(count, '\0');
-    for (char& c : bytes) {
-        c = static_cast<char>(generator() & 0xFF);
-    }
-    return bytes;
-}
 
 std::string with_login(const std::string& url, const std::string& login) {
     const size_t hostStart = url.find("://") + 3;

@@ -4,21 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <random>
 
 #include "tests/support/peer_servers.h"
 #include "tests/support/program_run.h"
+#include "tests/support/random_bytes.h"
 
 namespace {
-
-std::string random_bytes(size_t count, unsigned seed) {
-    std::mt19937 generator(seed);
-    std::string bytes(count, '\0');
-    for (char& c : bytes) {
-        c = static_cast<char>(generator() & 0xFF);
-    }
-    return bytes;
-}
 
 // Equal, or how they differ: a dump of random bytes tells nothing.
 ::testing::AssertionResult same_bytes(const std::string& got, const std::string& expected) {
