@@ -52,6 +52,10 @@ constexpr const CommandText* find_command_text(UINT command) {
 
 // The menu text of a command; a missing one stops the build where the menu is declared.
 consteval const char* menu_text(UINT command) {
-    const CommandText* text = find_command_text(command);
-    return text && text->menuText ? text->menuText : throw "a menu item without a menu text";
+    for (const CommandText& text : COMMAND_TEXTS) {
+        if (text.command == command && text.menuText != nullptr) {
+            return text.menuText;
+        }
+    }
+    throw "a menu item without a menu text";
 }
