@@ -99,6 +99,20 @@ bool WriteDownloadIndex(const std::string& folder, const DownloadIndex& index) {
     return ReplaceFileContents(index_path(folder).c_str(), contents) != FALSE;
 }
 
+bool AppendDownloadIndex(const std::string& folder, const DownloadIndexEntry& entry) {
+    const std::string path = index_path(folder);
+    HFILE file = _lopen(path.c_str(), OF_READWRITE);
+    if (file == HFILE_ERROR) {
+        // An index that exists but cannot be opened is not made anew: that would empty it.
+        return !FileExists(path.c_str()) && WriteDownloadIndex(folder, DownloadIndex{entry});
+    }
+    const std::string line = entry.name + "\t" + entry.url + "\r\n";
+    const long size = static_cast<long>(line.size());
+    const bool written = _llseek(file, 0, FILE_END) >= 0 && _hwrite(file, line.data(), size) == size;
+    _lclose(file);
+    return written;
+}
+
 std::string DownloadIndexUrl(const std::string& storedUrl) {
     std::string url = storedUrl.substr(0, storedUrl.find_first_of("\r\n"));
     const size_t separator = url.find("://");
@@ -119,8 +133,12 @@ bool IsProgramFileName(const std::string& name) {
 std::string ChooseDownloadName(DownloadIndex& index, const std::string& shortName, const std::string& url,
                                bool programFolder,
                                const std::function<bool(const std::string&)>& fileExists) {
-    // A name whose file has gone (removed by the user, or never written) is free again.
-    std::erase_if(index, [&](const DownloadIndexEntry& entry) { return !fileExists(entry.name); });
+    // A name whose file has gone (removed by the user, or never written) is free again. Only the
+    // entries this choice can meet are checked: a look at every file for every download would make
+    // a long list quadratic.
+    std::erase_if(index, [&](const DownloadIndexEntry& entry) {
+        return (entry.url == url || named_after(entry.name, shortName)) && !fileExists(entry.name);
+    });
     auto own = std::find_if(index.begin(), index.end(), [&](const DownloadIndexEntry& entry) {
         return entry.url == url && named_after(entry.name, shortName) &&
                !(programFolder && IsProgramFileName(entry.name));

@@ -14,6 +14,7 @@ constexpr const char* DOWNLOAD_INDEX_NAME = "urlindex.txt";
 struct DownloadIndexEntry {
     std::string name;  // the short name, as the folder has it
     std::string url;
+    bool operator==(const DownloadIndexEntry&) const = default;
 };
 
 using DownloadIndex = std::vector<DownloadIndexEntry>;
@@ -22,6 +23,9 @@ using DownloadIndex = std::vector<DownloadIndexEntry>;
 // read as an entry are passed over.
 DownloadIndex ReadDownloadIndex(const std::string& folder);
 bool WriteDownloadIndex(const std::string& folder, const DownloadIndex& index);
+// Adds one entry at the end. A line cut by a crash reads as a name bound to a cut URL, which only
+// makes that URL take another name next time.
+bool AppendDownloadIndex(const std::string& folder, const DownloadIndexEntry& entry);
 
 // The URL as the index keeps it: without "user:password@" and without a line end.
 std::string DownloadIndexUrl(const std::string& storedUrl);
@@ -37,7 +41,8 @@ bool IsProgramFileName(const std::string& name);
 // then resumes it or finds it complete), unless `programFolder` says the folder is the program directory and
 // the name is one of the program's files. Otherwise the first "short~N.ext" ("longna~1.bin" for
 // "longname.bin") that is neither in the index, nor a file already, nor the program's takes its
-// place. The index gains the entry of a name it did not have and loses those whose file is gone.
+// place. The index gains the entry of a name it did not have and loses, of the entries this choice
+// looks at (the URL's own and the short name's forms), those whose file is gone.
 // Empty when every form is taken.
 std::string ChooseDownloadName(DownloadIndex& index, const std::string& shortName, const std::string& url,
                                bool programFolder, const std::function<bool(const std::string&)>& fileExists);

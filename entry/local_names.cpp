@@ -74,6 +74,7 @@ void MakeLocalName(std::string& text) {
 void TakeDownloadName(TransferState& transfer) {
     const std::string folder = settings.DOWNLOAD;
     DownloadIndex index = ReadDownloadIndex(folder);
+    const DownloadIndex before = index;
     const bool programFolder = native_folder(folder) == native_folder(settings.INSTALLDIR);
     const std::string name =
         ChooseDownloadName(index, transfer.localName, DownloadIndexUrl(transfer.url.storedForm),
@@ -85,7 +86,15 @@ void TakeDownloadName(TransferState& transfer) {
     if (name.empty()) {
         return;
     }
-    WriteDownloadIndex(folder, index);
+    // Most downloads add one line, or nothing: rewriting the whole index for each entry of a long
+    // list would cost more than the transfers.
+    const bool oneAdded =
+        index.size() == before.size() + 1 && std::equal(before.begin(), before.end(), index.begin());
+    if (oneAdded) {
+        AppendDownloadIndex(folder, index.back());
+    } else if (index != before) {
+        WriteDownloadIndex(folder, index);
+    }
     if (name != transfer.localName) {
         transfer.localName = name;
         SetProgressStatus(("Saved as " + name).c_str());

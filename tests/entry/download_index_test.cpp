@@ -64,6 +64,19 @@ TEST_F(ChooseDownloadNameTest, a_name_whose_file_is_gone_is_free_again) {
     EXPECT_EQ(index.size(), 1u);
 }
 
+TEST_F(ChooseDownloadNameTest, only_the_files_of_the_names_at_stake_are_looked_at) {
+    for (int i = 0; i < 100; ++i) {
+        download("file" + std::to_string(i) + ".bin", "http://h/file" + std::to_string(i) + ".bin");
+    }
+    int looks = 0;
+    ChooseDownloadName(index, "longname.bin", ONE, false, [&](const std::string&) {
+        ++looks;
+        return false;
+    });
+    EXPECT_LE(looks, 1) << "a long list would pay for every file of the folder on each download";
+    EXPECT_EQ(index.size(), 101u);
+}
+
 TEST_F(ChooseDownloadNameTest, the_programs_files_are_never_taken_in_the_program_folder) {
     for (const std::string own : {"urlr.txt", "URLS.TXT", "logr.txt", "logs.txt", "url.txt", "pxftp.txt",
                                   "pxhttp.txt", "urlindex.txt"}) {
@@ -99,6 +112,15 @@ TEST(DownloadIndexNames, numbered_names_keep_eight_characters_and_the_extension)
     EXPECT_EQ(ChooseDownloadName(index, "longname.bin", "http://h/other", false,
                                  [&](const std::string& name) { return taken.count(name) > 0; }),
               "longn~10.bin");
+}
+
+TEST(DownloadIndexFile, an_appended_entry_reads_back_after_the_others_and_a_missing_index_is_made) {
+    TempFolder folder;
+    const std::string dos = native_to_dos(folder.path());
+    ASSERT_TRUE(AppendDownloadIndex(dos, {"one.bin", "http://h/one.bin"}));
+    ASSERT_TRUE(AppendDownloadIndex(dos, {"two.bin", "http://h/two.bin"}));
+    EXPECT_EQ(ReadDownloadIndex(dos),
+              (DownloadIndex{{"one.bin", "http://h/one.bin"}, {"two.bin", "http://h/two.bin"}}));
 }
 
 TEST(DownloadIndexFile, is_written_safely_and_read_back_without_passwords) {
