@@ -131,12 +131,13 @@ bool IsProgramFileName(const std::string& name) {
 }
 
 std::string ChooseDownloadName(DownloadIndex& index, const std::string& shortName, const std::string& url,
-                               bool programFolder,
-                               const std::function<bool(const std::string&)>& fileExists) {
+                               bool programFolder, const std::function<bool(const std::string&)>& fileExists,
+                               DownloadIndexChange* change) {
+    DownloadIndexChange made;
     // A name whose file has gone (removed by the user, or never written) is free again. Only the
     // entries this choice can meet are checked: a look at every file for every download would make
     // a long list quadratic.
-    std::erase_if(index, [&](const DownloadIndexEntry& entry) {
+    made.dropped = std::erase_if(index, [&](const DownloadIndexEntry& entry) {
         return (entry.url == url || named_after(entry.name, shortName)) && !fileExists(entry.name);
     });
     auto own = std::find_if(index.begin(), index.end(), [&](const DownloadIndexEntry& entry) {
@@ -144,6 +145,9 @@ std::string ChooseDownloadName(DownloadIndex& index, const std::string& shortNam
                !(programFolder && IsProgramFileName(entry.name));
     });
     if (own != index.end()) {
+        if (change) {
+            *change = made;
+        }
         return own->name;
     }
     auto usable = [&](const std::string& name, bool mayExist) {
@@ -162,6 +166,10 @@ std::string ChooseDownloadName(DownloadIndex& index, const std::string& shortNam
     }
     if (!chosen.empty()) {
         index.push_back(DownloadIndexEntry{chosen, url});
+        made.added = true;
+    }
+    if (change) {
+        *change = made;
     }
     return chosen;
 }

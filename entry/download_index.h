@@ -44,5 +44,10 @@ bool IsProgramFileName(const std::string& name);
 // place. The index gains the entry of a name it did not have and loses, of the entries this choice
 // looks at (the URL's own and the short name's forms), those whose file is gone.
 // Empty when every form is taken.
+struct DownloadIndexChange {
+    size_t dropped = 0;  // entries whose file was gone
+    bool added = false;  // the chosen name's entry, at the end
+};
 std::string ChooseDownloadName(DownloadIndex& index, const std::string& shortName, const std::string& url,
-                               bool programFolder, const std::function<bool(const std::string&)>& fileExists);
+                               bool programFolder, const std::function<bool(const std::string&)>& fileExists,
+                               DownloadIndexChange* change = nullptr);

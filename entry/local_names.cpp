@@ -71,30 +71,55 @@ void MakeLocalName(std::string& text) {
     text = longName.empty() ? shortName : longName;
 }
 
+namespace {
+
+// The index of the download folder as this program last read or wrote it, so that a long list does
+// not read the whole index again for every entry; read again when the file's length has changed.
+struct KnownIndex {
+    std::string folder;
+    int64_t length = -1;
+    DownloadIndex entries;
+};
+KnownIndex knownIndex;
+
+int64_t index_length(const std::string& folder) {
+    return FileLength64((folder + "\\" + DOWNLOAD_INDEX_NAME).c_str());
+}
+
+DownloadIndex& current_index(const std::string& folder) {
+    const int64_t length = index_length(folder);
+    if (knownIndex.folder != folder || knownIndex.length != length) {
+        knownIndex = KnownIndex{folder, length, ReadDownloadIndex(folder)};
+    }
+    return knownIndex.entries;
+}
+
+}  // namespace
+
 void TakeDownloadName(TransferState& transfer) {
     const std::string folder = settings.DOWNLOAD;
-    DownloadIndex index = ReadDownloadIndex(folder);
-    const DownloadIndex before = index;
+    DownloadIndex& index = current_index(folder);
     const bool programFolder = native_folder(folder) == native_folder(settings.INSTALLDIR);
-    const std::string name =
-        ChooseDownloadName(index, transfer.localName, DownloadIndexUrl(transfer.url.storedForm),
-                           programFolder, [&](const std::string& candidate) {
-                               std::string path = folder + "\\" + candidate;
-                               AnsiToOem(path.c_str(), path.data());
-                               return FileExists(path.c_str()) != FALSE;
-                           });
+    DownloadIndexChange change;
+    const std::string name = ChooseDownloadName(
+        index, transfer.localName, DownloadIndexUrl(transfer.url.storedForm), programFolder,
+        [&](const std::string& candidate) {
+            std::string path = folder + "\\" + candidate;
+            AnsiToOem(path.c_str(), path.data());
+            return FileExists(path.c_str()) != FALSE;
+        },
+        &change);
     if (name.empty()) {
         return;
     }
     // Most downloads add one line, or nothing: rewriting the whole index for each entry of a long
     // list would cost more than the transfers.
-    const bool oneAdded =
-        index.size() == before.size() + 1 && std::equal(before.begin(), before.end(), index.begin());
-    if (oneAdded) {
+    if (change.added && change.dropped == 0) {
         AppendDownloadIndex(folder, index.back());
-    } else if (index != before) {
+    } else if (change.added || change.dropped > 0) {
         WriteDownloadIndex(folder, index);
     }
+    knownIndex.length = index_length(folder);
     if (name != transfer.localName) {
         transfer.localName = name;
         SetProgressStatus(("Saved as " + name).c_str());
