@@ -64,6 +64,13 @@ class AppFixture : public ::testing::Test {
 
     void write_profile(const std::string& text) { write_file(folder.path("win.ini"), text); }
 
+    // A key of the program's profile section as the file holds it, "(none)" when it has none.
+    std::string profile_value(const char* key) {
+        char text[32];
+        GetProfileString(PROFILE_SECTION, key, "(none)", text, sizeof text);
+        return text;
+    }
+
     // The receive list: one record per URL, all added on 03/07/97 at 14:05 for C:\DL.
     void write_receive_list(const std::vector<std::string>& urls) {
         std::string file;

@@ -30,14 +30,7 @@ DialogAction look(Seen& seen) {
     };
 }
 
-class OptionsDialogTest : public AppFixture {
-  protected:
-    std::string profile_value(const char* key) {
-        char text[32];
-        GetProfileString(PROFILE_SECTION, key, "(none)", text, sizeof text);
-        return text;
-    }
-};
+class OptionsDialogTest : public AppFixture {};
 
 TEST_F(OptionsDialogTest, opens_with_the_profile_counts_and_cancel_writes_nothing) {
     write_profile("[Quorbel]\nCycleDownload=2\nCycleUpload=-3\n");

@@ -11,14 +11,7 @@ using headless::check_item;
 using headless::press;
 using headless::set_item_text;
 
-class OptionsLimitsTest : public AppFixture {
-  protected:
-    std::string profile_value(const char* key) {
-        char text[32];
-        GetProfileString(PROFILE_SECTION, key, "(none)", text, sizeof text);
-        return text;
-    }
-};
+class OptionsLimitsTest : public AppFixture {};
 
 TEST_F(OptionsLimitsTest, opens_with_the_profile_values_and_cancel_keeps_them) {
     write_profile("[Quorbel]\nSpeedLimit=300\nLongNames=1\n");
