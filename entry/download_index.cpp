@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/letter_case.h"
 
 namespace {
 
@@ -11,12 +13,6 @@ constexpr const char* PROGRAM_FILE_NAMES[] = {"urlr.txt", "urls.txt",  "logr.txt
                                               "url.txt",  "pxftp.txt", "pxhttp.txt", DOWNLOAD_INDEX_NAME};
 constexpr size_t SHORT_BASE_LENGTH = 8;
 constexpr int MAX_SUFFIX = 99999;
-
-bool same_name(std::string_view a, std::string_view b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
 
 std::string index_path(const std::string& folder) {
     return folder + "\\" + DOWNLOAD_INDEX_NAME;
@@ -39,12 +35,6 @@ std::string read_whole_file(const std::string& path) {
     return contents;
 }
 
-const DownloadIndexEntry* entry_named(const DownloadIndex& index, const std::string& name) {
-    auto it = std::find_if(index.begin(), index.end(),
-                           [&](const DownloadIndexEntry& entry) { return same_name(entry.name, name); });
-    return it == index.end() ? nullptr : &*it;
-}
-
 // "longname.bin" with suffix 1 is "longna~1.bin": the base gives up as much room as "~N" takes.
 std::string numbered_name(const std::string& shortName, int suffix) {
     const size_t dot = shortName.find('.');
@@ -55,22 +45,114 @@ std::string numbered_name(const std::string& shortName, int suffix) {
     return base.substr(0, room) + tail + extension;
 }
 
+// Where the number of a numbered form ("longna~12.bin") starts and ends; {0, 0} for any other name.
+std::pair<size_t, size_t> number_of(const std::string& name) {
+    const size_t tilde = name.rfind('~');
+    if (tilde == std::string::npos) {
+        return {0, 0};
+    }
+    const size_t end = std::min(name.find_first_not_of("0123456789", tilde + 1), name.size());
+    return end == tilde + 1 || end - tilde > 6 ? std::pair<size_t, size_t>{0, 0} : std::pair{tilde + 1, end};
+}
+
 // Whether `name` is `shortName` itself or one of its numbered forms.
 bool named_after(const std::string& name, const std::string& shortName) {
-    if (same_name(name, shortName)) {
+    if (equal_ignoring_case(name, shortName)) {
         return true;
     }
-    const size_t tilde = name.rfind('~');
-    const size_t digits = tilde == std::string::npos
-                              ? 0
-                              : std::min(name.find_first_not_of("0123456789", tilde + 1), name.size());
-    if (tilde == std::string::npos || digits == tilde + 1 || digits - tilde > 6) {
-        return false;
+    const auto [first, end] = number_of(name);
+    return end > first &&
+           equal_ignoring_case(name, numbered_name(shortName, std::stoi(name.substr(first, end - first))));
+}
+
+// "longna~1.bin" and "longna~7.bin" are of the family "longna~.bin"; a name that is no numbered
+// form has none.
+std::string family_of(const std::string& name) {
+    const auto [first, end] = number_of(name);
+    return end > first ? lower_case(name.substr(0, first) + name.substr(end)) : std::string();
+}
+
+void add_position(std::vector<size_t>& positions,
+                  std::unordered_multimap<std::string, size_t>::const_iterator first,
+                  std::unordered_multimap<std::string, size_t>::const_iterator last) {
+    for (; first != last; ++first) {
+        positions.push_back(first->second);
     }
-    return same_name(name, numbered_name(shortName, std::stoi(name.substr(tilde + 1, digits - tilde - 1))));
 }
 
 }  // namespace
+
+DownloadIndex::DownloadIndex(std::initializer_list<DownloadIndexEntry> entries) {
+    for (const DownloadIndexEntry& entry : entries) {
+        add(entry);
+    }
+}
+
+void DownloadIndex::add(DownloadIndexEntry entry) {
+    entries_.push_back(std::move(entry));
+    remember(entries_.size() - 1);
+}
+
+void DownloadIndex::remember(size_t position) {
+    const DownloadIndexEntry& entry = entries_[position];
+    byName_.emplace(lower_case(entry.name), position);
+    byUrl_.emplace(entry.url, position);
+    if (std::string family = family_of(entry.name); !family.empty()) {
+        byFamily_.emplace(std::move(family), position);
+    }
+}
+
+std::vector<size_t> DownloadIndex::atStake(const std::string& url, const std::string& shortName) const {
+    std::vector<size_t> positions;
+    auto [urlFirst, urlLast] = byUrl_.equal_range(url);
+    add_position(positions, urlFirst, urlLast);
+    auto [nameFirst, nameLast] = byName_.equal_range(lower_case(shortName));
+    add_position(positions, nameFirst, nameLast);
+    // One family for each length of the number: the base gives up a letter for each digit.
+    for (int suffix = 1; suffix <= MAX_SUFFIX; suffix *= 10) {
+        auto [first, last] = byFamily_.equal_range(family_of(numbered_name(shortName, suffix)));
+        for (; first != last; ++first) {
+            if (named_after(entries_[first->second].name, shortName)) {
+                positions.push_back(first->second);
+            }
+        }
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    return positions;
+}
+
+void DownloadIndex::drop(const std::vector<size_t>& positions) {
+    if (positions.empty()) {
+        return;
+    }
+    std::vector<DownloadIndexEntry> kept;
+    kept.reserve(entries_.size());
+    for (size_t at = 0; at < entries_.size(); ++at) {
+        if (!std::binary_search(positions.begin(), positions.end(), at)) {
+            kept.push_back(std::move(entries_[at]));
+        }
+    }
+    *this = DownloadIndex();
+    for (DownloadIndexEntry& entry : kept) {
+        add(std::move(entry));
+    }
+}
+
+const DownloadIndexEntry* DownloadIndex::named(const std::string& name) const {
+    auto [first, last] = byName_.equal_range(lower_case(name));
+    const DownloadIndexEntry* found = nullptr;
+    for (; first != last; ++first) {
+        if (!found || first->second < static_cast<size_t>(found - entries_.data())) {
+            found = &entries_[first->second];
+        }
+    }
+    return found;
+}
+
+std::string DownloadIndexLine(const DownloadIndexEntry& entry) {
+    return entry.name + "\t" + entry.url + "\r\n";
+}
 
 DownloadIndex ReadDownloadIndex(const std::string& folder) {
     DownloadIndex index;
@@ -85,7 +167,7 @@ DownloadIndex ReadDownloadIndex(const std::string& folder) {
         }
         const size_t tab = line.find('\t');
         if (tab != std::string::npos && tab > 0 && tab + 1 < line.size()) {
-            index.push_back(DownloadIndexEntry{line.substr(0, tab), line.substr(tab + 1)});
+            index.add(DownloadIndexEntry{line.substr(0, tab), line.substr(tab + 1)});
         }
     }
     return index;
@@ -94,23 +176,18 @@ DownloadIndex ReadDownloadIndex(const std::string& folder) {
 bool WriteDownloadIndex(const std::string& folder, const DownloadIndex& index) {
     std::string contents;
     for (const DownloadIndexEntry& entry : index) {
-        contents += entry.name + "\t" + entry.url + "\r\n";
+        contents += DownloadIndexLine(entry);
     }
     return ReplaceFileContents(index_path(folder).c_str(), contents) != FALSE;
 }
 
 bool AppendDownloadIndex(const std::string& folder, const DownloadIndexEntry& entry) {
     const std::string path = index_path(folder);
-    HFILE file = _lopen(path.c_str(), OF_READWRITE);
-    if (file == HFILE_ERROR) {
-        // An index that exists but cannot be opened is not made anew: that would empty it.
-        return !FileExists(path.c_str()) && WriteDownloadIndex(folder, DownloadIndex{entry});
+    if (AppendFileContents(path.c_str(), DownloadIndexLine(entry))) {
+        return true;
     }
-    const std::string line = entry.name + "\t" + entry.url + "\r\n";
-    const long size = static_cast<long>(line.size());
-    const bool written = _llseek(file, 0, FILE_END) >= 0 && _hwrite(file, line.data(), size) == size;
-    _lclose(file);
-    return written;
+    // An index that exists but cannot be written is not made anew: that would empty it.
+    return !FileExists(path.c_str()) && WriteDownloadIndex(folder, DownloadIndex{entry});
 }
 
 std::string DownloadIndexUrl(const std::string& storedUrl) {
@@ -127,7 +204,7 @@ std::string DownloadIndexUrl(const std::string& storedUrl) {
 
 bool IsProgramFileName(const std::string& name) {
     return std::any_of(std::begin(PROGRAM_FILE_NAMES), std::end(PROGRAM_FILE_NAMES),
-                       [&](const char* own) { return same_name(name, own); });
+                       [&](const char* own) { return equal_ignoring_case(name, own); });
 }
 
 std::string ChooseDownloadName(DownloadIndex& index, const std::string& shortName, const std::string& url,
@@ -137,21 +214,26 @@ std::string ChooseDownloadName(DownloadIndex& index, const std::string& shortNam
     // A name whose file has gone (removed by the user, or never written) is free again. Only the
     // entries this choice can meet are checked: a look at every file for every download would make
     // a long list quadratic.
-    made.dropped = std::erase_if(index, [&](const DownloadIndexEntry& entry) {
-        return (entry.url == url || named_after(entry.name, shortName)) && !fileExists(entry.name);
-    });
-    auto own = std::find_if(index.begin(), index.end(), [&](const DownloadIndexEntry& entry) {
-        return entry.url == url && named_after(entry.name, shortName) &&
-               !(programFolder && IsProgramFileName(entry.name));
-    });
-    if (own != index.end()) {
-        if (change) {
-            *change = made;
+    std::vector<size_t> gone;
+    for (size_t position : index.atStake(url, shortName)) {
+        if (!fileExists(index[position].name)) {
+            gone.push_back(position);
         }
-        return own->name;
+    }
+    index.drop(gone);
+    made.dropped = gone.size();
+    for (size_t position : index.atStake(url, shortName)) {
+        const DownloadIndexEntry& entry = index[position];
+        if (entry.url == url && named_after(entry.name, shortName) &&
+            !(programFolder && IsProgramFileName(entry.name))) {
+            if (change) {
+                *change = made;
+            }
+            return entry.name;
+        }
     }
     auto usable = [&](const std::string& name, bool mayExist) {
-        return !entry_named(index, name) && !(programFolder && IsProgramFileName(name)) &&
+        return !index.named(name) && !(programFolder && IsProgramFileName(name)) &&
                (mayExist || !fileExists(name));
     };
     std::string chosen;
@@ -165,7 +247,7 @@ std::string ChooseDownloadName(DownloadIndex& index, const std::string& shortNam
         }
     }
     if (!chosen.empty()) {
-        index.push_back(DownloadIndexEntry{chosen, url});
+        index.add(DownloadIndexEntry{chosen, url});
         made.added = true;
     }
     if (change) {

@@ -3,11 +3,15 @@
 // names that a download must never take there.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
-// Kept in the download folder itself, one "NAME<TAB>URL" line per file, rewritten whole and safely
+// Kept in the download folder itself, one "NAME<TAB>URL" line per file, added to at its end and,
+// when entries leave, rewritten whole and safely
 // as the queue files are. The URL has no user information: the file has no password to keep.
 constexpr const char* DOWNLOAD_INDEX_NAME = "urlindex.txt";
 
@@ -17,7 +21,44 @@ struct DownloadIndexEntry {
     bool operator==(const DownloadIndexEntry&) const = default;
 };
 
-using DownloadIndex = std::vector<DownloadIndexEntry>;
+// The entries in the order of the file, with look-ups by name, by URL and by the family of numbered
+// names, so that a download of a list of thousands costs the same for its first entry and its last.
+class DownloadIndex {
+  public:
+    using const_iterator = std::vector<DownloadIndexEntry>::const_iterator;
+    using iterator = const_iterator;
+
+    DownloadIndex() = default;
+    DownloadIndex(std::initializer_list<DownloadIndexEntry> entries);
+
+    void add(DownloadIndexEntry entry);
+    // The positions of the entries of `url` and of those named `shortName` or a numbered form of
+    // it, in the order of the file.
+    std::vector<size_t> atStake(const std::string& url, const std::string& shortName) const;
+    // Removes the entries at these positions.
+    void drop(const std::vector<size_t>& positions);
+    // The first entry of that name, letter case aside.
+    const DownloadIndexEntry* named(const std::string& name) const;
+
+    const DownloadIndexEntry& operator[](size_t position) const { return entries_[position]; }
+    const DownloadIndexEntry& back() const { return entries_.back(); }
+    size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    const_iterator begin() const { return entries_.begin(); }
+    const_iterator end() const { return entries_.end(); }
+    bool operator==(const DownloadIndex& other) const { return entries_ == other.entries_; }
+
+  private:
+    void remember(size_t position);
+
+    std::vector<DownloadIndexEntry> entries_;
+    std::unordered_map<std::string, size_t> byName_;  // folded name: its first entry
+    std::unordered_multimap<std::string, size_t> byUrl_;
+    std::unordered_multimap<std::string, size_t> byFamily_;  // "longna~.bin": the numbered names
+};
+
+// The entry's line in the file, with its line end.
+std::string DownloadIndexLine(const DownloadIndexEntry& entry);
 
 // The index of a folder (DOS-style, without a trailing '\'); empty when it has none. Lines that do not
 // read as an entry are passed over.

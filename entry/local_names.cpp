@@ -114,12 +114,16 @@ void TakeDownloadName(TransferState& transfer) {
     }
     // Most downloads add one line, or nothing: rewriting the whole index for each entry of a long
     // list would cost more than the transfers.
-    if (change.added && change.dropped == 0) {
-        AppendDownloadIndex(folder, index.back());
-    } else if (change.added || change.dropped > 0) {
+    if (change.dropped > 0) {
         WriteDownloadIndex(folder, index);
+        knownIndex.length = index_length(folder);
+    } else if (change.added) {
+        // An index of known length grows by the line; a new one, or a failed append, is looked at.
+        const bool appended = AppendDownloadIndex(folder, index.back()) && knownIndex.length >= 0;
+        knownIndex.length =
+            appended ? knownIndex.length + static_cast<int64_t>(DownloadIndexLine(index.back()).size())
+                     : index_length(folder);
     }
-    knownIndex.length = index_length(folder);
     if (name != transfer.localName) {
         transfer.localName = name;
         SetProgressStatus(("Saved as " + name).c_str());

@@ -38,16 +38,17 @@ std::string work_file_path() {
     return settings.DOWNLOAD + "\\" + HTTP_WORK_FILE_NAME;
 }
 
-// The work file is a record of the answer; the answer itself is examined as collected in memory, so
-// a download directory that cannot take the file does not lose the server's answer to an upload.
-void append_to_work_file(const char* bytes, int count) {
-    const HFILE file = _lopen(work_file_path().c_str(), OF_READWRITE);
-    if (file == HFILE_ERROR) {
-        return;
+// The work file is a record of the answer, written once the answer has been read; the answer
+// itself is examined as collected in memory, so a download directory that cannot take the file does
+// not lose the server's answer to an upload. Emptied and closed before the write: truncating a file
+// and writing it again in one opening makes ext4 flush it at the close, milliseconds per entry of a
+// long list.
+void keep_work_file(const std::string& text) {
+    const std::string path = work_file_path();
+    const HFILE file = _lcreat(path.c_str(), 0);
+    if (file != HFILE_ERROR && _lclose(file) == 0 && !text.empty()) {
+        AppendFileContents(path.c_str(), text);
     }
-    _llseek(file, 0, FILE_END);
-    _lwrite(file, bytes, static_cast<UINT>(count));
-    _lclose(file);
 }
 
 void keep_body_bytes(const std::string& text, const HttpAnswer& answer) {
@@ -155,22 +156,10 @@ HttpResult examine(TransferState& transfer, const std::string& text, bool closed
     return outcome.result;
 }
 
-}  // namespace
-
-bool IsHttpWorkFile(const std::string& localName) {
-    return equal_ignoring_case(localName, HTTP_WORK_FILE_NAME);
-}
-
-HttpResult ReceiveHttpResponse(TransferState& transfer, int mode) {
+// Reads until the header is complete, the connection ends or the transfer is cancelled; `text` has
+// every byte that came.
+HttpResult read_answer(TransferState& transfer, int mode, std::string& text) {
     transfer.cancelRequested = 0;
-    // Emptied and closed at once, the pieces appended later: truncating a file and writing it again
-    // in one opening makes ext4 flush it at the close, and the next answer's truncation then waits
-    // for the disk, milliseconds per entry of a long list.
-    const HFILE work = _lcreat(work_file_path().c_str(), 0);
-    if (work != HFILE_ERROR) {
-        _lclose(work);
-    }
-    std::string text;
     char piece[PIECE_SIZE];
     while (!transfer.cancelRequested) {
         PumpOneMessage();
@@ -179,7 +168,6 @@ HttpResult ReceiveHttpResponse(TransferState& transfer, int mode) {
         }
         const int count = socketApi.recv(transfer.dataSocket, piece, PIECE_SIZE, 0);
         if (count > 0) {
-            append_to_work_file(piece, count);
             text.append(piece, static_cast<size_t>(count));
             const HttpResult result = examine(transfer, text, false, mode);
             if (result != HttpResult::headerIncomplete) {
@@ -197,4 +185,17 @@ HttpResult ReceiveHttpResponse(TransferState& transfer, int mode) {
         }
     }
     return HttpResult::abandoned;
+}
+
+}  // namespace
+
+bool IsHttpWorkFile(const std::string& localName) {
+    return equal_ignoring_case(localName, HTTP_WORK_FILE_NAME);
+}
+
+HttpResult ReceiveHttpResponse(TransferState& transfer, int mode) {
+    std::string text;
+    const HttpResult result = read_answer(transfer, mode, text);
+    keep_work_file(text);
+    return result;
 }

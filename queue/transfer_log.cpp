@@ -46,18 +46,20 @@ bool read_whole(HFILE file, std::string& contents) {
 }
 
 bool append_text(const std::string& path, const std::string& text) {
-    HFILE file = _lopen(path.c_str(), OF_READWRITE);
-    // A log that exists but cannot be opened is left alone: creating it anew would empty it.
-    if (file == HFILE_ERROR && !FileExists(path.c_str())) {
-        file = _lcreat(path.c_str(), 0);
+    if (AppendFileContents(path.c_str(), text)) {
+        return true;
     }
+    // A log that exists but cannot be written is left alone: creating it anew would empty it.
+    if (FileExists(path.c_str())) {
+        return false;
+    }
+    const HFILE file = _lcreat(path.c_str(), 0);
     if (file == HFILE_ERROR) {
         return false;
     }
-    long size = static_cast<long>(text.size());
-    bool written = _llseek(file, 0, FILE_END) >= 0 && _hwrite(file, text.data(), size) == size;
-    _lclose(file);
-    return written;
+    const long size = static_cast<long>(text.size());
+    const bool written = _hwrite(file, text.data(), size) == size;
+    return _lclose(file) == 0 && written;
 }
 
 }  // namespace

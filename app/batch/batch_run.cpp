@@ -147,7 +147,8 @@ int RunBatch(const CommandLine& line) {
     print_message_boxes_to_stderr();
     ask_passwords_on_the_terminal();
     int exitCode = 0;
-    HWND main = StartProgram(handle_from_index<HINSTANCE>(1), nullptr, SW_SHOWNORMAL, &exitCode);
+    // Nobody sees the window of a batch run: hidden, it is never painted.
+    HWND main = StartProgram(handle_from_index<HINSTANCE>(1), nullptr, SW_HIDE, &exitCode);
     if (!main) {
         terminal_error("quorbel: start-up failed\n");
         return 2;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -64,16 +65,24 @@ bool in_range(UINT message, UINT first, UINT last) {
     return (first == 0 && last == 0) || (message >= first && message <= last);
 }
 
+// Set from the first post after a drain to the next drain: the posts in between need no write, the
+// loop has not looked at the queue yet. A post that comes between a drain's read and its clearing
+// has queued its message first, which the loop sees when it looks after the drain.
+std::atomic<bool> wakePending{false};
+
 void wake_loop() {
+    if (wakePending.exchange(true)) {
+        return;
+    }
     const uint64_t one = 1;
     // A full counter still wakes the loop, so a failed write loses nothing.
     [[maybe_unused]] ssize_t written = write(posted().wakeFd, &one, sizeof one);
 }
 
 void drain_wake() {
-    uint64_t count;
-    while (read(posted().wakeFd, &count, sizeof count) > 0) {
-    }
+    uint64_t count;  // one read empties the counter
+    [[maybe_unused]] ssize_t got = read(posted().wakeFd, &count, sizeof count);
+    wakePending.store(false);
 }
 
 bool take_posted(MSG* msg, HWND hwnd, UINT first, UINT last, bool remove) {
@@ -237,7 +246,9 @@ void wait_for_filtered_input(int milliseconds, HWND hwnd, UINT first, UINT last)
     if (ready <= 0) {
         return;  // time-out, or a signal: the caller looks at the queue again either way
     }
-    drain_wake();
+    if ((fds[0].revents & POLLIN) || wakePending.load()) {
+        drain_wake();
+    }
     backend().handle_poll_fds(fds.data() + backendStart, backendCount);
     for (size_t i = 0; i < slices.size(); ++i) {
         const size_t start = slices[i].second;

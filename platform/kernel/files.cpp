@@ -99,6 +99,21 @@ HFILE _lcreat(const char* path, int attribute) {
     return handle_for(::open(dos_to_native(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
 }
 
+BOOL AppendFileContents(const char* path, const std::string& contents) {
+    if (path == nullptr) {
+        return FALSE;
+    }
+    // Not blocking, so that a named pipe in the file's place is refused instead of waited on.
+    const int fd = ::open(dos_to_native(path).c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return FALSE;
+    }
+    bool ok = is_regular_file(fd) &&
+              write_fully(fd, contents.data(), contents.size()) == static_cast<ssize_t>(contents.size());
+    ok = ::close(fd) == 0 && ok;
+    return ok ? TRUE : FALSE;
+}
+
 namespace {
 
 int64_t seek_within(HFILE file, int64_t offset, int origin, int64_t largest) {

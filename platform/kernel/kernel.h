@@ -51,6 +51,9 @@ BOOL IsDirectory(const char* path);
 // file is created 0600, an existing one keeps its permissions; a symbolic link is followed, so its
 // target is replaced and the link stays.
 BOOL ReplaceFileContents(const char* path, const std::string& contents);
+// Adds `contents` at the end of an existing regular file; FALSE when there is none or the write
+// falls short.
+BOOL AppendFileContents(const char* path, const std::string& contents);
 // Makes the rename step of the next ReplaceFileContents fail, as a crash between writing the
 // temporary file and renaming it would.
 void kernel_fail_next_rename_for_test();

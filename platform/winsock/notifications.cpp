@@ -199,7 +199,8 @@ int WSAAsyncSelect(SOCKET s, HWND window, UINT message, LONG events) {
     if (events != 0 && !IsWindow(window)) {
         return fail(WSAEINVAL);
     }
-    const int done = bsd_set_nonblocking(record->fd, true);
+    // The program selects anew at every step of a transfer; the descriptor needs telling once.
+    const int done = record->nonBlocking ? 0 : bsd_set_nonblocking(record->fd, true);
     if (done < 0) {
         return fail_with_errno(done);
     }

@@ -165,7 +165,7 @@ int ioctlsocket(SOCKET s, LONG command, DWORD* argument) {
     if (!nonBlocking && record->events != 0) {
         return fail(WSAEINVAL);  // notifications need a socket that never blocks
     }
-    const int done = bsd_set_nonblocking(record->fd, nonBlocking);
+    const int done = nonBlocking == record->nonBlocking ? 0 : bsd_set_nonblocking(record->fd, nonBlocking);
     if (done == 0) {
         record->nonBlocking = nonBlocking;
     }

@@ -2,6 +2,7 @@
 // the order the program gave them or, for sorted lists, in letter-case-blind order.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -44,5 +45,5 @@ class ItemList {
     int find_from(int start, Match match) const;
 
     bool sorted_;
-    std::vector<ListItem> items_;
+    std::deque<ListItem> items_;  // the list of a long run loses its first item per entry
 };
