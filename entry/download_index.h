@@ -11,8 +11,8 @@
 #include <vector>
 
 // Kept in the download folder itself, one "NAME<TAB>URL" line per file, added to at its end and,
-// when entries leave, rewritten whole and safely
-// as the queue files are. The URL has no user information: the file has no password to keep.
+// when entries leave, rewritten whole and safely as the queue files are. The URL has no user information: the
+// file has no password to keep.
 constexpr const char* DOWNLOAD_INDEX_NAME = "urlindex.txt";
 
 struct DownloadIndexEntry {
@@ -52,7 +52,7 @@ class DownloadIndex {
     void remember(size_t position);
 
     std::vector<DownloadIndexEntry> entries_;
-    std::unordered_map<std::string, size_t> byName_;  // folded name: its first entry
+    std::unordered_multimap<std::string, size_t> byName_;  // by the name in lower case
     std::unordered_multimap<std::string, size_t> byUrl_;
     std::unordered_multimap<std::string, size_t> byFamily_;  // "longna~.bin": the numbered names
 };

@@ -89,6 +89,29 @@ TEST_F(ChooseDownloadNameTest, the_programs_files_are_never_taken_in_the_program
         << "another folder holds no lists";
 }
 
+// Each length of the number is a family of its own: "longn~10.bin" is as much the URL's as "longna~1.bin".
+TEST_F(ChooseDownloadNameTest, a_url_keeps_a_numbered_name_of_any_length_and_a_gone_one_is_freed) {
+    index = {{"longname.bin", "http://h/zero"},
+             {"LONGNA~1.BIN", ONE},
+             {"longn~10.bin", TWO},
+             {"long~100.bin", "http://h/hundred"},
+             {"other~10.bin", "http://h/other"}};
+    files = {"longname.bin", "LONGNA~1.BIN", "longn~10.bin", "long~100.bin", "other~10.bin"};
+    EXPECT_EQ(choose("longname.bin", ONE), "LONGNA~1.BIN");
+    EXPECT_EQ(choose("longname.bin", TWO), "longn~10.bin");
+    EXPECT_EQ(choose("longname.bin", "http://h/hundred"), "long~100.bin");
+    EXPECT_EQ(download("longname.bin", "http://h/other"), "longna~2.bin")
+        << "another family is no form of it";
+    files.erase("longn~10.bin");
+    DownloadIndexChange change;
+    ChooseDownloadName(
+        index, "longname.bin", "http://h/new", false,
+        [this](const std::string& name) { return files.count(name) > 0; }, &change);
+    EXPECT_EQ(change.dropped, 1u);
+    EXPECT_EQ(index.named("longn~10.bin"), nullptr);
+    EXPECT_NE(index.named("other~10.bin"), nullptr);
+}
+
 TEST(DownloadIndexNames, numbered_names_keep_eight_characters_and_the_extension) {
     const std::pair<std::string, std::string> cases[] = {
         {"longname.bin", "longna~1.bin"}, {"ab.c", "ab~1.c"}, {"noext", "noext~1"}, {"abcdefgh", "abcdef~1"}};
