@@ -17,6 +17,8 @@ struct TlsSession {
 
 namespace {
 
+constexpr size_t TLS_READ_BUFFER_SIZE = 256 * 1024;
+
 SSL_CTX*& shared_context() {
     static SSL_CTX* context = nullptr;
     return context;
@@ -38,6 +40,10 @@ SSL_CTX* client_context() {
     // Servers that close without close_notify are common; lengths are checked by the protocols above.
     SSL_CTX_set_options(context, SSL_OP_IGNORE_UNEXPECTED_EOF);
     SSL_CTX_set_mode(context, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    // Many records a read instead of two reads a record (header, then body); what is read ahead
+    // counts as held input (tls_holds_input).
+    SSL_CTX_set_read_ahead(context, 1);
+    SSL_CTX_set_default_read_buffer_len(context, TLS_READ_BUFFER_SIZE);
     return context;
 }
 
@@ -149,7 +155,7 @@ TlsStep tls_poll_data(TlsSession& session) {
 }
 
 bool tls_holds_data(const TlsSession& session) {
-    return SSL_pending(session.ssl) > 0;
+    return SSL_has_pending(session.ssl) == 1;
 }
 
 std::string tls_failure(const TlsSession& session) {

@@ -26,7 +26,8 @@ TlsStep tls_read(TlsSession& session, void* buffer, size_t length, size_t* count
 TlsStep tls_write(TlsSession& session, const void* buffer, size_t length, size_t* count);
 // Processes what the descriptor holds without taking application data: done when some is waiting.
 TlsStep tls_poll_data(TlsSession& session);
-// Decrypted bytes already held: the descriptor may be quiet while these wait.
+// Bytes the session holds already, decrypted or read ahead: the descriptor may be quiet while they
+// wait.
 bool tls_holds_data(const TlsSession& session);
 
 // Why the session failed, as the user is shown it; whether that was the peer's certificate.

@@ -133,8 +133,10 @@ int tls_recv(SOCKET handle, SocketRecord& s, char* buffer, int length) {
     }
     size_t count = 0;
     const TlsStep step = tls_read(*s.tls, buffer, static_cast<size_t>(length), &count);
-    s.tlsDataWaiting = tls_holds_data(*s.tls);
-    // Decrypted bytes left behind make no descriptor readable: their FD_READ is posted here.
+    // Bytes left behind in the session make no descriptor readable: their FD_READ is posted here.
+    // After a read that wanted more, what the session holds is the start of a record, and the
+    // descriptor tells when the rest comes.
+    s.tlsDataWaiting = step == TlsStep::done && tls_holds_data(*s.tls);
     if (s.tlsDataWaiting && selected(s, FD_READ)) {
         post_socket_event(handle, s, FD_READ, 0);
         s.readEnabled = false;
