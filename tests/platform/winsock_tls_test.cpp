@@ -8,6 +8,8 @@
 #include "platform/winsock/extensions.h"
 #include "tests/platform/winsock_fixture.h"
 #include "tests/support/peer_servers.h"
+#include "tests/support/random_bytes.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -108,6 +110,32 @@ TEST_F(WinsockTls, connect_comes_after_the_handshake_and_reads_come_for_bytes_tl
     char more[8];
     EXPECT_EQ(ws_recv(s, more, sizeof more, 0), 0);
     EXPECT_EQ(failure_of(s), "");
+}
+
+// The session reads ahead: a read that ends with a record may leave whole records behind it,
+// already off the descriptor, on a connection the peer keeps open.
+TEST_F(WinsockTls, records_read_ahead_are_read_while_the_descriptor_is_quiet) {
+    const std::string body = random_bytes(200000, 11);
+    write_file(nginx->docroot() + "/many.bin", body);
+    SOCKET s = connect_tls("127.0.0.1", nginx->port(), "good.test");
+    ASSERT_EQ(error_of(s, FD_CONNECT), 0) << failure_of(s);
+    ASSERT_TRUE(wait_for(s, FD_WRITE));
+    const std::string request = "GET /many.bin HTTP/1.1\r\nHost: good.test\r\n\r\n";
+    ASSERT_EQ(ws_send(s, request.data(), static_cast<int>(request.size()), 0),
+              static_cast<int>(request.size()));
+    std::string reply;
+    // 4 KiB a read: each fourth read ends where a 16 KiB record does.
+    const bool whole = pump_until([&] {
+        for (; readsSeen < count(s, FD_READ); ++readsSeen) {
+            char buffer[4096];
+            const int got = ws_recv(s, buffer, sizeof buffer, 0);
+            reply.append(buffer, got > 0 ? static_cast<size_t>(got) : 0);
+        }
+        return reply.size() >= body.size() &&
+               reply.compare(reply.size() - body.size(), body.size(), body) == 0;
+    });
+    EXPECT_TRUE(whole) << reply.size() << " bytes came";
+    EXPECT_EQ(count(s, FD_CLOSE), 0u);
 }
 
 TEST_F(WinsockTls, certificates_that_do_not_verify_fail_the_connect_with_the_reason) {
