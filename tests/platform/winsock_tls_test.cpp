@@ -2,8 +2,10 @@
 // CA: the notifications around the handshake and after it, the verification failures and their
 // texts, numeric addresses of both families, and blocking sockets.
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/winsock/extensions.h"
 #include "tests/platform/winsock_fixture.h"
@@ -70,16 +72,23 @@ class WinsockTls : public WinsockTest {
         EXPECT_EQ(ws_send(s, request.data(), static_cast<int>(request.size()), 0),
                   static_cast<int>(request.size()));
         std::string reply;
-        const bool done = pump_until([&] {
-            for (; readsSeen < count(s, FD_READ); ++readsSeen) {
-                char buffer[64];
-                const int got = ws_recv(s, buffer, static_cast<int>(chunk), 0);
-                reply.append(buffer, got > 0 ? static_cast<size_t>(got) : 0);
-            }
+        const bool done = read_until(s, chunk, reply, [&] {
             return keepOpen ? reply.find(kHello) != std::string::npos : count(s, FD_CLOSE) > 0;
         });
         EXPECT_TRUE(done) << reply;
         return reply;
+    }
+
+    // Reads up to `chunk` bytes into `reply` for each FD_READ that comes, until `enough`.
+    bool read_until(SOCKET s, size_t chunk, std::string& reply, const std::function<bool()>& enough) {
+        std::vector<char> buffer(chunk);
+        return pump_until([&] {
+            for (; readsSeen < count(s, FD_READ); ++readsSeen) {
+                const int got = ws_recv(s, buffer.data(), static_cast<int>(chunk), 0);
+                reply.append(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
+            }
+            return enough();
+        });
     }
 
     size_t readsSeen = 0;
@@ -125,12 +134,7 @@ TEST_F(WinsockTls, records_read_ahead_are_read_while_the_descriptor_is_quiet) {
               static_cast<int>(request.size()));
     std::string reply;
     // 4 KiB a read: each fourth read ends where a 16 KiB record does.
-    const bool whole = pump_until([&] {
-        for (; readsSeen < count(s, FD_READ); ++readsSeen) {
-            char buffer[4096];
-            const int got = ws_recv(s, buffer, sizeof buffer, 0);
-            reply.append(buffer, got > 0 ? static_cast<size_t>(got) : 0);
-        }
+    const bool whole = read_until(s, 4096, reply, [&] {
         return reply.size() >= body.size() &&
                reply.compare(reply.size() - body.size(), body.size(), body) == 0;
     });
