@@ -141,13 +141,12 @@ void DownloadIndex::drop(const std::vector<size_t>& positions) {
 
 const DownloadIndexEntry* DownloadIndex::named(const std::string& name) const {
     auto [first, last] = byName_.equal_range(lower_case(name));
-    const DownloadIndexEntry* found = nullptr;
-    for (; first != last; ++first) {
-        if (!found || first->second < static_cast<size_t>(found - entries_.data())) {
-            found = &entries_[first->second];
-        }
+    if (first == last) {
+        return nullptr;
     }
-    return found;
+    const auto earliest =
+        std::min_element(first, last, [](const auto& a, const auto& b) { return a.second < b.second; });
+    return &entries_[earliest->second];
 }
 
 std::string DownloadIndexLine(const DownloadIndexEntry& entry) {
@@ -214,15 +213,19 @@ std::string ChooseDownloadName(DownloadIndex& index, const std::string& shortNam
     // A name whose file has gone (removed by the user, or never written) is free again. Only the
     // entries this choice can meet are checked: a look at every file for every download would make
     // a long list quadratic.
+    std::vector<size_t> atStake = index.atStake(url, shortName);
     std::vector<size_t> gone;
-    for (size_t position : index.atStake(url, shortName)) {
+    for (size_t position : atStake) {
         if (!fileExists(index[position].name)) {
             gone.push_back(position);
         }
     }
-    index.drop(gone);
+    if (!gone.empty()) {
+        index.drop(gone);
+        atStake = index.atStake(url, shortName);  // the positions have moved
+    }
     made.dropped = gone.size();
-    for (size_t position : index.atStake(url, shortName)) {
+    for (size_t position : atStake) {
         const DownloadIndexEntry& entry = index[position];
         if (entry.url == url && named_after(entry.name, shortName) &&
             !(programFolder && IsProgramFileName(entry.name))) {

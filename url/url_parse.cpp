@@ -159,19 +159,30 @@ void SplitUserInfo(std::string& hostPart, std::string& user, std::string& passwo
 
 namespace {
 
-int parse(std::string& text, ParsedUrl& url, bool reusePassword, Asking asking) {
+// The URL split at its host part, whose user information goes to the URL's own user and password;
+// false when `text` is no URL.
+bool split_with_user(const std::string& text, ParsedUrl& url, size_t& hostStart, size_t& slash,
+                     std::string& hostPart) {
     url.urlUser.clear();
     url.urlPassword.clear();
+    if (!split_url(text, url, hostStart, slash)) {
+        return false;
+    }
+    hostPart = text.substr(hostStart, slash - hostStart);
+    SplitUserInfo(hostPart, url.urlUser, url.urlPassword);
+    return true;
+}
+
+int parse(std::string& text, ParsedUrl& url, bool reusePassword, Asking asking) {
     size_t hostStart = 0;
     size_t slash = 0;
-    if (!split_url(text, url, hostStart, slash)) {
+    std::string hostPart;
+    if (!split_with_user(text, url, hostStart, slash, hostPart)) {
         return -1;
     }
     url.scriptInUse = static_cast<int16_t>(
         (url.protocol == PROTOCOL_FTP ? settings.UseFTPScript : settings.UseHTTPScript) != 0);
     url.proxyTarget = url.scriptInUse ? std::string() : url.scheme + "://" + text.substr(hostStart);
-    std::string hostPart = text.substr(hostStart, slash - hostStart);
-    SplitUserInfo(hostPart, url.urlUser, url.urlPassword);
     // The port is checked before the password question so that a URL that fails anyway asks nothing.
     if (!take_host_and_port(hostPart, url)) {
         return -1;
@@ -204,15 +215,12 @@ int ParseServerUrl(std::string& text, ParsedUrl& url) {
 }
 
 int CheckUploadUrl(const std::string& text, ParsedUrl& url) {
-    url.urlUser.clear();
-    url.urlPassword.clear();
     size_t hostStart = 0;
     size_t slash = 0;
-    if (!split_url(text, url, hostStart, slash)) {
+    std::string hostPart;
+    if (!split_with_user(text, url, hostStart, slash, hostPart)) {
         return -1;
     }
-    std::string hostPart = text.substr(hostStart, slash - hostStart);
-    SplitUserInfo(hostPart, url.urlUser, url.urlPassword);
     if (!url.urlPassword.empty()) {
         MessageBox(nullptr, "No password here please", "Message", MB_ICONINFORMATION | MB_TASKMODAL);
         return 0;

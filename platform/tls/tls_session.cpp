@@ -41,7 +41,7 @@ SSL_CTX* client_context() {
     SSL_CTX_set_options(context, SSL_OP_IGNORE_UNEXPECTED_EOF);
     SSL_CTX_set_mode(context, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
     // Many records a read instead of two reads a record (header, then body); what is read ahead
-    // counts as held input (tls_holds_input).
+    // counts as held input (tls_holds_data).
     SSL_CTX_set_read_ahead(context, 1);
     SSL_CTX_set_default_read_buffer_len(context, TLS_READ_BUFFER_SIZE);
     return context;

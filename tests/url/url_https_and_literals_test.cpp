@@ -4,22 +4,12 @@
 
 #include "settings/settings.h"
 #include "tests/support/program_run.h"
+#include "tests/url/url_test_fixture.h"
 #include "url/url.h"
 
 namespace {
 
-class UrlHttpsAndLiterals : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        saved_ = settings;
-        settings.UseFTPScript = 0;
-        settings.UseHTTPScript = 0;
-    }
-    void TearDown() override { settings = saved_; }
-
-  private:
-    Settings saved_;
-};
+class UrlHttpsAndLiterals : public UrlWithoutScriptsTest {};
 
 TEST_F(UrlHttpsAndLiterals, parses_https_and_bracketed_literals) {
     const struct {

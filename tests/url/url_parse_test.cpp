@@ -2,22 +2,12 @@
 
 #include "platform/headless/scripted_user.h"
 #include "settings/settings.h"
+#include "tests/url/url_test_fixture.h"
 #include "url/url.h"
 
 namespace {
 
-class UrlParseTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        saved_ = settings;
-        settings.UseFTPScript = 0;
-        settings.UseHTTPScript = 0;
-    }
-    void TearDown() override { settings = saved_; }
-
-  private:
-    Settings saved_;
-};
+class UrlParseTest : public UrlWithoutScriptsTest {};
 
 struct ParseCase {
     const char* name;
