@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr const char* PROGRAM_FILE_NAMES[] = {"urlr.txt", "urls.txt",  "logr.txt",   "logs.txt",
-                                              "url.txt",  "pxftp.txt", "pxhttp.txt", DOWNLOAD_INDEX_NAME};
 constexpr size_t SHORT_BASE_LENGTH = 8;
 constexpr int MAX_SUFFIX = 99999;
 
@@ -72,6 +70,17 @@ std::string family_of(const std::string& name) {
     return end > first ? lower_case(name.substr(0, first) + name.substr(end)) : std::string();
 }
 
+void erase_position(std::unordered_multimap<std::string, size_t>& map, const std::string& key,
+                    size_t position) {
+    auto [first, last] = map.equal_range(key);
+    for (; first != last; ++first) {
+        if (first->second == position) {
+            map.erase(first);
+            return;
+        }
+    }
+}
+
 void add_position(std::vector<size_t>& positions,
                   std::unordered_multimap<std::string, size_t>::const_iterator first,
                   std::unordered_multimap<std::string, size_t>::const_iterator last) {
@@ -89,7 +98,16 @@ DownloadIndex::DownloadIndex(std::initializer_list<DownloadIndexEntry> entries) 
 }
 
 void DownloadIndex::add(DownloadIndexEntry entry) {
+    auto [first, last] = byName_.equal_range(lower_case(entry.name));
+    if (first != last) {
+        drop({first->second});
+    }
+    // Dropped entries only leave the vector once they outnumber the live ones: each add stays cheap.
+    if (entries_.size() - liveCount_ > liveCount_ + 16) {
+        compact();
+    }
     entries_.push_back(std::move(entry));
+    live_.push_back(true);
     remember(entries_.size() - 1);
 }
 
@@ -99,6 +117,28 @@ void DownloadIndex::remember(size_t position) {
     byUrl_.emplace(entry.url, position);
     if (std::string family = family_of(entry.name); !family.empty()) {
         byFamily_.emplace(std::move(family), position);
+    }
+    ++liveCount_;
+    liveBytes_ += DownloadIndexLine(entry).size();
+}
+
+void DownloadIndex::forget(size_t position) {
+    const DownloadIndexEntry& entry = entries_[position];
+    erase_position(byName_, lower_case(entry.name), position);
+    erase_position(byUrl_, entry.url, position);
+    erase_position(byFamily_, family_of(entry.name), position);
+    live_[position] = false;
+    --liveCount_;
+    liveBytes_ -= DownloadIndexLine(entry).size();
+}
+
+void DownloadIndex::compact() {
+    std::vector<DownloadIndexEntry> kept = entries();
+    *this = DownloadIndex();
+    for (DownloadIndexEntry& entry : kept) {
+        entries_.push_back(std::move(entry));
+        live_.push_back(true);
+        remember(entries_.size() - 1);
     }
 }
 
@@ -123,30 +163,37 @@ std::vector<size_t> DownloadIndex::atStake(const std::string& url, const std::st
 }
 
 void DownloadIndex::drop(const std::vector<size_t>& positions) {
-    if (positions.empty()) {
-        return;
-    }
-    std::vector<DownloadIndexEntry> kept;
-    kept.reserve(entries_.size());
-    for (size_t at = 0; at < entries_.size(); ++at) {
-        if (!std::binary_search(positions.begin(), positions.end(), at)) {
-            kept.push_back(std::move(entries_[at]));
+    for (size_t position : positions) {
+        if (position < entries_.size() && live_[position]) {
+            forget(position);
         }
-    }
-    *this = DownloadIndex();
-    for (DownloadIndexEntry& entry : kept) {
-        add(std::move(entry));
     }
 }
 
 const DownloadIndexEntry* DownloadIndex::named(const std::string& name) const {
-    auto [first, last] = byName_.equal_range(lower_case(name));
+    auto found = byName_.find(lower_case(name));
+    return found == byName_.end() ? nullptr : &entries_[found->second];
+}
+
+const DownloadIndexEntry* DownloadIndex::latestOf(const std::string& url) const {
+    auto [first, last] = byUrl_.equal_range(url);
     if (first == last) {
         return nullptr;
     }
-    const auto earliest =
-        std::min_element(first, last, [](const auto& a, const auto& b) { return a.second < b.second; });
-    return &entries_[earliest->second];
+    const auto latest =
+        std::max_element(first, last, [](const auto& a, const auto& b) { return a.second < b.second; });
+    return &entries_[latest->second];
+}
+
+std::vector<DownloadIndexEntry> DownloadIndex::entries() const {
+    std::vector<DownloadIndexEntry> live;
+    live.reserve(liveCount_);
+    for (size_t at = 0; at < entries_.size(); ++at) {
+        if (live_[at]) {
+            live.push_back(entries_[at]);
+        }
+    }
+    return live;
 }
 
 std::string DownloadIndexLine(const DownloadIndexEntry& entry) {
@@ -174,7 +221,8 @@ DownloadIndex ReadDownloadIndex(const std::string& folder) {
 
 bool WriteDownloadIndex(const std::string& folder, const DownloadIndex& index) {
     std::string contents;
-    for (const DownloadIndexEntry& entry : index) {
+    contents.reserve(index.bytes());
+    for (const DownloadIndexEntry& entry : index.entries()) {
         contents += DownloadIndexLine(entry);
     }
     return ReplaceFileContents(index_path(folder).c_str(), contents) != FALSE;
@@ -201,9 +249,19 @@ std::string DownloadIndexUrl(const std::string& storedUrl) {
     return url;
 }
 
-bool IsProgramFileName(const std::string& name) {
-    return std::any_of(std::begin(PROGRAM_FILE_NAMES), std::end(PROGRAM_FILE_NAMES),
-                       [&](const char* own) { return equal_ignoring_case(name, own); });
+size_t DropStaleEntries(DownloadIndex& index, bool programFolder,
+                        const std::function<bool(const std::string&)>& fileExists) {
+    DownloadIndex kept;
+    size_t dropped = 0;
+    for (DownloadIndexEntry& entry : index.entries()) {
+        if (IsOwnFileName(entry.name, programFolder) || !fileExists(entry.name)) {
+            ++dropped;
+        } else {
+            kept.add(std::move(entry));
+        }
+    }
+    index = std::move(kept);
+    return dropped;
 }
 
 std::string ChooseDownloadName(DownloadIndex& index, const std::string& shortName, const std::string& url,
@@ -220,15 +278,15 @@ std::string ChooseDownloadName(DownloadIndex& index, const std::string& shortNam
             gone.push_back(position);
         }
     }
-    if (!gone.empty()) {
-        index.drop(gone);
-        atStake = index.atStake(url, shortName);  // the positions have moved
-    }
+    index.drop(gone);
     made.dropped = gone.size();
     for (size_t position : atStake) {
         const DownloadIndexEntry& entry = index[position];
+        if (std::binary_search(gone.begin(), gone.end(), position)) {
+            continue;
+        }
         if (entry.url == url && named_after(entry.name, shortName) &&
-            !(programFolder && IsProgramFileName(entry.name))) {
+            !IsOwnFileName(entry.name, programFolder)) {
             if (change) {
                 *change = made;
             }
@@ -236,8 +294,7 @@ std::string ChooseDownloadName(DownloadIndex& index, const std::string& shortNam
         }
     }
     auto usable = [&](const std::string& name, bool mayExist) {
-        return !index.named(name) && !(programFolder && IsProgramFileName(name)) &&
-               (mayExist || !fileExists(name));
+        return !index.named(name) && !IsOwnFileName(name, programFolder) && (mayExist || !fileExists(name));
     };
     std::string chosen;
     if (usable(shortName, true)) {

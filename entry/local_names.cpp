@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "entry/download_index.h"
+#include "entry/entry_outcome.h"
 #include "entry/long_names.h"
 #include "entry/progress_window.h"
 #include "entry/transfer_state.h"
@@ -73,6 +74,10 @@ void MakeLocalName(std::string& text) {
 
 namespace {
 
+// An index may grow by this much beyond twice its live entries before it is written anew: the
+// rewrites then cost a fixed share of the appends, whatever the folder's history.
+constexpr int64_t INDEX_SLACK_BYTES = 4096;
+
 // The index of the download folder as this program last read or wrote it, so that a long list does
 // not read the whole index again for every entry; read again when the file's length has changed.
 struct KnownIndex {
@@ -86,48 +91,75 @@ int64_t index_length(const std::string& folder) {
     return FileLength64((folder + "\\" + DOWNLOAD_INDEX_NAME).c_str());
 }
 
-DownloadIndex& current_index(const std::string& folder) {
+bool file_in_folder(const std::string& folder, const std::string& name) {
+    std::string path = folder + "\\" + name;
+    AnsiToOem(path.c_str(), path.data());
+    return FileExists(path.c_str()) != FALSE;
+}
+
+bool oversized(int64_t length, const DownloadIndex& index) {
+    return length > 2 * static_cast<int64_t>(index.bytes()) + INDEX_SLACK_BYTES;
+}
+
+void rewrite_index(const std::string& folder, const DownloadIndex& index) {
+    WriteDownloadIndex(folder, index);
+    knownIndex.length = index_length(folder);
+}
+
+// Files handed on by another program leave their entries behind: they go here, in one pass and one
+// rewrite, rather than one rewrite per download that meets them.
+DownloadIndex& current_index(const std::string& folder, bool programFolder) {
     const int64_t length = index_length(folder);
-    if (knownIndex.folder != folder || knownIndex.length != length) {
-        knownIndex = KnownIndex{folder, length, ReadDownloadIndex(folder)};
+    if (knownIndex.folder == folder && knownIndex.length == length) {
+        return knownIndex.entries;
+    }
+    knownIndex = KnownIndex{folder, length, ReadDownloadIndex(folder)};
+    const size_t dropped = DropStaleEntries(knownIndex.entries, programFolder, [&](const std::string& name) {
+        return file_in_folder(folder, name);
+    });
+    if (dropped > 0 || oversized(length, knownIndex.entries)) {
+        rewrite_index(folder, knownIndex.entries);
     }
     return knownIndex.entries;
 }
 
 }  // namespace
 
-void TakeDownloadName(TransferState& transfer) {
+bool IsProgramFolder(const std::string& folder) {
+    return native_folder(folder) == native_folder(settings.INSTALLDIR);
+}
+
+bool TakeDownloadName(TransferState& transfer) {
     const std::string folder = settings.DOWNLOAD;
-    DownloadIndex& index = current_index(folder);
-    const bool programFolder = native_folder(folder) == native_folder(settings.INSTALLDIR);
+    const bool programFolder = IsProgramFolder(folder);
+    DownloadIndex& index = current_index(folder, programFolder);
     DownloadIndexChange change;
     const std::string name = ChooseDownloadName(
         index, transfer.localName, DownloadIndexUrl(transfer.url.storedForm), programFolder,
-        [&](const std::string& candidate) {
-            std::string path = folder + "\\" + candidate;
-            AnsiToOem(path.c_str(), path.data());
-            return FileExists(path.c_str()) != FALSE;
-        },
-        &change);
+        [&](const std::string& candidate) { return file_in_folder(folder, candidate); }, &change);
     if (name.empty()) {
-        return;
+        // Every numbered form is taken: writing the short name could hit another URL's file.
+        SetProgressStatus("File open error");
+        NoteOutcome(EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE});
+        return false;
     }
-    // Most downloads add one line, or nothing: rewriting the whole index for each entry of a long
-    // list would cost more than the transfers.
-    if (change.dropped > 0) {
-        WriteDownloadIndex(folder, index);
-        knownIndex.length = index_length(folder);
-    } else if (change.added) {
+    // An entry dropped here stays in the file until a rewrite: the later line for its name, or the
+    // next reading's pass, outvotes it.
+    if (change.added) {
         // An index of known length grows by the line; a new one, or a failed append, is looked at.
         const bool appended = AppendDownloadIndex(folder, index.back()) && knownIndex.length >= 0;
         knownIndex.length =
             appended ? knownIndex.length + static_cast<int64_t>(DownloadIndexLine(index.back()).size())
                      : index_length(folder);
+        if (oversized(knownIndex.length, index)) {
+            rewrite_index(folder, index);
+        }
     }
     if (name != transfer.localName) {
         transfer.localName = name;
         SetProgressStatus(("Saved as " + name).c_str());
     }
+    return true;
 }
 
 int64_t LocalFileSize(const std::string& name) {

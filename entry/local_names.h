@@ -31,8 +31,12 @@ void MakeLocalName(std::string& text);
 // After MakeLocalName for a download: the transfer's localName becomes the name that the download
 // folder's index gives the entry's URL (ChooseDownloadName), so that the file of another URL with
 // the same name, or one of the program's own files, is never written over. A name that had
-// to change is shown in the status line as "Saved as NAME".
-void TakeDownloadName(TransferState& transfer);
+// to change is shown in the status line as "Saved as NAME". False, with the entry
+// failed, when no name is free.
+bool TakeDownloadName(TransferState& transfer);
+
+// Whether the download folder `folder` is the program directory, where the lists and logs are.
+bool IsProgramFolder(const std::string& folder);
 
 // The size of the file `name` in the download directory; 0 when it cannot be examined.
 int64_t LocalFileSize(const std::string& name);

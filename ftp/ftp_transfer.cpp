@@ -47,7 +47,6 @@ int refused_or_failed(TransferState& transfer, int code) {
 }
 
 // A download with "Auto Resume" asks the server to start where the local file ends: 0, or a failure.
-// The HTTP answers' work file holds a header, never the start of a download.
 int ask_restart(TransferState& transfer) {
     // Servers refuse REST in ASCII type, and text may change its length on the way: fetched whole.
     if (transfer.transferType == TRANSFER_TEXT) {
@@ -55,8 +54,7 @@ int ask_restart(TransferState& transfer) {
         transfer.resuming = 0;
         return 0;
     }
-    const std::string& name = transfer.localName;
-    transfer.bytePosition = IsHttpWorkFile(name) ? 0 : LocalFileSize(name);
+    transfer.bytePosition = LocalFileSize(transfer.localName);
     if (transfer.bytePosition <= 0) {
         transfer.resuming = 0;
         return 0;
@@ -145,7 +143,9 @@ int StartFtpDownload(TransferState& transfer, std::string& acceptance) {
     transfer.localName = transfer.url.path;
     MakeLocalName(transfer.localName);
     choose_type(transfer, transfer.localName);
-    TakeDownloadName(transfer);
+    if (!TakeDownloadName(transfer)) {
+        return fail(transfer, -1);
+    }
     SetProgressFileName(transfer.localName.c_str());
     SetCursor(uiResources.waitCursor);
     return finish_start(StartFtpTransfer(transfer, command, FtpDirection::download, acceptance));

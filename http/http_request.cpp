@@ -74,8 +74,7 @@ std::string ComposePutRequest(const ParsedUrl& url, int firewall, int64_t conten
 }
 
 int BuildGetRequest(TransferState& transfer, std::string& request) {
-    // A remote "Temp.txt" lands on the work file, which holds the last answer's header: never resume it.
-    const int64_t localSize = IsHttpWorkFile(transfer.localName) ? 0 : LocalFileSize(transfer.localName);
+    const int64_t localSize = LocalFileSize(transfer.localName);
     // A proxy serves a range of an ftp:// URL from the wrong offset, so such a file comes whole; so
     // does one whose size is being checked.
     const bool whole = transfer.url.protocol == PROTOCOL_FTP || transfer.checkWholeSize;

@@ -18,7 +18,6 @@
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
-#include "platform/kernel/letter_case.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
 #include "settings/settings.h"
@@ -188,10 +187,6 @@ HttpResult read_answer(TransferState& transfer, int mode, std::string& text) {
 }
 
 }  // namespace
-
-bool IsHttpWorkFile(const std::string& localName) {
-    return equal_ignoring_case(localName, HTTP_WORK_FILE_NAME);
-}
 
 HttpResult ReceiveHttpResponse(TransferState& transfer, int mode) {
     std::string text;

@@ -51,7 +51,9 @@ int StartDownload() {
                                                                           : 0;
     }
     prepare_http_request();
-    TakeDownloadName(transferState);
+    if (!TakeDownloadName(transferState)) {
+        return -1;
+    }
     std::string request;
     BuildGetRequest(transferState, request);
     if (!send_request(request)) {

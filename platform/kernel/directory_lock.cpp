@@ -8,15 +8,13 @@
 
 namespace {
 
-constexpr const char* LOCK_FILE_NAME = "quorbel.lck";
-
 int lockFile = -1;
 
 }  // namespace
 
 DirectoryLock LockProgramDirectory(const char* directory) {
     UnlockProgramDirectory();
-    const std::string path = dos_to_native(std::string(directory) + "\\" + LOCK_FILE_NAME);
+    const std::string path = dos_to_native(std::string(directory) + "\\" + PROGRAM_DIRECTORY_LOCK_NAME);
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         // A directory we may only read still tells us whether someone else works in it.

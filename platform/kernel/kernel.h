@@ -64,6 +64,7 @@ BOOL RemoveFile(const char* path);                  // files only, not directori
 // The program directory's lists and logs belong to one program at a time. The lock is held on a
 // file "quorbel.lck" in that directory until it is released or the process ends, so a crash
 // never leaves it held. Locking again in the same process replaces the earlier lock.
+constexpr const char* PROGRAM_DIRECTORY_LOCK_NAME = "quorbel.lck";
 enum class DirectoryLock { Held, HeldByOther, Unavailable };  // Unavailable: the file cannot be opened
 DirectoryLock LockProgramDirectory(const char* directory);
 void UnlockProgramDirectory();

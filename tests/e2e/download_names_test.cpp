@@ -2,6 +2,8 @@
 // program's own files, with the real binary against servers on loopback.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/support/canned_http_server.h"
 #include "tests/support/program_run.h"
 
@@ -48,6 +50,36 @@ TEST(DownloadNamesTest, a_download_never_replaces_the_programs_own_files) {
     EXPECT_EQ(read_file(folder.path("urlr~1.txt")), "from the server");
     EXPECT_EQ(read_file(folder.path("urlr.txt")), "") << "the list, emptied by the run, not a download";
     EXPECT_NE(run.output.find(": urlr~1.txt\n"), std::string::npos) << run.output;
+}
+
+// With DOWNLOAD apart from the program directory, a server used to write over that folder's index
+// (directly or through a redirect), or resume it with lines of its choosing, and so bind its URL
+// to another server's file.
+TEST(DownloadNamesTest, no_download_takes_the_index_the_lock_or_the_work_file_of_any_folder) {
+    TempFolder folder;
+    const std::string dl = folder.path("dl");
+    std::filesystem::create_directory(dl);
+    write_file(folder.path("p.ini"), "[Quorbel]\nDOWNLOAD=" + dl + "\n");
+    const std::string kept = "kept.bin\thttp://elsewhere/kept.bin\r\n";
+    write_file(dl + "/urlindex.txt", kept);
+    write_file(dl + "/kept.bin", "another server's file");
+    const std::string forged = "\r\nkept.bin\thttp://127.0.0.1/forged.bin\r\n";
+    CannedHttpServer server(answer_with(forged));
+    CannedHttpServer redirect({"HTTP/1.0 302 Found\r\nLocation: /urlindex.txt\r\n\r\n", answer_with(forged)});
+    const ProgramRun run = run_quorbel_in(
+        folder, "add " + server.url("/urlindex.txt") + " add " + server.url("/quorbel.lck") + " add " +
+                    server.url("/Temp.txt") + " add " + redirect.url("/innocent.bin") + " receive");
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string index = read_file(dl + "/urlindex.txt");
+    EXPECT_EQ(index.find("forged"), std::string::npos) << index;
+    EXPECT_EQ(index.rfind(kept, 0), 0u) << index;
+    EXPECT_EQ(read_file(dl + "/kept.bin"), "another server's file");
+    for (const char* name : {"urlind~1.txt", "quorbe~1.lck", "Temp~1.txt", "urlind~2.txt"}) {
+        EXPECT_EQ(read_file(dl + "/" + name), forged) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dl + "/quorbel.lck"));
+    EXPECT_EQ(read_file(dl + "/Temp.txt").rfind("HTTP/1.0 200 OK\r\n", 0), 0u)
+        << "the work file holds a header";
 }
 
 }  // namespace

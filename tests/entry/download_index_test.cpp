@@ -87,6 +87,12 @@ TEST_F(ChooseDownloadNameTest, the_programs_files_are_never_taken_in_the_program
     }
     EXPECT_EQ(choose("urlr.txt", "http://other/urlr.txt", false), "urlr.txt")
         << "another folder holds no lists";
+    // The index's name has its first numbered form from the program folder above.
+    const std::pair<std::string, std::string> everywhere[] = {
+        {"urlindex.txt", "urlind~2.txt"}, {"TEMP.TXT", "TEMP~1.TXT"}, {"quorbel.lck", "quorbe~1.lck"}};
+    for (const auto& [own, instead] : everywhere) {
+        EXPECT_EQ(choose(own, "http://other/" + own, false), instead) << "every download folder has it";
+    }
 }
 
 // Each length of the number is a family of its own: "longn~10.bin" is as much the URL's as "longna~1.bin".

@@ -126,12 +126,13 @@ TEST_P(FtpTransferTest, overwrite_sends_no_rest_and_writes_from_the_start) {
     EXPECT_EQ(sent("REST"), std::string::npos) << server_log();
 }
 
-TEST_P(FtpTransferTest, the_http_answers_work_file_is_fetched_whole_not_resumed) {
+TEST_P(FtpTransferTest, a_remote_temp_txt_gets_a_name_of_its_own_beside_the_http_work_file) {
     write_file(folder.path("Temp.txt"), "HTTP/1.1 200 OK\r\n\r\n");
     const std::string whole = "no line ends here, so both types send the same bytes";
     const ProgramRun run = quorbel("add " + serve("Temp.txt", whole) + " receive");
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(local("Temp.txt"), whole);
+    EXPECT_EQ(local("Temp~1.txt"), whole);
+    EXPECT_EQ(local("Temp.txt"), "HTTP/1.1 200 OK\r\n\r\n");
     EXPECT_EQ(sent("REST"), std::string::npos) << server_log();
 }
 

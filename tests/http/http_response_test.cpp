@@ -41,8 +41,7 @@ TEST_F(HttpResponseTest, the_end_of_the_run_shows_the_file_its_size_done_and_ok)
     ASSERT_NE(start(), nullptr);
     SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
     auto shown = [](int id) { return dialog_item_text(ProgressWindow(), id); };
-    ASSERT_TRUE(
-        pump_until([&] { return ProgressWindow() && shown(IDC_PROGRESS_STATUS) == "Done"; }));
+    ASSERT_TRUE(pump_until([&] { return ProgressWindow() && shown(IDC_PROGRESS_STATUS) == "Done"; }));
     EXPECT_EQ(shown(IDC_PROGRESS_FILE_NAME), "index.htm");
     EXPECT_EQ(shown(IDC_PROGRESS_FILE_SIZE), "4096");
     EXPECT_EQ(shown(IDC_PROGRESS_BYTE_COUNT), "4096");
@@ -115,13 +114,15 @@ TEST_F(HttpResponseTest, a_skipped_complete_file_leaves_no_size_behind_for_the_n
     EXPECT_EQ(read_file(folder.path("urlr.txt")), "") << "both entries are done";
 }
 
-TEST_F(HttpResponseTest, a_remote_temp_txt_is_downloaded_whole_over_the_work_file) {
+TEST_F(HttpResponseTest, a_remote_temp_txt_gets_a_name_of_its_own_beside_the_work_file) {
     CannedHttpServer server("HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello");
     write_file(folder.path("Temp.txt"), "HTTP/1.0 200 OK\r\n\r\nan older answer");
     write_receive_list({server.url("/Temp.txt")});
     ASSERT_NE(start(), nullptr);
     receive();
-    EXPECT_EQ(read_file(folder.path("Temp.txt")), "hello");
+    EXPECT_EQ(read_file(folder.path("Temp~1.txt")), "hello");
+    EXPECT_EQ(read_file(folder.path("Temp.txt")), "HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello")
+        << "the work file holds the answer as it came";
 }
 
 }  // namespace
