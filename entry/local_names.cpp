@@ -125,6 +125,10 @@ DownloadIndex& current_index(const std::string& folder, bool programFolder) {
 
 }  // namespace
 
+void ForgetDownloadIndex() {
+    knownIndex = KnownIndex{};
+}
+
 bool IsProgramFolder(const std::string& folder) {
     return native_folder(folder) == native_folder(settings.INSTALLDIR);
 }

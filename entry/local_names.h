@@ -35,6 +35,9 @@ void MakeLocalName(std::string& text);
 // failed, when no name is free.
 bool TakeDownloadName(TransferState& transfer);
 
+// Each run reads the index afresh, so that the files moved away since the last one leave it.
+void ForgetDownloadIndex();
+
 // Whether the download folder `folder` is the program directory, where the lists and logs are.
 bool IsProgramFolder(const std::string& folder);
 

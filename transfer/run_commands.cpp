@@ -1,6 +1,7 @@
 #include "transfer/run_commands.h"
 #include "transfer/run.h"
 
+#include "entry/local_names.h"
 #include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "platform/core/user.h"
@@ -72,6 +73,7 @@ void StartRun(int mode) {
         return;
     }
     run.walkAll = SendMessage(queueList, LB_GETSELCOUNT, 0, 0) == 0 ? 1 : 0;
+    ForgetDownloadIndex();
     EnableWindow(modeList, FALSE);
     run.busy = 1;
     StartNextEntry();

@@ -104,13 +104,15 @@ BOOL AppendFileContents(const char* path, const std::string& contents) {
         return FALSE;
     }
     // Not blocking, so that a named pipe in the file's place is refused instead of waited on.
-    const int fd = ::open(dos_to_native(path).c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+    const std::string native = dos_to_native(path);
+    const int fd = ::open(native.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return FALSE;
     }
     bool ok = is_regular_file(fd) &&
               write_fully(fd, contents.data(), contents.size()) == static_cast<ssize_t>(contents.size());
     ok = ::close(fd) == 0 && ok;
+    note_write(native, false, contents.size());
     return ok ? TRUE : FALSE;
 }
 

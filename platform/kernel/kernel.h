@@ -57,6 +57,14 @@ BOOL AppendFileContents(const char* path, const std::string& contents);
 // Makes the rename step of the next ReplaceFileContents fail, as a crash between writing the
 // temporary file and renaming it would.
 void kernel_fail_next_rename_for_test();
+// What ReplaceFileContents and AppendFileContents have written to one file (a native path) since
+// the test began to watch it.
+struct FileWrites {
+    int replacements = 0;
+    int64_t bytes = 0;
+};
+void kernel_watch_writes_for_test(const std::string& nativePath);
+FileWrites kernel_watched_writes_for_test();
 BOOL MakeDirectory(const char* path);               // one level, FALSE when it exists already
 BOOL RenameFile(const char* from, const char* to);  // FALSE when `to` exists: nothing is overwritten
 BOOL RemoveFile(const char* path);                  // files only, not directories

@@ -13,6 +13,9 @@ ssize_t write_fully(int fd, const void* buffer, size_t count);
 // 0, or the errno of the failure (ENOENT for a missing file).
 int read_whole_file(const std::string& nativePath, std::string& contents);
 
+// Counts for kernel_watch_writes_for_test.
+void note_write(const std::string& nativePath, bool replaced, size_t bytes);
+
 bool replace_native_file(const std::string& nativePath, const std::string& contents);
 
 // Creates the folder and any missing parents with `mode`; true when it exists afterwards.

@@ -13,6 +13,8 @@
 namespace {
 
 bool failNextRename = false;
+std::string watchedPath;
+FileWrites watchedWrites;
 
 bool take_rename_failure() {
     bool fail = failNextRename;
@@ -78,6 +80,7 @@ bool replace_native_file(const std::string& nativePath, const std::string& conte
         return false;
     }
     sync_folder(prefix);
+    note_write(nativePath, true, contents.size());
     return true;
 }
 
@@ -86,6 +89,22 @@ BOOL ReplaceFileContents(const char* path, const std::string& contents) {
         return FALSE;
     }
     return replace_native_file(dos_to_native(path), contents) ? TRUE : FALSE;
+}
+
+void note_write(const std::string& nativePath, bool replaced, size_t bytes) {
+    if (!watchedPath.empty() && nativePath == watchedPath) {
+        watchedWrites.replacements += replaced ? 1 : 0;
+        watchedWrites.bytes += static_cast<int64_t>(bytes);
+    }
+}
+
+void kernel_watch_writes_for_test(const std::string& nativePath) {
+    watchedPath = nativePath;
+    watchedWrites = FileWrites{};
+}
+
+FileWrites kernel_watched_writes_for_test() {
+    return watchedWrites;
 }
 
 void kernel_fail_next_rename_for_test() {
