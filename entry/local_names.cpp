@@ -6,6 +6,7 @@
 #include "entry/download_index.h"
 #include "entry/entry_outcome.h"
 #include "entry/long_names.h"
+#include "entry/name_characters.h"
 #include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "platform/kernel/kernel.h"
@@ -45,7 +46,7 @@ std::string ShortName(std::string_view path) {
     }
     // A drive colon would let the name point outside the download directory.
     std::replace(name.begin(), name.end(), ':', '_');
-    return name;
+    return ReplaceUnsafeCharacters(name);
 }
 
 int16_t TransferTypeOfName(std::string_view shortName) {

@@ -15,7 +15,8 @@ constexpr int16_t TRANSFER_TEXT = 2;
 
 // At most eight characters of the last segment up to its first '.', a '.', and at most three
 // characters after the segment's last '.', stopping at '?'. A segment begins after the last '/' or
-// '\', and ':' is written as '_', so the name stays inside the folder it is put in.
+// '\', and ':' is written as '_', so the name stays inside the folder it is put in; so are the
+// characters ReplaceUnsafeCharacters replaces.
 std::string ShortName(std::string_view path);
 
 // Text for the extensions "TXT" and "HTM" in any letter case, binary for every other one.

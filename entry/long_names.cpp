@@ -1,5 +1,7 @@
 #include "entry/long_names.h"
 
+#include "entry/name_characters.h"
+
 namespace {
 
 // Longer extensions are not worth keeping at the cost of the name itself.
@@ -27,10 +29,10 @@ std::string last_segment(const std::string& path) {
 }
 
 // '\' too: the file layer would read it as a folder separator.
-std::string replace_unsafe(std::string name) {
+std::string replace_unsafe(const std::string& segment) {
+    std::string name = ReplaceUnsafeCharacters(segment);
     for (char& c : name) {
-        const auto code = static_cast<unsigned char>(c);
-        if (code < 32 || code == 127 || c == '/' || c == '\\') {
+        if (c == '/' || c == '\\') {
             c = '_';
         }
     }

@@ -82,4 +82,27 @@ TEST(DownloadNamesTest, no_download_takes_the_index_the_lock_or_the_work_file_of
         << "the work file holds a header";
 }
 
+// The path is decoded for the server; the name made from it must not carry what it decodes to.
+TEST(DownloadNamesTest, control_and_bidirectional_characters_of_a_url_never_reach_a_file_name) {
+    const struct {
+        const char* longNames;
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {"0", "/%1b%5b2J%07.bin", "_[2J_.bin"},
+        {"0", "/%01%02", "__"},
+        {"1", "/%e2%80%aegnp.exe", "_gnp.exe"},
+        {"1", "/caf%e9.txt", "caf_.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        TempFolder folder;
+        write_file(folder.path("p.ini"), std::string("[Quorbel]\nLongNames=") + c.longNames + "\n");
+        CannedHttpServer server(answer_with("body"));
+        const ProgramRun run = run_quorbel_in(folder, "add '" + server.url(c.path) + "' receive");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(read_file(folder.path(c.name)), "body");
+    }
+}
+
 }  // namespace

@@ -37,6 +37,15 @@ TEST(ShortName, makes_eight_dot_three_names_and_their_types) {
         {"/dir/sub\\evil.txt", "evil.txt", TRANSFER_TEXT},
         {"/dir/C:boot.ini", "C_boot.ini", TRANSFER_BINARY},
         {"/dir/a:b.t:t", "a_b.t_t", TRANSFER_BINARY},
+        {"/\x1b[2J\x07.bin", "_[2J_.bin", TRANSFER_BINARY},
+        {"/\x7f", "_", TRANSFER_BINARY},
+        {"/\x01\x02", "__", TRANSFER_BINARY},
+        {"/\xE2\x80\xAEgnp.exe", "_gnp.exe", TRANSFER_BINARY},
+        {"/a\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9.txt", "a\xC3\xA9\xC3\xA9\xC3\xA9_.txt",
+         TRANSFER_TEXT},  // cut in a character
+        {"/Gr\xFC\xDF"
+         "e.txt",
+         "Gr__e.txt", TRANSFER_TEXT},
     };
     for (const ShortNameCase& c : cases) {
         SCOPED_TRACE(c.path);

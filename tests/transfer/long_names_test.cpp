@@ -20,6 +20,16 @@ TEST(LongNames, keeps_the_whole_last_segment_and_replaces_what_a_file_name_canno
         {"/x/.", "_"},
         {"/x/", "_"},
         {"README", "README"},
+        {"/\xE2\x80\xAEgnp.exe", "_gnp.exe"},  // would show as "exe.png"
+        {"/a\xE2\x81\xA6"
+         "b\xE2\x81\xA9\xE2\x80\x8F\xD8\x9C.txt",
+         "a_b___.txt"},
+        {"/c1\xC2\x85\xC2\x9F\xC2\xA0.bin", "c1__\xC2\xA0.bin"},  // NEL and APC go, NBSP stays
+        {"/latin\xE9\xFF.txt", "latin__.txt"},
+        {"/cut\xE2\x80.txt", "cut__.txt"},
+        {"/overlong\xC0\xAF.txt", "overlong__.txt"},
+        {"/surrogate\xED\xA0\x80.txt", "surrogate___.txt"},
+        {"/\xF0\x9F\x98\x80\xE2\x80\x8D.txt", "\xF0\x9F\x98\x80\xE2\x80\x8D.txt"},  // ZWJ is no control
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MakeLongName(c.path), c.name) << c.path;
