@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "entry/download_index.h"
 #include "entry/entry_outcome.h"
 #include "entry/local_names.h"
 #include "entry/progress_window.h"
@@ -139,6 +140,8 @@ DownloadStart PrepareDownloadTarget(const std::string& retrReply) {
     } else {
         transferState.startPosition = transferState.bytePosition;
     }
+    // The user information stays out: the attribute is readable by anyone who can read the file.
+    SetFileOrigin(transferState.localPath.c_str(), DownloadIndexUrl(transferState.url.storedForm));
     StartReceive();
     return DownloadStart::receiving;
 }

@@ -65,6 +65,11 @@ struct FileWrites {
 };
 void kernel_watch_writes_for_test(const std::string& nativePath);
 FileWrites kernel_watched_writes_for_test();
+// Records the URL a file came from in the attribute file managers show as "downloaded from". FALSE
+// when it cannot be kept (a file system without extended attributes, say), which costs the file
+// nothing.
+constexpr const char* FILE_ORIGIN_ATTRIBUTE = "user.xdg.origin.url";
+BOOL SetFileOrigin(const char* path, const std::string& url);
 BOOL MakeDirectory(const char* path);               // one level, FALSE when it exists already
 BOOL RenameFile(const char* from, const char* to);  // FALSE when `to` exists: nothing is overwritten
 BOOL RemoveFile(const char* path);                  // files only, not directories
