@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "entry/download_index.h"
 #include "entry/local_names.h"
-#include "entry/long_names.h"
-#include "entry/transfer_state.h"
+#include "entry/own_files.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
@@ -13,7 +13,6 @@
 #include "settings/settings.h"
 #include "transfer/run_commands.h"
 #include "ui/list_extent.h"
-#include "url/url.h"
 #include "windows/main_windows.h"
 
 namespace {
@@ -76,48 +75,78 @@ void remove_executed_line(HWND dialog, int index, const std::string& line) {
     SetListExtent(list, true);
 }
 
-// The log keeps the URL as written; the download was named after its decoded path.
-std::string logged_local_name(std::string segment) {
-    if (!settings.LongNames) {
-        return ShortName(segment);
-    }
-    if (PercentDecode(segment) != 0) {
+constexpr const char* FILE_GONE_TEXT = "The file is no longer in the download directory";
+
+// What follows the record's stamp and its four spaces.
+std::string logged_url(const std::string& line) {
+    const size_t gap = line.find("    ");
+    return gap == std::string::npos ? std::string() : line.substr(gap + 4);
+}
+
+// The name the download of `url` really got, from the download folder's index: a name made from
+// the URL again could be another URL's file, or one of the program's own. Empty when it has none.
+std::string downloaded_name(const std::string& url) {
+    const DownloadIndex index = ReadDownloadIndex(settings.DOWNLOAD);
+    const DownloadIndexEntry* entry = index.latestOf(DownloadIndexUrl(url));
+    if (entry == nullptr || IsOwnFileName(entry->name, IsProgramFolder(settings.DOWNLOAD))) {
         return std::string();
     }
-    const std::string name = MakeLongName(segment);
-    return name.empty() ? ShortName(segment) : name;
+    return entry->name;
+}
+
+bool exists(const std::string& path) {
+    return FileExists(path.c_str()) != FALSE;
 }
 
 }  // namespace
 
 void ExecuteLoggedFile(HWND dialog, int index) {
     const std::string line = list_box_text(GetDlgItem(dialog, IDC_LOG_LIST), index);
-    const size_t slash = line.rfind('/');
-    if (slash == std::string::npos) {
+    const std::string url = logged_url(line);
+    if (url.empty()) {
         return;
     }
-    // A URL ending in '/' names the directory's page, stored as index.htm like its download.
-    const std::string name = logged_local_name(line.substr(slash + 1));
-    if (name.empty()) {
-        return;  // the URL names no file
-    }
+    const std::string name = downloaded_name(url);
     const std::string source = settings.DOWNLOAD + "\\" + name;
-    const std::string folder = settings.DOWNLOAD + "\\" + name.substr(0, name.find('.'));
+    const std::string base = name.substr(0, name.find('.'));
+    // "README" or ".profile" would need a folder that is the file itself, or the download directory.
+    const bool ownFolder = !base.empty() && base != name;
+    const std::string folder = ownFolder ? settings.DOWNLOAD + "\\" + base : settings.DOWNLOAD;
     const std::string target = folder + "\\" + name;
-    MakeDirectory(folder.c_str());  // it may exist from an earlier Execute
-    RenameFile(source.c_str(), target.c_str());
+    // An earlier Execute may have moved it into its folder already.
+    if (name.empty() || (!exists(source) && !exists(target))) {
+        MessageBox(dialog, FILE_GONE_TEXT, "Warning", MB_OK | MB_TASKMODAL);
+        return;
+    }
+    bool madeFolder = false;
+    bool moved = false;
+    std::string openIn = folder;
+    if (exists(source)) {
+        madeFolder = ownFolder && MakeDirectory(folder.c_str());
+        moved = ownFolder && RenameFile(source.c_str(), target.c_str());
+        // The folder holds an older file of that name: this one opens where it is.
+        openIn = moved ? folder : settings.DOWNLOAD;
+    }
     const uintptr_t result =
-        index_from_handle(ShellExecute(dialog, "open", name.c_str(), nullptr, folder.c_str(), SW_SHOW));
+        index_from_handle(ShellExecute(dialog, "open", name.c_str(), nullptr, openIn.c_str(), SW_SHOW));
     if (result > 32) {
         if (IsDlgButtonChecked(dialog, IDC_LOG_REMOVE) == BST_CHECKED) {
             remove_executed_line(dialog, index, line);
         }
-        return;
+    } else {
+        MessageBox(
+            dialog,
+            result == SE_ERR_NOASSOC ? "No executable is associated with this file type" : "Failed to run",
+            "Warning", MB_OK | MB_TASKMODAL);
+        // Nothing stays behind from an Execute that opened nothing.
+        if (moved) {
+            RenameFile(target.c_str(), source.c_str());
+            moved = false;
+        }
     }
-    MessageBox(dialog,
-               result == SE_ERR_NOASSOC ? "No executable is associated with this file type" : "Failed to run",
-               "Warning", MB_OK | MB_TASKMODAL);
-    RenameFile(target.c_str(), source.c_str());
+    if (madeFolder && !moved) {
+        RemoveDirectory(folder.c_str());
+    }
 }
 
 BOOL LOGDLGFUNC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -66,6 +66,10 @@ BOOL RemoveFile(const char* path) {
     return path != nullptr && ::unlink(dos_to_native(path).c_str()) == 0 ? TRUE : FALSE;
 }
 
+BOOL RemoveDirectory(const char* path) {
+    return path != nullptr && ::rmdir(dos_to_native(path).c_str()) == 0 ? TRUE : FALSE;
+}
+
 bool make_directories(const std::string& nativePath, mode_t mode) {
     if (nativePath.empty() || is_native_directory(nativePath)) {
         return !nativePath.empty();

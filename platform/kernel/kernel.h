@@ -73,6 +73,7 @@ BOOL SetFileOrigin(const char* path, const std::string& url);
 BOOL MakeDirectory(const char* path);               // one level, FALSE when it exists already
 BOOL RenameFile(const char* from, const char* to);  // FALSE when `to` exists: nothing is overwritten
 BOOL RemoveFile(const char* path);                  // files only, not directories
+BOOL RemoveDirectory(const char* path);             // an empty one only
 
 // The program directory's lists and logs belong to one program at a time. The lock is held on a
 // file "quorbel.lck" in that directory until it is released or the process ends, so a crash

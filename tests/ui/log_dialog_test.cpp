@@ -5,11 +5,14 @@
 
 #include <filesystem>
 
+#include "entry/progress_window.h"
 #include "platform/backend.h"
 #include "platform/core/controls/controls.h"
 #include "platform/core/text_access.h"
 #include "platform/shell/shell.h"
+#include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/canned_http_server.h"
 #include "transfer/run_commands.h"
 
 namespace {
@@ -64,6 +67,11 @@ class LogDialogTest : public AppFixture {
     }
     bool exists(const std::string& path) const { return std::filesystem::exists(path); }
     std::string log() const { return read_file(folder.path("logr.txt")); }
+    // A file as a download leaves it: in the folder, and in the folder's index.
+    void downloaded(const std::string& name, const std::string& url, const std::string& contents) {
+        write_file(dl(name), contents);
+        write_file(dl("urlindex.txt"), read_file(dl("urlindex.txt")) + name + "\t" + url + "\r\n");
+    }
 
     // Script steps: what the list shows, and the user's clicks on its lines.
     DialogAction look() {
@@ -157,7 +165,7 @@ TEST_F(LogDialogTest, upload_log_close_leaves_remove_log_alone) {
 
 TEST_F(LogDialogTest, execute_moves_the_file_into_its_folder_and_opens_it_there) {
     write_file(folder.path("logr.txt"), README + CRLF);
-    write_file(dl("readme.txt"), "text");
+    downloaded("readme.txt", "http://h/pub/readme.txt", "text");
     show({click(0), press(IDC_LOG_EXECUTE), look(), press(IDC_LOG_CLOSE)});
     EXPECT_FALSE(exists(dl("readme.txt")));
     EXPECT_EQ(read_file(dl("readme/readme.txt")), "text");
@@ -169,19 +177,76 @@ TEST_F(LogDialogTest, execute_moves_the_file_into_its_folder_and_opens_it_there)
     EXPECT_TRUE(headless::message_boxes().empty());
 }
 
-TEST_F(LogDialogTest, execute_looks_for_the_short_name_of_a_long_one) {
-    write_file(folder.path("logr.txt"), ARCHIVE + CRLF);
-    write_file(dl("download.gz"), "gz");
-    show({click(0, true), press(IDC_LOG_CLOSE)});
-    EXPECT_EQ(read_file(dl("download/download.gz")), "gz");
-    EXPECT_EQ(headless::launched_programs(),
-              (std::vector<std::vector<std::string>>{{"xdg-open", dl("download/download.gz")}}));
+// A name made from the URL again would be the first URL's file, or the program's own list.
+TEST_F(LogDialogTest, execute_opens_the_file_the_download_really_wrote) {
+    const struct {
+        const char* url;
+        const char* name;
+    } cases[] = {
+        {"http://h/a/urlr.txt", "urlr~1.txt"},
+        {"http://h/b/logr.txt", "logr~1.txt"},
+        {"ftp://ann:********@h/pub/pxftp.txt", "pxftp~1.txt"},
+        {"http://h/longname-two.bin", "longna~1.bin"},
+    };
+    settings.DOWNLOAD = programDirectory();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        headless::reset();
+        for (const char* own : {"urlr.txt", "pxftp.txt", "longname.bin"}) {
+            write_file(folder.path(own), std::string("own ") + own);
+        }
+        write_file(folder.path("urlindex.txt"), "longname.bin\thttp://h/longname-one.bin\r\n");
+        std::string stored = c.url;
+        if (const size_t at = stored.find("ann:********@"); at != std::string::npos) {
+            stored.erase(at, 13);
+        }
+        write_file(folder.path(c.name), "downloaded");
+        write_file(folder.path("urlindex.txt"),
+                   read_file(folder.path("urlindex.txt")) + c.name + "\t" + stored + "\r\n");
+        write_file(folder.path("logr.txt"), "03/07/97 14:09    " + std::string(c.url) + CRLF);
+        show({click(0), press(IDC_LOG_EXECUTE), press(IDC_LOG_CLOSE)});
+        const std::string name = c.name;
+        const std::string base = name.substr(0, name.find('.'));
+        EXPECT_EQ(read_file(folder.path(base + "/" + name)), "downloaded");
+        EXPECT_EQ(headless::launched_programs(),
+                  (std::vector<std::vector<std::string>>{{"xdg-open", folder.path(base + "/" + name)}}));
+        for (const char* own : {"urlr.txt", "pxftp.txt", "longname.bin"}) {
+            EXPECT_EQ(read_file(folder.path(own)), std::string("own ") + own);
+        }
+        EXPECT_EQ(log(), "03/07/97 14:09    " + std::string(c.url) + CRLF) << "the log itself stays";
+        for (const char* made : {"urlr", "logr", "pxftp", "longname"}) {
+            EXPECT_FALSE(exists(folder.path(made)));
+        }
+    }
 }
 
-TEST_F(LogDialogTest, execute_with_long_names_looks_for_the_whole_decoded_name) {
+// The log shows the URL with its password masked, the index keeps it without user information.
+TEST_F(LogDialogTest, execute_after_a_real_download_finds_its_numbered_file) {
+    CannedHttpServer server("HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\nbody");
+    const std::string host = "127.0.0.1:" + std::to_string(server.port());
+    for (std::string text :
+         {"http://" + host + "/longname-one.bin", "http://ann:pw@" + host + "/longname-two.bin"}) {
+        ParsedUrl url;
+        ASSERT_EQ(ParseUrl(text, url, false), 0);
+        ASSERT_EQ(AddQueueEntry(text, url, CurrentMode()), 0);
+    }
+    SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
+    ASSERT_TRUE(pump_until([] { return ProgressWindow() && !ProgressOpen(); }));
+    SendMessage(ProgressWindow(), WM_COMMAND, IDC_PROGRESS_BUTTON, 0);
+    ASSERT_TRUE(run_until_closed());
+    ASSERT_TRUE(exists(dl("longna~1.bin")));
+    show({look(), click(1), press(IDC_LOG_EXECUTE), press(IDC_LOG_CLOSE)});
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[1].find("ann:**"), std::string::npos) << shown[1];
+    EXPECT_EQ(headless::launched_programs(),
+              (std::vector<std::vector<std::string>>{{"xdg-open", dl("longna~1/longna~1.bin")}}));
+    EXPECT_TRUE(exists(dl("longname.bin")));
+}
+
+TEST_F(LogDialogTest, execute_of_a_long_name_moves_it_into_the_folder_up_to_its_first_dot) {
     settings.LongNames = 1;
     write_file(folder.path("logr.txt"), "03/07/97 14:10    ftp://h/pub/my%20notes.tar.gz" + CRLF);
-    write_file(dl("my notes.tar.gz"), "gz");
+    downloaded("my notes.tar.gz", "ftp://h/pub/my%20notes.tar.gz", "gz");
     show({click(0, true), press(IDC_LOG_CLOSE)});
     EXPECT_EQ(read_file(dl("my notes/my notes.tar.gz")), "gz");
     EXPECT_EQ(headless::launched_programs(),
@@ -190,7 +255,7 @@ TEST_F(LogDialogTest, execute_with_long_names_looks_for_the_whole_decoded_name) 
 
 TEST_F(LogDialogTest, execute_with_remove_checked_takes_out_only_that_line) {
     write_file(folder.path("logr.txt"), OTHER + CRLF + README + CRLF);
-    write_file(dl("readme.txt"), "text");
+    downloaded("readme.txt", "http://h/pub/readme.txt", "text");
     // A run completing while the window is open appends to the log; that record must survive.
     auto completed = [this](HWND) { write_file(folder.path("logr.txt"), log() + ARCHIVE + CRLF); };
     show({check_item(IDC_LOG_REMOVE, true), completed, click(1), press(IDC_LOG_EXECUTE), look(),
@@ -200,10 +265,10 @@ TEST_F(LogDialogTest, execute_with_remove_checked_takes_out_only_that_line) {
     EXPECT_EQ(headless::launched_programs().size(), 1u);
 }
 
-TEST_F(LogDialogTest, no_association_warns_and_moves_the_file_back) {
+TEST_F(LogDialogTest, no_association_warns_and_leaves_the_file_as_it_was) {
     associated = false;
     write_file(folder.path("logr.txt"), README + CRLF);
-    write_file(dl("readme.txt"), "text");
+    downloaded("readme.txt", "http://h/pub/readme.txt", "text");
     show({check_item(IDC_LOG_REMOVE, true), click(0), press(IDC_LOG_EXECUTE), look(), press(IDC_LOG_CLOSE)});
     EXPECT_EQ(message_texts(),
               std::vector<std::string>{"Warning: No executable is associated with this file type"});
@@ -211,8 +276,7 @@ TEST_F(LogDialogTest, no_association_warns_and_moves_the_file_back) {
     EXPECT_NE(headless::message_boxes()[0].owner, mainWindow);
     EXPECT_TRUE(headless::message_boxes()[0].flags & MB_TASKMODAL);
     EXPECT_EQ(read_file(dl("readme.txt")), "text");
-    EXPECT_TRUE(std::filesystem::is_directory(dl("readme")));
-    EXPECT_FALSE(exists(dl("readme/readme.txt")));
+    EXPECT_FALSE(exists(dl("readme"))) << "the folder made for it goes too";
     EXPECT_TRUE(headless::launched_programs().empty());
     EXPECT_EQ(shown, std::vector<std::string>{README});
     EXPECT_EQ(log(), README + CRLF);
@@ -221,24 +285,35 @@ TEST_F(LogDialogTest, no_association_warns_and_moves_the_file_back) {
 TEST_F(LogDialogTest, program_that_cannot_start_fails_to_run_and_moves_the_file_back) {
     set_backend(std::make_unique<NoLaunchBackend>());
     write_file(folder.path("logr.txt"), README + CRLF);
-    write_file(dl("readme.txt"), "text");
+    downloaded("readme.txt", "http://h/pub/readme.txt", "text");
     show({click(0), press(IDC_LOG_EXECUTE), press(IDC_LOG_CLOSE)});
     EXPECT_EQ(message_texts(), std::vector<std::string>{"Warning: Failed to run"});
     EXPECT_EQ(read_file(dl("readme.txt")), "text");
-    EXPECT_FALSE(exists(dl("readme/readme.txt")));
+    EXPECT_FALSE(exists(dl("readme")));
 }
 
-TEST_F(LogDialogTest, missing_file_fails_to_run) {
-    write_file(folder.path("logr.txt"), README + CRLF);
-    show({click(0), press(IDC_LOG_EXECUTE), press(IDC_LOG_CLOSE)});
-    EXPECT_EQ(message_texts(), std::vector<std::string>{"Warning: Failed to run"});
+// Gone: moved away, never indexed, or a name the index must not have given.
+TEST_F(LogDialogTest, a_file_that_is_gone_is_said_to_be_and_nothing_is_made) {
+    write_file(folder.path("logr.txt"), README + CRLF + OTHER + CRLF + ARCHIVE + CRLF);
+    downloaded("readme.txt", "http://h/pub/readme.txt", "text");
+    std::filesystem::remove(dl("readme.txt"));
+    write_file(dl("x.zip"), "not from the index");
+    downloaded("urlindex.txt", "ftp://h/pub/downloads.tar.gz", "forged");
+    show({click(0), press(IDC_LOG_EXECUTE), click(1), press(IDC_LOG_EXECUTE), click(2),
+          press(IDC_LOG_EXECUTE), press(IDC_LOG_CLOSE)});
+    const std::string gone = "Warning: The file is no longer in the download directory";
+    EXPECT_EQ(message_texts(), (std::vector<std::string>{gone, gone, gone}));
     EXPECT_TRUE(headless::launched_programs().empty());
+    EXPECT_FALSE(exists(dl("readme")));
+    EXPECT_FALSE(exists(dl("x")));
+    EXPECT_FALSE(exists(dl("urlindex")));
+    EXPECT_EQ(read_file(dl("x.zip")), "not from the index");
 }
 
 // A URL ending in '/' was stored as the directory's page, index.htm, and is opened as such.
 TEST_F(LogDialogTest, execute_needs_a_selected_line_and_opens_a_directory_page_as_index_htm) {
     write_file(folder.path("logr.txt"), "03/07/97 14:09    http://h/" + CRLF);
-    write_file(dl("index.htm"), "page");
+    downloaded("index.htm", "http://h/", "page");
     // The first Execute, with nothing selected, does nothing: one program is started in all.
     show({press(IDC_LOG_EXECUTE), click(0), press(IDC_LOG_EXECUTE), press(IDC_LOG_CLOSE)});
     EXPECT_EQ(headless::launched_programs(),
