@@ -170,4 +170,57 @@ TEST(DownloadIndexFile, is_written_safely_and_read_back_without_passwords) {
     EXPECT_EQ(back[2].url, "line");
 }
 
+// A freed name is taken again by appending a line: the later line must win, or the earlier URL
+// would claim the new file on the next run.
+TEST(DownloadIndexFile, a_later_line_for_a_name_replaces_the_earlier_one) {
+    TempFolder folder;
+    const std::string dos = native_to_dos(folder.path());
+    write_file(folder.path("urlindex.txt"),
+               "a.bin\thttp://h/old\r\nb.bin\thttp://h/b\r\nA.BIN\thttp://h/new\r\n");
+    const DownloadIndex index = ReadDownloadIndex(dos);
+    EXPECT_EQ(index.entries(),
+              (std::vector<DownloadIndexEntry>{{"b.bin", "http://h/b"}, {"A.BIN", "http://h/new"}}));
+    ASSERT_NE(index.named("a.bin"), nullptr);
+    EXPECT_EQ(index.named("a.bin")->url, "http://h/new");
+    EXPECT_EQ(index.latestOf("http://h/old"), nullptr);
+    EXPECT_EQ(index.bytes(),
+              DownloadIndexLine(index.entries()[0]).size() + DownloadIndexLine(index.entries()[1]).size());
+}
+
+TEST(DownloadIndexFile, stale_entries_go_in_one_pass_and_keep_the_order_of_the_rest) {
+    DownloadIndex index{{"gone.bin", "http://h/gone"},
+                        {"here.bin", "http://h/here"},
+                        {"urlindex.txt", "http://h/forged"},
+                        {"urlr.txt", "http://h/list"},
+                        {"last.bin", "http://h/last"}};
+    const std::set<std::string> files{"here.bin", "urlindex.txt", "urlr.txt", "last.bin"};
+    auto exists = [&](const std::string& name) { return files.count(name) > 0; };
+    DownloadIndex elsewhere = index;
+    EXPECT_EQ(DropStaleEntries(elsewhere, false, exists), 2u);
+    EXPECT_EQ(elsewhere, (DownloadIndex{{"here.bin", "http://h/here"},
+                                        {"urlr.txt", "http://h/list"},
+                                        {"last.bin", "http://h/last"}}));
+    EXPECT_EQ(DropStaleEntries(index, true, exists), 3u) << "the lists are the program's in its own folder";
+    EXPECT_EQ(index, (DownloadIndex{{"here.bin", "http://h/here"}, {"last.bin", "http://h/last"}}));
+}
+
+// Many drops and adds: the look-ups stay right when the dropped entries are swept out.
+TEST(DownloadIndexNames, drops_and_adds_keep_the_look_ups_whole) {
+    DownloadIndex index;
+    for (int i = 0; i < 200; ++i) {
+        index.add({"f" + std::to_string(i) + ".bin", "http://h/" + std::to_string(i)});
+        if (i % 2 == 0) {
+            index.drop(index.atStake("http://h/" + std::to_string(i), "f" + std::to_string(i) + ".bin"));
+        }
+    }
+    EXPECT_EQ(index.size(), 100u);
+    for (int i = 0; i < 200; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".bin";
+        EXPECT_EQ(index.named(name) != nullptr, i % 2 == 1) << name;
+        if (i % 2 == 1) {
+            EXPECT_EQ(index.latestOf("http://h/" + std::to_string(i))->name, name);
+        }
+    }
+}
+
 }  // namespace
