@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include "platform/kernel/kernel.h"
 #include "tests/platform/kernel_test_folder.h"
@@ -231,6 +232,25 @@ TEST_F(KernelFiles, name_operations_examine_and_change_the_folder) {
     EXPECT_TRUE(RemoveFile(name("b.txt").c_str()));
     EXPECT_FALSE(RemoveFile(name("b.txt").c_str()));
     EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"sub"});
+
+    EXPECT_FALSE(RemoveDirectory(name("sub").c_str())) << "it holds a file";
+    EXPECT_TRUE(RemoveFile(name("sub/c.txt").c_str()));
+    write_native_file(name("d.txt"), "");
+    EXPECT_FALSE(RemoveDirectory(name("d.txt").c_str()));
+    EXPECT_TRUE(RemoveDirectory(name("sub").c_str()));
+    EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"d.txt"});
+}
+
+TEST_F(KernelFiles, a_file_keeps_its_origin_where_the_file_system_has_attributes) {
+    write_native_file(name("f.bin"), "x");
+    EXPECT_FALSE(SetFileOrigin(name("missing.bin").c_str(), "http://h/f.bin"));
+    if (!SetFileOrigin(name("f.bin").c_str(), "http://h/f.bin")) {
+        GTEST_SKIP() << "this file system keeps no extended attributes";
+    }
+    char value[64] = {};
+    const ssize_t length = ::getxattr(name("f.bin").c_str(), "user.xdg.origin.url", value, sizeof value);
+    EXPECT_EQ(std::string(value, length > 0 ? static_cast<size_t>(length) : 0), "http://h/f.bin");
+    EXPECT_EQ(read_native_file(name("f.bin")), "x");
 }
 
 }  // namespace
