@@ -84,3 +84,26 @@ fill_template() {
     done
     sed -e "$script" "$template" >"$out"
 }
+
+# proftpd and pure-ftpd conflict with vsftpd as packages, so tests/peers/unpack-debs (called by
+# scripts/ensure-packages) unpacks them into this folder instead of installing them.
+unpacked_root() {
+    if [ -n "${QUORBEL_UNPACKED_PEERS:-}" ]; then
+        echo "$QUORBEL_UNPACKED_PEERS"
+    elif is_root; then
+        echo /var/cache/quorbel/unpacked-peers
+    else
+        echo "${XDG_CACHE_HOME:-$HOME/.cache}/quorbel/unpacked-peers"
+    fi
+}
+
+# Usage: need_unpacked PROGRAM: exits 77 when the unpacked tree has no PROGRAM in usr/sbin.
+need_unpacked() {
+    unpacked=$(unpacked_root)
+    [ -x "$unpacked/usr/sbin/$1" ] || {
+        echo "$0: $1 is not unpacked in $unpacked (run tests/peers/unpack-debs)" >&2
+        exit 77
+    }
+    LD_LIBRARY_PATH="$unpacked/usr/lib/x86_64-linux-gnu${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+    export LD_LIBRARY_PATH
+}

@@ -142,6 +142,16 @@ std::unique_ptr<PyftpdPeer> PyftpdPeer::start() {
     return started ? std::unique_ptr<PyftpdPeer>(new PyftpdPeer(std::move(*started))) : nullptr;
 }
 
+std::unique_ptr<ProftpdPeer> ProftpdPeer::start() {
+    auto started = launch("proftpd", kPassivePorts, {"proftpd.log", "proftpd-commands.log"});
+    return started ? std::unique_ptr<ProftpdPeer>(new ProftpdPeer(std::move(*started))) : nullptr;
+}
+
+std::unique_ptr<PureFtpdPeer> PureFtpdPeer::start() {
+    auto started = launch("pure-ftpd", kPassivePorts, {"pure-ftpd-xfer.log"});
+    return started ? std::unique_ptr<PureFtpdPeer>(new PureFtpdPeer(std::move(*started))) : nullptr;
+}
+
 std::unique_ptr<SquidPeer> SquidPeer::start() {
     auto started = launch("squid", 0, {"squid/cache.log", "squid/access.log"});
     return started ? std::unique_ptr<SquidPeer>(new SquidPeer(std::move(*started))) : nullptr;

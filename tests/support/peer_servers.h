@@ -139,6 +139,28 @@ class PyftpdPeer : public FtpPeer {
     using FtpPeer::FtpPeer;
 };
 
+// proftpd, unpacked from its package by tests/peers/unpack-debs: both users write anywhere under
+// root(); folder()/.run/proftpd-commands.log holds every command. Needs root.
+class ProftpdPeer : public FtpPeer {
+  public:
+    static std::unique_ptr<ProftpdPeer> start();
+    bool hasPeerUser() const override { return true; }
+
+  private:
+    using FtpPeer::FtpPeer;
+};
+
+// pure-ftpd, unpacked as proftpd: both users write anywhere under root(), kPeerUser as a virtual
+// user of its own. Logs no commands. Needs root, the ftp account and a mount namespace.
+class PureFtpdPeer : public FtpPeer {
+  public:
+    static std::unique_ptr<PureFtpdPeer> start();
+    bool hasPeerUser() const override { return true; }
+
+  private:
+    using FtpPeer::FtpPeer;
+};
+
 // squid: an HTTP proxy for http:// and ftp:// URLs that reaches 127.0.0.1 only (403 elsewhere) and
 // caches nothing. Stopping it takes about two seconds.
 class SquidPeer : public PeerServer {

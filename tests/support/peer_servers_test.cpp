@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/cutting_relay.h"
 
@@ -228,6 +230,41 @@ TEST(PyftpdPeerTest, greets_with_several_lines_and_logs_in) {
         expect_login(connection, user, password);
     }
     expect_stops_completely(*pyftpd);
+}
+
+// The unpacked servers: both accounts, the passive range, and every process gone at the stop.
+template <typename Peer>
+void expect_unpacked_server_serves(const char* name) {
+    auto peer = Peer::start();
+    if (!peer) {
+        GTEST_SKIP() << name << " is not unpacked or not runnable here";
+    }
+    std::vector<std::unique_ptr<Connection>> sessions;
+    for (const auto& [user, password] :
+         {std::pair{"anonymous", "guest@example.com"}, std::pair{kPeerUser, kPeerPassword}}) {
+        sessions.push_back(std::make_unique<Connection>(peer->port()));
+        Connection& session = *sessions.back();
+        EXPECT_EQ(session.readReply().substr(0, 3), "220") << name;
+        // pure-ftpd lets anonymous in at USER, without asking for a password.
+        session.send("USER " + std::string(user) + "\r\n");
+        const std::string reply = session.readReply().substr(0, 4);
+        if (reply != "230 ") {
+            EXPECT_EQ(reply, "331 ") << user;
+            session.send("PASS " + std::string(password) + "\r\n");
+            EXPECT_EQ(session.readReply().substr(0, 4), "230 ") << user;
+        }
+        expect_passive_port_in_range(session, *peer);
+    }
+    EXPECT_GE(peer->processes().size(), 3u) << "a process per session";
+    expect_stops_completely(*peer);
+}
+
+TEST(UnpackedFtpPeerTest, proftpd_logs_in_both_users_and_stops_with_its_sessions) {
+    expect_unpacked_server_serves<ProftpdPeer>("proftpd");
+}
+
+TEST(UnpackedFtpPeerTest, pure_ftpd_logs_in_both_users_and_stops_with_its_sessions) {
+    expect_unpacked_server_serves<PureFtpdPeer>("pure-ftpd");
 }
 
 TEST(SquidPeerTest, fetches_from_loopback_servers_only) {
