@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "entry/entry_outcome.h"
 #include "entry/transfer_state.h"
 #include "ftp/extended_data_commands.h"
 #include "ftp/ftp_session.h"
@@ -141,9 +142,13 @@ SOCKET accept_from_peer(TransferState& transfer, int& error) {
 }
 
 // While we wait for the server to connect back, it may say on the control connection that it
-// cannot (425, 426) or hang up; a final reply of success came early and is kept for the end.
+// cannot (425, 426) or hang up: RETR or STOR was accepted, so that is a transfer broken off, with
+// the server's words. A final reply of success came early and is kept for the end.
 bool server_gave_up(TransferState& transfer) {
     const FtpReply reply = PollFtpReply(transfer);
+    if (reply.code >= FTP_FAILURE_CODE) {
+        NoteReason(ReplyReason(reply));
+    }
     if (reply.code < 0 || reply.code >= FTP_FAILURE_CODE) {
         return true;
     }
@@ -151,6 +156,36 @@ bool server_gave_up(TransferState& transfer) {
         KeepFtpReply(reply);
     }
     return false;
+}
+
+// The IPv4 address inside an IPv4-mapped IPv6 one (::ffff:a.b.c.d), as an IPv4 address.
+bool mapped_ipv4(const NETADDRESS& address, NETADDRESS& ipv4) {
+    static const BYTE prefix[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+    if (address.family != AF_INET6 || std::memcmp(address.bytes, prefix, sizeof prefix) != 0) {
+        return false;
+    }
+    ipv4 = address;
+    ipv4.family = AF_INET;
+    std::memmove(ipv4.bytes, address.bytes + sizeof prefix, 4);
+    return true;
+}
+
+// PORT (EPRT for IPv6); an EPRT refused on a connection that is IPv4 underneath goes once more as
+// PORT. 0, -1 with the refusal noted, or -16.
+int announce_port(TransferState& transfer, const NETADDRESS& local, unsigned port) {
+    FtpReply reply = SendFtpCommand(transfer, port_command(local, port));
+    NETADDRESS ipv4{};
+    if (reply.code >= FTP_FAILURE_CODE && mapped_ipv4(local, ipv4)) {
+        reply = SendFtpCommand(transfer, port_command(ipv4, port));
+    }
+    if (reply.code < 0) {
+        return reply.code;
+    }
+    if (reply.code >= FTP_FAILURE_CODE) {
+        NoteReason(ReplyReason(reply));
+        return -1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -202,20 +237,31 @@ int OpenActiveDataPort(TransferState& transfer) {
     socketApi.WSAGetLocalAddress(s, &bound);
     // htons turns the network-order port back into host order: the same swap.
     const unsigned port = socketApi.htons(bound.port);
-    const int code = SendFtpCommand(transfer, port_command(local, port)).code;
-    return code < 0 ? code : 0;
+    const int announced = announce_port(transfer, local, port);
+    if (announced < 0) {
+        CloseSocket(transfer.listenSocket);
+    }
+    return announced;
 }
 
 int AcceptDataConnection(TransferState& transfer) {
     SOCKET accepted = INVALID_SOCKET;
     int error = 0;
-    while (accepted == INVALID_SOCKET && error == 0) {
+    for (;;) {
+        // A connection that is waiting may hold data sent before a refusal: it is taken first.
+        accepted = accept_from_peer(transfer, error);
+        if (accepted != INVALID_SOCKET || error != 0) {
+            break;
+        }
         PumpOneMessage();
-        if (transfer.cancelRequested || transfer.stalled || server_gave_up(transfer)) {
+        if (transfer.cancelRequested || transfer.stalled) {
             CloseSocket(transfer.listenSocket);
             return -1;
         }
-        accepted = accept_from_peer(transfer, error);
+        if (server_gave_up(transfer)) {
+            CloseSocket(transfer.listenSocket);
+            return LOST_CONNECTION;
+        }
     }
     CloseSocket(transfer.listenSocket);
     if (accepted == INVALID_SOCKET) {

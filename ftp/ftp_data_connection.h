@@ -19,12 +19,13 @@ int OpenPassiveDataConnection(TransferState& transfer);
 // connection always goes to the host of the control connection.
 uint16_t PassiveReplyPort(const std::string& text);
 
-// listenSocket bound to a port of the system's choice and announced by PORT with the control
-// connection's local address. Any reply counts as success: RETR or STOR shows whether it worked.
+// listenSocket bound to a port of the system's choice and announced by PORT (EPRT over IPv6) with
+// the control connection's local address. A refusal fails with its reply as the reason.
 int OpenActiveDataPort(TransferState& transfer);
 
 // Waits for the server's connection on listenSocket and closes listenSocket. Connections from any
-// other address than the control connection's peer are closed and waited past.
+// other address than the control connection's peer are closed and waited past. A failure reply or
+// a lost control connection meanwhile is a transfer broken off: -16, the reply noted as reason.
 int AcceptDataConnection(TransferState& transfer);
 
 // Closes dataSocket and listenSocket when open.

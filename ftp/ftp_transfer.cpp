@@ -1,11 +1,14 @@
 #include "ftp/ftp_transfer.h"
 
+#include <algorithm>
+
 #include "entry/entry_outcome.h"
 #include "entry/local_names.h"
 #include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "ftp/ftp_data_connection.h"
 #include "ftp/ftp_session.h"
+#include "ftp/remote_size.h"
 #include "http/http_request.h"
 #include "http/http_response.h"
 #include "net/data_pumps.h"
@@ -15,6 +18,11 @@
 #include "windows/ui_resources.h"
 
 namespace {
+
+std::string remote_name(const TransferState& transfer) {
+    const std::string& path = transfer.url.path;
+    return !path.empty() && path[0] == '/' ? path.substr(1) : path;
+}
 
 // Passive unless the setting says otherwise or the server declines PASV.
 int open_data_connection(TransferState& transfer, bool& passive) {
@@ -46,21 +54,44 @@ int refused_or_failed(TransferState& transfer, int code) {
     return fail(transfer, -1);
 }
 
-// A download with "Auto Resume" asks the server to start where the local file ends: 0, or a failure.
-int ask_restart(TransferState& transfer) {
-    // Servers refuse REST in ASCII type, and text may change its length on the way: fetched whole.
-    if (transfer.transferType == TRANSFER_TEXT) {
-        transfer.bytePosition = 0;
-        transfer.resuming = 0;
+// Where a download with "Auto Resume" starts: the local file's size, or 0 when it is fetched whole.
+// Servers refuse REST in ASCII type, and text may change its length on the way: fetched whole.
+int64_t restart_offset(const TransferState& transfer, FtpDirection direction) {
+    if (direction != FtpDirection::download || settings.ResumeOption != 0 ||
+        transfer.transferType == TRANSFER_TEXT) {
         return 0;
     }
-    transfer.bytePosition = LocalFileSize(transfer.localName);
-    if (transfer.bytePosition <= 0) {
-        transfer.resuming = 0;
+    return std::max<int64_t>(LocalFileSize(transfer.localName), 0);
+}
+
+// SIZE before anything else, so that the size is known however the server words its reply to
+// RETR. In ASCII type it would count the bytes on the wire, which the local file does not hold.
+int ask_size(TransferState& transfer, FtpDirection direction) {
+    transfer.serverSize = UNKNOWN_SIZE;
+    if (direction != FtpDirection::download || transfer.transferType == TRANSFER_TEXT) {
         return 0;
     }
-    transfer.resuming = 1;
-    const int code = SendFtpCommand(transfer, "REST " + std::to_string(transfer.bytePosition) + "\r\n").code;
+    const FtpReply reply = SendFtpCommand(transfer, "SIZE " + remote_name(transfer) + "\r\n");
+    if (reply.code < 0) {
+        return reply.code;
+    }
+    transfer.serverSize = SizeFromReply(reply);
+    if (transfer.serverSize == UNUSABLE_SIZE) {
+        NoteReason("no size in the reply to SIZE: " + ReplyReason(reply));
+        return -1;
+    }
+    return 0;
+}
+
+// REST when the download starts past 0: 0, or a failure.
+int ask_restart(TransferState& transfer, int64_t offset) {
+    transfer.bytePosition = offset;
+    transfer.startPosition = 0;
+    transfer.resuming = offset > 0 ? 1 : 0;
+    if (offset <= 0) {
+        return 0;
+    }
+    const int code = SendFtpCommand(transfer, "REST " + std::to_string(offset) + "\r\n").code;
     return code < 0 || code >= FTP_FAILURE_CODE ? refused_or_failed(transfer, code) : 0;
 }
 
@@ -75,11 +106,6 @@ void choose_type(TransferState& transfer, std::string_view name) {
     const bool fixed = settings.Filetype == TRANSFER_BINARY || settings.Filetype == TRANSFER_TEXT;
     transfer.transferType =
         fixed ? static_cast<int16_t>(settings.Filetype) : TransferTypeOfName(ShortName(name));
-}
-
-std::string remote_name(TransferState& transfer) {
-    const std::string& path = transfer.url.path;
-    return !path.empty() && path[0] == '/' ? path.substr(1) : path;
 }
 
 int finish_start(int result) {
@@ -105,24 +131,27 @@ int SendTypeCommand(TransferState& transfer) {
 int StartFtpTransfer(TransferState& transfer, const std::string& command, FtpDirection direction,
                      std::string& acceptance) {
     transfer.bytePosition = 0;
+    transfer.percentDone = 0;
     const int typed = SendTypeCommand(transfer);
     if (typed < 0) {
         return typed;
+    }
+    const int sized = ask_size(transfer, direction);
+    if (sized < 0) {
+        return fail(transfer, sized);
+    }
+    const int64_t offset = restart_offset(transfer, direction);
+    if (offset > 0 && offset == transfer.serverSize) {
+        return FTP_FILE_COMPLETE;
     }
     bool passive = false;
     const int opened = open_data_connection(transfer, passive);
     if (opened < 0) {
         return fail(transfer, opened);
     }
-    if (direction == FtpDirection::download && settings.ResumeOption == 0) {
-        const int restarted = ask_restart(transfer);
-        if (restarted < 0) {
-            return restarted;
-        }
-    } else {
-        transfer.bytePosition = 0;
-        transfer.startPosition = 0;
-        transfer.resuming = 0;
+    const int restarted = ask_restart(transfer, offset);
+    if (restarted < 0) {
+        return restarted;
     }
     const FtpReply reply = SendFtpCommand(transfer, command);
     if (reply.code < 0 || reply.code >= FTP_FAILURE_CODE) {
@@ -132,8 +161,11 @@ int StartFtpTransfer(TransferState& transfer, const std::string& command, FtpDir
         return refused_or_failed(transfer, reply.code);
     }
     acceptance = reply.text;
-    if (!passive && AcceptDataConnection(transfer) < 0) {
-        return fail(transfer, -1);
+    if (!passive) {
+        const int accepted = AcceptDataConnection(transfer);
+        if (accepted < 0) {
+            return fail(transfer, accepted);
+        }
     }
     return hand_over(transfer, direction);
 }
@@ -148,7 +180,14 @@ int StartFtpDownload(TransferState& transfer, std::string& acceptance) {
     }
     SetProgressFileName(transfer.localName.c_str());
     SetCursor(uiResources.waitCursor);
-    return finish_start(StartFtpTransfer(transfer, command, FtpDirection::download, acceptance));
+    const int started = StartFtpTransfer(transfer, command, FtpDirection::download, acceptance);
+    if (started == FTP_FILE_COMPLETE) {
+        SetCursor(uiResources.arrowCursor);
+        SetProgressStatus("File Exists");
+        NoteOutcome(EntryOutcome{Outcome::fileExists});
+        return FTP_FILE_COMPLETE;
+    }
+    return finish_start(started);
 }
 
 int StartFtpUpload(TransferState& transfer) {
@@ -167,5 +206,9 @@ int StartFtpUpload(TransferState& transfer) {
 }
 
 int AbandonFtpDownload(TransferState& transfer) {
-    return finish_start(fail(transfer, -1));
+    // The server may be sending already: it answers nothing more until it sees the data connection
+    // closed and has ended the transfer with a reply of its own.
+    CloseDataSockets(transfer);
+    const int ended = ReadFtpReply(transfer).code;
+    return finish_start(fail(transfer, ended == LOST_CONNECTION ? LOST_CONNECTION : -1));
 }

@@ -12,14 +12,20 @@ enum class FtpDirection { download, upload };
 // "TYPE A N" when transferType is ASCII, else "TYPE I"; the reply is not examined. 0, -1 or -16.
 int SendTypeCommand(TransferState& transfer);
 
+// StartFtpTransfer and StartFtpDownload: SIZE says that the local file is the whole remote file
+// already; nothing was fetched, and no data connection made.
+constexpr int FTP_FILE_COMPLETE = 1;
+
 // `command` is the whole RETR or STOR line; `acceptance` gets the text of the reply that accepted
-// it. 0 once the data connection is ready (an upload's pump is armed), -1, or -16 when the
-// connection was lost. Every failure after TYPE first sends "TYPE A N".
+// it. 0 once the data connection is ready (an upload's pump is armed), FTP_FILE_COMPLETE, -1, or
+// -16 when the connection was lost. Every failure after TYPE first sends "TYPE A N". A download
+// in binary type asks SIZE first (serverSize) and resumes with REST under "Auto Resume".
 int StartFtpTransfer(TransferState& transfer, const std::string& command, FtpDirection direction,
                      std::string& acceptance);
 
 // The FTP branches of StartDownload and StartUpload: 0, or -1 with the entry's cause noted. A
-// download is ready for its local file when this returns 0.
+// download is ready for its local file when this returns 0; FTP_FILE_COMPLETE has noted "File
+// Exists".
 int StartFtpDownload(TransferState& transfer, std::string& acceptance);
 int StartFtpUpload(TransferState& transfer);
 // The local file of an accepted download could not be prepared: the server is told to go back to its

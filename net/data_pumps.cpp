@@ -9,6 +9,7 @@
 #include "net/connection.h"
 #include "net/socket_api.h"
 #include "net/speed_limit.h"
+#include "net/text_line_ends.h"
 #include "net/transfer_file.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
@@ -22,14 +23,54 @@ DataBuffer dataBuffer;
 
 namespace {
 
-// Where the upload stands: the bytes handed to the socket, and how far the sending has come into
-// the block of the file that dataBuffer holds (fillCount bytes).
+// Where the upload stands: the bytes of the file read, the bytes handed to the socket (more than
+// those read when line ends grow on the wire), and how far the sending has come into the block
+// that dataBuffer holds (fillCount bytes).
 struct UploadPosition {
+    int64_t read = 0;
     int64_t handed = 0;
     uint32_t sentOfBlock = 0;
 };
 
 UploadPosition upload;
+
+// Text in FTP's ASCII type travels with CR LF line ends; on this system's disk a line ends in LF.
+// An HTTP download is never converted, whatever type an earlier FTP entry had.
+bool converts_line_ends(const TransferState& transfer) {
+    return transfer.protocol == PROTOCOL_FTP && transfer.transferType == TRANSFER_TEXT;
+}
+
+WireTextReader textReader;
+WireTextWriter textWriter;
+bool receivingText = false;
+
+// The next bytes from the data connection into dataBuffer after fillCount: what recv gives.
+int receive_block(TransferState& transfer) {
+    char* room = reinterpret_cast<char*>(dataBuffer.bytes) + dataBuffer.fillCount;
+    const int space = static_cast<int>(DATA_BUFFER_SIZE - dataBuffer.fillCount);
+    if (!receivingText) {
+        const int received = socketApi.recv(transfer.dataSocket, room, space, 0);
+        if (received > 0) {
+            dataBuffer.fillCount += static_cast<uint32_t>(received);
+        }
+        return received;
+    }
+    // One byte of room ahead of the wire bytes, for a CR held back from the last block.
+    const int received = socketApi.recv(transfer.dataSocket, room + 1, space - 1, 0);
+    if (received > 0) {
+        dataBuffer.fillCount +=
+            static_cast<uint32_t>(textReader.convert(room + 1, static_cast<size_t>(received), room));
+    }
+    return received;
+}
+
+// The data have ended: a CR held back goes to the file after all.
+void end_text() {
+    if (receivingText) {
+        dataBuffer.fillCount += static_cast<uint32_t>(
+            textReader.finish(reinterpret_cast<char*>(dataBuffer.bytes) + dataBuffer.fillCount));
+    }
+}
 
 // Writes the bytes held at bytePosition and empties the buffer; false, with "File write error"
 // shown, when the file does not take them all.
@@ -66,7 +107,8 @@ int64_t taken_by_peer(const TransferState& transfer) {
 
 // The figures follow the server; at the end of the file (or of the upload) all that was handed over.
 void show_upload(TransferState& transfer, bool atEnd) {
-    transfer.bytePosition = atEnd ? upload.handed : taken_by_peer(transfer);
+    // In ASCII type the wire carries more bytes than the file holds: the figures count the file's.
+    transfer.bytePosition = std::min(atEnd ? upload.handed : taken_by_peer(transfer), upload.read);
     if (atEnd) {
         UpdateProgress(MODE_SEND);
     } else {
@@ -79,22 +121,30 @@ void show_upload(TransferState& transfer, bool atEnd) {
 // Exactly the size announced has gone out, and the file still has that size: otherwise it changed
 // while it was sent, and what the server got is no copy of it.
 bool sent_as_announced(const TransferState& transfer) {
-    return upload.handed == transfer.fileSize && FileSizeByName(transfer.localPath) == transfer.fileSize;
+    return upload.read == transfer.fileSize && FileSizeByName(transfer.localPath) == transfer.fileSize;
 }
+
+// Text read from the file, in half of dataBuffer's size since every byte may become two.
+BYTE textBlock[DATA_BUFFER_SIZE / 2];
 
 // Never past the size the upload started with, which the request may have announced.
 int read_next_block(TransferState& transfer) {
-    const int64_t left = std::max<int64_t>(transfer.fileSize - upload.handed, 0);
-    const long want = static_cast<long>(std::min<int64_t>(DATA_BUFFER_SIZE, left));
-    const long count =
-        want == 0 ? 0 : ReadTransferFile(transfer.localPath, upload.handed, dataBuffer.bytes, want);
+    const bool text = converts_line_ends(transfer);
+    const int64_t left = std::max<int64_t>(transfer.fileSize - upload.read, 0);
+    const long want = static_cast<long>(std::min<int64_t>(text ? sizeof textBlock : DATA_BUFFER_SIZE, left));
+    BYTE* into = text ? textBlock : dataBuffer.bytes;
+    const long count = want == 0 ? 0 : ReadTransferFile(transfer.localPath, upload.read, into, want);
     const bool changed = count == 0 && !sent_as_announced(transfer);
     if (count == TRANSFER_FILE_UNOPENED || count == TRANSFER_FILE_UNREAD || changed) {
         show_upload(transfer, true);  // the last figures, then the reason over "Sending"
         SetProgressStatus(count == TRANSFER_FILE_UNOPENED ? "File open error" : "File read error");
         return PUMP_FAILED;
     }
-    dataBuffer.fillCount = static_cast<uint32_t>(count);
+    upload.read += count;
+    dataBuffer.fillCount = text ? static_cast<uint32_t>(textWriter.convert(
+                                      reinterpret_cast<const char*>(textBlock), static_cast<size_t>(count),
+                                      reinterpret_cast<char*>(dataBuffer.bytes)))
+                                : static_cast<uint32_t>(count);
     upload.sentOfBlock = 0;
     return count == 0 ? PUMP_SENT : PUMP_WAIT;
 }
@@ -126,6 +176,11 @@ void OnSpeedLimitTimer(UINT id, int mode) {
                 WSAMAKESELECTREPLY(sending ? FD_WRITE : FD_READ, 0));
 }
 
+void PrepareReceive(const TransferState& transfer) {
+    receivingText = converts_line_ends(transfer);
+    textReader = WireTextReader{};
+}
+
 int ReceiveData(TransferState& transfer) {
     if (transfer.cancelRequested) {
         return download_ends(PUMP_FAILED);
@@ -138,18 +193,18 @@ int ReceiveData(TransferState& transfer) {
         if (held_back(transfer, transfer.bytePosition - transfer.startPosition + dataBuffer.fillCount)) {
             return write_held_bytes(transfer) ? PUMP_WAIT : PUMP_FAILED;
         }
-        char* room = reinterpret_cast<char*>(dataBuffer.bytes) + dataBuffer.fillCount;
-        const int received = socketApi.recv(transfer.dataSocket, room,
-                                            static_cast<int>(DATA_BUFFER_SIZE - dataBuffer.fillCount), 0);
+        const int received = receive_block(transfer);
         if (received > 0) {
-            dataBuffer.fillCount += static_cast<uint32_t>(received);
-            if (dataBuffer.fillCount == DATA_BUFFER_SIZE && !write_held_bytes(transfer)) {
+            // A text block needs two bytes of room: a held CR and one from the wire.
+            const uint32_t reserve = receivingText ? 1 : 0;
+            if (dataBuffer.fillCount + reserve >= DATA_BUFFER_SIZE && !write_held_bytes(transfer)) {
                 return PUMP_FAILED;
             }
             continue;
         }
         if (received == 0) {
             socketApi.WSAAsyncSelect(transfer.dataSocket, mainWindow, 0, 0);
+            end_text();
             if (!write_held_bytes(transfer)) {
                 return PUMP_FAILED;
             }
@@ -176,6 +231,7 @@ int StartSend(TransferState& transfer) {
     transfer.bytePosition = 0;
     transfer.startTime = GetTickCount();
     upload = UploadPosition{};
+    textWriter = WireTextWriter{};
     dataBuffer.fillCount = 0;
     transfer.localPath = UploadFilePath(transfer.localDirectory, transfer.url.writtenPath);
     // A file that cannot be examined counts as of unknown size; sending it fails at its first read.

@@ -28,6 +28,9 @@ struct DataBuffer {
 };
 extern DataBuffer dataBuffer;
 
+// Before the first ReceiveData of a download: an FTP download in ASCII type gets its CR LF line
+// ends as LF.
+void PrepareReceive(const TransferState& transfer);
 // A failure to open, position or write the local file shows "File write error" and fails.
 int ReceiveData(TransferState& transfer);
 

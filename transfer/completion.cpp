@@ -20,18 +20,25 @@
 
 namespace {
 
+bool ftp_text() {
+    return transferState.protocol == PROTOCOL_FTP && transferState.transferType == TRANSFER_TEXT;
+}
+
 // A download of known size that ended short did not complete, whatever the pump says; nor did one
-// that brought more than the size, as a server does that ignored REST. Text sent in ASCII type may
-// change its length on the way, so only the other transfers are held to their size.
+// that brought more than the size, as a server does that ignored REST. FTP's sizes in ASCII type
+// count the line ends on the wire, which the local file holds in its own convention.
 bool size_disagrees() {
-    if (run.mode != MODE_RECEIVE || transferState.fileSize <= 0) {
+    if (run.mode != MODE_RECEIVE || transferState.fileSize <= 0 || ftp_text()) {
         return false;
     }
-    if (transferState.bytePosition < transferState.fileSize) {
-        return true;
-    }
-    const bool exact = transferState.protocol != PROTOCOL_FTP || transferState.transferType != TRANSFER_TEXT;
-    return exact && transferState.bytePosition > transferState.fileSize;
+    return transferState.bytePosition != transferState.fileSize;
+}
+
+// A resumed FTP download to which the server confirmed that nothing was left: the local file was
+// whole already. (With SIZE's answer this is found before RETR.)
+bool found_complete() {
+    return transferState.protocol == PROTOCOL_FTP && transferState.resuming &&
+           transferState.bytePosition == transferState.startPosition && transferState.startPosition > 0;
 }
 
 // The end of the data is no success yet: the sizes must agree and an FTP server must confirm it.
@@ -68,6 +75,7 @@ void record_failure() {
 
 void CompleteTransfer(TransferEnd end) {
     end = checked(end);
+    const bool completeAlready = end == TransferEnd::complete && run.mode == MODE_RECEIVE && found_complete();
     dataBuffer.fillCount = 0;
     transferState.bytePosition = 0;
     transferState.startPosition = 0;
@@ -82,6 +90,9 @@ void CompleteTransfer(TransferEnd end) {
     }
     if (end == TransferEnd::failed) {
         record_failure();
+    } else if (completeAlready) {
+        SetProgressStatus("File Exists");
+        FinishEntry(EntryOutcome{Outcome::fileExists});
     } else {
         FinishEntry(EntryOutcome{Outcome::done});
     }

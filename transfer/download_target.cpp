@@ -9,6 +9,7 @@
 #include "entry/transfer_state.h"
 #include "ftp/announced_size.h"
 #include "ftp/ftp_session.h"
+#include "ftp/remote_size.h"
 #include "http/http_header.h"
 #include "http/http_response.h"
 #include "net/connection.h"
@@ -79,16 +80,20 @@ DownloadStart skip_complete_file() {
     return DownloadStart::complete;
 }
 
-// The size the reply to RETR announced; false when the restart offset lies beyond it, so that the
+// The size by SIZE or the reply to RETR; false when the restart offset lies beyond it, so that the
 // local file cannot be the start of the remote one and is left as it is.
-bool take_announced_size(const std::string& retrReply) {
+bool take_ftp_size(const std::string& retrReply) {
     const auto announced = FindAnnouncedSize(retrReply);
-    if (!announced) {
+    const int64_t offset = transferState.resuming ? transferState.bytePosition : 0;
+    const int64_t size = RemoteFileSize(transferState.serverSize,
+                                        announced ? std::optional(announced->bytes) : std::nullopt, offset);
+    if (size < 0) {
+        transferState.fileSize = 0;
         return true;
     }
-    SetProgressFileSize(announced->shown.c_str());
-    transferState.fileSize = announced->bytes;
-    return !transferState.resuming || transferState.bytePosition <= transferState.fileSize;
+    SetProgressFileSize(std::to_string(size).c_str());
+    transferState.fileSize = size;
+    return offset <= size;
 }
 
 }  // namespace
@@ -99,7 +104,7 @@ DownloadStart PrepareDownloadTarget(const std::string& retrReply) {
     SetProgressFileName(name.c_str());
     dataBuffer.fillCount = 0;
     transferState.localPath = settings.DOWNLOAD + "\\" + name;
-    if (transferState.protocol == PROTOCOL_FTP && !take_announced_size(retrReply)) {
+    if (transferState.protocol == PROTOCOL_FTP && !take_ftp_size(retrReply)) {
         return DownloadStart::failed;
     }
     transferState.startTime = GetCurrentTime();

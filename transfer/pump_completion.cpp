@@ -14,6 +14,7 @@
 
 int StartReceive() {
     transferState.percentDone = 0;
+    PrepareReceive(transferState);
     socketApi.WSAAsyncSelect(transferState.dataSocket, mainWindow, UM_DATA_RECV, FD_READ | FD_CLOSE);
     // As the FD_READ handler does: the data may all be there already.
     AfterPumpTurn(ReceiveData(transferState));

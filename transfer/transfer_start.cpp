@@ -44,8 +44,9 @@ void prepare_http_request() {
 int StartDownload() {
     if (!speaks_http()) {
         std::string acceptance;  // the reply to RETR, which may announce the size
-        if (StartFtpDownload(transferState, acceptance) < 0) {
-            return -1;
+        const int started = StartFtpDownload(transferState, acceptance);
+        if (started != 0) {
+            return started == FTP_FILE_COMPLETE ? 0 : -1;
         }
         return PrepareDownloadTarget(acceptance) == DownloadStart::failed ? AbandonFtpDownload(transferState)
                                                                           : 0;

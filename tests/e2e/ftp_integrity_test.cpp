@@ -89,8 +89,11 @@ std::vector<DownloadCase> download_cases() {
              s.closeAfterData = true;
          }),
          "", false, ""},
-        {"more_bytes_than_announced", script([](FtpScript& s) { s.retrReply = sized_150(1000); }), "", false,
-         ""},
+        {"more_bytes_than_announced_without_size", script([](FtpScript& s) {
+             s.retrReply = sized_150(1000);
+             s.replies = {{"SIZE", "502 Not implemented.\r\n"}};
+         }),
+         "", false, ""},
         {"fewer_bytes_than_announced", script([](FtpScript& s) {
              s.retrReply = sized_150(3000);
              s.sendBytes = 1000;

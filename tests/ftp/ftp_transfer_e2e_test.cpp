@@ -94,9 +94,9 @@ TEST_P(FtpTransferTest, downloads_a_binary_file_and_a_text_file_in_ascii_type) {
         quorbel("add " + serve("data.bin", binary) + " add " + serve("notes.txt", text) + " receive");
     EXPECT_EQ(run.status, 0) << run.output << server_log();
     EXPECT_TRUE(same_bytes(local("data.bin"), binary));
-    // vsftpd sends text unchanged in ASCII type. pyftpdlib refuses "TYPE A N" (504) but starts in
-    // ASCII type, which sends CR LF line ends.
-    EXPECT_EQ(local("notes.txt"), vsftpd() ? text : "line one\r\nline two\r\n");
+    // pyftpdlib refuses "TYPE A N" (504) but starts in ASCII type, which sends CR LF line ends;
+    // vsftpd sends the stored LF.
+    EXPECT_EQ(local("notes.txt"), text);
     EXPECT_EQ(local("urlr.txt"), "");
     const std::string log = local("logr.txt");
     EXPECT_NE(log.find("    " + peer->url("/data.bin") + "\r\n"), std::string::npos) << log;

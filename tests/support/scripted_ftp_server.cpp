@@ -206,6 +206,8 @@ bool ScriptedFtpServer::handle(int control, const std::string& line) {
     } else if (word == "REST") {
         restOffset_ = std::atol(argument_of(line).c_str());
         say(control, "350 Restarting.\r\n");
+    } else if (word == "SIZE") {
+        say(control, "213 " + std::to_string(script_.file.size()) + "\r\n");
     } else if (word == "PASV") {
         int port = 0;
         passiveListener_ = listen_on_loopback(port);

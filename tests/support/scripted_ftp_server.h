@@ -13,7 +13,8 @@
 struct FtpScript {
     std::string greeting = "220 scripted\r\n";  // empty: the server never says anything
     // Replies by command word ("USER", "PASS", "REST" ...), each a complete reply with CR LF; words
-    // not named get the usual answer (331, 230, 200, 350, 227 ...), unknown words 502.
+    // not named get the usual answer (331, 230, 200, 350, 227, 213 with the file's size ...),
+    // unknown words 502.
     std::map<std::string, std::string> replies;
     std::string file;         // what RETR sends
     std::string retrReply;    // empty: "150 Opening data connection."
