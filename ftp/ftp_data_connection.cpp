@@ -158,34 +158,15 @@ bool server_gave_up(TransferState& transfer) {
     return false;
 }
 
-// The IPv4 address inside an IPv4-mapped IPv6 one (::ffff:a.b.c.d), as an IPv4 address.
-bool mapped_ipv4(const NETADDRESS& address, NETADDRESS& ipv4) {
-    static const BYTE prefix[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
-    if (address.family != AF_INET6 || std::memcmp(address.bytes, prefix, sizeof prefix) != 0) {
-        return false;
-    }
-    ipv4 = address;
-    ipv4.family = AF_INET;
-    std::memmove(ipv4.bytes, address.bytes + sizeof prefix, 4);
-    return true;
-}
-
-// PORT (EPRT for IPv6); an EPRT refused on a connection that is IPv4 underneath goes once more as
-// PORT. 0, -1 with the refusal noted, or -16.
+// PORT, or EPRT over IPv6 (whose sockets never carry IPv4, so EPRT has no PORT to fall back on):
+// 0, -1 with the refusal noted, or -16.
 int announce_port(TransferState& transfer, const NETADDRESS& local, unsigned port) {
-    FtpReply reply = SendFtpCommand(transfer, port_command(local, port));
-    NETADDRESS ipv4{};
-    if (reply.code >= FTP_FAILURE_CODE && mapped_ipv4(local, ipv4)) {
-        reply = SendFtpCommand(transfer, port_command(ipv4, port));
-    }
-    if (reply.code < 0) {
-        return reply.code;
-    }
+    const FtpReply reply = SendFtpCommand(transfer, port_command(local, port));
     if (reply.code >= FTP_FAILURE_CODE) {
         NoteReason(ReplyReason(reply));
         return -1;
     }
-    return 0;
+    return reply.code < 0 ? reply.code : 0;
 }
 
 }  // namespace

@@ -41,19 +41,20 @@ bool found_complete() {
            transferState.bytePosition == transferState.startPosition && transferState.startPosition > 0;
 }
 
-// The end of the data is no success yet: the sizes must agree and an FTP server must confirm it.
+// The end of the data is no success yet: an FTP server must confirm it and the sizes must agree.
 TransferEnd checked(TransferEnd end) {
     if (end != TransferEnd::complete || run.mode != MODE_RECEIVE || transferState.cancelRequested) {
         return end;
+    }
+    // The server's own words on the end come first: a 426 says more than the count of bytes.
+    if (transferState.protocol == PROTOCOL_FTP && !FinishFtpDownload()) {
+        return TransferEnd::failed;
     }
     if (size_disagrees()) {
         NoteReason(
             (transferState.bytePosition < transferState.fileSize ? "connection closed after " : "got ") +
             std::to_string(transferState.bytePosition) + " of " + std::to_string(transferState.fileSize) +
             " bytes");
-        return TransferEnd::failed;
-    }
-    if (transferState.protocol == PROTOCOL_FTP && !FinishFtpDownload()) {
         return TransferEnd::failed;
     }
     return TransferEnd::complete;

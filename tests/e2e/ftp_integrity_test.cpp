@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "tests/support/peer_servers.h"
 #include "tests/support/program_run.h"
@@ -346,6 +347,181 @@ TEST_F(FtpIntegrityTest, replies_ending_in_lf_only_do_not_hold_the_run) {
     ASSERT_NE(run.status, RUN_TIMED_OUT) << "the run waited for ever";
     EXPECT_EQ(local("urlr.txt").find("Awaiting_command"), std::string::npos) << local("urlr.txt");
 }
+
+bool sent_command(const ScriptedFtpServer& server, const std::string& word) {
+    const auto commands = server.commands();
+    return std::any_of(commands.begin(), commands.end(),
+                       [&](const std::string& c) { return c.rfind(word, 0) == 0; });
+}
+
+struct SizeCase {
+    const char* name;
+    FtpScript script;
+    size_t before;  // bytes of the file already here
+    bool done;
+    const char* reason;  // in the run's output when the entry fails
+};
+
+void PrintTo(const SizeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::vector<SizeCase> size_cases() {
+    auto script = [](std::string retrReply, std::map<std::string, std::string> replies = {}, long send = -1) {
+        FtpScript s;
+        s.file = FILE_3000;
+        s.retrReply = std::move(retrReply);
+        s.replies = std::move(replies);
+        s.sendBytes = send;
+        return s;
+    };
+    const std::string huge =
+        "150 Opening BINARY mode data connection for f.bin (9223372036854775808 bytes).\r\n";
+    return {
+        // After REST one server announces the bytes to come, another the whole size; SIZE settles it.
+        {"remaining_bytes_announced_after_rest", script(sized_150(2000)), 1000, true, ""},
+        {"announced_figure_below_the_offset", script(sized_150(500)), 2500, true, ""},
+        {"whole_size_announced_after_rest", script(sized_150(3000)), 1000, true, ""},
+        {"short_data_whatever_the_figure", script(huge, {}, 1000), 0, false,
+         "connection closed after 1000 of 3000"},
+        {"size_reply_too_large", script("", {{"SIZE", "213 9223372036854775808\r\n"}}), 0, false,
+         "213 9223372036854775808"},
+        {"size_reply_not_a_number", script("", {{"SIZE", "213 3000 bytes\r\n"}}), 0, false, "213 3000 bytes"},
+        {"no_size_and_an_unfitting_figure", script(huge, {{"SIZE", "550 No size.\r\n"}}), 0, true, ""},
+    };
+}
+
+class FtpSizeTest : public FtpIntegrityTest, public ::testing::WithParamInterface<SizeCase> {};
+
+// A stalled wait would show as a time-out; the stall watch keeps a wrong turn short.
+TEST_P(FtpSizeTest, the_size_comes_from_size_and_the_result_is_checked_against_it) {
+    const SizeCase& c = GetParam();
+    ScriptedFtpServer server(c.script);
+    profile("StallTimeout=3\n");
+    if (c.before > 0) {
+        write_file(folder.path("f.bin"), FILE_3000.substr(0, c.before));
+    }
+    const ProgramRun run = quorbel("add " + server.url("/f.bin") + " receive");
+    ASSERT_NE(run.status, RUN_TIMED_OUT);
+    EXPECT_EQ(run.status, c.done ? 0 : 1) << run.output;
+    if (c.done) {
+        EXPECT_TRUE(local("f.bin") == FILE_3000) << local("f.bin").size() << " bytes";
+        EXPECT_NE(local("logr.txt").find(server.url("/f.bin")), std::string::npos);
+    } else {
+        EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
+        EXPECT_EQ(local("logr.txt"), "");
+    }
+    const auto commands = server.commands();
+    const auto size = std::find(commands.begin(), commands.end(), "SIZE f.bin");
+    EXPECT_TRUE(size < std::find_if(
+                           commands.begin(), commands.end(),
+                           [](const std::string& command) { return command.rfind("RE", 0) == 0; }))
+        << "SIZE before REST and RETR";
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, FtpSizeTest, ::testing::ValuesIn(size_cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class FtpFileExistsTest : public FtpIntegrityTest, public ::testing::WithParamInterface<bool> {};
+
+// Found whole by SIZE before any data connection, or (without SIZE) by a REST at the end that
+// brings nothing: left alone, not logged a second time.
+TEST_P(FtpFileExistsTest, a_resumed_file_that_is_whole_already_is_file_exists) {
+    const bool sizeKnown = GetParam();
+    FtpScript script;
+    script.file = FILE_3000;
+    if (!sizeKnown) {
+        script.replies = {{"SIZE", "502 Not implemented.\r\n"}};
+    }
+    ScriptedFtpServer server(script);
+    write_file(folder.path("f.bin"), FILE_3000);
+    const ProgramRun run = quorbel("add " + server.url("/f.bin") + " receive");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("File Exists"), std::string::npos) << run.output;
+    EXPECT_EQ(local("urlr.txt"), "");
+    EXPECT_EQ(local("logr.txt"), "");
+    EXPECT_TRUE(local("f.bin") == FILE_3000);
+    EXPECT_EQ(sent_command(server, "RETR"), !sizeKnown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FtpFileExistsTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "by_size" : "by_rest_at_the_end"; });
+
+struct RefusedPortCase {
+    const char* name;
+    bool upload;
+};
+
+void PrintTo(const RefusedPortCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FtpRefusedPortTest : public FtpIntegrityTest, public ::testing::WithParamInterface<RefusedPortCase> {};
+
+TEST_P(FtpRefusedPortTest, a_refused_port_fails_the_entry_with_the_reply_and_sends_no_transfer) {
+    FtpScript script;
+    script.file = FILE_3000;
+    script.replies = {{"PORT", "500 Illegal PORT command.\r\n"}};
+    ScriptedFtpServer server(script);
+    profile("Passive=0\n");
+    write_file(folder.path("up.bin"), FILE_3000);
+    const bool upload = GetParam().upload;
+    const ProgramRun run = quorbel(upload ? "send-to " + server.url("/in/") + " up.bin send"
+                                          : "add " + server.url("/f.bin") + " receive");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("(500 Illegal PORT command.)"), std::string::npos) << run.output;
+    EXPECT_FALSE(sent_command(server, upload ? "STOR" : "RETR"));
+    EXPECT_EQ(local(upload ? "logs.txt" : "logr.txt"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, FtpRefusedPortTest,
+                         ::testing::Values(RefusedPortCase{"download", false},
+                                           RefusedPortCase{"upload", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct AbortCase {
+    const char* name;
+    bool passive;
+    long sendBytes;  // before the 426; -1: no data connection at all
+    const char* status;
+};
+
+void PrintTo(const AbortCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FtpAbortTest : public FtpIntegrityTest, public ::testing::WithParamInterface<AbortCase> {};
+
+// A 426 after 150 is a transfer broken off in either mode: what arrived is kept and counted.
+TEST_P(FtpAbortTest, a_426_after_150_is_a_lost_connection_with_the_reply) {
+    const AbortCase& c = GetParam();
+    const std::string aborted = "426 Connection closed; transfer aborted.\r\n";
+    FtpScript script;
+    script.file = FILE_3000;
+    if (c.sendBytes < 0) {
+        script.activeRefusal = aborted;
+        script.finalReply = "";
+    } else {
+        script.sendBytes = c.sendBytes;
+        script.finalReply = aborted;
+    }
+    ScriptedFtpServer server(script);
+    profile("Passive=" + std::to_string(c.passive) + "\n");
+    const ProgramRun run = quorbel("add " + server.url("/f.bin") + " receive");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(listed_as(c.status, server.url("/f.bin"))) << local("urlr.txt");
+    EXPECT_NE(run.output.find("(426 Connection closed; transfer aborted.)"), std::string::npos) << run.output;
+    const size_t kept = c.sendBytes > 0 ? static_cast<size_t>(c.sendBytes) : 0;
+    EXPECT_TRUE(local("f.bin") == FILE_3000.substr(0, kept)) << local("f.bin").size() << " bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, FtpAbortTest,
+    ::testing::Values(AbortCase{"passive_no_data", true, 0, "Lost_Connection_(000%)"},
+                      AbortCase{"active_no_data_connection", false, -1, "Lost_Connection_(000%)"},
+                      AbortCase{"active_no_data", false, 0, "Lost_Connection_(000%)"},
+                      AbortCase{"active_after_1000_bytes", false, 1000, "Lost_Connection_(033%)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 

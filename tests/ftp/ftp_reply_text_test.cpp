@@ -4,6 +4,7 @@
 
 #include "ftp/announced_size.h"
 #include "ftp/ftp_data_connection.h"
+#include "ftp/remote_size.h"
 
 namespace {
 
@@ -54,6 +55,53 @@ TEST(AnnouncedSizeTest, reads_the_size_in_parentheses_before_bytes_in_any_letter
             EXPECT_EQ(size->shown, c.shown) << c.text;
             EXPECT_EQ(size->bytes, c.bytes) << c.text;
         }
+    }
+}
+
+TEST(SizeReplyTest, takes_a_213_size_that_fits_and_nothing_else) {
+    const struct {
+        FtpReply reply;
+        int64_t size;
+    } cases[] = {
+        {{213, "3000"}, 3000},
+        {{213, "0"}, 0},
+        {{213, "3221225472 "}, 3221225472},
+        {{213, "9223372036854775807"}, INT64_MAX},
+        {{213, "9223372036854775808"}, UNUSABLE_SIZE},
+        {{213, "99999999999999999999"}, UNUSABLE_SIZE},
+        {{213, "-5"}, UNUSABLE_SIZE},
+        {{213, "12abc"}, UNUSABLE_SIZE},
+        {{213, "File size 3000"}, UNUSABLE_SIZE},
+        {{213, ""}, UNUSABLE_SIZE},
+        {{550, "Could not get file size."}, UNKNOWN_SIZE},
+        {{502, "Command not implemented."}, UNKNOWN_SIZE},
+        {{-16, ""}, UNKNOWN_SIZE},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SizeFromReply(c.reply), c.size) << c.reply.code << " " << c.reply.text;
+    }
+}
+
+// After REST one server announces the whole size and another the bytes to come: only SIZE, or
+// a transfer from the start, settles which.
+TEST(RemoteFileSizeTest, trusts_the_announced_figure_only_from_the_start) {
+    const struct {
+        const char* name;
+        int64_t sizeReply;
+        std::optional<int64_t> announced;
+        int64_t offset;
+        int64_t size;
+    } cases[] = {
+        {"size_reply_over_whole_figure", 20971520, 20971520, 10485760, 20971520},
+        {"size_reply_over_remaining_figure", 20971520, 10485760, 10485760, 20971520},
+        {"size_reply_over_figure_below_offset", 3221225472, 536870912, 2684354560, 3221225472},
+        {"size_reply_without_figure", 3000, std::nullopt, 0, 3000},
+        {"figure_from_the_start", UNKNOWN_SIZE, 3000, 0, 3000},
+        {"figure_after_rest", UNKNOWN_SIZE, 2000, 1000, UNKNOWN_SIZE},
+        {"nothing", UNKNOWN_SIZE, std::nullopt, 0, UNKNOWN_SIZE},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RemoteFileSize(c.sizeReply, c.announced, c.offset), c.size) << c.name;
     }
 }
 
