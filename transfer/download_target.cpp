@@ -93,7 +93,12 @@ bool take_ftp_size(const std::string& retrReply) {
     }
     SetProgressFileSize(std::to_string(size).c_str());
     transferState.fileSize = size;
-    return offset <= size;
+    if (offset > size) {
+        NoteReason("the local file has " + std::to_string(offset) + " bytes, the remote one " +
+                   std::to_string(size));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
