@@ -422,6 +422,24 @@ TEST_P(FtpSizeTest, the_size_comes_from_size_and_the_result_is_checked_against_i
 INSTANTIATE_TEST_SUITE_P(Replies, FtpSizeTest, ::testing::ValuesIn(size_cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The server is still sending (more than the sockets hold) when the program finds the local file
+// too long: the data connection is closed first, so that the server can answer at all.
+TEST_F(FtpIntegrityTest, a_local_file_longer_than_the_size_is_kept_without_waiting_for_the_stall) {
+    FtpScript script;
+    script.file = file_of(16 * 1024 * 1024);
+    script.ignoreRest = true;
+    script.replies = {{"SIZE", "213 1000\r\n"}};
+    ScriptedFtpServer server(script);
+    profile("StallTimeout=30\n");
+    write_file(folder.path("f.bin"), FILE_3000.substr(0, 2000));
+    const ProgramRun run = run_quorbel_in(folder, "add " + server.url("/f.bin") + " receive", "", 20);
+    ASSERT_NE(run.status, RUN_TIMED_OUT) << "waited for a reply the server could not send";
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("the local file has 2000 bytes, the remote one 1000"), std::string::npos)
+        << run.output;
+    EXPECT_TRUE(local("f.bin") == FILE_3000.substr(0, 2000));
+}
+
 class FtpFileExistsTest : public FtpIntegrityTest, public ::testing::WithParamInterface<bool> {};
 
 // Found whole by SIZE before any data connection, or (without SIZE) by a REST at the end that
