@@ -91,7 +91,9 @@ bool take_ftp_size(const std::string& retrReply) {
         transferState.fileSize = 0;
         return true;
     }
-    SetProgressFileSize(std::to_string(size).c_str());
+    // The figure's own words where it gave the size, SIZE's number where that did.
+    const bool byFigure = transferState.serverSize < 0;
+    SetProgressFileSize(byFigure ? announced->shown.c_str() : std::to_string(size).c_str());
     transferState.fileSize = size;
     if (offset > size) {
         NoteReason("the local file has " + std::to_string(offset) + " bytes, the remote one " +
