@@ -12,6 +12,7 @@
 #include "ftp/announced_size.h"
 #include "ftp/ftp_data_connection.h"
 #include "ftp/ftp_session.h"
+#include "ftp/remote_size.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
 #include "platform/core/user.h"
@@ -79,6 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         FindAnnouncedSize(reply.text);
         PassiveReplyPort(reply.text);
+        // A size is taken only from a 213 reply, and never negative.
+        const int64_t size = SizeFromReply(reply);
+        if (size < UNUSABLE_SIZE || (size >= 0 && reply.code != 213)) {
+            __builtin_trap();
+        }
     }
     controlReceiveBuffer = ControlReceiveBuffer{};
     return 0;
