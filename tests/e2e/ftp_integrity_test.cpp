@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 
+#include "tests/support/canned_http_server.h"
 #include "tests/support/peer_servers.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scripted_ftp_server.h"
@@ -205,6 +206,28 @@ TEST_F(FtpIntegrityTest, an_upload_after_a_text_download_goes_out_in_the_type_of
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(type_before(server.commands(), "STOR"), "TYPE I");
     EXPECT_TRUE(server.stored() == binary) << server.stored().size() << " bytes";
+}
+
+// The line ends change for FTP's ASCII type only: an HTTP text after an FTP one, and a binary file
+// with CR LF in it, arrive as they were sent.
+TEST_F(FtpIntegrityTest, only_an_ftp_text_download_has_its_line_ends_changed) {
+    const std::string lines = "one\r\ntwo\r\n\r";
+    FtpScript script;
+    script.file = lines;
+    ScriptedFtpServer server(script);
+    // More than the answer's first read, so that the download pump reads most of it.
+    std::string page;
+    while (page.size() < 1024 * 1024) {
+        page += lines;
+    }
+    CannedHttpServer web("HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(page.size()) + "\r\n\r\n" +
+                         page);
+    const ProgramRun run = quorbel("add " + server.url("/notes.txt") + " add " + web.url("/web.txt") +
+                                   " add " + server.url("/data.bin") + " receive");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(local("notes.txt"), "one\ntwo\n\r");
+    EXPECT_TRUE(local("web.txt") == page) << local("web.txt").size() << " bytes";
+    EXPECT_EQ(local("data.bin"), lines);
 }
 
 // Servers refuse REST in ASCII type, so a text file is fetched whole rather than failing each pass.
