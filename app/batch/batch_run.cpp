@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "app/batch/add_hand_over.h"
 #include "app/batch/run_watcher.h"
 #include "app/main_window.h"
 #include "app/program_entry.h"
@@ -37,7 +38,7 @@ int add_url(const BatchCommand& command) {
         "NEW", {headless::set_item_text(IDC_NEW_URL_EDIT, command.args[0]), headless::press(IDOK)});
     SendMessage(mainWindow, WM_COMMAND, CMD_NEW, 0);
     if (list_count() == before) {
-        PrintErrorLine("quorbel: not a URL that can be received: " + MaskedUrlText(command.args[0]));
+        PrintRefusedUrl(command.args[0]);
         return 2;
     }
     return 0;
@@ -127,7 +128,7 @@ void ask_passwords_on_the_terminal() {
     headless::set_unscripted_dialog_handler([](HWND dialog, const std::string& name) {
         std::string password;
         if (!equal_ignoring_case(name, "USERNAME") ||
-            !terminal_read_secret("Enter your password for " + PasswordQuestionHost() + ": ", password)) {
+            !AskPasswordOnTerminal(PasswordQuestionHost(), password)) {
             return false;
         }
         SetDlgItemText(dialog, IDC_PASSWORD, password.c_str());
@@ -146,6 +147,9 @@ int RunBatch(const CommandLine& line) {
     OpenBatchTerminal();
     print_message_boxes_to_stderr();
     ask_passwords_on_the_terminal();
+    if (const std::optional<int> handed = HandAddsToRunningWindow(line)) {
+        return *handed;
+    }
     int exitCode = 0;
     // Nobody sees the window of a batch run: hidden, it is never painted.
     HWND main = StartProgram(handle_from_index<HINSTANCE>(1), nullptr, SW_HIDE, &exitCode);

@@ -68,6 +68,10 @@ void PrintErrorLine(const std::string& text) {
     terminal_error(shown(text) + "\n");
 }
 
+bool AskPasswordOnTerminal(const std::string& host, std::string& password) {
+    return terminal_read_secret(shown("Enter your password for " + host + ": "), password);
+}
+
 void PrintProgress(const std::string& text) {
     if (!terminal().interactive) {
         return;

@@ -13,6 +13,8 @@ int BatchTerminalWidth();
 
 void PrintLine(const std::string& text);       // standard output
 void PrintErrorLine(const std::string& text);  // standard error
+// The password question of a URL with a user and no password; false when nobody answers.
+bool AskPasswordOnTerminal(const std::string& host, std::string& password);
 // Redraws the progress line; nothing when standard output is no terminal.
 void PrintProgress(const std::string& text);
 // Leaves the progress line as it was last drawn and goes on below it.

@@ -29,6 +29,9 @@ constexpr std::chrono::milliseconds CONNECT_BOUND{3000};
 constexpr int ANSWER_BOUND_MS = 5000;
 constexpr size_t MAX_HAND_OVER = 1 << 20;
 constexpr const char* ANSWER = "ok\n";
+// Each text ends with a NUL, which no command-line argument can hold: a line feed inside a URL
+// reaches the window as part of it, to be refused there as a fresh window refuses it.
+constexpr char TEXT_END = '\0';
 
 struct Names {
     std::string lock;
@@ -51,9 +54,24 @@ std::string directory_tag(const std::string& directory) {
     return text;
 }
 
+// In a folder that is not ours alone (XDG_RUNTIME_DIR=/tmp, say) another user could listen in our
+// place and get URLs with their passwords.
+bool is_private_folder(const char* path) {
+    struct stat info;
+    return ::stat(path, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+           (info.st_mode & 077) == 0;
+}
+
+bool peer_is_this_user(int fd) {
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
+           credentials.uid == ::geteuid();
+}
+
 bool names_for(const std::string& directory, Names& names) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtime || !*runtime) {
+    if (!runtime || !*runtime || !is_private_folder(runtime)) {
         return false;
     }
     const std::string base = std::string(runtime) + "/quorbel-" + directory_tag(directory);
@@ -87,9 +105,9 @@ bool write_all(int fd, const std::string& text) {
     return true;
 }
 
-int connect_within_bound(const std::string& path) {
+int connect_within(const std::string& path, std::chrono::milliseconds bound) {
     const sockaddr_un address = address_of(path);
-    const auto deadline = Clock::now() + CONNECT_BOUND;
+    const auto deadline = Clock::now() + bound;
     for (;;) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0) {
@@ -108,16 +126,16 @@ int connect_within_bound(const std::string& path) {
     }
 }
 
-HandOverResult send_texts(const Names& names, const std::vector<std::string>& texts, std::string& error) {
-    const int fd = connect_within_bound(names.socket);
-    if (fd < 0) {
-        error =
-            system_error("the window running on this program directory does not answer at " + names.socket);
-        return HandOverResult::FAILED;
+// `fd` is connected to the holder of the channel; it is closed here.
+HandOverResult send_texts(int fd, const std::vector<std::string>& texts, std::string& error) {
+    if (!peer_is_this_user(fd)) {
+        ::close(fd);
+        return HandOverResult::UNAVAILABLE;
     }
     std::string message;
     for (const std::string& text : texts) {
-        message += text + "\n";
+        message += text;
+        message += TEXT_END;
     }
     std::string answer;
     if (write_all(fd, message) && ::shutdown(fd, SHUT_WR) == 0) {
@@ -135,6 +153,19 @@ HandOverResult send_texts(const Names& names, const std::vector<std::string>& te
         return HandOverResult::FAILED;
     }
     return HandOverResult::HANDED_OVER;
+}
+
+HandOverResult connect_and_send(const Names& names, std::chrono::milliseconds bound,
+                                const std::vector<std::string>& texts, std::string& error) {
+    const int fd = connect_within(names.socket, bound);
+    if (fd >= 0) {
+        return send_texts(fd, texts, error);
+    }
+    if (bound == std::chrono::milliseconds::zero()) {
+        return HandOverResult::UNAVAILABLE;
+    }
+    error = system_error("the window running on this program directory does not answer at " + names.socket);
+    return HandOverResult::FAILED;
 }
 
 int listen_at(const std::string& path) {
@@ -194,7 +225,11 @@ class HandOverSource : public InputSource {
     void accept_waiting() {
         int fd;
         while ((fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0) {
-            connections.push_back({fd, {}});
+            if (peer_is_this_user(fd)) {
+                connections.push_back({fd, {}});
+            } else {
+                ::close(fd);
+            }
         }
     }
 
@@ -221,10 +256,8 @@ class HandOverSource : public InputSource {
 
     void take_texts(const std::string& received) {
         size_t start = 0;
-        for (size_t end; (end = received.find('\n', start)) != std::string::npos; start = end + 1) {
-            if (end > start) {
-                texts.push_back(received.substr(start, end - start));
-            }
+        for (size_t end; (end = received.find(TEXT_END, start)) != std::string::npos; start = end + 1) {
+            texts.push_back(received.substr(start, end - start));
         }
     }
 };
@@ -243,14 +276,14 @@ HandOverResult ClaimOrHandOver(const std::string& directory, const std::vector<s
         return HandOverResult::UNAVAILABLE;
     }
     // A runtime folder that is not ours to write (one kept across su, say) only costs the hand-over.
-    const int lockFd = ::open(names.lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int lockFd = ::open(names.lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (lockFd < 0) {
         return HandOverResult::UNAVAILABLE;
     }
     if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
         const bool held = errno == EWOULDBLOCK;
         ::close(lockFd);
-        return held ? send_texts(names, texts, error) : HandOverResult::UNAVAILABLE;
+        return held ? connect_and_send(names, CONNECT_BOUND, texts, error) : HandOverResult::UNAVAILABLE;
     }
     const int listenFd = listen_at(names.socket);
     if (listenFd < 0) {
@@ -262,6 +295,15 @@ HandOverResult ClaimOrHandOver(const std::string& directory, const std::vector<s
     source.listenFd = listenFd;
     source.socketPath = names.socket;
     return HandOverResult::CLAIMED;
+}
+
+HandOverResult HandOverToRunningWindow(const std::string& directory, const std::vector<std::string>& texts,
+                                       std::string& error) {
+    Names names;
+    if (!names_for(directory, names)) {
+        return HandOverResult::UNAVAILABLE;
+    }
+    return connect_and_send(names, std::chrono::milliseconds::zero(), texts, error);
 }
 
 void ListenForHandOver(HWND hwnd, UINT message) {
