@@ -1,5 +1,6 @@
 #include "app/batch/batch_terminal.h"
 
+#include "app/batch/terminal_text.h"
 #include "platform/headless/terminal.h"
 
 namespace {
@@ -13,23 +14,6 @@ struct Terminal {
 Terminal& terminal() {
     static Terminal state;
     return state;
-}
-
-// Control characters from servers or lists would move the cursor or retitle the window.
-std::string shown(const std::string& text) {
-    static constexpr char HEX_DIGITS[] = "0123456789abcdef";
-    std::string safe;
-    for (char c : text) {
-        const auto code = static_cast<unsigned char>(c);
-        if ((code < 0x20 && c != '\t') || code == 0x7F) {
-            safe += "\\x";
-            safe += HEX_DIGITS[code >> 4];
-            safe += HEX_DIGITS[code & 0x0F];
-        } else {
-            safe += c;
-        }
-    }
-    return safe;
 }
 
 void clear_progress() {
@@ -60,16 +44,16 @@ int BatchTerminalWidth() {
 
 void PrintLine(const std::string& text) {
     clear_progress();
-    terminal_print(shown(text) + "\n");
+    terminal_print(TerminalText(text) + "\n");
 }
 
 void PrintErrorLine(const std::string& text) {
     clear_progress();
-    terminal_error(shown(text) + "\n");
+    terminal_error(TerminalText(text) + "\n");
 }
 
 bool AskPasswordOnTerminal(const std::string& host, std::string& password) {
-    return terminal_read_secret(shown("Enter your password for " + host + ": "), password);
+    return terminal_read_secret(TerminalText("Enter your password for " + host + ": "), password);
 }
 
 void PrintProgress(const std::string& text) {
@@ -77,7 +61,7 @@ void PrintProgress(const std::string& text) {
         return;
     }
     const size_t room = static_cast<size_t>(terminal().width - 1);
-    std::string line = shown(text).substr(0, room);
+    std::string line = TerminalText(text).substr(0, room);
     line.resize(room, ' ');
     terminal_print("\r" + line);
     terminal().progressShown = true;

@@ -11,6 +11,7 @@
 #include "app/batch/progress_line.h"
 #include "app/batch/rate_meter.h"
 #include "app/batch/run_summary.h"
+#include "app/batch/terminal_text.h"
 
 namespace {
 
@@ -79,6 +80,33 @@ TEST(RateMeterTest, rate_of_the_last_seconds_and_the_average_across_a_clock_wrap
     EXPECT_EQ(meter.average(), 1700000 / 8);
     meter.reset();
     EXPECT_EQ(meter.average(), 0);
+}
+
+TEST(TerminalTextTest, controls_and_broken_utf8_are_escaped_and_valid_utf8_stays) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"plain\ttab", "plain\ttab"},
+        {"a\x1b[2Jb\x7f", "a\\x1b[2Jb\\x7f"},
+        {"gr\xc3\xbc\xc3\x9f"
+         "e \xe2\x82\xac \xf0\x9f\x98\x80",
+         "gr\xc3\xbc\xc3\x9f"
+         "e \xe2\x82\xac \xf0\x9f\x98\x80"},
+        {"\x9b"
+         "2J",
+         "\\x9b2J"},  // CSI as one byte
+        {"\xc2\x9b"
+         "2J \xc2\x85",
+         "\\xc2\\x9b2J \\xc2\\x85"},                              // U+009B and U+0085 as UTF-8
+        {"\xc2\xa0", "\xc2\xa0"},                                 // U+00A0 is the first after them
+        {"\xc0\xaf \xe0\x80\xaf", "\\xc0\\xaf \\xe0\\x80\\xaf"},  // overlong
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},                      // a surrogate
+        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},             // past U+10FFFF
+        {"\xff\xfe", "\\xff\\xfe"},
+        {"cut \xe2\x82", "cut \\xe2\\x82"},  // a sequence that the end cuts
+        {"\xe2\x82x", "\\xe2\\x82x"},        // one that a plain byte cuts
+    };
+    for (const auto& [text, shown] : cases) {
+        EXPECT_EQ(TerminalText(text), shown) << shown;
+    }
 }
 
 std::string line(const std::string& status, const std::string& url) {

@@ -85,4 +85,19 @@ TEST(BatchTest, server_chosen_bytes_reach_the_terminal_escaped) {
     EXPECT_NE(run.output.find("/a\\x1b[2Jb.bin"), std::string::npos) << run.output;
 }
 
+// An 8-bit CSI starts an escape sequence on many terminals just as ESC [ does.
+TEST(BatchTest, eight_bit_controls_and_broken_utf8_from_a_server_are_escaped) {
+    TempFolder folder;
+    CannedHttpServer server(
+        "HTTP/1.0 404 Nicht gef\xc3\xbcnden \x9b"
+        "2J \xc2\x9b"
+        "31m \xff\r\nContent-Length: 0\r\n\r\n");
+    ProgramRun run = run_quorbel_in(folder, " --verbose add '" + server.url("/a.bin") + "' receive");
+    EXPECT_EQ(run.output.find('\x9b'), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find('\xff'), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("(HTTP 404 Nicht gef\xc3\xbcnden \\x9b2J \\xc2\\x9b31m \\xff)"),
+              std::string::npos)
+        << run.output;
+}
+
 }  // namespace
