@@ -1,7 +1,10 @@
 #include "entry/progress_window.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "entry/transfer_state.h"
 #include "platform/core/user.h"
@@ -26,6 +29,12 @@ struct ProgressControls {
     HWND bar = nullptr;
     HWND button = nullptr;
     RECT barRect{0, 0, 0, 0};
+};
+
+// The status line's own words for what went wrong, which a reason found later completes.
+constexpr std::array<std::string_view, 9> FAILURE_TEXTS{
+    "Failed to connect", "Unknown site",     "Lost connection",          "Script failed", "File open error",
+    "File read error",   "File write error", "Proxy refused the tunnel", "Timed out",
 };
 
 ProgressControls controls;
@@ -223,6 +232,14 @@ void SetProgressFileName(const char* text) {
 
 void SetProgressStatus(const char* text) {
     SetWindowText(controls.status, text);
+}
+
+void SetProgressFailureReason(const std::string& reason) {
+    char shown[256] = "";
+    GetWindowText(controls.status, shown, sizeof shown);
+    const bool ownWords = std::find(FAILURE_TEXTS.begin(), FAILURE_TEXTS.end(), shown) != FAILURE_TEXTS.end();
+    SetProgressStatus(ownWords && reason != shown ? (std::string(shown) + ": " + reason).c_str()
+                                                  : reason.c_str());
 }
 
 void SetProgressFileSize(const char* text) {

@@ -3,6 +3,8 @@
 // done. It is modeless and owned by the main window.
 #pragma once
 
+#include <string>
+
 #include "entry/progress_figures.h"
 #include "platform/types.h"
 
@@ -48,3 +50,6 @@ void SetProgressFileName(const char* text);    // control 10
 void SetProgressStatus(const char* text);      // control 12
 void SetProgressFileSize(const char* text);    // control 15
 void SetProgressButtonText(const char* text);  // button 2: "Cancel", "OK" after the run
+// Why an entry failed: after the status line's own words for the failure ("Failed to connect:
+// connection refused"), or in place of a step on the way ("Receiving").
+void SetProgressFailureReason(const std::string& reason);

@@ -93,7 +93,7 @@ void mark_entry(int index, EntryStatus status) {
 void mark_failed_entry(int index, const EntryOutcome& outcome) {
     mark_entry(index, outcome.status);
     if (!outcome.reason.empty()) {
-        SetProgressStatus(outcome.reason.c_str());
+        SetProgressFailureReason(outcome.reason);
     }
 }
 

@@ -120,6 +120,40 @@ TEST_F(EntryOutcomeTest, the_reason_found_deep_down_reaches_the_status_line_also
     EXPECT_EQ(NotedOutcome().reason, "") << "the next entry starts without a reason";
 }
 
+TEST_F(EntryOutcomeTest, the_status_line_keeps_its_own_words_for_a_failure_and_adds_why) {
+    struct Case {
+        const char* before;
+        EntryOutcome outcome;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"Failed to connect",
+         {Outcome::connectFailed, STATUS_CONNECT_FAILED, false, "connection refused"},
+         "Failed to connect: connection refused"},
+        {"Unknown site",
+         {Outcome::connectFailed, STATUS_NO_SUCH_SITE, false, "no such host"},
+         "Unknown site: no such host"},
+        {"Lost connection",
+         {Outcome::failed, STATUS_LOST_CONNECTION, false, "connection closed after 420 of 1000 bytes"},
+         "Lost connection: connection closed after 420 of 1000 bytes"},
+        // A step on the way gives way to the reason.
+        {"Waiting for file..",
+         {Outcome::failed, STATUS_NO_SUCH_FILE, false, "HTTP 404 Not Found"},
+         "HTTP 404 Not Found"},
+        // A failure whose own text is its reason (a refused certificate) says it once.
+        {"certificate verify failed",
+         {Outcome::connectFailed, STATUS_CONNECT_FAILED, false, "certificate verify failed"},
+         "certificate verify failed"},
+        {"Failed to connect", {Outcome::connectFailed, STATUS_CONNECT_FAILED}, "Failed to connect"},
+    };
+    for (const Case& c : cases) {
+        take_first_entry();
+        SetProgressStatus(c.before);
+        FinishEntry(c.outcome);
+        EXPECT_EQ(dialog_item_text(ProgressWindow(), IDC_PROGRESS_STATUS), c.after) << c.before;
+    }
+}
+
 TEST_F(EntryOutcomeTest, an_entry_ends_once_and_a_pending_cancel_outranks_its_failure) {
     FinishEntry({Outcome::failed, STATUS_NO_SUCH_FILE});
     FinishEntry({Outcome::failed, STATUS_LOST_CONNECTION});  // a late second report of the same entry
