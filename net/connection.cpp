@@ -43,6 +43,15 @@ void pick_host_and_port(TransferState& transfer) {
     }
 }
 
+// Why the proxy's port cannot be connected to, or empty; the cast above has wrapped such a port.
+std::string proxy_port_fault(const ParsedUrl& url) {
+    if (!settings.Firewall) {
+        return std::string();
+    }
+    return url.protocol == PROTOCOL_HTTP ? ProxyPortFault("FirewallPortHTTP", settings.FirewallPortHTTP)
+                                         : ProxyPortFault("FirewallPortFTP", settings.FirewallPortFTP);
+}
+
 void allocate_host_entry_block(TransferState& transfer, int size) {
     FreeHostEntryBlock(transfer);
     // Zeroed, so that the addresses the lookup wrote are those with a family.
@@ -143,7 +152,9 @@ ConnectStart ConnectControlSocket(TransferState& transfer) {
     SetProgressStatus("Connecting");
     ConnectStart result = ConnectStart::failed;
     const std::vector<NETADDRESS> addresses = resolved_addresses(transfer);
-    if (!addresses.empty() && CreateControlSocket(transfer) == 0) {
+    if (const std::string fault = proxy_port_fault(transfer.url); !fault.empty()) {
+        NoteReason(fault);
+    } else if (!addresses.empty() && CreateControlSocket(transfer) == 0) {
         const SOCKET s = transfer.controlSocket;
         DWORD nonBlocking = 1;
         socketApi.ioctlsocket(s, FIONBIO, &nonBlocking);

@@ -28,7 +28,8 @@ enum class HostLookup { started, known };
 HostLookup StartHostLookup(TransferState& transfer, int bufferSize);
 void RestartHostLookup(TransferState& transfer, int size);
 int CreateControlSocket(TransferState& transfer);
-// connected at once, pending until FD_CONNECT arrives as UM_CTRL_EVENT, or failed (the socket closed).
+// connected at once, pending until FD_CONNECT arrives as UM_CTRL_EVENT, or failed (the socket closed;
+// for a proxy port past 65535 none is made, and the reason is noted).
 enum class ConnectStart { failed, pending, connected };
 ConnectStart ConnectControlSocket(TransferState& transfer);
 int OpenReceiveBuffer(TransferState& transfer);

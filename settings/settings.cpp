@@ -69,14 +69,15 @@ std::string ProgramDirectory() {
     return directory;
 }
 
-std::string SettingsFault() {
-    for (const char* key : {"FirewallPortFTP", "FirewallPortHTTP"}) {
-        const int port = read_int(key, 0);
-        if (port < 0 || port > HIGHEST_PROXY_PORT) {
-            return std::string(key) + " in the profile is " + std::to_string(port) +
-                   ", which is no port: give one from 1 to 65535.";
-        }
+std::string ProxyPortFault(const char* key, int port) {
+    if (port >= 0 && port <= HIGHEST_PROXY_PORT) {
+        return std::string();
     }
+    return std::string(key) + " in the profile is " + std::to_string(port) +
+           ", which is no port: give one from 1 to 65535";
+}
+
+std::string SettingsFault() {
     for (const char* key : {"INSTALLDIR", "DOWNLOAD"}) {
         // One character more than is kept tells a value that would be cut.
         if (read_text(key, "", DIRECTORY_BUFFER + 1).size() >= static_cast<size_t>(DIRECTORY_BUFFER)) {

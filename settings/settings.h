@@ -49,5 +49,9 @@ void ReadDirectorySettings();  // INSTALLDIR, DOWNLOAD, HelpFile, InstallPrefix
 constexpr int HIGHEST_PROXY_PORT = 65535;
 
 // Why the profile cannot be used as it stands, for the message that stops start-up; empty when it
-// can. A proxy port past 65535 would reach another port, a cut directory another folder.
+// can. A cut directory would be another folder.
 std::string SettingsFault();
+// Why the proxy port `port`, read from `key`, cannot be used, or empty. A port past 65535 would
+// reach another port; it is refused where a run would use it, so a profile that never goes through
+// that proxy still starts.
+std::string ProxyPortFault(const char* key, int port);

@@ -85,6 +85,27 @@ TEST(BatchTest, server_chosen_bytes_reach_the_terminal_escaped) {
     EXPECT_NE(run.output.find("/a\\x1b[2Jb.bin"), std::string::npos) << run.output;
 }
 
+// 65536 past a port that listens would reach it, wrapped round. The HTTP proxy is fine and is used.
+TEST(BatchTest, a_proxy_port_past_65535_fails_the_entries_that_would_go_through_it) {
+    TempFolder folder;
+    CannedHttpServer proxy("HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello");
+    const std::string port = std::to_string(proxy.port());
+    write_file(folder.path("p.ini"),
+               "[Quorbel]\nFirewall=1\nFirewallAddressHTTP=127.0.0.1\nFirewallPortHTTP=" + port +
+                   "\nFirewallAddressFTP=127.0.0.1\nFirewallPortFTP=" + std::to_string(proxy.port() + 65536) +
+                   "\n");
+    ProgramRun run = run_quorbel_in(folder, " add http://127.0.0.1/a.bin add ftp://127.0.0.1/b.bin receive");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(read_file(folder.path("a.bin")), "hello");
+    EXPECT_NE(run.output.find(
+                  "ftp://127.0.0.1/b.bin: failed: Connect_Failed (Failed to connect: FirewallPortFTP "
+                  "in the profile is " +
+                  std::to_string(proxy.port() + 65536) + ", which is no port: give one from 1 to 65535)"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(proxy.connections(), 1);
+}
+
 // An 8-bit CSI starts an escape sequence on many terminals just as ESC [ does.
 TEST(BatchTest, eight_bit_controls_and_broken_utf8_from_a_server_are_escaped) {
     TempFolder folder;

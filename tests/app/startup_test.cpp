@@ -61,12 +61,9 @@ TEST_F(StartupTest, starting_at_the_root_gives_drive_c_alone) {
 
 // Each would make the program work somewhere else than the profile says: start-up stops with a
 // message that names the key.
-TEST_F(StartupTest, a_proxy_port_past_65535_or_a_directory_past_the_limit_stops_start_up) {
+TEST_F(StartupTest, a_directory_past_the_limit_stops_start_up) {
     const std::string tooLong = "C:\\" + std::string(1100, 'd');
     const std::pair<std::string, std::string> cases[] = {
-        {"FirewallPortHTTP=70000", "FirewallPortHTTP in the profile is 70000, which is no port"},
-        {"FirewallPortFTP=65536", "FirewallPortFTP in the profile is 65536, which is no port"},
-        {"FirewallPortFTP=-1", "FirewallPortFTP in the profile is -1, which is no port"},
         {"INSTALLDIR=" + tooLong, "INSTALLDIR in the profile is longer than 1023 characters"},
         {"DOWNLOAD=" + tooLong, "DOWNLOAD in the profile is longer than 1023 characters"},
     };
@@ -82,7 +79,14 @@ TEST_F(StartupTest, a_proxy_port_past_65535_or_a_directory_past_the_limit_stops_
         EXPECT_EQ(headless::message_boxes()[0].caption, "Error");
     }
     headless::reset();
-    write_profile("[Quorbel]\nFirewallPortHTTP=65535\nINSTALLDIR=C:\\" + std::string(1020, 'd') + "\n");
+    write_profile("[Quorbel]\nINSTALLDIR=C:\\" + std::string(1020, 'd') + "\n");
+    EXPECT_NE(start(), nullptr);
+    EXPECT_TRUE(headless::message_boxes().empty());
+}
+
+// Such a port is refused where a run would go through the proxy, not here.
+TEST_F(StartupTest, a_proxy_port_past_65535_does_not_stop_start_up) {
+    write_profile("[Quorbel]\nFirewall=0\nFirewallPortHTTP=70000\nFirewallPortFTP=-1\n");
     EXPECT_NE(start(), nullptr);
     EXPECT_TRUE(headless::message_boxes().empty());
 }

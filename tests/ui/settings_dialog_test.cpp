@@ -207,6 +207,18 @@ TEST_F(SettingsDialogTest, a_port_above_65535_is_refused_and_nothing_is_stored) 
     }
 }
 
+TEST_F(SettingsDialogTest, a_port_above_65535_from_the_profile_is_refused_until_it_is_mended) {
+    boot("[Quorbel]\nFirewall=1\nFirewallPortHTTP=70000\nFirewallPortFTP=2121\nDOWNLOAD=" + dos("dl") + "\n");
+    show({press(IDOK)});
+    ASSERT_EQ(headless::message_boxes().size(), 1u);
+    EXPECT_EQ(headless::message_boxes().back().text, "A proxy port is a number from 1 to 65535");
+    EXPECT_EQ(key("FirewallPortHTTP"), "70000");
+    show({set_item_text(IDC_SETTING_HTTP_PORT, "8080"), press(IDOK)});
+    EXPECT_EQ(headless::message_boxes().size(), 1u);
+    EXPECT_EQ(key("FirewallPortHTTP"), "8080");
+    EXPECT_EQ(settings.FirewallPortHTTP, 8080);
+}
+
 TEST_F(SettingsDialogTest, ok_without_firewall_leaves_proxy_keys_and_running_values_alone) {
     boot("[Quorbel]\nFirewall=1\nFirewallAddressHTTP=proxy.example\nFirewallPortHTTP=8080\nDOWNLOAD=" +
          dos("dl") + "\n");
