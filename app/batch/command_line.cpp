@@ -8,6 +8,8 @@ const char* const USAGE_TEXT =
     "\n"
     "Commands (several may follow one another):\n"
     "  add URL               add a URL to the receive list, as the New dialog does\n"
+    "                        (with adds alone, by the window running on this\n"
+    "                        program directory if any)\n"
     "  send-to URL FILE...   add files to the send list, to be sent to the target URL\n"
     "  receive | send        run the receive or the send list\n"
     "  list [receive|send]   print a list (the receive list when not named)\n"
