@@ -155,6 +155,7 @@ HandOverResult send_texts(int fd, const std::vector<std::string>& texts, std::st
     return HandOverResult::HANDED_OVER;
 }
 
+// With no time to wait, a socket that nobody listens on means that no window holds the channel.
 HandOverResult connect_and_send(const Names& names, std::chrono::milliseconds bound,
                                 const std::vector<std::string>& texts, std::string& error) {
     const int fd = connect_within(names.socket, bound);

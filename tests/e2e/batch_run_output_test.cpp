@@ -106,7 +106,9 @@ TEST_F(BatchRunOutputTest, a_pipe_gets_a_final_line_per_entry_and_the_summary_wi
     EXPECT_TRUE(has_line(run.out, "Receiving: big.bin")) << run.out;
     EXPECT_TRUE(has_line(run.out, big + ": received, saved as " + folder.path("big.bin"))) << run.out;
     EXPECT_TRUE(has_line(run.out, gone + ": failed: No_such_file (HTTP 404 Not Found)")) << run.out;
-    EXPECT_TRUE(has_line(run.out, refused + ": failed: Connect_Failed (Failed to connect: connection refused)")) << run.out;
+    EXPECT_TRUE(
+        has_line(run.out, refused + ": failed: Connect_Failed (Failed to connect: connection refused)"))
+        << run.out;
     EXPECT_TRUE(has_line(
         run.out, cut + ": failed: Lost_Connection_(042%) (connection closed after 420 of 1000 bytes)"))
         << run.out;
