@@ -288,10 +288,11 @@ TEST_F(HandOverTest, the_holder_takes_no_texts_from_a_process_of_another_user) {
         become_other_user();
         const sockaddr_un address = address_of(socketPath);
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-            ::write(fd, "http://127.0.0.1/planted.bin", 29) != 29) {
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
             ::_exit(2);
         }
+        // The holder may have closed the connection already.
+        (void)!::send(fd, "http://127.0.0.1/planted.bin", 29, MSG_NOSIGNAL);
         ::shutdown(fd, SHUT_WR);
         const std::string got = read_to_end(fd);
         (void)!::write(answer[1], got.data(), got.size());
