@@ -6,6 +6,7 @@
 
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/letter_case.h"
+#include "url/url.h"
 
 namespace {
 
@@ -237,8 +238,9 @@ bool AppendDownloadIndex(const std::string& folder, const DownloadIndexEntry& en
     return !FileExists(path.c_str()) && WriteDownloadIndex(folder, DownloadIndex{entry});
 }
 
+// Without its fragment, too: one file is found by every fragment of its URL.
 std::string DownloadIndexUrl(const std::string& storedUrl) {
-    std::string url = storedUrl.substr(0, storedUrl.find_first_of("\r\n"));
+    std::string url = UrlWithoutFragment(storedUrl.substr(0, storedUrl.find_first_of("\r\n")));
     const size_t separator = url.find("://");
     const size_t hostStart = separator == std::string::npos ? 0 : separator + 3;
     const size_t hostEnd = std::min(url.find('/', hostStart), url.size());

@@ -13,12 +13,13 @@ namespace {
 constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
 
 // A blank would split the request line into more than three words; today's servers refuse that.
+// A '#' left in a path is part of an FTP name, which a proxy would otherwise take for a fragment.
 std::string escape_for_request_line(const std::string& text) {
     std::string escaped;
     escaped.reserve(text.size());
     for (char c : text) {
         auto code = static_cast<unsigned char>(c);
-        if (code <= 0x20 || code == 0x7F) {
+        if (code <= 0x20 || code == 0x7F || c == '#') {
             escaped += '%';
             escaped += HEX_DIGITS[code >> 4];
             escaped += HEX_DIGITS[code & 0x0F];

@@ -14,6 +14,13 @@ constexpr int16_t PROTOCOL_HTTP = 1;  // https:// too, with `secure` set
 // The dialogs read at most this many characters; longer URLs are refused, never cut.
 constexpr size_t MAX_URL_TEXT = 1023;
 
+// A digest that a URL's fragment names ("#sha256=HEX"): the algorithm in lower case and the hex
+// digits as written; an empty algorithm when there is none.
+struct UrlDigest {
+    std::string algorithm;
+    std::string hex;
+};
+
 struct ParsedUrl {
     int16_t protocol = PROTOCOL_UNKNOWN;
     std::string scheme;         // "ftp", "http" or "https"
@@ -25,8 +32,10 @@ struct ParsedUrl {
     std::string host;           // without user information and port; an IPv6 literal without brackets
     uint16_t port = 0;          // the explicit port, else the scheme's default
     std::string portText;       // empty when the URL gives no usable port
-    std::string path;           // from the '/' after the host to the end; decoded by DecodeForTransfer
+    std::string path;           // from the '/' after the host to the fragment; decoded by DecodeForTransfer
     std::string writtenPath;    // the same as written, never decoded: what an HTTP request asks for
+    std::string fragment;       // from its '#' on, as written: the client's, never sent (SplitUrlTail)
+    UrlDigest digest;           // what the fragment names, if a digest
     std::string proxyTarget;    // absolute request target for the proxy without a script
     int16_t scriptInUse = 0;    // UseFTPScript or UseHTTPScript at parse time
     std::string storedForm;     // composed with the real password, ending in "\r\n"
@@ -58,6 +67,20 @@ int CheckUploadUrl(const std::string& text, ParsedUrl& url);
 // Takes "user[:password]@" off the front of `hostPart`; without '@' nothing changes.
 void SplitUserInfo(std::string& hostPart, std::string& user, std::string& password);
 
+// The path and the fragment of what follows a URL's host part. For http and https the fragment is
+// everything from the first '#'; for ftp, whose names may hold '#', only a last "#sha256=HEX"
+// ("sha512", "sha1", "md5"; the digits the algorithm gives) is one, and any other '#' stays in the path.
+struct UrlTail {
+    std::string path;
+    std::string fragment;
+    UrlDigest digest;
+};
+UrlTail SplitUrlTail(std::string_view tail, int16_t protocol);
+// Any URL text without its fragment, by the same rules (ftp:// or not): what the download index
+// records, so that one file is found by every fragment of its URL.
+std::string UrlWithoutFragment(std::string_view text);
+
+// Both forms keep the fragment: the list holds the URL as it was typed.
 void ComposeUrl(const ParsedUrl& url, std::string& displayForm, std::string& storedForm);
 // The host as URLs and the Host header write it: an IPv6 literal in brackets.
 std::string UrlHostText(const std::string& host);

@@ -39,8 +39,8 @@ std::string UrlHostText(const std::string& host) {
 }
 
 void ComposeUrl(const ParsedUrl& url, std::string& displayForm, std::string& storedForm) {
-    displayForm = compose(url, std::string(url.urlPassword.size(), '*'));
-    storedForm = compose(url, url.loginPassword) + "\r\n";
+    displayForm = compose(url, std::string(url.urlPassword.size(), '*')) + url.fragment;
+    storedForm = compose(url, url.loginPassword) + url.fragment + "\r\n";
 }
 
 std::string MaskedUrlText(const std::string& text) {

@@ -173,6 +173,15 @@ bool split_with_user(const std::string& text, ParsedUrl& url, size_t& hostStart,
     return true;
 }
 
+// Path and fragment from the '/' after the host part on.
+void take_tail(ParsedUrl& url, std::string_view tail) {
+    UrlTail split = SplitUrlTail(tail, url.protocol);
+    url.path = std::move(split.path);
+    url.writtenPath = url.path;
+    url.fragment = std::move(split.fragment);
+    url.digest = std::move(split.digest);
+}
+
 int parse(std::string& text, ParsedUrl& url, bool reusePassword, Asking asking) {
     size_t hostStart = 0;
     size_t slash = 0;
@@ -182,7 +191,10 @@ int parse(std::string& text, ParsedUrl& url, bool reusePassword, Asking asking) 
     }
     url.scriptInUse = static_cast<int16_t>(
         (url.protocol == PROTOCOL_FTP ? settings.UseFTPScript : settings.UseHTTPScript) != 0);
-    url.proxyTarget = url.scriptInUse ? std::string() : url.scheme + "://" + text.substr(hostStart);
+    take_tail(url, std::string_view(text).substr(slash));
+    url.proxyTarget = url.scriptInUse
+                          ? std::string()
+                          : url.scheme + "://" + text.substr(hostStart, slash - hostStart) + url.path;
     // The port is checked before the password question so that a URL that fails anyway asks nothing.
     if (!take_host_and_port(hostPart, url)) {
         return -1;
@@ -192,8 +204,6 @@ int parse(std::string& text, ParsedUrl& url, bool reusePassword, Asking asking) 
     }
     url.loginUser = url.urlUser;
     url.loginPassword = url.urlPassword;
-    url.path = text.substr(slash);
-    url.writtenPath = url.path;
     std::string display;
     ComposeUrl(url, display, url.storedForm);
     // A typed password can make the URL longer than a queue file can keep.
@@ -228,7 +238,6 @@ int CheckUploadUrl(const std::string& text, ParsedUrl& url) {
     if (!take_host_and_port(hostPart, url)) {
         return -1;
     }
-    url.path = text.substr(slash);
-    url.writtenPath = url.path;
+    take_tail(url, std::string_view(text).substr(slash));
     return 0;
 }

@@ -8,6 +8,8 @@
 #include "platform/kernel/kernel.h"
 #include "settings/settings.h"
 #include "tests/support/temp_folder.h"
+#include "tests/url/url_test_fixture.h"
+#include "url/url.h"
 
 namespace {
 
@@ -273,6 +275,37 @@ TEST_F(BuildRequestTest, refuses_put_of_a_file_that_cannot_be_examined) {
     EXPECT_EQ(BuildPutRequest(transferState, request), -1);
     EXPECT_EQ(request, "unchanged");
     EXPECT_EQ(transferState.localPath, native_to_dos(folder.path()) + "\\missing.bin");
+}
+
+}  // namespace
+
+namespace {
+
+class RequestFromUrlTest : public UrlWithoutScriptsTest {};
+
+// Parsed as typed, so the fragment takes the way every request does.
+TEST_F(RequestFromUrlTest, requests_stop_at_the_fragment_and_an_ftp_name_keeps_its_hash) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        int firewall;
+        const char* requestLine;
+    };
+    const Case cases[] = {
+        {"direct", "http://h/good.bin#part", DIRECT, "GET /good.bin HTTP/1.0\r\n"},
+        {"through_proxy", "http://h:81/good.bin?x=1#part", PROXY,
+         "GET http://h:81/good.bin?x=1 HTTP/1.0\r\n"},
+        {"ftp_name_through_proxy", "ftp://h/a#b.txt", PROXY, "GET ftp://h/a%23b.txt HTTP/1.0\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = c.typed;
+        ParsedUrl url;
+        ASSERT_EQ(ParseUrl(text, url, false), 0);
+        ASSERT_EQ(DecodeForTransfer(url, 0), 0);
+        const std::string request = ComposeGetRequest(url, c.firewall, 0);
+        EXPECT_EQ(request.substr(0, request.find('\n') + 1), c.requestLine);
+    }
 }
 
 }  // namespace

@@ -39,8 +39,7 @@ const ParseCase PARSE_CASES[] = {
     {"port_zero_uses_default", "ftp://host:0/a", 0, 0, "host", 21, "", "/a", "ftp://host/a"},
     {"highest_port", "http://host:65535/a", 0, 1, "host", 65535, "65535", "/a", "http://host:65535/a"},
     {"port_beyond_range", "http://host:65536/a", -1, 1, "", 0, "", "", ""},
-    {"path_taken_literally", "http://h/a b?q=1#f%20", 0, 1, "h", 80, "", "/a b?q=1#f%20",
-     "http://h/a b?q=1#f%20"},
+    {"path_taken_literally", "http://h/a b?q=1%20", 0, 1, "h", 80, "", "/a b?q=1%20", "http://h/a b?q=1%20"},
     {"line_break_in_url", "http://h/a\r\nX-Evil: 1", -1, -1, "", 0, "", "", ""},
 };
 
