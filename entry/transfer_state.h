@@ -1,8 +1,10 @@
 // The record of the transfer in progress: the current entry's URL, sockets, local file and positions.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "entry/body_decoding.h"
 #include "entry/entry_outcome.h"
 #include "platform/types.h"
 #include "url/url.h"
@@ -57,6 +59,8 @@ struct TransferState {
     // A ranged request was refused without the file's size: the entry is asked for whole, and an
     // answer whose length is the local file's size finds the file complete.
     int16_t checkWholeSize = 0;
+    // The body's coding, taken off between the socket and the file; null for a body sent as it is.
+    std::shared_ptr<BodyDecoding> bodyDecoding;
     // No byte has moved for StallTimeout seconds: every wait gives up.
     int16_t stalled = 0;
 };

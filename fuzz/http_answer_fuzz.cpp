@@ -10,9 +10,20 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const HttpAnswer answer = ParseHttpHeader(text);
-    size_t bodyStart = 0;
-    if (FindHeaderEnd(text, bodyStart) != answer.complete || (answer.complete && bodyStart > size)) {
-        __builtin_trap();
+    // Interim answers come before the real one, so its header ends at or after the first header end,
+    // and what follows it cannot change it: the reader decides as soon as it is there.
+    size_t firstEnd = 0;
+    const bool anyEnd = FindHeaderEnd(text, firstEnd);
+    if (answer.complete) {
+        const HttpAnswer cut = ParseHttpHeader(text.substr(0, answer.bodyStart));
+        if (!anyEnd || answer.bodyStart < firstEnd || answer.bodyStart > size || !cut.complete ||
+            cut.bodyStart != answer.bodyStart || cut.statusCode != answer.statusCode ||
+            answer.statusClass == HttpStatusClass::Informational ||
+            (answer.statusCode != 0 && (answer.statusCode < 200 || answer.statusCode > 599))) {
+            __builtin_trap();
+        }
+    } else if (anyEnd && ParseHttpHeader(text.substr(0, firstEnd)).complete) {
+        __builtin_trap();  // only an interim answer leaves a header end without an answer
     }
     for (const int32_t offset : {0, 1, 1000}) {
         DecideAnswer(answer, offset, false);

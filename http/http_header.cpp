@@ -75,7 +75,9 @@ std::vector<std::string_view> split_lines(std::string_view header) {
     return lines;
 }
 
-// A protocol word, blanks and the status number; 0 when the line does not read so.
+// A protocol word, blanks and a three-digit status code from 100 to 599, ending the line or
+// followed by a blank; 0 when the line does not read so. A shorter or longer number is no status:
+// "30" read as an interim answer would make whatever follows pass for the real one.
 int read_status_code(std::string_view line) {
     line = trim_blanks(line);
     size_t wordEnd = std::min(line.find_first_of(" \t"), line.size());
@@ -83,11 +85,12 @@ int read_status_code(std::string_view line) {
         return 0;
     }
     std::string_view rest = trim_blanks(line.substr(wordEnd));
-    int64_t code = 0;
-    if (!read_number(rest, code) || code > 999) {
+    if (rest.size() < 3 || !std::all_of(rest.begin(), rest.begin() + 3, is_digit) ||
+        (rest.size() > 3 && !is_blank(rest[3]))) {
         return 0;
     }
-    return static_cast<int>(code);
+    const int code = (rest[0] - '0') * 100 + (rest[1] - '0') * 10 + (rest[2] - '0');
+    return code >= 100 && code <= 599 ? code : 0;
 }
 
 // The value of a line "Name: value" whose name is `lowerName`, in any letter case.
@@ -100,26 +103,60 @@ bool field_value(std::string_view line, std::string_view lowerName, std::string_
     return true;
 }
 
+// The last coding of "Transfer-Encoding: gzip, chunked" is the one that frames the body.
+bool ends_with_chunked(std::string_view value) {
+    const size_t comma = value.rfind(',');
+    const std::string_view last =
+        trim_blanks(comma == std::string_view::npos ? value : value.substr(comma + 1));
+    return last.size() == 7 && starts_with_lower(last, "chunked");
+}
+
 void read_field(std::string_view line, HttpAnswer& answer) {
     std::string_view value;
     int64_t length = 0;
     if (field_value(line, "content-length", value)) {
-        const int64_t read = read_number(value, length) && trim_blanks(value).empty() ? length : -1;
+        const bool readable = read_number(value, length) && trim_blanks(value).empty();
+        if (!readable && answer.unreadableLength.empty()) {
+            answer.unreadableLength = std::string(line);
+        }
+        const int64_t read = readable ? length : -1;
         // Lines that repeat one length are harmless; lines that differ leave no length to trust.
         if (answer.contentLength >= 0 && read != answer.contentLength) {
             answer.conflictingLengths = true;
         }
         answer.contentLength = read;
     } else if (field_value(line, "content-range", value)) {
-        if (!answer.contentRange.present) {
+        if (!answer.contentRange.present && answer.unreadableRange.empty()) {
             answer.contentRange = ParseContentRange(value);
+            if (!answer.contentRange.present) {
+                answer.unreadableRange = std::string(line);
+            }
         }
+    } else if (field_value(line, "transfer-encoding", value)) {
+        answer.chunked = ends_with_chunked(value);
     } else if (field_value(line, "location", value)) {
         if (!answer.hasLocation && !value.empty()) {
             answer.hasLocation = true;
             answer.location = std::string(value);
         }
     }
+}
+
+// The chunks frame the body: a Content-Length beside them says nothing about it.
+void prefer_chunks(HttpAnswer& answer) {
+    if (answer.chunked) {
+        answer.contentLength = -1;
+        answer.conflictingLengths = false;
+        answer.unreadableLength.clear();
+    }
+}
+
+// A size that does not read as one, too large for 64 bits among them, is no size to trust, and
+// no reason to take the body for one of unknown length either.
+AnswerOutcome unreadable(AnswerOutcome outcome, const std::string& line) {
+    outcome.result = HttpResult::failed;
+    outcome.unreadableField = line;
+    return outcome;
 }
 
 // A range we asked for runs from the offset to the end of the file, and its body is that long.
@@ -134,6 +171,9 @@ bool range_agrees(const HttpAnswer& answer) {
 AnswerOutcome decide_partial(const HttpAnswer& answer, int64_t requestedOffset) {
     AnswerOutcome outcome;
     outcome.resuming = requestedOffset > 0 ? 1 : 0;
+    if (!answer.unreadableRange.empty()) {
+        return unreadable(outcome, answer.unreadableRange);
+    }
     const ContentRange& range = answer.contentRange;
     if (range.present && range.start != requestedOffset) {
         outcome.result = HttpResult::failed;
@@ -154,6 +194,11 @@ AnswerOutcome decide_partial(const HttpAnswer& answer, int64_t requestedOffset) 
 }
 
 AnswerOutcome decide_success(const HttpAnswer& answer, int64_t requestedOffset) {
+    if (!answer.unreadableLength.empty()) {
+        AnswerOutcome outcome;
+        outcome.resuming = requestedOffset > 0 ? 1 : 0;
+        return unreadable(outcome, answer.unreadableLength);
+    }
     if (answer.statusCode == 206) {
         return decide_partial(answer, requestedOffset);
     }
@@ -170,6 +215,9 @@ AnswerOutcome decide_refused_range(const HttpAnswer& answer, int64_t requestedOf
     AnswerOutcome outcome;
     outcome.resuming = 1;
     outcome.result = HttpResult::failed;
+    if (!answer.unreadableRange.empty()) {
+        return unreadable(outcome, answer.unreadableRange);
+    }
     if (IsCompleteFileAnswer(answer, requestedOffset)) {
         outcome.result = HttpResult::bodyFollows;
         outcome.fileSize = requestedOffset;
@@ -223,7 +271,7 @@ bool FindHeaderEnd(std::string_view text, size_t& bodyStart) {
 }
 
 HttpStatusClass ClassOfStatus(int statusCode) {
-    if (statusCode <= 0) {
+    if (statusCode < 100 || statusCode > 599) {
         return HttpStatusClass::Unreadable;
     }
     if (statusCode < 200) {
@@ -256,6 +304,7 @@ HttpAnswer ParseHttpHeader(std::string_view text) {
         for (size_t i = 1; i < lines.size(); ++i) {
             read_field(lines[i], answer);
         }
+        prefer_chunks(answer);
         return answer;
     }
 }

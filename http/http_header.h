@@ -32,11 +32,14 @@ struct HttpAnswer {
     bool complete = false;  // the header's empty line is in the text; nothing else is set without it
     bool tooLong = false;   // no empty line within MAX_HEADER_BYTES
     size_t bodyStart = 0;   // offset of the first body byte in the text
-    int statusCode = 0;     // 0 when the status line does not read as a word and a number
+    int statusCode = 0;     // 0 when the status line does not read as a word and a code 100-599
     HttpStatusClass statusClass = HttpStatusClass::Unreadable;
-    int64_t contentLength = -1;       // -1 without a readable Content-Length line
+    int64_t contentLength = -1;       // -1 without a readable Content-Length line, or with chunks
     bool conflictingLengths = false;  // Content-Length lines that disagree: the length is unknowable
+    std::string unreadableLength;     // the first Content-Length line whose value is no 64-bit size
     ContentRange contentRange;
+    std::string unreadableRange;  // a Content-Range line that does not read as a range of sizes
+    bool chunked = false;         // Transfer-Encoding ends in "chunked": the body comes in chunks
     bool hasLocation = false;
     std::string location;  // the value as received, without surrounding blanks
 };
@@ -50,6 +53,7 @@ bool FindHeaderEnd(std::string_view text, size_t& bodyStart);
 // over: the answer is the first final one after them, and it is incomplete until that has ended.
 HttpAnswer ParseHttpHeader(std::string_view text);
 
+// Unreadable outside 100-599.
 HttpStatusClass ClassOfStatus(int statusCode);
 
 // "bytes S-E/N", "bytes */N" or "bytes S-E/*"; not present when the value reads otherwise.
@@ -70,12 +74,16 @@ struct AnswerOutcome {
     // A ranged request refused without the size: the entry is taken again without a range, to
     // learn the size from that answer before anything is written.
     bool askWhole = false;
+    // The header line whose figures failed the answer: they do not read as sizes.
+    std::string unreadableField;
 };
 
 // `requestedOffset` is the offset asked for with Range (0 when none was sent); `connectionClosed`
 // says that no more of the answer will come. The cases:
 // - header incomplete: read on; once the connection has closed, or past MAX_HEADER_BYTES, failed.
 // - Content-Length lines that disagree: failed.
+// - A Content-Length that is no size fails a 2xx, a Content-Range that is none a 206 or 416, with
+//   unreadableField set.
 // - 3xx: redirected with a Location, otherwise failed and "No_such_file".
 // - 2xx: the body follows. A Content-Length gives the size; a 206 takes it from Content-Range, or
 //   the length plus the offset. A 206 that does not start at the offset asked for fails and proves

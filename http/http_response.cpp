@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "entry/entry_outcome.h"
 #include "entry/progress_window.h"
 #include "entry/transfer_state.h"
+#include "http/chunked_body.h"
 #include "http/http_header.h"
 #include "net/data_pumps.h"
 #include "net/exchange_trace.h"
@@ -132,6 +134,8 @@ HttpResult examine(TransferState& transfer, const std::string& text, bool closed
     }
     if (outcome.markNoSuchFile) {
         mark_no_such_file(answer_reason(status_line(text)));
+    } else if (!outcome.unreadableField.empty()) {
+        NoteReason("no size in \"" + outcome.unreadableField.substr(0, MAX_REASON_SIZE) + "\"");
     } else if (outcome.result == HttpResult::failed) {
         NoteReason(answer.complete  ? answer_reason(status_line(text))
                    : answer.tooLong ? "answer header too long"
@@ -147,6 +151,8 @@ HttpResult examine(TransferState& transfer, const std::string& text, bool closed
     // A failed answer leaves `resuming` as the request set it, so a failed ranged request is retried
     // without range.
     if (outcome.result == HttpResult::bodyFollows) {
+        const bool chunked = answer.chunked && mode == MODE_RECEIVE;
+        transfer.bodyDecoding = chunked ? std::make_shared<ChunkedBody>() : nullptr;
         transfer.resuming = outcome.resuming;
         if (outcome.fileSize >= 0) {
             transfer.fileSize = outcome.fileSize;

@@ -3,6 +3,7 @@
 #include "entry/entry_outcome.h"
 #include "entry/progress_window.h"
 #include "entry/transfer_state.h"
+#include "http/http_header.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
 #include "net/waits.h"
@@ -69,9 +70,9 @@ std::string ComposeConnectRequest(const ParsedUrl& url) {
 }
 
 bool TunnelOpened(const std::string& header) {
-    const size_t blank = header.find(' ');
-    return header.compare(0, 5, "HTTP/") == 0 && blank != std::string::npos && blank + 1 < header.size() &&
-           header[blank + 1] == '2';
+    // The status reads as any answer's does: "HTTP/1.1 2 OK" or "20" opens nothing.
+    return header.compare(0, 5, "HTTP/") == 0 &&
+           ParseHttpHeader(header).statusClass == HttpStatusClass::Success;
 }
 
 int OpenProxyTunnel(TransferState& transfer) {

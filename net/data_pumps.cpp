@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "entry/body_decoding.h"
+#include "entry/entry_outcome.h"
 #include "entry/local_names.h"
 #include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
+#include "net/socket_error_text.h"
 #include "net/speed_limit.h"
 #include "net/text_line_ends.h"
 #include "net/transfer_file.h"
@@ -72,28 +75,73 @@ void end_text() {
     }
 }
 
-// Writes the bytes held at bytePosition and empties the buffer; false, with "File write error"
-// shown, when the file does not take them all.
-bool write_held_bytes(TransferState& transfer) {
-    const long count = static_cast<long>(dataBuffer.fillCount);
-    if (count == 0) {
-        return true;
+// A coded body (HTTP chunks) is decoded in the buffer first; what it says of the body's end.
+BodyState decode_held_bytes(TransferState& transfer) {
+    if (!transfer.bodyDecoding) {
+        return BodyState::partial;
     }
-    if (!WriteTransferFile(transfer.localPath, transfer.bytePosition, dataBuffer.bytes, count)) {
+    size_t kept = 0;
+    const BodyState state =
+        transfer.bodyDecoding->decode(reinterpret_cast<char*>(dataBuffer.bytes), dataBuffer.fillCount, kept);
+    dataBuffer.fillCount = static_cast<uint32_t>(kept);
+    return state;
+}
+
+// Writes the bytes held at bytePosition and empties the buffer. PUMP_WAIT while the body may go on,
+// PUMP_DONE when its coding has marked its end, PUMP_FAILED with the reason shown when the file does
+// not take them all ("File write error") or the coding is broken; the good bytes before a break are
+// written all the same.
+int write_held_bytes(TransferState& transfer) {
+    const BodyState state = decode_held_bytes(transfer);
+    const long count = static_cast<long>(dataBuffer.fillCount);
+    if (count > 0 && !WriteTransferFile(transfer.localPath, transfer.bytePosition, dataBuffer.bytes, count)) {
         UpdateProgress(MODE_RECEIVE);  // the last figures, then the reason over "Receiving"
         SetProgressStatus("File write error");
-        return false;
+        return PUMP_FAILED;
     }
     transfer.bytePosition += count;
     dataBuffer.fillCount = 0;
     UpdateProgressPaced(MODE_RECEIVE);
-    return true;
+    if (state == BodyState::broken) {
+        NoteReason("broken chunk in the answer's body");
+        return PUMP_FAILED;
+    }
+    return state == BodyState::ended ? PUMP_DONE : PUMP_WAIT;
 }
 
 // Every end of a download shows the last figures: percentDone, which the completion reads, too.
 int download_ends(int result) {
     UpdateProgress(MODE_RECEIVE);
     return result;
+}
+
+// The sender's close ends a body of any length, but not one whose coding has not ended it yet.
+int at_end_of_stream(const TransferState& transfer, int written) {
+    if (written != PUMP_WAIT) {
+        return written;
+    }
+    if (transfer.bodyDecoding && transfer.bodyDecoding->state() == BodyState::partial) {
+        NoteReason("connection closed inside the chunked body");
+        return PUMP_FAILED;
+    }
+    return PUMP_DONE;
+}
+
+// PUMP_DONE closes what the download used: an FTP download is not over before the server's final
+// reply on the control connection, which stays open.
+int settle(TransferState& transfer, int result) {
+    if (result != PUMP_DONE) {
+        return result;
+    }
+    socketApi.WSAAsyncSelect(transfer.dataSocket, mainWindow, 0, 0);
+    download_ends(PUMP_DONE);
+    if (transfer.protocol == PROTOCOL_FTP) {
+        CloseTransferFile();
+        CloseSocket(transfer.dataSocket);
+    } else {
+        CloseTransferSockets(transfer);
+    }
+    return PUMP_DONE;
 }
 
 // What the server has taken: the bytes handed to the socket less those still in its send queue.
@@ -191,38 +239,37 @@ int ReceiveData(TransferState& transfer) {
             return PUMP_WAIT;  // data remain, so the socket posts FD_READ again
         }
         if (held_back(transfer, transfer.bytePosition - transfer.startPosition + dataBuffer.fillCount)) {
-            return write_held_bytes(transfer) ? PUMP_WAIT : PUMP_FAILED;
+            return settle(transfer, write_held_bytes(transfer));
         }
         const int received = receive_block(transfer);
         if (received > 0) {
             // A text block needs two bytes of room: a held CR and one from the wire.
             const uint32_t reserve = receivingText ? 1 : 0;
-            if (dataBuffer.fillCount + reserve >= DATA_BUFFER_SIZE && !write_held_bytes(transfer)) {
-                return PUMP_FAILED;
+            if (dataBuffer.fillCount + reserve >= DATA_BUFFER_SIZE) {
+                if (const int written = write_held_bytes(transfer); written != PUMP_WAIT) {
+                    return settle(transfer, written);
+                }
             }
             continue;
         }
         if (received == 0) {
-            socketApi.WSAAsyncSelect(transfer.dataSocket, mainWindow, 0, 0);
             end_text();
-            if (!write_held_bytes(transfer)) {
-                return PUMP_FAILED;
-            }
-            download_ends(PUMP_DONE);
-            // An FTP download is not over before the server's final reply on the control connection.
-            if (transfer.protocol == PROTOCOL_FTP) {
-                CloseTransferFile();
-                CloseSocket(transfer.dataSocket);
-            } else {
-                CloseTransferSockets(transfer);
-            }
-            return PUMP_DONE;
+            return settle(transfer, at_end_of_stream(transfer, write_held_bytes(transfer)));
         }
         const int error = socketApi.WSAGetLastError();
         if (error == WSAEWOULDBLOCK || error == 0) {
-            return write_held_bytes(transfer) ? PUMP_WAIT : PUMP_FAILED;
+            return settle(transfer, write_held_bytes(transfer));
         }
-        return download_ends(error == WSAENOTSOCK ? PUMP_SOCKET_GONE : PUMP_FAILED);
+        // What came before the connection broke is the file's, whatever its end turns out to mean.
+        end_text();
+        if (const int written = write_held_bytes(transfer); written != PUMP_WAIT) {
+            return settle(transfer, written);
+        }
+        if (error == WSAENOTSOCK) {
+            return download_ends(PUMP_SOCKET_GONE);
+        }
+        NoteReason(SocketErrorText(error));
+        return download_ends(PUMP_CUT);
     }
 }
 

@@ -17,7 +17,10 @@ constexpr int PUMP_DONE = 0;         // all data moved, sockets closed
 constexpr int PUMP_WAIT = 1;         // nothing more for now: wait for the next notification
 constexpr int PUMP_SENT = 2;         // the whole file has gone out: the server's answer decides (uploads)
 constexpr int PUMP_SOCKET_GONE = 3;  // dataSocket is no longer a socket (downloads only)
-constexpr int PUMP_FAILED = -1;      // cancelled, a network error, or the local file failed
+// The connection broke off (a reset, or TLS ended without its closing alert) with every byte that
+// came written, the reason noted: whether the download is whole is the completion's to judge.
+constexpr int PUMP_CUT = 4;
+constexpr int PUMP_FAILED = -1;  // cancelled, a network error, or the local file failed
 
 // The HTTP response reader may leave the first body bytes here, with the fill count set, for the
 // download pump to write first. The upload pump holds a block of the file here and sends from it,

@@ -110,6 +110,7 @@ DownloadStart PrepareDownloadTarget(const std::string& retrReply) {
     const std::string name = StripToFileName(transferState.localName);
     SetProgressFileName(name.c_str());
     dataBuffer.fillCount = 0;
+    transferState.bodyDecoding = nullptr;
     transferState.localPath = settings.DOWNLOAD + "\\" + name;
     if (transferState.protocol == PROTOCOL_FTP && !take_ftp_size(retrReply)) {
         return DownloadStart::failed;

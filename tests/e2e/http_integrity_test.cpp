@@ -3,6 +3,7 @@
 // kept unless an answer proves it wrong, and an entry is done only when the lengths agree.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -34,6 +35,20 @@ std::string answer(const std::string& status, const std::string& fields, const s
 std::string length(size_t bytes) {
     return "Content-Length: " + std::to_string(bytes) + "\r\n";
 }
+
+// The bytes in chunks of `size`, one of them with an extension, and a trailer after the last.
+std::string chunked(const std::string& bytes, size_t size) {
+    std::string coded;
+    char hex[32];
+    for (size_t at = 0; at < bytes.size(); at += size) {
+        const std::string piece = bytes.substr(at, size);
+        std::snprintf(hex, sizeof hex, "%zx", piece.size());
+        coded += std::string(hex) + (at == 0 ? ";first" : "") + "\r\n" + piece + "\r\n";
+    }
+    return coded + "0\r\nX-Checked: yes\r\n\r\n";
+}
+
+const std::string CHUNKED = "Transfer-Encoding: chunked\r\n";
 
 ::testing::AssertionResult same_bytes(const std::string& got, const std::string& expected) {
     if (got == expected) {
@@ -105,6 +120,37 @@ std::vector<AnswerCase> answer_cases() {
         {"body_longer_than_announced", {answer("200 OK", length(500), WHOLE)}, "", false, ""},
         {"interim_answer_before_the_real_one", {"HTTP/1.1 100 Continue\r\n\r\n" + whole}, "", true, WHOLE},
         {"length_above_2_gib_cut_short", {answer("200 OK", length(3000000000u), WHOLE)}, "", false, WHOLE},
+        // A status needs three digits: what follows a short one is no real answer behind an interim one.
+        {"status_of_two_digits", {"HTTP/1.0 30 Moved\r\n\r\n" + whole}, "", false, ""},
+        {"status_99", {"HTTP/1.0 99 Wait\r\n\r\n" + whole}, "", false, ""},
+        {"range_total_beyond_64_bits",
+         {answer("206 Partial Content", "Content-Range: bytes 500-999/18446744073709551617\r\n" + length(500),
+                 WHOLE.substr(500))},
+         HALF,
+         false,
+         HALF},
+        {"chunked_body", {answer("200 OK", CHUNKED, chunked(WHOLE, 300))}, "", true, WHOLE},
+        {"chunked_body_to_an_http_1_0_request_beside_a_length",
+         {"HTTP/1.0 200 OK\r\n" + length(1000) + CHUNKED + "\r\n" + chunked(WHOLE, 7)},
+         "",
+         true,
+         WHOLE},
+        {"chunked_resume",
+         {answer("206 Partial Content", "Content-Range: bytes 500-999/1000\r\n" + CHUNKED,
+                 chunked(WHOLE.substr(500), 64))},
+         HALF,
+         true,
+         WHOLE},
+        {"chunked_body_cut_before_its_last_chunk",
+         {answer("200 OK", CHUNKED, chunked(WHOLE, 300).substr(0, 700))},  // 313 + 307 + 5 framing bytes
+         "",
+         false,
+         WHOLE.substr(0, 675)},
+        {"broken_chunk",
+         {answer("200 OK", CHUNKED, "12c\r\n" + WHOLE.substr(0, 300) + "\r\nzz\r\n")},
+         "",
+         false,
+         WHOLE.substr(0, 300)},
     };
 }
 
@@ -129,6 +175,23 @@ TEST_P(HttpAnswerTest, a_download_is_done_only_when_the_answer_and_the_file_agre
 
 INSTANTIATE_TEST_SUITE_P(Answers, HttpAnswerTest, ::testing::ValuesIn(answer_cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpIntegrityTest, a_length_that_is_no_64_bit_size_fails_with_its_reason) {
+    for (const char* figure :
+         {"9223372036854775808", "1000000000000000000000000000000", "18446744073709551617"}) {
+        SCOPED_TRACE(figure);
+        CannedHttpServer server(answer("200 OK", "Content-Length: " + std::string(figure) + "\r\n", WHOLE));
+        const ProgramRun run = quorbel("add " + server.url("/f.bin") + " receive");
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find("no size in \"Content-Length: " + std::string(figure) + "\""),
+                  std::string::npos)
+            << run.output;
+        EXPECT_NE(local("urlr.txt").find(" Lost_Connection_(000%)\t " + server.url("/f.bin")),
+                  std::string::npos)
+            << local("urlr.txt");
+        write_file(folder.path("urlr.txt"), "");
+    }
+}
 
 struct NameCase {
     const char* path;

@@ -46,6 +46,8 @@ struct AnswerCase {
     const char* location;
     bool partialWrong = false;
     bool askWhole = false;
+    const char* unreadableField = "";
+    bool chunked = false;
 };
 
 const std::string OK_300 = "HTTP/1.0 200 OK\r\nContent-Length: 300\r\nContent-Type: text/plain\r\n\r\n";
@@ -129,6 +131,54 @@ const AnswerCase ANSWER_CASES[] = {
      HttpResult::failed, false, 0, -1, ""},
     {"unreadable_status_line_fails", "garbage\r\nContent-Length: 3\r\n\r\n", "abc", true, 0, 0,
      HttpResult::failed, false, 0, -1, ""},
+    // Only a three-digit code from 100 to 599 is a status; a shorter one is no interim answer.
+    {"status_of_two_digits_is_unreadable", "HTTP/1.0 30 Moved\r\nLocation: /x\r\n\r\n", "", true, 0, 0,
+     HttpResult::failed, false, 0, -1, "/x"},
+    {"status_99_is_unreadable", "HTTP/1.0 99 Wait\r\n\r\n", "HTTP/1.0 200 OK\r\n\r\nbody", true, 0, 0,
+     HttpResult::failed, false, 0, -1, ""},
+    {"status_600_is_unreadable", "HTTP/1.1 600 Odd\r\n\r\n", "", true, 0, 0, HttpResult::failed, false, 0, -1,
+     ""},
+    {"status_of_four_digits_is_unreadable", "HTTP/1.1 2000 OK\r\n\r\n", "", true, 0, 0, HttpResult::failed,
+     false, 0, -1, ""},
+    {"status_without_reason", "HTTP/1.0 200\r\nContent-Length: 2\r\n\r\n", "ok", true, 0, 200,
+     HttpResult::bodyFollows, false, 0, 2, ""},
+    {"status_599_is_an_error", "HTTP/1.1 599 Odd\r\n\r\n", "", true, 0, 599, HttpResult::failed, true, 0, -1,
+     ""},
+    // A length that does not fit 64 bits is no unknown length: the body cannot be trusted to end.
+    {"length_of_2_to_the_63", "HTTP/1.0 200 OK\r\nContent-Length: 9223372036854775808\r\n\r\n", "abc", true,
+     0, 200, HttpResult::failed, false, 0, -1, "", false, false, "Content-Length: 9223372036854775808"},
+    {"length_of_10_to_the_30", "HTTP/1.0 200 OK\r\nContent-Length: 1000000000000000000000000000000\r\n\r\n",
+     "abc", true, 0, 200, HttpResult::failed, false, 0, -1, "", false, false,
+     "Content-Length: 1000000000000000000000000000000"},
+    {"length_that_is_no_number", "HTTP/1.0 200 OK\r\nContent-Length: -3\r\n\r\n", "abc", true, 0, 200,
+     HttpResult::failed, false, 0, -1, "", false, false, "Content-Length: -3"},
+    {"length_of_2_to_the_63_minus_1_is_a_size",
+     "HTTP/1.0 200 OK\r\nContent-Length: 9223372036854775807\r\n\r\n", "abc", true, 0, 200,
+     HttpResult::bodyFollows, false, 0, 9223372036854775807, ""},
+    {"range_total_beyond_64_bits",
+     "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 512-811/18446744073709551617\r\n\r\n", "", true,
+     512, 206, HttpResult::failed, false, 1, -1, "", false, false,
+     "Content-Range: bytes 512-811/18446744073709551617"},
+    {"unsatisfiable_416_with_total_beyond_64_bits",
+     "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */99999999999999999999\r\n\r\n", "", true,
+     512, 416, HttpResult::failed, false, 1, -1, "", false, false,
+     "Content-Range: bytes */99999999999999999999"},
+    {"unreadable_length_on_a_redirect_is_harmless",
+     "HTTP/1.1 302 Found\r\nContent-Length: 1e30\r\nLocation: /x\r\n\r\n", "", true, 0, 302,
+     HttpResult::redirected, false, 0, -1, "/x"},
+    // Chunks frame the body, whatever a Content-Length beside them says.
+    {"chunked_body", "HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", "5\r\nhello\r\n0\r\n\r\n", true,
+     0, 200, HttpResult::bodyFollows, false, 0, -1, "", false, false, "", true},
+    {"chunked_beside_a_length",
+     "HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999\r\ntransfer-encoding: gzip, Chunked\r\n\r\n",
+     "", true, 0, 200, HttpResult::bodyFollows, false, 0, -1, "", false, false, "", true},
+    {"chunked_partial_takes_the_range_total",
+     "HTTP/1.1 206 Partial Content\r\nTransfer-Encoding: chunked\r\nContent-Length: 7\r\n"
+     "Content-Range: bytes 512-811/812\r\n\r\n",
+     "", true, 512, 206, HttpResult::bodyFollows, false, 1, 812, "", false, false, "", true},
+    {"other_transfer_coding_is_no_chunks",
+     "HTTP/1.0 200 OK\r\nTransfer-Encoding: gzip\r\nContent-Length: 3\r\n\r\n", "abc", true, 0, 200,
+     HttpResult::bodyFollows, false, 0, 3, ""},
     {"early_close", "HTTP/1.0 200 OK\r\nContent-Len", "", false, 0, 0, HttpResult::failed, false, 0, -1, ""},
     {"early_close_ranged", "HTTP/1.1 206 Partial Content\r\n", "", false, 512, 0, HttpResult::failed, false,
      1, -1, ""},
@@ -159,6 +209,8 @@ void check_read(const AnswerCase& c, const std::vector<std::string>& pieces) {
     EXPECT_EQ(read.answer.complete, c.complete);
     EXPECT_EQ(read.answer.statusCode, c.statusCode);
     EXPECT_EQ(read.answer.location, c.location);
+    EXPECT_EQ(read.outcome.unreadableField, c.unreadableField);
+    EXPECT_EQ(read.answer.chunked, c.chunked);
     EXPECT_EQ(read.collected, text.substr(0, expected_read_length(pieces, c)));
     if (c.complete) {
         EXPECT_EQ(read.answer.bodyStart, c.header.size());
@@ -216,6 +268,9 @@ TEST(ReadHttpAnswer, refuses_a_header_that_does_not_end) {
 
 TEST(ReadHttpAnswer, classes_status_codes) {
     EXPECT_EQ(ClassOfStatus(0), HttpStatusClass::Unreadable);
+    EXPECT_EQ(ClassOfStatus(99), HttpStatusClass::Unreadable);
+    EXPECT_EQ(ClassOfStatus(100), HttpStatusClass::Informational);
+    EXPECT_EQ(ClassOfStatus(600), HttpStatusClass::Unreadable);
     EXPECT_EQ(ClassOfStatus(199), HttpStatusClass::Informational);
     EXPECT_EQ(ClassOfStatus(200), HttpStatusClass::Success);
     EXPECT_EQ(ClassOfStatus(299), HttpStatusClass::Success);

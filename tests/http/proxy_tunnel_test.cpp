@@ -28,6 +28,10 @@ TEST(ProxyTunnel, only_a_2xx_status_opens_the_tunnel) {
         {"HTTP/1.1 502 Bad Gateway\r\n\r\n", false},
         {"SSH-2.0-OpenSSH\r\n\r\n", false},
         {"HTTP/1.1\r\n\r\n", false},
+        {"HTTP/1.1 2 OK\r\n\r\n", false},
+        {"HTTP/1.1 20 OK\r\n\r\n", false},
+        {"HTTP/1.1 2000 OK\r\n\r\n", false},
+        {"HTTP/1.1 200\r\n\r\n", true},
         {"", false},
     };
     for (const auto& c : cases) {
