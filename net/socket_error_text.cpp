@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/winsock/extensions.h"
 #include "platform/winsock/winsock.h"
 
 std::string SocketErrorText(int wsaError) {
@@ -10,6 +11,7 @@ std::string SocketErrorText(int wsaError) {
         {WSAETIMEDOUT, "connection timed out"},
         {WSAECONNRESET, "connection reset by the server"},
         {WSAECONNABORTED, "connection aborted"},
+        {WSAETLSCUT, "connection closed without TLS close_notify"},
         {WSAENETRESET, "connection dropped by the network"},
         {WSAENETUNREACH, "network unreachable"},
         {WSAENETDOWN, "network is down"},

@@ -72,6 +72,15 @@ void record_failure() {
     }
 }
 
+// A connection that broke off after the whole announced length has lost nothing of the file; one
+// without a length, or short of it, has.
+TransferEnd end_of_pump(int result) {
+    const bool wholeLength = run.mode == MODE_RECEIVE && transferState.fileSize > 0 &&
+                             transferState.bytePosition >= transferState.fileSize;
+    return result == PUMP_DONE || (result == PUMP_CUT && wholeLength) ? TransferEnd::complete
+                                                                      : TransferEnd::failed;
+}
+
 }  // namespace
 
 void CompleteTransfer(TransferEnd end) {
@@ -101,7 +110,7 @@ void CompleteTransfer(TransferEnd end) {
 
 void AfterPumpTurn(int result) {
     if (result != PUMP_WAIT) {
-        CompleteTransfer(result == PUMP_DONE ? TransferEnd::complete : TransferEnd::failed);
+        CompleteTransfer(end_of_pump(result));
     }
 }
 
@@ -115,28 +124,18 @@ void OnDataReceive(LPARAM event) {
     if (!transferState.connected || !transferState.dataSocket) {
         return;
     }
-    const bool complete = transferState.percentDone == 100;
-    switch (WSAGETSELECTEVENT(event)) {
-        case FD_READ:
-            if (WSAGETSELECTERROR(event)) {
-                NoteReason(SocketErrorText(WSAGETSELECTERROR(event)));
-                CompleteTransfer(complete ? TransferEnd::complete : TransferEnd::failed);
-                break;
-            }
-            AfterPumpTurn(ReceiveData(transferState));
-            break;
-        case FD_CLOSE:
-            // The sender has closed and no data is left: read that end, so that a download of
-            // unknown size that was read to its end counts as complete.
-            if (ReceiveData(transferState) == PUMP_DONE) {
-                CompleteTransfer(TransferEnd::complete);
-            } else {
-                CompleteTransfer(complete ? TransferEnd::complete : TransferEnd::failed);
-            }
-            break;
-        default:
-            break;
+    const WORD what = WSAGETSELECTEVENT(event);
+    if (what != FD_READ && what != FD_CLOSE) {
+        return;
     }
+    // The sender's close is read like data, so that a download of unknown size read to its end
+    // counts as complete and bytes still held reach the file before the end is judged.
+    int result = ReceiveData(transferState);
+    if (WSAGETSELECTERROR(event) && result == PUMP_WAIT) {
+        NoteReason(SocketErrorText(WSAGETSELECTERROR(event)));
+        result = PUMP_CUT;
+    }
+    AfterPumpTurn(result);
 }
 
 void OnDataSend(LPARAM event) {

@@ -8,7 +8,8 @@ enum class TransferEnd { complete, failed };
 
 // A download of known size that ended short fails whatever `end` says.
 void CompleteTransfer(TransferEnd end);
-// The one reading of a pump's result: PUMP_DONE completes, PUMP_WAIT goes on, anything else fails.
+// The one reading of a pump's result: PUMP_DONE completes, PUMP_WAIT goes on, PUMP_CUT completes a
+// download whose announced length has all arrived, anything else fails.
 void AfterPumpTurn(int result);
 void OnDataReceive(LPARAM event);  // UM_DATA_RECV
 void OnDataSend(LPARAM event);     // UM_DATA_SEND

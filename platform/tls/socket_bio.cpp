@@ -3,12 +3,20 @@
 #include <sys/socket.h>
 
 #include <cerrno>
-#include <cstdint>
 
 namespace {
 
+struct SocketTransport {
+    int fd;
+    bool ended = false;  // the peer's end of the stream has been read
+};
+
+SocketTransport& transport_of(BIO* bio) {
+    return *static_cast<SocketTransport*>(BIO_get_data(bio));
+}
+
 int descriptor_of(BIO* bio) {
-    return static_cast<int>(reinterpret_cast<intptr_t>(BIO_get_data(bio)));
+    return transport_of(bio).fd;
 }
 
 bool worth_retrying(int error) {
@@ -38,16 +46,31 @@ int read_bytes(BIO* bio, char* bytes, size_t length, size_t* read) {
         return 0;
     }
     *read = static_cast<size_t>(received);
-    // 0 bytes is the peer's end of the stream: a failed read without retry tells OpenSSL so.
+    // 0 bytes is the peer's end of the stream: a failed read without retry tells OpenSSL so, and the
+    // end asked for afterwards lets it tell a stream cut before close_notify from a broken one.
+    transport_of(bio).ended = received == 0;
     return received > 0 ? 1 : 0;
 }
 
-long control(BIO*, int command, long, void*) {
-    return command == BIO_CTRL_FLUSH ? 1 : 0;
+long control(BIO* bio, int command, long, void*) {
+    switch (command) {
+        case BIO_CTRL_FLUSH:
+            return 1;
+        case BIO_CTRL_EOF:
+            return transport_of(bio).ended ? 1 : 0;
+        default:
+            return 0;
+    }
 }
 
 int create(BIO* bio) {
     BIO_set_init(bio, 1);
+    return 1;
+}
+
+int destroy(BIO* bio) {
+    delete static_cast<SocketTransport*>(BIO_get_data(bio));
+    BIO_set_data(bio, nullptr);
     return 1;
 }
 
@@ -59,6 +82,7 @@ BIO_METHOD* socket_method() {
             BIO_meth_set_read_ex(made, read_bytes);
             BIO_meth_set_ctrl(made, control);
             BIO_meth_set_create(made, create);
+            BIO_meth_set_destroy(made, destroy);
         }
         return made;
     }();
@@ -71,7 +95,7 @@ BIO* socket_bio(int fd) {
     BIO_METHOD* method = socket_method();
     BIO* bio = method != nullptr ? BIO_new(method) : nullptr;
     if (bio != nullptr) {
-        BIO_set_data(bio, reinterpret_cast<void*>(static_cast<intptr_t>(fd)));
+        BIO_set_data(bio, new SocketTransport{fd});
     }
     return bio;
 }

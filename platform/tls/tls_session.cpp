@@ -37,8 +37,8 @@ SSL_CTX* client_context() {
     SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
     SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
     SSL_CTX_set_default_verify_paths(context);
-    // Servers that close without close_notify are common; lengths are checked by the protocols above.
-    SSL_CTX_set_options(context, SSL_OP_IGNORE_UNEXPECTED_EOF);
+    // A server that closes without close_notify is common, but its stream may have been cut short:
+    // the protocols above judge that by their lengths (TlsStep::cut).
     SSL_CTX_set_mode(context, SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
     // Many records a read instead of two reads a record (header, then body); what is read ahead
     // counts as held input (tls_holds_data).
@@ -101,6 +101,13 @@ TlsStep step_of(TlsSession& session, int result) {
             return TlsStep::want_write;
         case SSL_ERROR_ZERO_RETURN:
             return TlsStep::closed;
+        case SSL_ERROR_SSL:
+            if (ERR_GET_REASON(ERR_peek_error()) == SSL_R_UNEXPECTED_EOF_WHILE_READING) {
+                session.broken = true;  // no close_notify goes to a peer that has gone
+                ERR_clear_error();
+                return TlsStep::cut;
+            }
+            return failed(session);
         default:
             return failed(session);
     }
@@ -128,7 +135,12 @@ std::shared_ptr<TlsSession> tls_open(int fd, const std::string& hostName) {
 
 TlsStep tls_handshake(TlsSession& session) {
     ERR_clear_error();
-    return step_of(session, SSL_do_handshake(session.ssl));
+    const TlsStep step = step_of(session, SSL_do_handshake(session.ssl));
+    if (step == TlsStep::cut) {
+        session.failure = "Secure connection failed: the server closed the connection";
+        return failed(session);
+    }
+    return step;
 }
 
 TlsStep tls_read(TlsSession& session, void* buffer, size_t length, size_t* count) {

@@ -12,7 +12,8 @@ enum class TlsStep {
     done,        // the step finished; for a read, bytes were taken or application data waits
     want_read,   // try again once the descriptor is readable
     want_write,  // ... or writable
-    closed,      // the peer ended the stream
+    closed,      // the peer ended the stream with close_notify
+    cut,         // the peer's stream ended without close_notify: what came may be cut short
     failed,      // the session is broken; tls_failure says why
 };
 

@@ -57,6 +57,10 @@ int WSAGetPeerAddress(SOCKET s, NETADDRESS* address);
 // bytes that TLS holds already decrypted as well as for those on the wire.
 constexpr int WSAECERTIFICATE = 12001;
 constexpr int WSAESECURECONNECTION = 12002;
+// recv, and FD_CLOSE, when the peer ended the TLS stream without its closing alert (close_notify):
+// the bytes before are all there, but the stream may have been cut short, which a length can tell.
+// A close with the alert reads as a clean end (0).
+constexpr int WSAETLSCUT = 12003;
 int WSAStartTls(SOCKET s, const char* hostName);
 // Why the handshake failed, as the user is shown it ("Certificate not trusted: certificate has
 // expired"); the length written, 0 when nothing failed.

@@ -33,14 +33,21 @@ void continue_handshake(SOCKET handle, SocketRecord& s) {
     finish_socket_connect(handle, s, 0);
 }
 
+// The WSA code that later calls and FD_CLOSE report for a stream that ended with `step`.
+void note_lost(SocketRecord& s, TlsStep step) {
+    if (s.lostError == 0 && step != TlsStep::closed) {
+        s.lostError = step == TlsStep::cut ? WSAETLSCUT : WSAECONNRESET;
+    }
+}
+
 // What the stream holds now, for FD_READ and FD_CLOSE: the session reads records off the
 // descriptor (a session ticket is no data) without handing any data out.
 void look_for_data(SOCKET handle, SocketRecord& s) {
     const TlsStep step = tls_poll_data(*s.tls);
     s.tlsDataWaiting = step == TlsStep::done;
-    if (step == TlsStep::closed || step == TlsStep::failed) {
+    if (step == TlsStep::closed || step == TlsStep::cut || step == TlsStep::failed) {
         s.peerClosed = true;
-        s.lostError = step == TlsStep::failed && s.lostError == 0 ? WSAECONNRESET : s.lostError;
+        note_lost(s, step);
     }
     if (s.tlsDataWaiting && selected(s, FD_READ) && s.readEnabled) {
         post_socket_event(handle, s, FD_READ, 0);
@@ -147,8 +154,10 @@ int tls_recv(SOCKET handle, SocketRecord& s, char* buffer, int length) {
         case TlsStep::closed:
             s.peerClosed = true;
             return 0;
+        case TlsStep::cut:
         case TlsStep::failed:
             s.peerClosed = true;
+            note_lost(s, step);
             return broken(s);
         default:
             return would_block();

@@ -238,14 +238,15 @@ TEST_F(DataPumpsTest, a_data_socket_that_is_gone_is_reported_as_such) {
     EXPECT_EQ(ReceiveData(transferState), PUMP_SOCKET_GONE);
 }
 
-TEST_F(DataPumpsTest, a_reset_connection_fails_the_download) {
+// Whether a download that broke off is whole depends on its length: the completion decides.
+TEST_F(DataPumpsTest, a_reset_connection_is_reported_as_cut_off) {
     open_download();
     // A peer that closes with unread data resets the connection.
     ASSERT_EQ(socketApi.send(data, "unread", 6, 0), 6);
     closesocket(peer);
     int result = PUMP_WAIT;
     ASSERT_TRUE(pump_until([&] { return (result = ReceiveData(transferState)) != PUMP_WAIT; }));
-    EXPECT_EQ(result, PUMP_FAILED);
+    EXPECT_EQ(result, PUMP_CUT);
 }
 
 TEST_F(DataPumpsTest, a_local_file_that_cannot_be_opened_fails_with_file_write_error) {

@@ -124,6 +124,15 @@ std::unique_ptr<TlsNginxPeer> TlsNginxPeer::start() {
     return started ? std::unique_ptr<TlsNginxPeer>(new TlsNginxPeer(std::move(*started))) : nullptr;
 }
 
+std::string PythonTlsPeer::url(const std::string& path) const {
+    return "https://127.0.0.1:" + std::to_string(port()) + path;
+}
+
+std::unique_ptr<PythonTlsPeer> PythonTlsPeer::start() {
+    auto started = launch("python-tls", 0, {"make-tls-certs.out", "python-tls.log"});
+    return started ? std::unique_ptr<PythonTlsPeer>(new PythonTlsPeer(std::move(*started))) : nullptr;
+}
+
 std::string FtpPeer::url(const std::string& path) const {
     return "ftp://127.0.0.1:" + std::to_string(port()) + path;
 }

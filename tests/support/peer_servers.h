@@ -101,6 +101,21 @@ class TlsNginxPeer : public PeerServer {
     using PeerServer::PeerServer;
 };
 
+// Python's ssl server on port() (127.0.0.1), HTTP/1.0 from docroot() on a certificate for 127.0.0.1
+// from the CA in caFile(); it closes every connection without close_notify. url("/f") serves f with
+// its Content-Length, url("/no-length/f") without one, url("/half/f") with the whole length but
+// only half the bytes. folder()/.run/python-tls.log holds the request lines.
+class PythonTlsPeer : public PeerServer {
+  public:
+    static std::unique_ptr<PythonTlsPeer> start();
+    std::string url(const std::string& path) const;  // https://127.0.0.1:port()path
+    std::string caFile() const { return folder() + "/.run/tls/ca.pem"; }
+    std::string docroot() const { return folder() + "/http"; }
+
+  private:
+    using PeerServer::PeerServer;
+};
+
 // FTP peers serve root() with hello.txt seeded; uploads go to incomingDir(). Passive data
 // connections use ports passiveFirst() to passiveLast().
 class FtpPeer : public PeerServer {
