@@ -1,11 +1,38 @@
 // The header of an HTTP answer as a server sends it, read as the download does: the header, the
-// decision on it and the URL a Location points at.
+// decision on it, the URL a Location points at, and the body decoded as chunks.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "http/chunked_body.h"
 #include "http/http_header.h"
+
+namespace {
+
+// The body as chunks, whole and byte by byte, decoded in place as the download buffer is: the
+// pieces must not change what the file gets, nor where the body stands.
+void decode_body(std::string_view body) {
+    std::string whole(body);
+    ChunkedBody once;
+    size_t kept = 0;
+    const BodyState state = once.decode(whole.data(), whole.size(), kept);
+    if (kept > body.size()) {
+        __builtin_trap();
+    }
+    ChunkedBody bytewise;
+    std::string file;
+    for (char byte : body) {
+        size_t one = 0;
+        bytewise.decode(&byte, 1, one);
+        file.append(&byte, one);
+    }
+    if (file != whole.substr(0, kept) || bytewise.state() != state) {
+        __builtin_trap();
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -30,6 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         DecideAnswer(answer, offset, true);
     }
     IsCompleteFileAnswer(answer, 1000);
+    if (answer.complete) {
+        decode_body(text.substr(answer.bodyStart));
+    }
     if (answer.hasLocation) {
         ResolveLocation(answer.location, "http://user:pass@host:8080/dir/file.bin?q=1");
         ResolveLocation(answer.location, "http:/");

@@ -142,6 +142,26 @@ TEST_F(WinsockTls, records_read_ahead_are_read_while_the_descriptor_is_quiet) {
     EXPECT_EQ(count(s, FD_CLOSE), 0u);
 }
 
+// Python's ssl server closes without close_notify: every byte still comes, and then the end is
+// reported as a cut, unlike nginx's clean close above.
+TEST_F(WinsockTls, a_stream_ended_without_close_notify_reads_whole_and_then_reports_the_cut) {
+    auto python = PythonTlsPeer::start();
+    if (!python) {
+        GTEST_SKIP() << "/usr/bin/python3 is not installed";
+    }
+    trust(python->caFile());
+    SOCKET s = connect_tls("127.0.0.1", python->port(), "good.test");
+    ASSERT_EQ(error_of(s, FD_CONNECT), 0) << failure_of(s);
+    ASSERT_TRUE(wait_for(s, FD_WRITE));
+    const std::string reply = fetch(s, "good.test", 7);
+    EXPECT_NE(reply.find(kHello), std::string::npos) << reply;
+    EXPECT_EQ(count(s, FD_CLOSE), 1u);
+    EXPECT_EQ(error_of(s, FD_CLOSE), WSAETLSCUT);
+    char more[8];
+    EXPECT_EQ(ws_recv(s, more, sizeof more, 0), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAETLSCUT);
+}
+
 TEST_F(WinsockTls, certificates_that_do_not_verify_fail_the_connect_with_the_reason) {
     const struct {
         const char* name;
