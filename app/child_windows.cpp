@@ -4,8 +4,9 @@
 #include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
+#include "queue/list_extent.h"
 #include "transfer/run_commands.h"
-#include "ui/list_extent.h"
+#include "ui/list_status.h"
 #include "ui/panel_drawing.h"
 #include "windows/ui_resources.h"
 
@@ -110,7 +111,9 @@ LRESULT StatusLineProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_PAINT) {
         return CallWindowProc(previous_proc(hwnd), hwnd, message, wParam, lParam);
     }
-    return paint_panel(hwnd, [](HDC, int, int, HPEN, HPEN) {});
+    const LRESULT painted = paint_panel(hwnd, [](HDC, int, int, HPEN, HPEN) {});
+    PaintListStatus();
+    return painted;
 }
 
 void subclass(int slot, HWND* window, WNDPROC proc, HINSTANCE instance) {

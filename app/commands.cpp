@@ -2,16 +2,18 @@
 #include "app/child_windows.h"
 #include "app/drop_window.h"
 #include "app/main_window.h"
+#include "app/undo_delete.h"
 #include "entry/progress_window.h"
 #include "entry/transfer_state.h"
+#include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/shell/shell.h"
+#include "queue/list_extent.h"
 #include "queue/queue_file.h"
 #include "resources/ids.h"
 #include "settings/settings.h"
 #include "transfer/run_commands.h"
 #include "ui/about_dialog.h"
-#include "ui/list_extent.h"
 #include "ui/log_dialog.h"
 #include "ui/new_dialog.h"
 #include "ui/paste.h"
@@ -34,16 +36,26 @@ void delete_selected() {
         return;
     }
     const LRESULT selected = SendMessage(queueList, LB_GETSELCOUNT, 0, 0);
+    if (selected > 0) {
+        ForgetDeletedEntries();
+    }
     for (LRESULT n = 0; n < selected; ++n) {
         const int count = static_cast<int>(SendMessage(queueList, LB_GETCOUNT, 0, 0));
         int lowest = 0;
         while (lowest < count && SendMessage(queueList, LB_GETSEL, static_cast<WPARAM>(lowest), 0) <= 0) {
             ++lowest;
         }
-        if (lowest == count || DeleteQueueRecord(lowest, CurrentMode()) < 0) {
+        if (lowest == count) {
+            break;
+        }
+        std::string record;
+        const std::string line = list_box_text(queueList, lowest);
+        if (ReadQueueRecord(lowest, record, CurrentMode()) < 0 ||
+            DeleteQueueRecord(lowest, CurrentMode()) < 0) {
             break;  // the file could not be changed: the list keeps the entry too
         }
         SendMessage(queueList, LB_DELETESTRING, static_cast<WPARAM>(lowest), 0);
+        RememberDeletedEntry(lowest, record, line, CurrentMode());
     }
     SetListExtent(queueList, false);
 }
@@ -73,6 +85,7 @@ constexpr struct {
     {CMD_SHOW_LOG, [](HWND, LPARAM) { ShowLogDialog(); }},
     {CMD_HELP, [](HWND hwnd, LPARAM) { WinHelp(hwnd, settings.HelpFile.c_str(), HELP_INDEX, 0); }},
     {CMD_SELECT_ALL, [](HWND, LPARAM) { select_all(); }},
+    {CMD_UNDO, [](HWND, LPARAM) { UndoDelete(); }},
     {CMD_MODE, [](HWND, LPARAM lParam) { mode_list_notification(lParam); }},
     {CMD_DROP_WINDOW, [](HWND hwnd, LPARAM) { BecomeDropWindow(hwnd); }},
     {CMD_PASTE, [](HWND hwnd, LPARAM) { PasteFromClipboard(hwnd); }},

@@ -5,9 +5,9 @@
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
+#include "queue/list_extent.h"
 #include "queue/queue_line.h"
 #include "transfer/run_commands.h"
-#include "ui/list_extent.h"
 #include "ui/new_dialog.h"
 #include "url/url.h"
 

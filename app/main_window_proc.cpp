@@ -19,6 +19,7 @@
 #include "transfer/stall_watch.h"
 #include "ui/command_help.h"
 #include "ui/list_drawing.h"
+#include "ui/list_status.h"
 #include "ui/schedule_commands.h"
 #include "ui/toolbar_drawing.h"
 
@@ -121,9 +122,11 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case UM_TRANSFER_DONE:
             OnTransferDone(wParam, lParam);
+            ShowSelectionCount();
             return 0;
         case UM_HAND_OVER:
             AddCommandLineUrls(TakeHandedOverTexts());
+            ShowSelectionCount();
             return 0;
         case WM_TIMER:
             // 6 times out a login script's WAITSTRING, 20 paces a transfer under the speed limit, 24
@@ -139,12 +142,17 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_DROPFILES:
             OnDropFiles(reinterpret_cast<HDROP>(wParam));
+            ShowSelectionCount();
             return 0;
-        case WM_COMMAND:
-            if (OnCommand(hwnd, wParam, lParam)) {
+        case WM_COMMAND: {
+            // Any command may change the list or its marks, the list's own notifications included.
+            const bool handled = OnCommand(hwnd, wParam, lParam);
+            ShowSelectionCount();
+            if (handled) {
                 return 0;
             }
             break;
+        }
         case WM_SYSCOMMAND:
             if (on_system_command(hwnd, wParam)) {
                 return 0;

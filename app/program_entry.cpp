@@ -10,6 +10,7 @@
 #include "platform/shell/hand_over.h"
 #include "resources/ids.h"
 #include "settings/settings.h"
+#include "windows/main_windows.h"
 #include "windows/ui_resources.h"
 
 namespace {
@@ -80,6 +81,10 @@ HWND StartProgram(HINSTANCE instance, HINSTANCE previous, int showCommand, int* 
     }
     ShowWindow(hwnd, showCommand);
     UpdateWindow(hwnd);
+    // The keyboard starts in the work list, so no arrow reaches the mode box before a Tab does.
+    if (settings.WindowMode == 0) {
+        SetFocus(queueList);
+    }
     return hwnd;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "queue/line_cursor.h"
+#include "queue/list_extent.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
 #include "url/url.h"
@@ -42,4 +43,6 @@ void LoadQueue(int mode) {
         std::string line = MakeQueueLine(fields.date + " " + fields.time, fields.status, shown);
         SendMessage(queueList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
     }
+    // The other mode's list may have been wider or narrower.
+    SetListExtent(queueList, false);
 }

@@ -15,12 +15,13 @@ struct CommandText {
 
 inline constexpr CommandText COMMAND_TEXTS[] = {
     {CMD_EXIT, "E&xit", nullptr, IDS_EXIT, false},
-    {CMD_PASTE, "&Paste", "Paste a URL", 0, false},
+    {CMD_PASTE, "&Paste\tCtrl+V", "Paste a URL", 0, false},
+    {CMD_UNDO, "&Undo Delete\tCtrl+Z", "Bring back the entries deleted last", 0, false},
     {CMD_DELETE, "&Delete\tDel", "Delete a URL", 0, false},
     {CMD_CONFIG, "&Config", "Edit configuration", 0, false},
     {CMD_NEW, "&New", "Enter a new URL", 0, false},
     {CMD_SHOW_LOG, "Show &Log", "Show log", 0, false},
-    {CMD_SELECT_ALL, "&Select All", "Selects all items in listbox", 0, false},
+    {CMD_SELECT_ALL, "&Select All\tCtrl+A", "Selects all items in listbox", 0, false},
     // In send mode the Receive help reads IDS_RECEIVE_IN_SEND_MODE.
     {CMD_RECEIVE, "&Receive", nullptr, IDS_RECEIVE, false},
     {CMD_SEND, "&Send", "Upload file to host", 0, false},

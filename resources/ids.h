@@ -13,6 +13,7 @@ constexpr UINT CMD_CONFIG = 118;
 constexpr UINT CMD_NEW = 119;
 constexpr UINT CMD_SHOW_LOG = 120;
 constexpr UINT CMD_SELECT_ALL = 121;
+constexpr UINT CMD_UNDO = 122;  // puts back what the last Delete removed
 constexpr UINT CMD_RECEIVE = 2000;
 constexpr UINT CMD_NEXT_RECEIVE = 2001;  // posted by the run for its next entry, in no menu
 constexpr UINT CMD_SEND = 2003;

@@ -6,9 +6,11 @@
 #include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
+#include "queue/list_extent.h"
 #include "queue/queue_line.h"
 #include "transfer/run_commands.h"
-#include "ui/list_extent.h"
+#include "ui/list_status.h"
+#include "ui/listed_url.h"
 #include "url/url.h"
 #include "windows/main_windows.h"
 
@@ -50,7 +52,12 @@ void add_dropped_url(std::string text) {
         return;
     }
     // In send mode a URL names no local file to send, so nothing is added.
-    if (CurrentMode() == MODE_RECEIVE && AddQueueEntry(text, url, CurrentMode()) != 0) {
+    if (CurrentMode() != MODE_RECEIVE) {
+        return;
+    }
+    if (IsUrlListed(text)) {
+        ShowListMessage(ALREADY_LISTED);
+    } else if (AddQueueEntry(text, url, CurrentMode()) != 0) {
         MessageBeep(0);
     }
 }
@@ -129,6 +136,7 @@ HRESULT CDropTarget::Drop(IDataObject* data, DWORD keyState, POINTL, DWORD* effe
     ReleaseStgMedium(&medium);
     add_dropped_url(std::move(text));
     SetListExtent(queueList, false);
+    ShowSelectionCount();
     return S_OK;
 }
 

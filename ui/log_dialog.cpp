@@ -9,10 +9,10 @@
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
+#include "queue/list_extent.h"
 #include "queue/transfer_log.h"
 #include "settings/settings.h"
 #include "transfer/run_commands.h"
-#include "ui/list_extent.h"
 #include "windows/main_windows.h"
 
 namespace {

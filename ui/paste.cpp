@@ -8,9 +8,11 @@
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
+#include "queue/list_extent.h"
 #include "queue/queue_line.h"
 #include "transfer/run_commands.h"
-#include "ui/list_extent.h"
+#include "ui/list_status.h"
+#include "ui/listed_url.h"
 #include "ui/new_dialog.h"
 #include "url/url.h"
 #include "windows/main_windows.h"
@@ -48,7 +50,11 @@ const char* read_clipboard_text(HWND mainWindow, std::string& text) {
 
 void add_download(std::string text) {
     ParsedUrl url;
-    if (ParseUrl(text, url, false) != 0 || AddQueueEntry(text, url, CurrentMode()) != 0) {
+    if (ParseUrl(text, url, false) != 0) {
+        MessageBeep(0);
+    } else if (IsUrlListed(text)) {
+        ShowListMessage(ALREADY_LISTED);
+    } else if (AddQueueEntry(text, url, CurrentMode()) != 0) {
         MessageBeep(0);
     }
 }

@@ -258,6 +258,10 @@ constexpr UINT LB_SETCARETINDEX = WM_USER + 31;
 constexpr UINT LB_GETCARETINDEX = WM_USER + 32;
 constexpr UINT LB_GETITEMHEIGHT = WM_USER + 34;
 constexpr LRESULT LB_ERR = -1;
+
+// GetSystemMetrics
+constexpr int SM_CXVSCROLL = 2;
+constexpr int SM_CYHSCROLL = 3;
 constexpr LRESULT LB_ERRSPACE = -2;
 constexpr WORD LBN_SELCHANGE = 1;
 constexpr WORD LBN_DBLCLK = 2;

@@ -39,6 +39,7 @@ BOOL IsZoomed(HWND hwnd);
 void UpdateWindow(HWND hwnd);
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 void GetClientRect(HWND hwnd, RECT* rect);
+int GetSystemMetrics(int index);  // the scroll bars' thickness, grown with the screen's dots per inch
 void GetWindowRect(HWND hwnd, RECT* rect);
 // The values are pointer-wide so that GWL_WNDPROC and GCW_HBRBACKGROUND carry procedures and handles.
 LONG_PTR GetWindowLong(HWND hwnd, int index);

@@ -9,28 +9,23 @@
 
 #include "platform/core/controls/control_models.h"
 #include "platform/core/controls/controls.h"
+#include "platform/core/controls/listbox_view.h"
 #include "platform/core/user.h"
 #include "platform/fltk/control_views.h"
 #include "platform/fltk/geometry.h"
 #include "platform/fltk/keys.h"
 #include "platform/fltk/store_drawing.h"
+#include "platform/fltk/top_view.h"
 #include "platform/fltk/user_input.h"
 #include "platform/gdi/gdi_window.h"
 
 namespace {
 
-constexpr int SCROLLBAR_WIDTH = 16;
 constexpr int WHEEL_ROWS = 3;
 constexpr int WHEEL_COLUMNS = 24;  // pixels, about three characters
 
 const ListBoxModel* list_model(HWND hwnd) {
     return control_model<ListBoxModel>(hwnd);
-}
-
-int page_rows(HWND hwnd, const ListBoxModel& model) {
-    RECT client;
-    GetClientRect(hwnd, &client);
-    return std::max(1, client.bottom / std::max(1, model.itemHeight));
 }
 
 void post_top_index(HWND list, int top) {
@@ -67,7 +62,8 @@ void scrolled_sideways(Fl_Widget* bar, void* data) {
 }
 
 Fl_Scrollbar* make_scrollbar(Fl_Group& group, uchar direction, Fl_Callback* callback) {
-    auto* bar = new Fl_Scrollbar(0, 0, SCROLLBAR_WIDTH, SCROLLBAR_WIDTH);
+    const int thickness = GetSystemMetrics(SM_CXVSCROLL);
+    auto* bar = new Fl_Scrollbar(0, 0, thickness, thickness);
     bar->type(direction);
     bar->callback(callback, &group);
     bar->hide();
@@ -98,35 +94,33 @@ void PaintedView::sync() {
     }
 }
 
-// The bars lie over the right and bottom edges of the rows, and show only when the rows do not
-// fit: the vertical one when there are more rows than the list shows, the horizontal one when the
-// extent is wider than the list.
+// The bars take the right and bottom edges of the list, where the model leaves no rows, and show
+// when the model says the rows or the extent do not fit.
 void PaintedView::sync_scrollbars() {
     const ListBoxModel* model = list_model(hwnd());
     if (!model) {
         return;
     }
-    const int page = page_rows(hwnd(), *model);
-    const int count = model->items.count();
-    const bool vertical = scrollbar_ && count > page;
-    const bool horizontal = hscrollbar_ && model->horizontalExtent > w();
+    const ListBoxViewArea area = listbox_view_area(hwnd(), *model);
+    const bool vertical = scrollbar_ && area.vertical;
+    const bool horizontal = hscrollbar_ && area.horizontal;
     const bool pending = user_input_pending(hwnd());
+    const Box client = child_client_box(hwnd());
     if (vertical) {
-        scrollbar_->resize(x() + w() - SCROLLBAR_WIDTH, y(), SCROLLBAR_WIDTH,
-                           h() - (horizontal ? SCROLLBAR_WIDTH : 0));
+        scrollbar_->resize(client.x + area.width, client.y, client.w - area.width, area.height);
         if (!pending) {
-            scrollbar_->value(model->top, page, 0, count);
+            scrollbar_->value(model->top, listbox_page_rows(hwnd(), *model), 0, model->items.count());
         }
+        scrollbar_->linesize(1);
         scrollbar_->show();
         scrollbar_->redraw();
     } else if (scrollbar_) {
         scrollbar_->hide();
     }
     if (horizontal) {
-        hscrollbar_->resize(x(), y() + h() - SCROLLBAR_WIDTH, w() - (vertical ? SCROLLBAR_WIDTH : 0),
-                            SCROLLBAR_WIDTH);
+        hscrollbar_->resize(client.x, client.y + area.height, area.width, client.h - area.height);
         if (!pending) {
-            hscrollbar_->value(model->left, w(), 0, model->horizontalExtent);
+            hscrollbar_->value(model->left, area.width, 0, model->horizontalExtent);
         }
         hscrollbar_->linesize(WHEEL_COLUMNS);
         hscrollbar_->show();
@@ -158,8 +152,7 @@ void PaintedView::draw() {
     }
     draw_store(gdi_window_surface(hwnd()), texts_, client);
     if (scrollbar_ && hscrollbar_ && scrollbar_->visible() && hscrollbar_->visible()) {
-        fl_rectf(x() + w() - SCROLLBAR_WIDTH, y() + h() - SCROLLBAR_WIDTH, SCROLLBAR_WIDTH, SCROLLBAR_WIDTH,
-                 FL_BACKGROUND_COLOR);
+        fl_rectf(scrollbar_->x(), hscrollbar_->y(), scrollbar_->w(), hscrollbar_->h(), FL_BACKGROUND_COLOR);
     }
     draw_children();
 }
@@ -210,6 +203,12 @@ int PaintedView::handle_list(int event) {
     HWND list = hwnd();
     switch (event) {
         case FL_PUSH: {
+            if (Fl::event_button() == FL_MIDDLE_MOUSE) {
+                if (auto* top = dynamic_cast<TopWindow*>(window())) {
+                    top->paste_primary();
+                }
+                return 1;
+            }
             if (Fl::event_button() != FL_LEFT_MOUSE) {
                 return 0;
             }

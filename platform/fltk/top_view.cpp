@@ -85,6 +85,9 @@ void fetch_clipboard_now() {
     if (!top) {
         return;
     }
+    // An owner that never answers leaves no clipboard, rather than the text of an earlier paste.
+    clear_clipboard_for_backend();
+    top->forget_primary_paste();
     const unsigned before = clipboardAnswers;
     Fl::paste(*top, 1);
     for (double waited = 0; clipboardAnswers == before && waited < BOUND_SECONDS; waited += STEP_SECONDS) {
@@ -125,6 +128,14 @@ bool TopWindow::takes_drops() const {
     return !view_.dialog();
 }
 
+// A selection without an owner never answers; the next clipboard fetch forgets the wait.
+void TopWindow::paste_primary() {
+    if (takes_drops()) {
+        primaryPasting_ = true;
+        Fl::paste(*this, 0);
+    }
+}
+
 // Drops and the clipboard both arrive as FL_PASTE; dialogs take no drops. -1: not such an event.
 int TopWindow::handle_transfer(int event) {
     switch (event) {
@@ -143,9 +154,12 @@ int TopWindow::handle_transfer(int event) {
             dropping_ = takes_drops();
             return dropping_ ? 1 : 0;
         case FL_PASTE:
-            if (dropping_) {
+            if (dropping_ || primaryPasting_) {
                 dropping_ = false;
-                view_.dropped(Fl::event_text());
+                primaryPasting_ = false;
+                if (Fl::event_length() > 0) {
+                    view_.dropped(Fl::event_text());
+                }
             } else if (Fl::event_length() > 0) {
                 set_clipboard_text_for_backend(system_text(Fl::event_text()));
             } else {
@@ -175,7 +189,26 @@ int TopWindow::handle_key() {
         open_system_menu(x_root(), y_root());
         return 1;
     }
+    if (key == FL_Insert && Fl::event_state(FL_SHIFT) && !Fl::event_state(FL_CTRL | FL_ALT)) {
+        return pick_menu_shortcut(FL_CTRL | 'v') ? 1 : -1;
+    }
     return -1;
+}
+
+// Shift+Insert is the desktop's other key for the menu's Ctrl+V.
+bool TopWindow::pick_menu_shortcut(int shortcut) {
+    auto* bar = children() > 0 ? dynamic_cast<Fl_Menu_Bar*>(child(0)) : nullptr;
+    if (!bar || !bar->menu()) {
+        return false;
+    }
+    for (int i = 0; i < bar->size(); ++i) {
+        const Fl_Menu_Item& item = bar->menu()[i];
+        if (item.label() && item.shortcut() == shortcut && item.active()) {
+            bar->picked(&item);
+            return true;
+        }
+    }
+    return false;
 }
 
 void TopWindow::open_system_menu(int screenX, int screenY) {

@@ -33,16 +33,21 @@ class TopWindow : public Fl_Double_Window {
     int handle(int event) override;
     void resize(int x, int y, int w, int h) override;
     bool takes_drops() const;
+    // The middle button's paste: the PRIMARY selection arrives as a drop of its text.
+    void paste_primary();
+    void forget_primary_paste() { primaryPasting_ = false; }
 
   private:
     int handle_transfer(int event);
     int handle_key();
+    bool pick_menu_shortcut(int shortcut);
     void open_system_menu(int screenX, int screenY);
     int handle_input(int event);
     void report_focus(Fl_Widget* before);
 
     TopView& view_;
-    bool dropping_ = false;  // the next FL_PASTE carries a drop, not the clipboard
+    bool dropping_ = false;        // the next FL_PASTE carries a drop, not the clipboard
+    bool primaryPasting_ = false;  // the next FL_PASTE carries the PRIMARY selection
 };
 
 class TopView : public WindowView {

@@ -350,14 +350,22 @@ int Desk::dark_runs(int x, int y, int w, int h) const {
     if (grey.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) {
         return -1;
     }
+    // A run one pixel high is a line, such as a focus rectangle's edge, not text.
     int runs = 0;
-    bool inRun = false;
-    for (int row = 0; row < h; ++row) {
-        const std::string_view line(grey.data() + static_cast<size_t>(row) * w, static_cast<size_t>(w));
-        const bool dark = std::any_of(line.begin(), line.end(),
-                                      [](char c) { return static_cast<unsigned char>(c) < DARK; });
-        runs += dark && !inRun ? 1 : 0;
-        inRun = dark;
+    int height = 0;
+    for (int row = 0; row <= h; ++row) {
+        bool dark = false;
+        if (row < h) {
+            const std::string_view line(grey.data() + static_cast<size_t>(row) * w, static_cast<size_t>(w));
+            dark = std::any_of(line.begin(), line.end(),
+                               [](char c) { return static_cast<unsigned char>(c) < DARK; });
+        }
+        if (dark) {
+            ++height;
+            continue;
+        }
+        runs += height > 1 ? 1 : 0;
+        height = 0;
     }
     return runs;
 }

@@ -1,6 +1,6 @@
 // The keyboard as a user works with it: the New dialog takes a typed URL at once, Tab follows the
-// dialog's order, the work list moves and selects with the keys and the mouse's modifiers, Delete
-// deletes, Alt opens the menu, and the log dialog's list keeps its keys.
+// dialog's order, the work list moves with the arrows and marks with Space, Shift and the mouse,
+// Delete deletes, Alt opens the menu, and the log dialog's list keeps its keys.
 #include <gtest/gtest.h>
 
 #include "tests/gui/gui_fixture.h"
@@ -76,20 +76,38 @@ class WorkListKeysTest : public GuiTest {
     WindowBox box{};
 };
 
-// Tab reaches the mode list, then the work list; its focus item starts at the first entry.
-TEST_F(WorkListKeysTest, keys_move_and_select) {
-    desk->key("Tab Tab Down shift+Down shift+Down");  // 1 to 3
+// The work list has the keyboard from the start; Tab goes to the mode list and back. The arrows
+// only move the focus item, Space toggles the entry there and Shift marks a range from it.
+TEST_F(WorkListKeysTest, the_list_has_the_keys_at_start_and_after_a_tab_round) {
+    desk->key("Down space Tab Tab Down Down space");  // 1, then 3, still in receive mode
+    EXPECT_EQ(delete_selected(3), "024");
+}
+
+TEST_F(WorkListKeysTest, arrows_move_the_focus_and_space_toggles) {
+    desk->key("Down Down space End space Up space Next Home");
+    EXPECT_EQ(delete_selected(2), "01");
+}
+
+TEST_F(WorkListKeysTest, shift_arrows_select_a_range_from_the_last_toggled_entry) {
+    desk->key("Down space shift+Down shift+Down");  // 1 to 3
     EXPECT_EQ(delete_selected(2), "04");
 }
 
-TEST_F(WorkListKeysTest, page_down_selects_the_last_alone_and_ctrl_moves_leave_the_marks) {
-    desk->key("Tab Tab Next ctrl+Home ctrl+Down");  // the page holds all five: 4, then only the caret moves
-    EXPECT_EQ(delete_selected(4), "0123");
+TEST_F(WorkListKeysTest, space_adds_the_entry_that_ctrl_moved_to) {
+    desk->key("Home space ctrl+Down ctrl+Down space");  // 0, then 2 added
+    EXPECT_EQ(delete_selected(3), "134");
 }
 
-TEST_F(WorkListKeysTest, space_adds_the_entry_that_ctrl_moved_to) {
-    desk->key("Tab Tab Home ctrl+Down ctrl+Down space");  // 0 alone, then 2 added
+TEST_F(WorkListKeysTest, arrows_keep_a_selection_made_with_the_mouse) {
+    desk->click(main, box.w - 40, row_y(0));
+    desk->click(main, box.w - 40, row_y(2));
+    desk->key("Down Down Up End");
     EXPECT_EQ(delete_selected(3), "134");
+}
+
+TEST_F(WorkListKeysTest, ctrl_a_selects_every_entry) {
+    desk->key("ctrl+a");
+    EXPECT_EQ(delete_selected(0), "");
 }
 
 TEST_F(WorkListKeysTest, shift_click_selects_the_range_and_ctrl_click_adds) {

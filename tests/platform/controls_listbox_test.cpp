@@ -335,4 +335,104 @@ TEST_F(ListBoxTest, clicks_without_notify_style_outside_the_items_or_when_disabl
     EXPECT_TRUE(record().commands.empty());
 }
 
+// The user's hands on the work list: one step is a key or a click, Shift held or not.
+struct UserStep {
+    enum Kind { KEY, CLICK } kind;
+    int value;  // the key, or the clicked index
+    bool shift = false;
+};
+
+struct SelectionCase {
+    const char* name;
+    std::vector<UserStep> steps;
+    std::vector<int> selected;
+    int caret;
+};
+
+TEST_F(ListBoxTest, clicks_and_space_toggle_arrows_move_the_focus_and_shift_adds_a_range) {
+    const SelectionCase cases[] = {
+        {"arrows_select_nothing",
+         {{UserStep::KEY, VK_DOWN}, {UserStep::KEY, VK_DOWN}, {UserStep::KEY, VK_END}},
+         {},
+         5},
+        {"arrows_keep_the_clicked_marks",
+         {{UserStep::CLICK, 0}, {UserStep::CLICK, 2}, {UserStep::KEY, VK_DOWN}, {UserStep::KEY, VK_HOME}},
+         {0, 2},
+         0},
+        {"space_toggles_the_focus_item",
+         {{UserStep::KEY, VK_DOWN},
+          {UserStep::KEY, VK_SPACE},
+          {UserStep::KEY, VK_NEXT},
+          {UserStep::KEY, VK_SPACE},
+          {UserStep::KEY, VK_SPACE}},
+         {1},
+         5},
+        {"a_second_click_takes_the_mark_away", {{UserStep::CLICK, 3}, {UserStep::CLICK, 3}}, {}, 3},
+        {"shift_arrows_range_from_the_last_toggled",
+         {{UserStep::CLICK, 1}, {UserStep::KEY, VK_DOWN, true}, {UserStep::KEY, VK_DOWN, true}},
+         {1, 2, 3},
+         3},
+        {"shift_back_shrinks_the_range",
+         {{UserStep::CLICK, 1},
+          {UserStep::KEY, VK_END, true},
+          {UserStep::KEY, VK_UP, true},
+          {UserStep::KEY, VK_UP, true}},
+         {1, 2, 3},
+         3},
+        {"a_range_keeps_marks_toggled_before_it",
+         {{UserStep::CLICK, 5}, {UserStep::CLICK, 0}, {UserStep::CLICK, 3, true}, {UserStep::CLICK, 1, true}},
+         {0, 1, 5},
+         1},
+    };
+    for (const SelectionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND list = make_list(QUEUE_LIST_STYLE, {"a", "b", "c", "d", "e", "f"});
+        for (const UserStep& step : c.steps) {
+            if (step.kind == UserStep::KEY) {
+                listbox_user_key(list, static_cast<UINT>(step.value), step.shift, false);
+            } else if (step.shift) {
+                listbox_user_modified_click(list, step.value, true, false);
+            } else {
+                listbox_user_click(list, step.value, false);
+            }
+        }
+        EXPECT_EQ(selected(list), c.selected);
+        EXPECT_EQ(send(list, LB_GETCARETINDEX), c.caret);
+        DestroyWindow(list);
+    }
+}
+
+TEST_F(ListBoxTest, a_single_selection_list_selects_what_the_arrows_reach) {
+    HWND log = make_list(LBS_NOTIFY, {"one", "two", "three"}, 101);
+    listbox_user_key(log, VK_DOWN, false, false);
+    listbox_user_key(log, VK_DOWN, false, false);
+    EXPECT_EQ(send(log, LB_GETCURSEL), 2);
+}
+
+// 100 pixels hold 7 rows of 13; a horizontal bar of 16 leaves 6, and a vertical bar of 16 takes
+// its width from what the extent scrolls through.
+TEST_F(ListBoxTest, the_rows_in_view_leave_out_the_scroll_bars) {
+    HWND list = make_list(QUEUE_LIST_STYLE);
+    for (int i = 0; i < 10; ++i) {
+        send_text(list, LB_ADDSTRING, 0, "line");
+    }
+    send(list, LB_SETTOPINDEX, 9);
+    EXPECT_EQ(send(list, LB_GETTOPINDEX), 3) << "no horizontal bar yet";
+    send(list, LB_SETHORIZONTALEXTENT, 500);
+    send(list, LB_SETTOPINDEX, 9);
+    EXPECT_EQ(send(list, LB_GETTOPINDEX), 4);
+    listbox_user_key(list, VK_HOME, false, false);
+    listbox_user_key(list, VK_NEXT, false, false);
+    EXPECT_EQ(send(list, LB_GETCARETINDEX), 5) << "a page is the whole rows above the bar";
+
+    listbox_user_scroll_left(list, 1000);
+    RECT item{};
+    send(list, LB_GETITEMRECT, 4, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(item.left, -(500 - (200 - 16)));
+    send(list, LB_RESETCONTENT);
+    send_text(list, LB_ADDSTRING, 0, "line");
+    send(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(item.left, 0) << "a new content starts at the left edge";
+}
+
 }  // namespace

@@ -94,6 +94,8 @@ class DrawingTest : public AppFixture {
 
 TEST_F(DrawingTest, an_empty_list_with_the_focus_shows_only_a_focus_rectangle) {
     start_with({});
+    SetFocus(modeList);  // the list has the focus from the start
+    pump();
     gdi_clear_recorded_ops(queueList);
     SetFocus(queueList);
     pump();
@@ -302,9 +304,10 @@ TEST_F(DrawingTest, each_menu_item_shows_the_help_of_its_own_command) {
                          "&Config: Edit configuration",
                          "Show &Log: Show log",
                          "E&xit: Exit from this program",
-                         "&Paste: Paste a URL",
+                         "&Paste\tCtrl+V: Paste a URL",
                          "&Delete\tDel: Delete a URL",
-                         "&Select All: Selects all items in listbox",
+                         "&Select All\tCtrl+A: Selects all items in listbox",
+                         "&Undo Delete\tCtrl+Z: Bring back the entries deleted last",
                          "&Send: Upload file to host",
                          "Send &Later: Schedule upload at later time",
                          "&Receive: Download files from remote",

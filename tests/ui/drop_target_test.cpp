@@ -80,7 +80,8 @@ TEST_F(DropTargetTest, keys_and_allowed_effects_choose_the_effect) {
     size_t added = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "keys " << c.keys << " allowed " << c.allowed);
-        EXPECT_EQ(headless::drop_text(mainWindow, "ftp://h/f", c.keys, c.allowed), c.effect);
+        const std::string url = "ftp://h/f" + std::to_string(added);  // a listed URL is not added again
+        EXPECT_EQ(headless::drop_text(mainWindow, url.c_str(), c.keys, c.allowed), c.effect);
         added += c.effect != DROPEFFECT_NONE;
         EXPECT_EQ(list_lines().size(), added);  // a refused drag adds nothing
     }

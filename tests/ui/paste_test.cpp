@@ -102,9 +102,12 @@ TEST_F(PasteTest, text_that_is_no_url_beeps_and_adds_nothing) {
 // A copied line brings its line end, and often blanks around it.
 TEST_F(PasteTest, line_ends_and_blanks_after_a_url_are_trimmed) {
     for (const std::string tail : {"\r\n", "\n", "  \r\n", "\t\r\n\r\n"}) {
-        paste("http://h/f" + tail);
+        paste("http://h/f" + std::to_string(tail.size()) + tail);
     }
-    EXPECT_EQ(list_lines(), std::vector<std::string>(4, "03/07/97 14:05\tAwaiting_command\thttp://h/f"));
+    EXPECT_EQ(list_lines(), (std::vector<std::string>{"03/07/97 14:05\tAwaiting_command\thttp://h/f2",
+                                                     "03/07/97 14:05\tAwaiting_command\thttp://h/f1",
+                                                     "03/07/97 14:05\tAwaiting_command\thttp://h/f4",
+                                                     "03/07/97 14:05\tAwaiting_command\thttp://h/f5"}));
     EXPECT_EQ(headless::beep_count(), 0);
 }
 

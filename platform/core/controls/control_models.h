@@ -26,10 +26,11 @@ struct ListBoxModel : ControlModel {
     const bool ownerDrawn;
     const bool hasStrings;  // else an item is the value given for it
     const bool notify;
-    ItemList items;  // single selection marks at most one item
-    int caret = 0;   // the item with the focus rectangle
-    int anchor = 0;  // where a Shift range starts: the last item chosen without Shift
-    int top = 0;     // the first item in view
+    ItemList items;     // single selection marks at most one item
+    int caret = 0;      // the item with the focus rectangle
+    int anchor = 0;     // where a Shift range starts: the last item toggled
+    int rangeEnd = -1;  // the other end of the last Shift range from the anchor, -1 when none
+    int top = 0;        // the first item in view
     int itemHeight;
     int horizontalExtent = 0;
     int left = 0;               // the first pixel column in view, when the extent is wider than the list

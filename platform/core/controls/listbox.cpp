@@ -68,7 +68,10 @@ LRESULT delete_string(HWND hwnd, ListBoxModel& model, WPARAM wParam, LPARAM) {
 LRESULT reset_content(HWND hwnd, ListBoxModel& model, WPARAM, LPARAM) {
     model.items.clear();
     model.caret = 0;
+    model.anchor = 0;
+    model.rangeEnd = -1;
     model.top = 0;
+    model.left = 0;
     invalidate(hwnd);
     return 0;
 }
@@ -305,6 +308,7 @@ bool select_by_user(HWND hwnd, int index) {
         return false;
     }
     model->anchor = index;
+    model->rangeEnd = -1;
     std::vector<int> changed;
     if (model->multipleSelection) {
         model->items[index].selected = !model->items[index].selected;
@@ -376,9 +380,7 @@ void listbox_user_scroll_left(HWND hwnd, int left) {
     if (!model) {
         return;
     }
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    left = std::clamp(left, 0, std::max(0, model->horizontalExtent - (client.right - client.left)));
+    left = std::clamp(left, 0, std::max(0, model->horizontalExtent - listbox_view_area(hwnd, *model).width));
     if (left != model->left) {
         model->left = left;
         invalidate(hwnd);

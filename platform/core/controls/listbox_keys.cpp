@@ -9,12 +9,6 @@
 
 namespace {
 
-int page_rows(HWND hwnd, const ListBoxModel& model) {
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    return std::max(1, (client.bottom - client.top) / std::max(1, model.itemHeight));
-}
-
 bool moves_caret(UINT key) {
     return key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT || key == VK_HOME ||
            key == VK_END;
@@ -23,7 +17,7 @@ bool moves_caret(UINT key) {
 // Where a moving key takes the focus item of a list that has items.
 int moved_caret(HWND hwnd, const ListBoxModel& model, UINT key) {
     const int last = model.items.count() - 1;
-    const int page = page_rows(hwnd, model);
+    const int page = listbox_page_rows(hwnd, model);
     int target;
     switch (key) {
         case VK_UP:
@@ -48,18 +42,21 @@ int moved_caret(HWND hwnd, const ListBoxModel& model, UINT key) {
     return std::clamp(target, 0, last);
 }
 
-// Marks exactly the items from `first` to `last` (either order); the indices whose mark changed.
-std::vector<int> select_range(ListBoxModel& model, int first, int last) {
-    const int low = std::min(first, last);
-    const int high = std::max(first, last);
+// A Shift range marks the items from the anchor to `end` and drops what the previous range from
+// the same anchor marked beyond it; marks outside both ranges stay, so a range never wipes
+// entries the user toggled one by one.
+std::vector<int> select_range(ListBoxModel& model, int end) {
+    const auto within = [](int i, int a, int b) { return i >= std::min(a, b) && i <= std::max(a, b); };
     std::vector<int> changed;
     for (int i = 0; i < model.items.count(); ++i) {
-        const bool wanted = i >= low && i <= high;
-        if (model.items[i].selected != wanted) {
+        const bool wanted = within(i, model.anchor, end);
+        const bool dropped = model.rangeEnd >= 0 && within(i, model.anchor, model.rangeEnd) && !wanted;
+        if ((wanted && !model.items[i].selected) || (dropped && model.items[i].selected)) {
             model.items[i].selected = wanted;
             changed.push_back(i);
         }
     }
+    model.rangeEnd = end;
     return changed;
 }
 
@@ -93,9 +90,10 @@ void listbox_user_modified_click(HWND hwnd, int index, bool shift, bool ctrl) {
     if (!model->items.contains(index) || !takes_user_input(hwnd)) {
         return;
     }
-    model = listbox_model(hwnd);
     move_caret(hwnd, index);
-    show_and_notify(hwnd, select_range(*model, model->anchor, index));
+    if ((model = listbox_model(hwnd))) {
+        show_and_notify(hwnd, select_range(*model, index));
+    }
 }
 
 bool listbox_user_key(HWND hwnd, UINT key, bool shift, bool ctrl) {
@@ -110,6 +108,7 @@ bool listbox_user_key(HWND hwnd, UINT key, bool shift, bool ctrl) {
         if (model->multipleSelection) {
             model->items[model->caret].selected = !model->items[model->caret].selected;
             model->anchor = model->caret;
+            model->rangeEnd = -1;
             show_and_notify(hwnd, {model->caret});
         }
         return true;
@@ -119,12 +118,11 @@ bool listbox_user_key(HWND hwnd, UINT key, bool shift, bool ctrl) {
     if (!(model = listbox_model(hwnd))) {
         return true;
     }
-    if (ctrl && model->multipleSelection) {
-        return true;
+    // In a multiple selection list a move only carries the focus; Space or Shift marks.
+    if (!model->multipleSelection) {
+        show_and_notify(hwnd, model->items.select_only(target));
+    } else if (shift && !ctrl) {
+        show_and_notify(hwnd, select_range(*model, target));
     }
-    if (!shift || !model->multipleSelection) {
-        model->anchor = target;
-    }
-    show_and_notify(hwnd, select_range(*model, model->anchor, target));
     return true;
 }

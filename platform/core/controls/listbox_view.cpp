@@ -8,19 +8,9 @@
 
 namespace {
 
-int client_height(HWND hwnd) {
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    return client.bottom - client.top;
-}
-
-// Whole rows only, and at least one, so that scrolling an item into view always shows it.
-int page_rows(HWND hwnd, const ListBoxModel& model) {
-    return std::max(1, client_height(hwnd) / model.itemHeight);
-}
-
 bool in_view(HWND hwnd, const ListBoxModel& model, int index) {
-    return index >= model.top && (index - model.top) * model.itemHeight < client_height(hwnd);
+    return index >= model.top &&
+           (index - model.top) * model.itemHeight < listbox_view_area(hwnd, model).height;
 }
 
 UINT item_state(HWND hwnd, const ListBoxModel& model, int index) {
@@ -69,6 +59,30 @@ void draw_rows(HWND hwnd, HDC dc) {
 }
 
 }  // namespace
+
+ListBoxViewArea listbox_view_area(HWND hwnd, const ListBoxModel& model) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const LONG style = GetWindowLong(hwnd, GWL_STYLE);
+    const int vbar = GetSystemMetrics(SM_CXVSCROLL);
+    const int hbar = GetSystemMetrics(SM_CYHSCROLL);
+    ListBoxViewArea area{client.right - client.left, client.bottom - client.top, false, false};
+    const int rowsHeight = model.items.count() * model.itemHeight;
+    // The horizontal bar can only show up because of the vertical one, and then the vertical one
+    // stays; the other way round the second look settles it.
+    area.vertical = (style & WS_VSCROLL) && rowsHeight > area.height;
+    area.horizontal =
+        (style & WS_HSCROLL) && model.horizontalExtent > area.width - (area.vertical ? vbar : 0);
+    area.vertical = (style & WS_VSCROLL) && rowsHeight > area.height - (area.horizontal ? hbar : 0);
+    area.width = std::max(0, area.width - (area.vertical ? vbar : 0));
+    area.height = std::max(0, area.height - (area.horizontal ? hbar : 0));
+    return area;
+}
+
+// Whole rows only, and at least one, so that scrolling an item into view always shows it.
+int listbox_page_rows(HWND hwnd, const ListBoxModel& model) {
+    return std::max(1, listbox_view_area(hwnd, model).height / model.itemHeight);
+}
 
 RECT listbox_item_rect(HWND hwnd, const ListBoxModel& model, int index) {
     RECT client{};
@@ -139,7 +153,7 @@ void scroll_listbox_to(HWND hwnd, int top) {
     if (!model) {
         return;
     }
-    const int lastTop = std::max(0, model->items.count() - page_rows(hwnd, *model));
+    const int lastTop = std::max(0, model->items.count() - listbox_page_rows(hwnd, *model));
     top = std::clamp(top, 0, lastTop);
     if (top == model->top) {
         return;
@@ -155,8 +169,8 @@ void move_caret(HWND hwnd, int index) {
     }
     if (index < model->top) {
         scroll_listbox_to(hwnd, index);
-    } else if (index >= model->top + page_rows(hwnd, *model)) {
-        scroll_listbox_to(hwnd, index - page_rows(hwnd, *model) + 1);
+    } else if (index >= model->top + listbox_page_rows(hwnd, *model)) {
+        scroll_listbox_to(hwnd, index - listbox_page_rows(hwnd, *model) + 1);
     }
     const int previous = model->caret;
     if (previous == index) {

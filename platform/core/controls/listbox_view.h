@@ -11,6 +11,17 @@ inline ListBoxModel* listbox_model(HWND hwnd) {
     return control_model<ListBoxModel>(hwnd);
 }
 
+// The part of the client area that shows rows: the client less the scroll bars that show. A bar
+// shows when its style asks for it and the rows or the extent do not fit beside the other bar.
+struct ListBoxViewArea {
+    int width;
+    int height;
+    bool vertical;
+    bool horizontal;
+};
+ListBoxViewArea listbox_view_area(HWND hwnd, const ListBoxModel& model);
+int listbox_page_rows(HWND hwnd, const ListBoxModel& model);  // whole rows in view, at least one
+
 RECT listbox_item_rect(HWND hwnd, const ListBoxModel& model, int index);
 void paint_listbox(HWND hwnd);
 

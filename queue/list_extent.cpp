@@ -1,4 +1,4 @@
-#include "ui/list_extent.h"
+#include "queue/list_extent.h"
 
 #include <string>
 
