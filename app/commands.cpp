@@ -1,11 +1,11 @@
 // The main window's commands, by number.
 #include "app/child_windows.h"
 #include "app/drop_window.h"
+#include "app/entry_commands.h"
 #include "app/main_window.h"
 #include "app/undo_delete.h"
 #include "entry/progress_window.h"
 #include "entry/transfer_state.h"
-#include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/shell/shell.h"
 #include "queue/list_extent.h"
@@ -29,35 +29,26 @@ void select_all() {
     }
 }
 
-// Removes the selected entries from list and queue file, lowest first, keeping the others' order.
+std::vector<int> selected_entries() {
+    std::vector<int> indices;
+    const int count = static_cast<int>(SendMessage(queueList, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        if (SendMessage(queueList, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0) {
+            indices.push_back(i);
+        }
+    }
+    return indices;
+}
+
 void delete_selected() {
-    if (ProgressWindow()) {
-        MessageBeep(0);
-        return;
+    DeleteEntries(selected_entries());
+}
+
+// A double click runs the entry under it alone; other notifications of the list do nothing.
+void queue_list_notification(LPARAM lParam) {
+    if (HIWORD(lParam) == LBN_DBLCLK) {
+        RunEntryAlone(static_cast<int>(SendMessage(queueList, LB_GETCARETINDEX, 0, 0)));
     }
-    const LRESULT selected = SendMessage(queueList, LB_GETSELCOUNT, 0, 0);
-    if (selected > 0) {
-        ForgetDeletedEntries();
-    }
-    for (LRESULT n = 0; n < selected; ++n) {
-        const int count = static_cast<int>(SendMessage(queueList, LB_GETCOUNT, 0, 0));
-        int lowest = 0;
-        while (lowest < count && SendMessage(queueList, LB_GETSEL, static_cast<WPARAM>(lowest), 0) <= 0) {
-            ++lowest;
-        }
-        if (lowest == count) {
-            break;
-        }
-        std::string record;
-        const std::string line = list_box_text(queueList, lowest);
-        if (ReadQueueRecord(lowest, record, CurrentMode()) < 0 ||
-            DeleteQueueRecord(lowest, CurrentMode()) < 0) {
-            break;  // the file could not be changed: the list keeps the entry too
-        }
-        SendMessage(queueList, LB_DELETESTRING, static_cast<WPARAM>(lowest), 0);
-        RememberDeletedEntry(lowest, record, line, CurrentMode());
-    }
-    SetListExtent(queueList, false);
 }
 
 void mode_list_notification(LPARAM lParam) {
@@ -78,7 +69,7 @@ constexpr struct {
     CommandHandler handler;
 } COMMAND_HANDLERS[] = {
     {CMD_EXIT, [](HWND hwnd, LPARAM) { PostMessage(hwnd, WM_CLOSE, 0, 0); }},
-    {QUEUE_LIST_ID, [](HWND, LPARAM) {}},
+    {QUEUE_LIST_ID, [](HWND, LPARAM lParam) { queue_list_notification(lParam); }},
     {CMD_IGNORED, [](HWND, LPARAM) {}},
     {CMD_NEW, [](HWND, LPARAM) { ShowNewDialog(true); }},
     {CMD_DELETE, [](HWND, LPARAM) { delete_selected(); }},
@@ -86,6 +77,11 @@ constexpr struct {
     {CMD_HELP, [](HWND hwnd, LPARAM) { WinHelp(hwnd, settings.HelpFile.c_str(), HELP_INDEX, 0); }},
     {CMD_SELECT_ALL, [](HWND, LPARAM) { select_all(); }},
     {CMD_UNDO, [](HWND, LPARAM) { UndoDelete(); }},
+    {CMD_RECEIVE_ENTRY, [](HWND, LPARAM) { RunEntryAlone(MenuEntry()); }},
+    {CMD_SEND_ENTRY, [](HWND, LPARAM) { RunEntryAlone(MenuEntry()); }},
+    {CMD_DELETE_ENTRY, [](HWND, LPARAM) { DeleteEntries({MenuEntry()}); }},
+    {CMD_COPY_URL, [](HWND, LPARAM) { CopyEntryUrl(MenuEntry()); }},
+    {CMD_OPEN_FOLDER, [](HWND, LPARAM) { OpenEntryFolder(MenuEntry()); }},
     {CMD_MODE, [](HWND, LPARAM lParam) { mode_list_notification(lParam); }},
     {CMD_DROP_WINDOW, [](HWND hwnd, LPARAM) { BecomeDropWindow(hwnd); }},
     {CMD_PASTE, [](HWND hwnd, LPARAM) { PasteFromClipboard(hwnd); }},

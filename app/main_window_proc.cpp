@@ -3,6 +3,7 @@
 #include "app/command_line_urls.h"
 #include "app/ctl3d_binding.h"
 #include "app/drop_window.h"
+#include "app/entry_commands.h"
 #include "app/main_window.h"
 #include "entry/transfer_state.h"
 #include "net/data_pumps.h"
@@ -155,6 +156,13 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_SYSCOMMAND:
             if (on_system_command(hwnd, wParam)) {
+                return 0;
+            }
+            break;
+        case WM_CONTEXTMENU:
+            if (wParam == index_from_handle(queueList)) {
+                ShowEntryMenu(static_cast<int>(SendMessage(queueList, LB_GETCARETINDEX, 0, 0)),
+                              static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
                 return 0;
             }
             break;

@@ -38,6 +38,11 @@ class Backend {
     // The program is about to read the clipboard: a backend whose clipboard lives elsewhere brings
     // the text it holds now.
     virtual void clipboard_wanted() {}
+    // The program put text on the clipboard; a backend whose clipboard lives elsewhere offers it there.
+    virtual void clipboard_set(const std::string& /*text*/) {}
+    // TrackPopupMenu: the user picks from `menu` at a point of the screen; a choice posts WM_COMMAND
+    // to `owner`. Without a display nothing is picked.
+    virtual void track_popup_menu(HWND /*owner*/, HMENU /*menu*/, int /*screenX*/, int /*screenY*/) {}
 
     // Starts an outside program (help viewer, file opener) without a shell. The headless backend
     // only records it.

@@ -27,6 +27,12 @@ constexpr UINT CMD_DROP_WINDOW = 51682;
 // Items that the drop window adds to its system menu (WM_SYSCOMMAND).
 constexpr UINT SC_DROP_HELP = 123;
 constexpr UINT SC_SWITCH_MODE = 125;
+// The menu of one entry, on the right button in the work list.
+constexpr UINT CMD_RECEIVE_ENTRY = 126;
+constexpr UINT CMD_SEND_ENTRY = 127;
+constexpr UINT CMD_DELETE_ENTRY = 128;
+constexpr UINT CMD_COPY_URL = 129;
+constexpr UINT CMD_OPEN_FOLDER = 130;
 
 // Controls of the main window; their notifications arrive as commands of the same number.
 constexpr int QUEUE_LIST_ID = 14;

@@ -1,4 +1,4 @@
-// Menu "File" of the main window.
+// The menus: "File", the main window's bar, and the work list's menus of one entry.
 #include "platform/core/messages.h"
 #include "platform/core/resource_types.h"
 #include "platform/kernel/letter_case.h"
@@ -36,8 +36,38 @@ const MenuItemTemplate FILE_MENU_ITEMS[] = {
 
 const MenuTemplate FILE_MENU{"FILE", FILE_MENU_ITEMS, sizeof FILE_MENU_ITEMS / sizeof FILE_MENU_ITEMS[0]};
 
+// The right button's menu of one entry, one per mode.
+const MenuItemTemplate RECEIVE_ENTRY_ITEMS[] = {
+    {MF_POPUP | MENU_END, 0, "Entry"},
+    {MF_STRING, CMD_RECEIVE_ENTRY, menu_text(CMD_RECEIVE_ENTRY)},
+    {MF_STRING, CMD_DELETE_ENTRY, menu_text(CMD_DELETE_ENTRY)},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, CMD_COPY_URL, menu_text(CMD_COPY_URL)},
+    {MF_STRING | MENU_END, CMD_OPEN_FOLDER, menu_text(CMD_OPEN_FOLDER)},
+};
+
+const MenuItemTemplate SEND_ENTRY_ITEMS[] = {
+    {MF_POPUP | MENU_END, 0, "Entry"},
+    {MF_STRING, CMD_SEND_ENTRY, menu_text(CMD_SEND_ENTRY)},
+    {MF_STRING, CMD_DELETE_ENTRY, menu_text(CMD_DELETE_ENTRY)},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, CMD_COPY_URL, menu_text(CMD_COPY_URL)},
+    {MF_STRING | MENU_END, CMD_OPEN_FOLDER, menu_text(CMD_OPEN_FOLDER)},
+};
+
+const MenuTemplate MENUS[] = {
+    FILE_MENU,
+    {"RECEIVEENTRY", RECEIVE_ENTRY_ITEMS, sizeof RECEIVE_ENTRY_ITEMS / sizeof RECEIVE_ENTRY_ITEMS[0]},
+    {"SENDENTRY", SEND_ENTRY_ITEMS, sizeof SEND_ENTRY_ITEMS / sizeof SEND_ENTRY_ITEMS[0]},
+};
+
 }  // namespace
 
 const MenuTemplate* find_menu_resource(const char* name) {
-    return equal_ignoring_case(FILE_MENU.name, name) ? &FILE_MENU : nullptr;
+    for (const MenuTemplate& menu : MENUS) {
+        if (equal_ignoring_case(menu.name, name)) {
+            return &menu;
+        }
+    }
+    return nullptr;
 }

@@ -121,6 +121,14 @@ BOOL IsMenu(HMENU menu) {
     return find_menu(menu) != nullptr;
 }
 
+BOOL TrackPopupMenu(HMENU menu, UINT, int x, int y, int, HWND owner, const RECT*) {
+    if (!find_menu(menu) || !IsWindow(owner)) {
+        return FALSE;
+    }
+    backend().track_popup_menu(owner, menu, x, y);
+    return TRUE;
+}
+
 BOOL DestroyMenu(HMENU menu) {
     Menu* model = find_menu(menu);
     if (!model) {

@@ -82,6 +82,9 @@ UINT GetMenuItemID(HMENU menu, int position);
 HMENU GetSubMenu(HMENU menu, int position);
 int GetMenuString(HMENU menu, UINT idOrPosition, char* buffer, int size, UINT flags);
 BOOL IsMenu(HMENU menu);
+// Returns at once; the choice arrives later as WM_COMMAND to `owner`. Flags and the rectangle are
+// not used.
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
 constexpr UINT MF_BYCOMMAND = 0x0000;
 constexpr UINT MF_BYPOSITION = 0x0400;
 

@@ -21,6 +21,7 @@
 #include "platform/fltk/message_box.h"
 #include "platform/fltk/mirror.h"
 #include "platform/fltk/programs.h"
+#include "platform/fltk/text_encoding.h"
 #include "platform/fltk/top_view.h"
 #include "platform/fltk/user_input.h"
 #include "platform/gdi/gdi_window.h"
@@ -75,6 +76,14 @@ class FltkBackend : public Backend {
     void menu_changed(HWND hwnd) override { mark_tree(mirror_, hwnd); }
     void focus_changed(HWND hwnd) override { mirror_.mark_focus(hwnd); }
     void clipboard_wanted() override { fetch_clipboard_now(); }
+    void clipboard_set(const std::string& text) override {
+        const std::string shown = utf8_shown(text);
+        Fl::copy(shown.c_str(), static_cast<int>(shown.size()), 1);
+    }
+    void track_popup_menu(HWND owner, HMENU menu, int screenX, int screenY) override {
+        mirror_.sync();
+        track_popup(owner, menu, false, screenX, screenY);
+    }
 
     bool launch_program(const std::vector<std::string>& argv) override {
         return start_program(keeping_url_fragment(argv));

@@ -92,13 +92,9 @@ void track_menu(HWND owner, const MenuItems& items, const std::function<void()>&
     send_menu_select(owner, 0, MENU_CLOSED_FLAGS, nullptr);
 }
 
-void track_system_menu(HWND owner, int screenX, int screenY) {
-    HMENU menu = GetSystemMenu(owner, FALSE);
-    if (!menu) {
-        return;
-    }
+void track_popup(HWND owner, HMENU menu, bool systemMenu, int screenX, int screenY) {
     MenuItems items;
-    items.build(menu, true);
+    items.build(menu, systemMenu);
     Fl_Group::current(nullptr);
     Fl_Box carrier(0, 0, 0, 0);
     carrier.user_data(owner);
@@ -110,6 +106,12 @@ void track_system_menu(HWND owner, int screenX, int screenY) {
             picked->do_callback(&carrier, picked->user_data());
         }
     });
+}
+
+void track_system_menu(HWND owner, int screenX, int screenY) {
+    if (HMENU menu = GetSystemMenu(owner, FALSE)) {
+        track_popup(owner, menu, true, screenX, screenY);
+    }
 }
 
 void set_menu_pump(std::function<void()> pump) {

@@ -10,6 +10,9 @@
 
 // Runs `open` (which returns when the menu has closed) with `items` tracked for `owner`.
 void track_menu(HWND owner, const MenuItems& items, const std::function<void()>& open);
+// Pops up a menu at a point of the screen and tracks it; a choice posts WM_SYSCOMMAND for the system
+// menu, else WM_COMMAND. Called from the core's loop, as TrackPopupMenu is.
+void track_popup(HWND owner, HMENU menu, bool systemMenu, int screenX, int screenY);
 // Pops up the window's system menu at a point of the screen and tracks it; a choice posts
 // WM_SYSCOMMAND. Called from the core's loop, as TrackPopupMenu is.
 void track_system_menu(HWND owner, int screenX, int screenY);

@@ -209,11 +209,20 @@ int PaintedView::handle_list(int event) {
                 }
                 return 1;
             }
+            const int row = (Fl::event_y() - child_client_box(list).y) / std::max(1, model->itemHeight);
+            const int index = model->top + row;
+            if (Fl::event_button() == FL_RIGHT_MOUSE) {
+                const int screenX = Fl::event_x_root();
+                const int screenY = Fl::event_y_root();
+                take_focus();
+                post_user_action(list, [list, index, screenX, screenY] {
+                    listbox_user_context_click(list, index, screenX, screenY);
+                });
+                return 1;
+            }
             if (Fl::event_button() != FL_LEFT_MOUSE) {
                 return 0;
             }
-            const int row = (Fl::event_y() - child_client_box(list).y) / std::max(1, model->itemHeight);
-            const int index = model->top + row;
             const bool doubleClick = Fl::event_clicks() > 0;
             const bool shift = shift_held();
             const bool ctrl = ctrl_held();

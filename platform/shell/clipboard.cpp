@@ -75,6 +75,32 @@ HGLOBAL GetClipboardData(UINT format) {
     return clipboard().block;
 }
 
+BOOL EmptyClipboard() {
+    if (!clipboard().open) {
+        return FALSE;
+    }
+    clipboard().text.reset();
+    return TRUE;
+}
+
+HGLOBAL SetClipboardData(UINT format, HGLOBAL block) {
+    if (!clipboard().open || format != CF_TEXT || !block) {
+        return nullptr;
+    }
+    const char* bytes = static_cast<const char*>(GlobalLock(block));
+    if (!bytes) {
+        return nullptr;
+    }
+    const size_t size = GlobalSize(block);
+    const void* end = std::memchr(bytes, '\0', size);
+    std::string text(bytes, end ? static_cast<const char*>(end) - bytes : size);
+    GlobalUnlock(block);
+    GlobalFree(block);
+    clipboard().text = text;
+    backend().clipboard_set(text);
+    return block;
+}
+
 // A block handed out stays as it was until the clipboard is closed.
 void set_clipboard_text_for_backend(std::string text) {
     clipboard().text = std::move(text);

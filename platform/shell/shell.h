@@ -64,6 +64,10 @@ BOOL CloseClipboard();          // FALSE when it was not open
 // holds data of that format. The block belongs to the clipboard and is gone after CloseClipboard:
 // copy it, never free it.
 HGLOBAL GetClipboardData(UINT format);
+// While the clipboard is open: EmptyClipboard drops what it holds; SetClipboardData takes a CF_TEXT
+// block (the clipboard owns it from then on) and hands its text to the desktop's clipboard.
+BOOL EmptyClipboard();
+HGLOBAL SetClipboardData(UINT format, HGLOBAL block);
 void set_clipboard_text_for_backend(std::string text);
 void clear_clipboard_for_backend();
 

@@ -60,7 +60,7 @@ TEST_F(MainWindowTest, clicking_a_row_of_the_work_list_highlights_it_and_again_c
     ASSERT_TRUE(wait_until([&] { return row_colour() == "#FFFFFF"; }, GUI_BOUND)) << row_colour();
     desk->click(main, x, FIRST_ROW_Y);
     EXPECT_TRUE(wait_until([&] { return row_colour() == "#000080"; }, GUI_BOUND)) << row_colour();
-    desk->click(main, x, FIRST_ROW_Y);
+    desk->click(main, x - 20, FIRST_ROW_Y);  // away from the first click: no double click
     EXPECT_TRUE(wait_until([&] { return row_colour() == "#FFFFFF"; }, GUI_BOUND)) << row_colour();
 }
 

@@ -120,7 +120,7 @@ TEST_F(RunWindowTest, a_run_over_selected_entries_takes_only_those_and_leaves_th
         ++bottom;
     }
     const int rowHeight = bottom + 2 - LIST_TOP;
-    desk->click(main, x, FIRST_ROW_Y);
+    desk->click(main, x - 20, FIRST_ROW_Y);  // away from the first click: no double click
     ASSERT_TRUE(wait_until([&] { return !selected(FIRST_ROW_Y); }, GUI_BOUND));
     for (int row : {1, 3}) {
         const int y = LIST_TOP + row * rowHeight + rowHeight / 2;

@@ -120,13 +120,11 @@ TEST_F(ScrollBarTest, long_urls_scroll_sideways_with_the_horizontal_wheel_and_ba
 TEST_F(ScrollBarTest, end_shows_the_last_entry_above_the_horizontal_bar) {
     start_with_entries(60, LONG_PATH + "-");
     ASSERT_TRUE(wait_until([&] { return rows_now() > 10; }, GUI_BOUND));
-    desk->click(main, box.w / 2, row_y(0));  // toggles entry 0 on
-    desk->click(main, box.w / 2, row_y(0));  // and off again, the list has the focus
-    desk->key("End");
+    desk->key("End");  // the list has the keyboard from the start
     ASSERT_TRUE(wait_until([&] { return !thumb_at_top(); }, GUI_BOUND));
     desk->click(main, box.w / 2, row_y(rows_above_horizontal_bar() - 1));
     desk->key("Delete");
-    ASSERT_TRUE(wait_until([&] { return entry_numbers(LONG_PATH + "-").size() < 170; }, GUI_BOUND));
+    ASSERT_TRUE(wait_until([&] { return lines_of_list() == 59; }, GUI_BOUND));
     EXPECT_EQ(entry_numbers(LONG_PATH + "-").find("59"), std::string::npos) << entry_numbers(LONG_PATH + "-");
 }
 

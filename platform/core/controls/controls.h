@@ -26,6 +26,9 @@ void listbox_user_modified_click(HWND listBox, int index, bool shift, bool ctrl)
 // selection) they move the focus item only; Space toggles the focus item. LBN_SELCHANGE when the
 // marks changed. Returns false for a key a list does not take.
 bool listbox_user_key(HWND listBox, UINT key, bool shift, bool ctrl);
+// The right button on item `index` at a point of the screen: the focus item moves there, the marks
+// stay, and the parent gets WM_CONTEXTMENU to offer what can be done with it.
+void listbox_user_context_click(HWND listBox, int index, int screenX, int screenY);
 // The horizontal scroll bar or wheel brings pixel column `left` of the rows to the list's left edge,
 // kept within the horizontal extent; the rows are drawn again.
 void listbox_user_scroll_left(HWND listBox, int left);

@@ -1,4 +1,4 @@
-// What the user's keys and modified clicks do to a list box's marks.
+// What the user's keys, modified clicks and the right button do to a list box.
 #include <algorithm>
 #include <vector>
 
@@ -125,4 +125,16 @@ bool listbox_user_key(HWND hwnd, UINT key, bool shift, bool ctrl) {
         show_and_notify(hwnd, select_range(*model, target));
     }
     return true;
+}
+
+void listbox_user_context_click(HWND hwnd, int index, int screenX, int screenY) {
+    const ListBoxModel* model = listbox_model(hwnd);
+    if (!model || !model->items.contains(index) || !takes_user_input(hwnd)) {
+        return;
+    }
+    move_caret(hwnd, index);
+    if (IsWindow(hwnd)) {
+        SendMessage(GetParent(hwnd), WM_CONTEXTMENU, static_cast<WPARAM>(index_from_handle(hwnd)),
+                    MAKELPARAM(static_cast<WORD>(screenX), static_cast<WORD>(screenY)));
+    }
 }
