@@ -39,12 +39,13 @@ void DeleteEntries(const std::vector<int>& indices) {
         const int index = indices[removed] - static_cast<int>(removed);
         std::string record;
         const std::string line = list_box_text(queueList, index);
+        const bool selected = SendMessage(queueList, LB_GETSEL, static_cast<WPARAM>(index), 0) > 0;
         if (!is_entry(index) || ReadQueueRecord(index, record, CurrentMode()) < 0 ||
             DeleteQueueRecord(index, CurrentMode()) < 0) {
             break;  // the file could not be changed: the list keeps the entry too
         }
         SendMessage(queueList, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
-        RememberDeletedEntry(index, record, line, CurrentMode());
+        RememberDeletedEntry(index, record, line, selected, CurrentMode());
     }
     SetListExtent(queueList, false);
 }

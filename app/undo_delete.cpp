@@ -16,6 +16,7 @@ struct DeletedEntry {
     int index;  // its place before the Delete
     std::string record;
     std::string line;
+    bool selected;
 };
 
 std::vector<DeletedEntry> deleted;
@@ -41,8 +42,9 @@ void ForgetDeletedEntries() {
 }
 
 // The entries removed before it were all above it, so its place was that many rows further down.
-void RememberDeletedEntry(int index, const std::string& record, const std::string& line, int mode) {
-    deleted.push_back(DeletedEntry{index + static_cast<int>(deleted.size()), record, line});
+void RememberDeletedEntry(int index, const std::string& record, const std::string& line, bool selected,
+                          int mode) {
+    deleted.push_back(DeletedEntry{index + static_cast<int>(deleted.size()), record, line, selected});
     deletedMode = mode;
 }
 
@@ -60,7 +62,7 @@ void UndoDelete() {
         }
         SendMessage(queueList, LB_INSERTSTRING, static_cast<WPARAM>(index),
                     reinterpret_cast<LPARAM>(entry.line.c_str()));
-        SendMessage(queueList, LB_SETSEL, TRUE, index);
+        SendMessage(queueList, LB_SETSEL, entry.selected ? TRUE : FALSE, index);
     }
     ForgetDeletedEntries();
     SetListExtent(queueList, false);

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "platform/core/text_access.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_window.h"
 #include "platform/shell/shell.h"
 #include "tests/support/app_fixture.h"
 #include "transfer/run_commands.h"
@@ -109,6 +111,23 @@ TEST_F(PasteTest, line_ends_and_blanks_after_a_url_are_trimmed) {
                                                      "03/07/97 14:05\tAwaiting_command\thttp://h/f4",
                                                      "03/07/97 14:05\tAwaiting_command\thttp://h/f5"}));
     EXPECT_EQ(headless::beep_count(), 0);
+}
+
+TEST_F(PasteTest, a_url_already_listed_is_not_added_again_and_the_status_line_says_so) {
+    paste("http://h/f");
+    gdi_clear_recorded_ops(statusLine);
+    paste("http://h/f\r\n");
+    EXPECT_EQ(list_lines(), std::vector<std::string>{"03/07/97 14:05\tAwaiting_command\thttp://h/f"});
+    std::vector<std::string> texts;
+    for (const DrawRecord& record : gdi_recorded_ops(statusLine)) {
+        if (record.kind == DrawKind::Text) {
+            texts.push_back(record.text);
+        }
+    }
+    EXPECT_EQ(texts, std::vector<std::string>{"This URL is already in the list"});
+    EXPECT_EQ(headless::beep_count(), 0);
+    paste("http://h/g");
+    EXPECT_EQ(list_lines().size(), 2u);
 }
 
 TEST_F(PasteTest, clipboard_without_text_does_nothing) {
