@@ -23,4 +23,63 @@ TEST_F(ClipboardPasteTest, each_paste_takes_the_clipboards_latest_text) {
     EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2) << list;
 }
 
+struct PasteWay {
+    const char* name;
+    const char* keys;       // pressed in the work list; none: the middle button on a row
+    const char* selection;  // what the paste reads
+};
+
+class PasteWaysTest : public GuiTest, public ::testing::WithParamInterface<PasteWay> {};
+
+TEST_P(PasteWaysTest, adds_the_url_the_selection_holds) {
+    const std::string main = start_program();
+    ASSERT_FALSE(main.empty()) << program_output();
+    const std::string url = std::string("http://127.0.0.1:9/") + GetParam().name + ".txt";
+    desk->set_clipboard(url, GetParam().selection);
+    if (*GetParam().keys) {
+        desk->key(GetParam().keys);
+    } else {
+        desk->click(main, 200, row_y(2), 2);
+    }
+    EXPECT_TRUE(wait_file_holds("urlr.txt", url)) << read_file(folder.path("urlr.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ClipboardPasteTest, PasteWaysTest,
+                         ::testing::Values(PasteWay{"ctrl_v", "ctrl+v", "clipboard"},
+                                           PasteWay{"shift_insert", "shift+Insert", "clipboard"},
+                                           PasteWay{"middle_button", "", "primary"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Between two pastes the clipboard is emptied or its owner went away: the second adds nothing,
+// where it once added the first paste's URL again.
+struct EmptiedCase {
+    const char* name;
+    bool ownerGone;
+};
+
+class EmptiedClipboardTest : public GuiTest, public ::testing::WithParamInterface<EmptiedCase> {};
+
+TEST_P(EmptiedClipboardTest, pastes_nothing) {
+    const std::string main = start_program();
+    ASSERT_FALSE(main.empty()) << program_output();
+    const std::string first = "http://127.0.0.1:9/first.txt";
+    desk->set_clipboard(first, "clipboard", GetParam().ownerGone ? 1 : 0);
+    desk->key("ctrl+v");
+    ASSERT_TRUE(wait_file_holds("urlr.txt", first));
+    if (!GetParam().ownerGone) {
+        desk->set_clipboard("");
+    }
+    desk->key("ctrl+v");
+    const std::string last = "http://127.0.0.1:9/last.txt";
+    desk->set_clipboard(last);
+    desk->key("ctrl+v");
+    ASSERT_TRUE(wait_file_holds("urlr.txt", last));
+    const std::string list = read_file(folder.path("urlr.txt"));
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2) << list;
+}
+
+INSTANTIATE_TEST_SUITE_P(ClipboardPasteTest, EmptiedClipboardTest,
+                         ::testing::Values(EmptiedCase{"empty_text", false}, EmptiedCase{"owner_gone", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -321,8 +321,10 @@ void Desk::wheel(int button) const {
     run("xdotool click " + std::to_string(button));
 }
 
-void Desk::set_clipboard(const std::string& text) const {
-    FILE* pipe = ::popen(("DISPLAY=" + display_ + " xclip -selection clipboard -i 2>/dev/null").c_str(), "w");
+void Desk::set_clipboard(const std::string& text, const std::string& selection, int answers) const {
+    const std::string loops = answers > 0 ? " -loops " + std::to_string(answers) : "";
+    FILE* pipe = ::popen(
+        ("DISPLAY=" + display_ + " xclip -selection " + selection + loops + " -i 2>/dev/null").c_str(), "w");
     if (pipe) {
         std::fwrite(text.data(), 1, text.size(), pipe);
         ::pclose(pipe);

@@ -92,7 +92,10 @@ class Desk {
     void move_mouse(const std::string& window, int x, int y) const;
     void mouse_up() const;
     void wheel(int button) const;  // 4 up, 5 down, 6 left, 7 right
-    void set_clipboard(const std::string& text) const;
+    // xclip holds the text in `selection` ("clipboard" or "primary"); after `answers` requests (0:
+    // no limit) it ends, and the selection has no owner.
+    void set_clipboard(const std::string& text, const std::string& selection = "clipboard",
+                       int answers = 0) const;
     std::string clipboard() const;
     // Screen rows y..y+h-1 between x and x+w-1 that hold a dark pixel, counted as runs: the text
     // lines drawn there.

@@ -87,4 +87,116 @@ TEST_F(WorkListTest, switching_to_send_shows_only_the_send_list) {
     EXPECT_TRUE(wait_until([&] { return shown_rows(*desk, box) == 1; }, GUI_BOUND)) << shown_rows(*desk, box);
 }
 
+// Where the right button's menu shows its items: below and right of the click, one row each.
+int entry_menu_item_y(int clickY, int item) {
+    constexpr int FIRST_ITEM = 9;
+    constexpr int ITEM_HEIGHT = 17;
+    return clickY + FIRST_ITEM + item * ITEM_HEIGHT;
+}
+
+class EntriesTest : public GuiTest {
+  protected:
+    void start_with_entries(int count) {
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(run_quorbel_in(folder, "add " + entry_url(i)).status, 0);
+        }
+        listed = read_file(folder.path("urlr.txt"));
+        main = start_program();
+        ASSERT_FALSE(main.empty()) << program_output();
+        box = *desk->geometry(main);
+        ASSERT_TRUE(wait_until([&] { return shown_rows(*desk, box) == count; }, GUI_BOUND));
+    }
+
+    bool wait_entries(int count) {
+        return wait_until([&] { return lines_of(read_file(folder.path("urlr.txt"))) == count; }, GUI_BOUND);
+    }
+
+    std::string listed;
+    std::string main;
+    WindowBox box{};
+};
+
+TEST_F(EntriesTest, ctrl_z_brings_back_what_delete_removed_at_its_places) {
+    start_with_entries(4);
+    desk->click(main, box.w - 40, row_y(1));
+    desk->click(main, box.w - 40, row_y(3));
+    desk->key("Delete");
+    ASSERT_TRUE(wait_entries(2));
+    desk->key("ctrl+z");
+    ASSERT_TRUE(wait_entries(4));
+    EXPECT_EQ(read_file(folder.path("urlr.txt")), listed);
+}
+
+TEST_F(EntriesTest, the_right_button_s_menu_deletes_that_entry_alone) {
+    start_with_entries(3);
+    desk->click(main, box.w - 40, row_y(0));  // selected, and stays
+    desk->click(main, 200, row_y(1), 3);
+    desk->click(main, 230, entry_menu_item_y(row_y(1), 1));  // "Delete This Entry"
+    ASSERT_TRUE(wait_entries(2));
+    const std::string list = read_file(folder.path("urlr.txt"));
+    EXPECT_EQ(list.find("/b1.txt"), std::string::npos) << list;
+    desk->key("Delete");  // the first entry was still selected
+    ASSERT_TRUE(wait_entries(1));
+    EXPECT_NE(read_file(folder.path("urlr.txt")).find("/b2.txt"), std::string::npos);
+}
+
+TEST_F(EntriesTest, a_double_click_receives_that_entry_alone) {
+    auto nginx = NginxPeer::start();
+    if (!nginx) {
+        GTEST_SKIP() << "nginx is not installed";
+    }
+    for (const char* name : {"/hello.txt", "/missing-one.txt", "/missing-two.txt"}) {
+        ASSERT_EQ(run_quorbel_in(folder, "add " + nginx->url(name)).status, 0);
+    }
+    main = start_program();
+    ASSERT_FALSE(main.empty()) << program_output();
+    box = *desk->geometry(main);
+    desk->click(main, box.w - 40, row_y(2));  // selected before: the double click takes the first alone
+    desk->double_click(main, box.w - 40, row_y(0));
+    ASSERT_TRUE(wait_until(
+        [&] { return read_file(folder.path("logr.txt")).find("hello.txt") != std::string::npos; }, GUI_BOUND))
+        << program_output();
+    // No other entry is selected, so the run ends after this one.
+    EXPECT_TRUE(wait_entries(2));
+    EXPECT_TRUE(desk->wait_window_gone("Receiving...", GUI_BOUND));
+    EXPECT_EQ(read_file(folder.path("logr.txt")).find("missing"), std::string::npos);
+    EXPECT_NE(read_file(folder.path("urlr.txt")).find("Awaiting_command\t" + nginx->url("/missing-two.txt")),
+              std::string::npos)
+        << read_file(folder.path("urlr.txt"));
+}
+
+// The status line's right part, right of the help area, holds the count of selected entries.
+bool status_line_has_text(const Desk& desk, const WindowBox& box) {
+    constexpr int LIST_STATUS_X = 326;
+    return desk.dark_runs(box.x + LIST_STATUS_X, box.y + box.h - STATUS_LINE_HEIGHT + 2,
+                          box.w - LIST_STATUS_X - 4, STATUS_LINE_HEIGHT - 4) > 0;
+}
+
+TEST_F(EntriesTest, the_status_line_counts_the_selection_also_after_a_run_that_leaves_failed_entries) {
+    auto nginx = NginxPeer::start();
+    if (!nginx) {
+        GTEST_SKIP() << "nginx is not installed";
+    }
+    for (const char* name : {"/hello.txt", "/missing-one.txt", "/missing-two.txt"}) {
+        ASSERT_EQ(run_quorbel_in(folder, "add " + nginx->url(name)).status, 0);
+    }
+    main = start_program();
+    ASSERT_FALSE(main.empty()) << program_output();
+    box = *desk->geometry(main);
+    ASSERT_FALSE(status_line_has_text(*desk, box));
+    desk->click(main, box.w - 40, row_y(0));
+    desk->click(main, box.w - 40, row_y(2));
+    ASSERT_TRUE(wait_until([&] { return status_line_has_text(*desk, box); }, GUI_BOUND));
+    desk->click(main, RECEIVE_BUTTON_X, TOOLBAR_Y);
+    ASSERT_TRUE(
+        wait_until([&] { return read_file(folder.path("logr.txt")).find("hello.txt") != std::string::npos; },
+                   GUI_BOUND));
+    ASSERT_TRUE(wait_entries(2));
+    ASSERT_TRUE(desk->wait_window_gone("Receiving...", GUI_BOUND));
+    EXPECT_TRUE(wait_until([&] { return status_line_has_text(*desk, box); }, GUI_BOUND))
+        << "the failed entry stays selected";
+    desk->click(main, box.w - 60, row_y(1));  // the failed entry, now the second: its mark goes
+    EXPECT_TRUE(wait_until([&] { return !status_line_has_text(*desk, box); }, GUI_BOUND));
+}
+
 }  // namespace
