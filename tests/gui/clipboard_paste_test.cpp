@@ -64,15 +64,15 @@ TEST_P(EmptiedClipboardTest, pastes_nothing) {
     ASSERT_FALSE(main.empty()) << program_output();
     const std::string first = "http://127.0.0.1:9/first.txt";
     desk->set_clipboard(first, "clipboard", GetParam().ownerGone ? 1 : 0);
-    desk->key("ctrl+v");
+    desk->click(main, PASTE_BUTTON_X, TOOLBAR_Y);
     ASSERT_TRUE(wait_file_holds("urlr.txt", first));
     if (!GetParam().ownerGone) {
         desk->set_clipboard("");
     }
-    desk->key("ctrl+v");
+    desk->click(main, PASTE_BUTTON_X, TOOLBAR_Y);
     const std::string last = "http://127.0.0.1:9/last.txt";
     desk->set_clipboard(last);
-    desk->key("ctrl+v");
+    desk->click(main, PASTE_BUTTON_X, TOOLBAR_Y);
     ASSERT_TRUE(wait_file_holds("urlr.txt", last));
     const std::string list = read_file(folder.path("urlr.txt"));
     EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2) << list;
