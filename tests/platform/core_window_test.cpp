@@ -134,8 +134,10 @@ TEST_F(WindowTest, the_file_menu_resource_has_every_command) {
     HMENU menu = LoadMenu(nullptr, "File");
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(GetMenuItemCount(menu), 4);
-    const std::vector<std::vector<UINT>> expected{
-        {119, 0, 118, 0, 120, 0, 11}, {112, 115, 121, 0, 122}, {2003, 2111, 2000, 2101, 0, 51682}, {5006, 0, 3001}};
+    const std::vector<std::vector<UINT>> expected{{119, 0, 118, 0, 120, 0, 11},
+                                                  {112, 115, 121, 0, 122},
+                                                  {2003, 2111, 2000, 2101, 0, 51682},
+                                                  {5006, 0, 3001}};
     for (int popup = 0; popup < 4; ++popup) {
         HMENU items = GetSubMenu(menu, popup);
         std::vector<UINT> ids;

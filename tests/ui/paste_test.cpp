@@ -107,9 +107,9 @@ TEST_F(PasteTest, line_ends_and_blanks_after_a_url_are_trimmed) {
         paste("http://h/f" + std::to_string(tail.size()) + tail);
     }
     EXPECT_EQ(list_lines(), (std::vector<std::string>{"03/07/97 14:05\tAwaiting_command\thttp://h/f2",
-                                                     "03/07/97 14:05\tAwaiting_command\thttp://h/f1",
-                                                     "03/07/97 14:05\tAwaiting_command\thttp://h/f4",
-                                                     "03/07/97 14:05\tAwaiting_command\thttp://h/f5"}));
+                                                      "03/07/97 14:05\tAwaiting_command\thttp://h/f1",
+                                                      "03/07/97 14:05\tAwaiting_command\thttp://h/f4",
+                                                      "03/07/97 14:05\tAwaiting_command\thttp://h/f5"}));
     EXPECT_EQ(headless::beep_count(), 0);
 }
 
