@@ -68,8 +68,9 @@ ListBoxViewArea listbox_view_area(HWND hwnd, const ListBoxModel& model) {
     const int hbar = GetSystemMetrics(SM_CYHSCROLL);
     ListBoxViewArea area{client.right - client.left, client.bottom - client.top, false, false};
     const int rowsHeight = model.items.count() * model.itemHeight;
-    // The horizontal bar can only show up because of the vertical one, and then the vertical one
-    // stays; the other way round the second look settles it.
+    // Each bar takes room from the other: the vertical one is looked at again once the horizontal
+    // one is known. The horizontal one needs no second look, since a vertical bar that the second
+    // look adds was only needed because the horizontal one shows already.
     area.vertical = (style & WS_VSCROLL) && rowsHeight > area.height;
     area.horizontal =
         (style & WS_HSCROLL) && model.horizontalExtent > area.width - (area.vertical ? vbar : 0);
