@@ -154,6 +154,24 @@ bool is_inside(HWND candidate, HWND dialog) {
     return false;
 }
 
+bool is_push_button(HWND hwnd) {
+    const Window* control = find_window(hwnd);
+    if (!control || control->windowClass->name != "BUTTON") {
+        return false;
+    }
+    const DWORD type = control->style & BS_TYPEMASK;
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
+// As on the desktop, Return presses the push button that has the focus; elsewhere the default one.
+int return_key_command(HWND dialog) {
+    HWND focus = GetFocus();
+    if (focus && GetParent(focus) == dialog && is_push_button(focus) && IsWindowEnabled(focus)) {
+        return GetDlgCtrlID(focus);
+    }
+    return LOWORD(SendMessage(dialog, DM_GETDEFID, 0, 0));
+}
+
 }  // namespace
 
 LRESULT dialog_window_proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -242,7 +260,7 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
         return FALSE;
     }
     if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE)) {
-        const int id = msg->wParam == VK_RETURN ? LOWORD(SendMessage(dialog, DM_GETDEFID, 0, 0)) : IDCANCEL;
+        const int id = msg->wParam == VK_RETURN ? return_key_command(dialog) : IDCANCEL;
         SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id),
                     MAKE_COMMAND_LPARAM(GetDlgItem(dialog, id), BN_CLICKED));
         return TRUE;

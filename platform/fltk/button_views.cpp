@@ -1,6 +1,7 @@
 // Push buttons, check boxes, radio buttons and group boxes.
 #include "platform/fltk/x11.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
@@ -19,10 +20,17 @@
 
 namespace {
 
-// The default push button wears a dark frame, as on the original platform.
+// The default push button wears a dark frame, as on the original platform. A click leaves the
+// focus where it was, so Return after clicking "Clear" still presses the default button.
 class PushButton : public Fl_Button {
   public:
     PushButton() : Fl_Button(0, 0, 1, 1) {}
+    int handle(int event) override {
+        if (event == FL_FOCUS && Fl::event() == FL_PUSH) {
+            return 0;
+        }
+        return Fl_Button::handle(event);
+    }
     void set_default(bool isDefault) {
         if (isDefault != default_) {
             default_ = isDefault;

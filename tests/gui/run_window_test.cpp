@@ -152,6 +152,20 @@ TEST_F(RunWindowTest, a_run_over_selected_entries_takes_only_those_and_leaves_th
     }
 }
 
+// At the end of a run the progress window's only button reads "OK" and has the focus.
+TEST_F(RunWindowTest, return_presses_the_focused_ok_at_the_end_of_a_run) {
+    CannedHttpServer server("HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello");
+    ASSERT_NE(server.port(), 0);
+    ASSERT_EQ(run_quorbel_in(folder, "add " + server.url("/whole.txt")).status, 0);
+    const std::string main = start_program();
+    ASSERT_FALSE(main.empty()) << program_output();
+    desk->click(main, RECEIVE_BUTTON_X, TOOLBAR_Y);
+    ASSERT_TRUE(wait_file_holds("logr.txt", "whole.txt")) << program_output();
+    ASSERT_TRUE(desk->wait_window("Receiving...", GUI_BOUND)) << program_output();
+    desk->key("Return");
+    EXPECT_TRUE(desk->wait_window_gone("Receiving...", GUI_BOUND));
+}
+
 TEST_F(RunWindowTest, clear_in_the_log_dialog_empties_the_log_and_return_closes_it) {
     write_file(folder.path("logr.txt"),
                "12/22/26 06:24\tC:\\tmp\\a.txt\thttp://x/a.txt\r\n12/22/26 "

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/core/resource_types.h"
 #include "platform/core/user.h"
@@ -121,6 +122,43 @@ TEST_F(DialogTest, template_places_controls_in_dialog_units_and_hides_hidden_one
     RECT ok;
     GetClientRect(GetDlgItem(dialog, IDOK), &ok);
     EXPECT_GT(ok.right, 40) << "dialog units are wider than pixels";
+    DestroyWindow(dialog);
+}
+
+// Return presses the push button with the focus, else the default button; Escape is always Cancel.
+TEST_F(DialogTest, return_presses_the_focused_push_button_else_the_default_one) {
+    static std::vector<int> commands;
+    commands.clear();
+    auto recording = [](HWND, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+        if (message == WM_COMMAND) {
+            commands.push_back(LOWORD(wParam));
+        }
+        return message == WM_COMMAND;
+    };
+    HWND dialog = CreateDialogIndirect(nullptr, &OUTER, nullptr, recording);
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    const struct {
+        int focused;
+        WPARAM key;
+        int command;
+    } cases[] = {
+        {101, VK_RETURN, IDOK},  {300, VK_RETURN, 300},      {IDCANCEL, VK_RETURN, IDCANCEL},
+        {IDOK, VK_RETURN, IDOK}, {300, VK_ESCAPE, IDCANCEL},
+    };
+    for (const auto& c : cases) {
+        SetFocus(GetDlgItem(dialog, c.focused));
+        MSG msg{GetFocus(), WM_KEYDOWN, c.key, 0, 0, {0, 0}};
+        commands.clear();
+        EXPECT_TRUE(IsDialogMessage(dialog, &msg));
+        EXPECT_EQ(commands, std::vector<int>{c.command}) << "focus on " << c.focused;
+    }
+    EnableWindow(GetDlgItem(dialog, 300), FALSE);
+    SetFocus(GetDlgItem(dialog, 300));
+    MSG msg{GetFocus(), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+    commands.clear();
+    IsDialogMessage(dialog, &msg);
+    EXPECT_EQ(commands, std::vector<int>{IDOK}) << "a disabled button takes no Return";
     DestroyWindow(dialog);
 }
 

@@ -214,7 +214,10 @@ void button_user_press(HWND hwnd, bool down) {
         return;
     }
     if (down) {
-        if (GetFocus() != hwnd) {
+        // A clicked push button leaves the focus where it was, as desktop buttons do, so Return
+        // still goes to the focused or default button and not to the one clicked last.
+        const UINT kind = button_kind(hwnd);
+        if (kind != BS_PUSHBUTTON && kind != BS_DEFPUSHBUTTON && GetFocus() != hwnd) {
             SetFocus(hwnd);
         }
         set_pushed(hwnd, true);
