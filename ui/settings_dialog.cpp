@@ -148,10 +148,25 @@ void keep_full_rect(HWND dialog) {
     working.collapsedHeight = working.fullRect.bottom - working.fullRect.top - cut;
 }
 
+// Cut off is not enough: the keyboard would still reach the fields below the frame, and typing
+// there would change what OK stores without the user seeing it.
+void show_proxy_controls(HWND dialog, bool shown) {
+    for (const ProxyServer& server : PROXY_SERVERS) {
+        ShowWindow(GetDlgItem(dialog, server.addressField), shown ? SW_SHOW : SW_HIDE);
+        ShowWindow(GetDlgItem(dialog, server.portField), shown ? SW_SHOW : SW_HIDE);
+    }
+    for (const LoginScript& script : LOGIN_SCRIPTS) {
+        for (const int id : {script.useBox, script.editButton, script.checkButton}) {
+            ShowWindow(GetDlgItem(dialog, id), shown ? SW_SHOW : SW_HIDE);
+        }
+    }
+}
+
 void show_proxy_half(HWND dialog, bool shown) {
     const RECT& full = working.fullRect;
     const int height = shown ? full.bottom - full.top : working.collapsedHeight;
     MoveWindow(dialog, full.left, full.top, full.right - full.left, height, TRUE);
+    show_proxy_controls(dialog, shown);
 }
 
 void enable_script_buttons(HWND dialog, const LoginScript& script, int inUse) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
+#include "platform/core/keyboard_focus.h"
 #include "platform/core/text_access.h"
 #include "platform/core/window_internal.h"
 #include "tests/support/app_fixture.h"
@@ -317,6 +319,32 @@ TEST_F(SettingsDialogTest, proxy_half_is_cut_off_at_the_rule_while_firewall_is_c
     EXPECT_EQ(rects[1].bottom, full.bottom);
     EXPECT_LT(rects[0].bottom, full.bottom);
     EXPECT_EQ(rects[2].bottom, rects[0].bottom);
+}
+
+// Tab walks only over what the user can see: the proxy half's fields and boxes while Firewall is on.
+TEST_F(SettingsDialogTest, tab_skips_the_proxy_controls_while_firewall_is_clear) {
+    boot("[Quorbel]\nUseHTTPScript=1\nDOWNLOAD=" + dos("dl") + "\n");
+    auto tab_round = [](std::set<int>& ids) {
+        return [&ids](HWND dialog) {
+            HWND first = GetFocus();
+            do {
+                ids.insert(GetDlgCtrlID(GetFocus()));
+                user_tab(dialog, false);
+            } while (GetFocus() != first && ids.size() < 100);
+        };
+    };
+    std::set<int> collapsed, whole;
+    show({tab_round(collapsed), press(IDC_SETTING_FIREWALL), tab_round(whole), press(IDCANCEL)});
+    const int proxyControls[] = {IDC_SETTING_HTTP_ADDRESS, IDC_SETTING_HTTP_PORT,   IDC_SETTING_HTTP_SCRIPT,
+                                 IDC_SETTING_HTTP_EDIT,    IDC_SETTING_FTP_ADDRESS, IDC_SETTING_FTP_PORT,
+                                 IDC_SETTING_FTP_SCRIPT};
+    for (const int id : proxyControls) {
+        EXPECT_EQ(collapsed.count(id), 0u) << id;
+        EXPECT_EQ(whole.count(id), 1u) << id;
+    }
+    EXPECT_EQ(collapsed.count(IDC_SETTING_EMAIL), 1u);
+    EXPECT_EQ(collapsed.count(IDC_SETTING_FIREWALL), 1u);
+    EXPECT_EQ(whole.count(IDC_SETTING_FTP_EDIT), 0u) << "disabled without its script";
 }
 
 TEST_F(SettingsDialogTest, edit_script_starts_the_editor_on_the_script_as_one_argument) {
