@@ -23,6 +23,7 @@ constexpr int TEXT_LIMIT = 254;
 constexpr int DIRECTORY_LIMIT = 1023;
 
 struct ProxyServer {
+    const char* portFault;
     int addressField;
     int portField;
     const char* addressKey;
@@ -33,10 +34,10 @@ struct ProxyServer {
 
 // In the order the keys are written.
 const ProxyServer PROXY_SERVERS[] = {
-    {IDC_SETTING_HTTP_ADDRESS, IDC_SETTING_HTTP_PORT, "FirewallAddressHTTP", "FirewallPortHTTP",
-     &Settings::FirewallAddressHTTP, &Settings::FirewallPortHTTP},
-    {IDC_SETTING_FTP_ADDRESS, IDC_SETTING_FTP_PORT, "FirewallAddressFTP", "FirewallPortFTP",
-     &Settings::FirewallAddressFTP, &Settings::FirewallPortFTP},
+    {"The HTTP proxy port is a number from 1 to 65535", IDC_SETTING_HTTP_ADDRESS, IDC_SETTING_HTTP_PORT,
+     "FirewallAddressHTTP", "FirewallPortHTTP", &Settings::FirewallAddressHTTP, &Settings::FirewallPortHTTP},
+    {"The FTP proxy port is a number from 1 to 65535", IDC_SETTING_FTP_ADDRESS, IDC_SETTING_FTP_PORT,
+     "FirewallAddressFTP", "FirewallPortFTP", &Settings::FirewallAddressFTP, &Settings::FirewallPortFTP},
 };
 
 struct LoginScript {
@@ -230,6 +231,15 @@ void save_proxy_servers(HWND dialog) {
     }
 }
 
+// Says what is wrong and puts the caret in the field, its text selected for typing over.
+void refuse_field(HWND dialog, int id, const char* fault) {
+    MessageBeep(0);
+    MessageBox(dialog, fault, "Error", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    HWND field = GetDlgItem(dialog, id);
+    SetFocus(field);
+    SendMessage(field, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+}
+
 // A file of that name is no download directory either: every download into it would fail.
 bool download_directory_exists(const std::string& directory) {
     std::string oem(directory.size() + 1, '\0');
@@ -246,9 +256,7 @@ void save_settings(HWND dialog) {
     }
     for (const ProxyServer& server : PROXY_SERVERS) {
         if (checked(dialog, IDC_SETTING_FIREWALL) && port_too_high(dialog, server.portField)) {
-            MessageBeep(0);
-            MessageBox(dialog, "A proxy port is a number from 1 to 65535", "Error",
-                       MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+            refuse_field(dialog, server.portField, server.portFault);
             return;
         }
     }

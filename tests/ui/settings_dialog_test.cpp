@@ -193,15 +193,29 @@ TEST_F(SettingsDialogTest, ports_from_1_to_65535_are_stored_and_a_field_without_
     EXPECT_TRUE(headless::message_boxes().empty());
 }
 
-// Stored, such a port would wrap round to another one (70000 is 4464).
+// Stored, such a port would wrap round to another one (70000 is 4464). The message names the port
+// and the caret goes to it.
 TEST_F(SettingsDialogTest, a_port_above_65535_is_refused_and_nothing_is_stored) {
     boot("[Quorbel]\nFirewall=1\nFirewallPortHTTP=8080\nFirewallPortFTP=2121\nDOWNLOAD=" + dos("dl") + "\n");
+    const std::pair<int, std::string> fields[] = {
+        {IDC_SETTING_HTTP_PORT, "The HTTP proxy port is a number from 1 to 65535"},
+        {IDC_SETTING_FTP_PORT, "The FTP proxy port is a number from 1 to 65535"},
+    };
     for (const std::string typed : {"65536", "70000", "99999999999"}) {
-        for (const int field : {IDC_SETTING_HTTP_PORT, IDC_SETTING_FTP_PORT}) {
+        for (const auto& [field, message] : fields) {
             const size_t boxes = headless::message_boxes().size();
-            show({set_item_text(field, typed), press(IDOK)});
+            int focused = 0;
+            LRESULT selection = 0;
+            show({set_item_text(field, typed), press(IDOK),
+                  [&](HWND dialog) {
+                      focused = GetDlgCtrlID(GetFocus());
+                      selection = SendDlgItemMessage(dialog, field, EM_GETSEL, 0, 0);
+                  },
+                  press(IDCANCEL)});
             ASSERT_EQ(headless::message_boxes().size(), boxes + 1) << typed;
-            EXPECT_EQ(headless::message_boxes().back().text, "A proxy port is a number from 1 to 65535");
+            EXPECT_EQ(headless::message_boxes().back().text, message);
+            EXPECT_EQ(focused, field) << typed;
+            EXPECT_EQ(selection, MAKELONG(0, typed.size())) << "the whole number selected";
             EXPECT_EQ(key("FirewallPortHTTP"), "8080") << typed;
             EXPECT_EQ(key("FirewallPortFTP"), "2121") << typed;
             EXPECT_EQ(settings.FirewallPortHTTP, 8080);
