@@ -1,9 +1,12 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
 
@@ -34,6 +37,46 @@ std::string program_help_index() {
 #endif
 }
 
+bool on_path(const std::string& name) {
+    if (name.find('/') != std::string::npos) {
+        return access(name.c_str(), X_OK) == 0;
+    }
+    const char* path = std::getenv("PATH");
+    const std::string folders = path ? path : "";
+    for (size_t start = 0; start <= folders.size();) {
+        size_t end = folders.find(':', start);
+        end = end == std::string::npos ? folders.size() : end;
+        const std::string folder = end > start ? folders.substr(start, end - start) : ".";
+        if (access((folder + "/" + name).c_str(), X_OK) == 0) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+// The desktop's opener first; where a desktop lacks it, the system's browser and then the user's
+// own choice. $BROWSER may list several, separated by colons: the first one that is there serves.
+std::optional<std::string> help_browser() {
+    for (const char* name : {"xdg-open", "x-www-browser", "sensible-browser"}) {
+        if (on_path(name)) {
+            return name;
+        }
+    }
+    const char* chosen = std::getenv("BROWSER");
+    const std::string browsers = chosen ? chosen : "";
+    for (size_t start = 0; start < browsers.size();) {
+        size_t end = browsers.find(':', start);
+        end = end == std::string::npos ? browsers.size() : end;
+        const std::string name = browsers.substr(start, end - start);
+        if (!name.empty() && name.find(' ') == std::string::npos && on_path(name)) {
+            return name;
+        }
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string help_page_for(const std::string& helpFile) {
@@ -47,7 +90,7 @@ std::string help_page_for(const std::string& helpFile) {
     return FileLength(native.c_str()) >= 0 ? native : program_help_index();
 }
 
-BOOL WinHelp(HWND, const char* helpFile, UINT command, DWORD data) {
+BOOL WinHelp(HWND owner, const char* helpFile, UINT command, DWORD data) {
     if (command == HELP_QUIT) {
         return TRUE;
     }
@@ -55,5 +98,13 @@ BOOL WinHelp(HWND, const char* helpFile, UINT command, DWORD data) {
     if (command == HELP_CONTEXT) {
         url += "#context-" + std::to_string(data);
     }
-    return backend().launch_program({"xdg-open", url}) ? TRUE : FALSE;
+    const std::optional<std::string> browser = help_browser();
+    if (!browser) {
+        MessageBox(owner,
+                   "The help cannot be shown: no web browser was found (xdg-open, x-www-browser, "
+                   "sensible-browser or $BROWSER)",
+                   "Help", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+        return FALSE;
+    }
+    return backend().launch_program({*browser, url}) ? TRUE : FALSE;
 }

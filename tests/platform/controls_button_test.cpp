@@ -130,7 +130,10 @@ TEST_F(ButtonTest, group_boxes_and_disabled_buttons_take_no_clicks) {
     button_user_click(ok);
     ASSERT_EQ(record().commands.size(), 1u);
     EXPECT_EQ(record().commands[0].id, static_cast<WPARAM>(IDOK));
-    EXPECT_EQ(GetFocus(), ok);
+    EXPECT_EQ(GetFocus(), nullptr) << "a clicked push button leaves the focus where it was";
+    HWND box = button("Firewall", BS_AUTOCHECKBOX, 12);
+    button_user_click(box);
+    EXPECT_EQ(GetFocus(), box) << "a clicked check box takes it";
 }
 
 TEST_F(ButtonTest, setstyle_changes_the_default_push_button) {
