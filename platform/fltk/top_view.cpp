@@ -346,12 +346,24 @@ void TopView::sync_geometry() {
         window_.resize(box.x, box.y, box.w, box.h);
         window_.redraw();
     }
-    const Window* window = find_window(hwnd());
-    if (window->style & WS_THICKFRAME) {
+    if (resizable_by_user()) {
         window_.size_range(SMALLEST_WIDTH, SMALLEST_HEIGHT);
     } else {
         window_.size_range(box.w, box.h, box.w, box.h);
     }
+}
+
+// A sizing frame whose owner fixes the tracking size to one value (the drop window) is no sizing
+// frame: the window manager then offers neither resizing nor maximizing.
+bool TopView::resizable_by_user() const {
+    if (!(find_window(hwnd())->style & WS_THICKFRAME)) {
+        return false;
+    }
+    MINMAXINFO limits{};
+    limits.ptMinTrackSize = POINT{SMALLEST_WIDTH, SMALLEST_HEIGHT};
+    SendMessage(hwnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    return limits.ptMinTrackSize.x != limits.ptMaxTrackSize.x ||
+           limits.ptMinTrackSize.y != limits.ptMaxTrackSize.y;
 }
 
 void TopView::sync_visibility() {

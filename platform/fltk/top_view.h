@@ -76,6 +76,7 @@ class TopView : public WindowView {
   private:
     void sync_menu();
     void sync_geometry();
+    bool resizable_by_user() const;
     void sync_visibility();
 
     const bool dialog_;

@@ -1,5 +1,5 @@
 // The drop window on a screen larger than the old 1024 x 768: one size however it is reached, and
-// the normal window back at the size of the real screen.
+// the normal window back at the size of the real screen. The window manager offers it no resizing.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -29,6 +29,33 @@ TEST_F(DropWindowSizeTest, has_one_size_whether_started_or_switched_to) {
     const WindowBox switched = *desk->geometry(main);
     EXPECT_EQ(switched.w, started.w);
     EXPECT_EQ(switched.h, started.h);
+}
+
+TEST_F(DropWindowSizeTest, the_window_manager_can_neither_resize_nor_maximize_it) {
+    std::ofstream(folder.path("p.ini")) << "[Quorbel]\r\nWindowMode=1\r\n";
+    const std::string main = start_program();
+    ASSERT_FALSE(main.empty()) << program_output();
+    std::string actions;
+    EXPECT_TRUE(wait_until(
+        [&] {
+            actions = desk->property(main, "_NET_WM_ALLOWED_ACTIONS");
+            return actions.find("_NET_WM_ACTION_MOVE") != std::string::npos &&
+                   actions.find("RESIZE") == std::string::npos &&
+                   actions.find("MAXIMIZE") == std::string::npos;
+        },
+        GUI_BOUND))
+        << actions;
+    // Back as the normal window, it can be both again.
+    const WindowBox box = *desk->geometry(main);
+    desk->double_click(main, box.w / 2, box.h / 2);
+    EXPECT_TRUE(wait_until(
+        [&] {
+            actions = desk->property(main, "_NET_WM_ALLOWED_ACTIONS");
+            return actions.find("_NET_WM_ACTION_RESIZE") != std::string::npos &&
+                   actions.find("_NET_WM_ACTION_MAXIMIZE_HORZ") != std::string::npos;
+        },
+        GUI_BOUND))
+        << actions;
 }
 
 }  // namespace

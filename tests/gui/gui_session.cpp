@@ -284,6 +284,10 @@ void Desk::double_click(const std::string& window, int x, int y) const {
         " click --repeat 2 --delay 60 1");
 }
 
+std::string Desk::property(const std::string& window, const std::string& name) const {
+    return run("xprop -id " + window + " " + name + " 2>/dev/null");
+}
+
 void Desk::resize(const std::string& window, int w, int h) const {
     run("xdotool windowsize " + window + " " + std::to_string(w) + " " + std::to_string(h));
 }

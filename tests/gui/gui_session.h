@@ -105,6 +105,8 @@ class Desk {
     void screenshot(const std::string& path) const;
     // The colour of a screen pixel as "#RRGGBB".
     std::string pixel(int x, int y) const;
+    // A property of a window as xprop prints it ("" when it has none).
+    std::string property(const std::string& window, const std::string& name) const;
     // What the window manager's close box asks: WM_DELETE_WINDOW.
     bool ask_to_close(const std::string& window) const;
 
