@@ -2,6 +2,7 @@
 
 #include "app/command_line_urls.h"
 #include "app/main_window.h"
+#include "app/window_geometry.h"
 #include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "net/socket_api.h"
@@ -47,9 +48,12 @@ bool register_main_class(HINSTANCE instance) {
 
 HWND create_main_window(HINSTANCE instance) {
     if (settings.WindowMode == 0) {
-        return CreateWindow(MAIN_CLASS_NAME, PROGRAM_TITLE, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                            instance, nullptr);
+        RECT place{CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
+        const bool remembered = RememberedWindowRect(&place);
+        const int width = remembered ? place.right - place.left : CW_USEDEFAULT;
+        const int height = remembered ? place.bottom - place.top : CW_USEDEFAULT;
+        return CreateWindow(MAIN_CLASS_NAME, PROGRAM_TITLE, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, place.left,
+                            place.top, width, height, nullptr, nullptr, instance, nullptr);
     }
     return CreateWindow(MAIN_CLASS_NAME, PROGRAM_TITLE, DROP_WINDOW_STYLE, CW_USEDEFAULT, CW_USEDEFAULT, 100,
                         90, nullptr, nullptr, instance, nullptr);

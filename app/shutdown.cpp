@@ -2,6 +2,7 @@
 #include "app/child_windows.h"
 #include "app/ctl3d_binding.h"
 #include "app/main_window.h"
+#include "app/window_geometry.h"
 #include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "net/connection.h"
@@ -17,6 +18,7 @@
 namespace {
 
 void tear_down(HWND hwnd) {
+    RememberWindowRect(hwnd);
     DestroyIcon(uiResources.classIcon);
     uiResources.classIcon = nullptr;
     for (HWND& child : childWindows) {

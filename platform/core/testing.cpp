@@ -20,5 +20,6 @@ void platform_reset_for_test() {
     forget_queue_for_test();
     forget_classes_for_test();
     headless::reset();
+    set_screen_areas({RECT{0, 0, 1024, 768}});
     UnlockProgramDirectory();
 }

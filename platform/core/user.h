@@ -41,6 +41,9 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 void GetClientRect(HWND hwnd, RECT* rect);
 int GetSystemMetrics(int index);  // the scroll bars' thickness, grown with the screen's dots per inch
 void GetWindowRect(HWND hwnd, RECT* rect);
+// The screen that `rect` overlaps; with MONITOR_DEFAULTTONULL none when it lies off every screen.
+constexpr DWORD MONITOR_DEFAULTTONULL = 0;
+HMONITOR MonitorFromRect(const RECT* rect, DWORD flags);
 // The values are pointer-wide so that GWL_WNDPROC and GCW_HBRBACKGROUND carry procedures and handles.
 LONG_PTR GetWindowLong(HWND hwnd, int index);
 LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value);

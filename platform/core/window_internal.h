@@ -80,6 +80,9 @@ Model* control_model(HWND hwnd) {
 // display backend tells the real one.
 RECT screen_work_area();
 void set_screen_work_area(const RECT& area);
+// Every screen of the display, the first one where the work area lies; one of 1024 x 768 until a
+// display backend tells them.
+void set_screen_areas(const std::vector<RECT>& screens);
 
 // Every live window, oldest first; the queue looks for invalid windows in this order.
 std::vector<HWND> all_windows_in_creation_order();

@@ -128,6 +128,33 @@ void set_screen_work_area(const RECT& area) {
 
 namespace {
 
+std::vector<RECT>& screen_areas() {
+    static std::vector<RECT> screens{RECT{0, 0, 1024, 768}};
+    return screens;
+}
+
+}  // namespace
+
+void set_screen_areas(const std::vector<RECT>& screens) {
+    if (!screens.empty()) {
+        screen_areas() = screens;
+    }
+}
+
+HMONITOR MonitorFromRect(const RECT* rect, DWORD) {
+    const std::vector<RECT>& screens = screen_areas();
+    for (size_t i = 0; rect && i < screens.size(); ++i) {
+        const RECT& screen = screens[i];
+        if (rect->left < screen.right && rect->right > screen.left && rect->top < screen.bottom &&
+            rect->bottom > screen.top) {
+            return handle_from_index<HMONITOR>(i + 1);
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
 bool has_caption(const Window& window) {
     // An overlapped window (neither popup nor child) always has its caption.
     return (window.style & WS_CAPTION) == WS_CAPTION || !(window.style & (WS_POPUP | WS_CHILD));

@@ -167,6 +167,12 @@ std::unique_ptr<Backend> make_fltk_backend() {
     int x = 0, y = 0, w = 0, h = 0;
     Fl::screen_work_area(x, y, w, h, 0);
     set_screen_work_area(RECT{x, y, x + w, y + h});
+    std::vector<RECT> screens;
+    for (int i = 0; i < Fl::screen_count(); ++i) {
+        Fl::screen_xywh(x, y, w, h, i);
+        screens.push_back(RECT{x, y, x + w, y + h});
+    }
+    set_screen_areas(screens);
     gdi_set_screen(Fl::w(), Fl::h(), screen_dots_per_inch(display));
     FL_NORMAL_SIZE = dialog_font().size;
     set_font_measurer(&display_font_measurer());

@@ -1,0 +1,9 @@
+// The normal window's size and place, kept in the profile from one start to the next.
+#pragma once
+
+#include "platform/core/messages.h"
+
+// The rectangle written at the last exit, when there is one and it lies on a screen.
+bool RememberedWindowRect(RECT* rect);
+// Writes WindowLeft, WindowTop, WindowWidth and WindowHeight from the normal window as it is now.
+void RememberWindowRect(HWND hwnd);
