@@ -8,67 +8,67 @@
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
 #include "settings/settings.h"
+#include "ui/field_fault.h"
 #include "windows/main_windows.h"
 
 namespace {
 
-struct RepeatCount {
+// A field that holds a whole number from 0 up to `highest`; anything else is refused with `fault`.
+struct NumberField {
     int field;
     const char* key;
     int Settings::*value;
+    UINT highest;
+    const char* fault;
 };
 
-const RepeatCount REPEAT_COUNTS[] = {
-    {IDC_OPTIONS_CYCLE_DOWNLOAD, "CycleDownload", &Settings::CycleDownload},
-    {IDC_OPTIONS_CYCLE_UPLOAD, "CycleUpload", &Settings::CycleUpload},
+// In the order of the dialog, so the first wrong field is the one the user meets first.
+const NumberField NUMBER_FIELDS[] = {
+    {IDC_OPTIONS_CYCLE_DOWNLOAD, "CycleDownload", &Settings::CycleDownload, INT16_MAX,
+     "The number of download cycles is a number from 0 to 32767"},
+    {IDC_OPTIONS_CYCLE_UPLOAD, "CycleUpload", &Settings::CycleUpload, INT16_MAX,
+     "The number of upload cycles is a number from 0 to 32767"},
+    {IDC_OPTIONS_SPEED_LIMIT, "SpeedLimit", &Settings::SpeedLimit, INT32_MAX,
+     "The speed limit is a number of KiB/s from 0 to 2147483647"},
+    {IDC_OPTIONS_STALL_TIMEOUT, "StallTimeout", &Settings::StallTimeout, INT16_MAX,
+     "The seconds without data are a number from 0 to 32767"},
 };
 
 void init_options_dialog(HWND dialog) {
-    for (const RepeatCount& count : REPEAT_COUNTS) {
-        settings.*count.value = GetProfileInt(PROFILE_SECTION, count.key, 0);
-        // A negative count makes no repeat pass, and the field shows it so.
-        SetDlgItemInt(dialog, count.field, static_cast<UINT>(std::max(0, settings.*count.value)), FALSE);
-    }
+    settings.CycleDownload = GetProfileInt(PROFILE_SECTION, "CycleDownload", 0);
+    settings.CycleUpload = GetProfileInt(PROFILE_SECTION, "CycleUpload", 0);
     settings.SpeedLimit = std::max(0, GetProfileInt(PROFILE_SECTION, "SpeedLimit", 0));
-    SetDlgItemInt(dialog, IDC_OPTIONS_SPEED_LIMIT, static_cast<UINT>(settings.SpeedLimit), FALSE);
+    settings.StallTimeout = ReadStallTimeout();
+    for (const NumberField& number : NUMBER_FIELDS) {
+        // A negative count makes no repeat pass, and the field shows it so.
+        SetDlgItemInt(dialog, number.field, static_cast<UINT>(std::max(0, settings.*number.value)), FALSE);
+    }
     settings.LongNames = GetProfileInt(PROFILE_SECTION, "LongNames", 0) != 0;
     CheckDlgButton(dialog, IDC_OPTIONS_LONG_NAMES, settings.LongNames ? BST_CHECKED : BST_UNCHECKED);
-    settings.StallTimeout = ReadStallTimeout();
-    SetDlgItemInt(dialog, IDC_OPTIONS_STALL_TIMEOUT, static_cast<UINT>(settings.StallTimeout), FALSE);
 }
 
-// A limit that is no number, or too large for the setting, means none.
-int read_speed_limit(HWND dialog) {
+bool read_number(HWND dialog, const NumberField& number, int& value) {
     BOOL translated = FALSE;
-    const UINT value = GetDlgItemInt(dialog, IDC_OPTIONS_SPEED_LIMIT, &translated, FALSE);
-    return translated && value <= INT32_MAX ? static_cast<int>(value) : 0;
+    const UINT typed = GetDlgItemInt(dialog, number.field, &translated, FALSE);
+    value = static_cast<int>(typed);
+    return translated && typed <= number.highest;
 }
 
-// Seconds up to a 16-bit number, 0 for never; what is no such number keeps the default.
-int read_stall_timeout(HWND dialog) {
-    BOOL translated = FALSE;
-    const UINT value = GetDlgItemInt(dialog, IDC_OPTIONS_STALL_TIMEOUT, &translated, FALSE);
-    return translated && value <= INT16_MAX ? static_cast<int>(value) : DEFAULT_STALL_TIMEOUT;
-}
-
-// A count must be a positive 16-bit number; a sign, other text or a larger value give 0.
-int read_count(HWND dialog, int field) {
-    BOOL translated = FALSE;
-    const UINT value = GetDlgItemInt(dialog, field, &translated, FALSE);
-    return translated && value <= INT16_MAX ? static_cast<int>(value) : 0;
-}
-
+// Nothing is stored until every field holds what it may hold.
 void confirm(HWND dialog) {
-    for (const RepeatCount& count : REPEAT_COUNTS) {
-        settings.*count.value = read_count(dialog, count.field);
-        WriteProfileString(PROFILE_SECTION, count.key, std::to_string(settings.*count.value).c_str());
+    int values[std::size(NUMBER_FIELDS)];
+    for (size_t i = 0; i < std::size(NUMBER_FIELDS); ++i) {
+        if (!read_number(dialog, NUMBER_FIELDS[i], values[i])) {
+            RefuseField(dialog, NUMBER_FIELDS[i].field, NUMBER_FIELDS[i].fault);
+            return;
+        }
     }
-    settings.SpeedLimit = read_speed_limit(dialog);
-    WriteProfileString(PROFILE_SECTION, "SpeedLimit", std::to_string(settings.SpeedLimit).c_str());
+    for (size_t i = 0; i < std::size(NUMBER_FIELDS); ++i) {
+        settings.*NUMBER_FIELDS[i].value = values[i];
+        WriteProfileString(PROFILE_SECTION, NUMBER_FIELDS[i].key, std::to_string(values[i]).c_str());
+    }
     settings.LongNames = IsDlgButtonChecked(dialog, IDC_OPTIONS_LONG_NAMES) == BST_CHECKED;
     WriteProfileString(PROFILE_SECTION, "LongNames", settings.LongNames ? "1" : "0");
-    settings.StallTimeout = read_stall_timeout(dialog);
-    WriteProfileString(PROFILE_SECTION, "StallTimeout", std::to_string(settings.StallTimeout).c_str());
     EndDialog(dialog, 1);
 }
 

@@ -11,6 +11,7 @@
 #include "script/script_file.h"
 #include "script/script_syntax.h"
 #include "settings/settings.h"
+#include "ui/field_fault.h"
 #include "ui/options_dialog.h"
 #include "url/url.h"
 #include "windows/main_windows.h"
@@ -231,15 +232,6 @@ void save_proxy_servers(HWND dialog) {
     }
 }
 
-// Says what is wrong and puts the caret in the field, its text selected for typing over.
-void refuse_field(HWND dialog, int id, const char* fault) {
-    MessageBeep(0);
-    MessageBox(dialog, fault, "Error", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
-    HWND field = GetDlgItem(dialog, id);
-    SetFocus(field);
-    SendMessage(field, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
-}
-
 // A file of that name is no download directory either: every download into it would fail.
 bool download_directory_exists(const std::string& directory) {
     std::string oem(directory.size() + 1, '\0');
@@ -250,13 +242,12 @@ bool download_directory_exists(const std::string& directory) {
 void save_settings(HWND dialog) {
     const std::string download = field_text(dialog, IDC_SETTING_DOWNLOAD, DIRECTORY_LIMIT);
     if (!download_directory_exists(download)) {
-        MessageBeep(0);
-        MessageBox(dialog, "Download dir does not exist", "Error", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+        RefuseField(dialog, IDC_SETTING_DOWNLOAD, "Download dir does not exist");
         return;
     }
     for (const ProxyServer& server : PROXY_SERVERS) {
         if (checked(dialog, IDC_SETTING_FIREWALL) && port_too_high(dialog, server.portField)) {
-            refuse_field(dialog, server.portField, server.portFault);
+            RefuseField(dialog, server.portField, server.portFault);
             return;
         }
     }

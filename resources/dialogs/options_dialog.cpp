@@ -1,5 +1,6 @@
 // "OPTIONS": the two repeat counts, the speed limit, the stall time-out and long file names, opened
-// from the settings dialog.
+// from the settings dialog. One row per setting, its label on the left and its field in one column
+// on the right; a new setting is one more row, and the rule and buttons move down by one.
 #include "ui/options_dialog.h"
 #include "platform/core/messages.h"
 #include "platform/core/resource_types.h"
@@ -7,20 +8,50 @@
 
 namespace {
 
+constexpr int MARGIN = 7;
+constexpr int LABEL_WIDTH = 220;
+constexpr int FIELD_X = MARGIN + LABEL_WIDTH + 5;
+constexpr int FIELD_WIDTH = 50;
+constexpr int DIALOG_WIDTH = FIELD_X + FIELD_WIDTH + MARGIN;
+constexpr int ROW_HEIGHT = 18;
+constexpr int ROWS = 5;
+constexpr int RULE_Y = MARGIN + ROWS * ROW_HEIGHT + 2;
+constexpr int BUTTON_Y = RULE_Y + 8;
+constexpr int BUTTON_WIDTH = 50;
+constexpr int BUTTON_HEIGHT = 14;
+constexpr int DIALOG_HEIGHT = BUTTON_Y + BUTTON_HEIGHT + MARGIN;
+
+constexpr int row_y(int row) {
+    return MARGIN + row * ROW_HEIGHT;
+}
+
+// Buttons from the right edge, as the desktop puts them.
+constexpr int button_x(int fromRight) {
+    return DIALOG_WIDTH - MARGIN - (fromRight + 1) * BUTTON_WIDTH - fromRight * 6;
+}
+
+constexpr DWORD NUMBER_FIELD = ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+
 const DialogControlTemplate OPTIONS_CONTROLS[] = {
-    {"EDIT", nullptr, IDC_OPTIONS_CYCLE_DOWNLOAD, ES_LEFT | WS_BORDER | WS_TABSTOP, 29, 11, 8, 12},
-    {"STATIC", "Max. number times to cycle to complete download", -1, SS_LEFT, 45, 11, 178, 10},
-    {"EDIT", nullptr, IDC_OPTIONS_CYCLE_UPLOAD, ES_LEFT | WS_BORDER | WS_TABSTOP, 29, 30, 8, 12},
-    {"STATIC", "Max. number times to cycle to complete upload", -1, SS_LEFT, 45, 30, 178, 10},
-    {"EDIT", nullptr, IDC_OPTIONS_SPEED_LIMIT, ES_LEFT | WS_BORDER | WS_TABSTOP, 9, 49, 28, 12},
-    {"STATIC", "Speed limit in KiB/s (0 = none)", -1, SS_LEFT, 45, 50, 178, 10},
-    {"EDIT", nullptr, IDC_OPTIONS_STALL_TIMEOUT, ES_LEFT | WS_BORDER | WS_TABSTOP, 21, 67, 16, 12},
-    {"STATIC", "Seconds without data before a transfer fails (0 = never)", -1, SS_LEFT, 45, 68, 178, 10},
-    {"BUTTON", "Keep long file names", IDC_OPTIONS_LONG_NAMES, BS_AUTOCHECKBOX | WS_TABSTOP, 29, 85, 150, 12},
-    {"STATIC", nullptr, -1, SS_GRAYFRAME, 0, 105, 225, 1},
-    {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 25, 121, 50, 14},
-    {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 88, 121, 50, 14},
-    {"BUTTON", "Help", IDC_OPTIONS_HELP, BS_PUSHBUTTON | WS_TABSTOP, 151, 121, 50, 14},
+    {"STATIC", "Max. number times to cycle to complete download", -1, SS_LEFT, MARGIN, row_y(0) + 2,
+     LABEL_WIDTH, 10},
+    {"EDIT", nullptr, IDC_OPTIONS_CYCLE_DOWNLOAD, NUMBER_FIELD, FIELD_X, row_y(0), FIELD_WIDTH, 12},
+    {"STATIC", "Max. number times to cycle to complete upload", -1, SS_LEFT, MARGIN, row_y(1) + 2,
+     LABEL_WIDTH, 10},
+    {"EDIT", nullptr, IDC_OPTIONS_CYCLE_UPLOAD, NUMBER_FIELD, FIELD_X, row_y(1), FIELD_WIDTH, 12},
+    {"STATIC", "Speed limit in KiB/s (0 = none)", -1, SS_LEFT, MARGIN, row_y(2) + 2, LABEL_WIDTH, 10},
+    {"EDIT", nullptr, IDC_OPTIONS_SPEED_LIMIT, NUMBER_FIELD, FIELD_X, row_y(2), FIELD_WIDTH, 12},
+    {"STATIC", "Seconds without data before a transfer fails (0 = never)", -1, SS_LEFT, MARGIN, row_y(3) + 2,
+     LABEL_WIDTH, 10},
+    {"EDIT", nullptr, IDC_OPTIONS_STALL_TIMEOUT, NUMBER_FIELD, FIELD_X, row_y(3), FIELD_WIDTH, 12},
+    {"BUTTON", "Keep long file names", IDC_OPTIONS_LONG_NAMES, BS_AUTOCHECKBOX | WS_TABSTOP, MARGIN, row_y(4),
+     LABEL_WIDTH, 12},
+    {"STATIC", nullptr, -1, SS_GRAYFRAME, 0, RULE_Y, DIALOG_WIDTH, 1},
+    {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, button_x(2), BUTTON_Y, BUTTON_WIDTH, BUTTON_HEIGHT},
+    {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, button_x(1), BUTTON_Y, BUTTON_WIDTH,
+     BUTTON_HEIGHT},
+    {"BUTTON", "Help", IDC_OPTIONS_HELP, BS_PUSHBUTTON | WS_TABSTOP, button_x(0), BUTTON_Y, BUTTON_WIDTH,
+     BUTTON_HEIGHT},
 };
 
 }  // namespace
@@ -31,8 +62,8 @@ const DialogTemplate OPTIONS_DIALOG = {
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
     6,
     15,
-    225,
-    146,
+    DIALOG_WIDTH,
+    DIALOG_HEIGHT,
     "MS Sans Serif",
     8,
     OPTIONS_CONTROLS,

@@ -1,8 +1,10 @@
 // Texts that the display's font makes wider than the templates planned for are shown whole: the
-// About box's memory line and the repeat counts of the Options dialog.
+// About box's memory line and the labels and numbers of the Options dialog, at 96 and 192 dots per
+// inch.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include "tests/gui/gui_fixture.h"
 #include "tests/gui/main_window_places.h"
@@ -62,29 +64,58 @@ TEST_F(TextsFitTest, the_about_box_shows_the_whole_memory_line) {
     EXPECT_LT(lastDark, frameRight - 3) << "the line is cut at the frame";
 }
 
-TEST_F(TextsFitTest, the_options_dialog_shows_both_digits_of_a_count) {
-    std::ofstream(folder.path("p.ini")) << "[Quorbel]\r\nCycleDownload=12\r\n";
-    const std::string main = start_program();
-    ASSERT_FALSE(main.empty()) << program_output();
-    desk->click(main, CONFIG_BUTTON_X, TOOLBAR_Y);
-    const auto setting = desk->wait_window("Setting", GUI_BOUND);
-    ASSERT_TRUE(setting);
-    // The program shortens this dialog while the proxy fields are hidden, so its units come from
-    // the dialog font at 96 dots per inch: 6 by 13 pixels.
-    desk->click(*setting, (207 + 20) * 6 / 4, (90 + 8) * 13 / 8);  // "Options.."
-    const auto options = desk->wait_window("Options..", GUI_BOUND);
+// The settings dialog's "Options.." button. The program cuts the dialog off at its rule (121 units
+// down) while the proxy half is hidden, so the shown height is 121 units.
+std::optional<std::string> open_options(Desk& desk, const std::string& main) {
+    desk.click(main, CONFIG_BUTTON_X, TOOLBAR_Y);
+    const auto setting = desk.wait_window("Setting", GUI_BOUND);
+    if (!setting) {
+        return std::nullopt;
+    }
+    const DialogPlace place{*desk.geometry(*setting), 254, 121};
+    desk.click(*setting, place.x(207 + 20) - place.box.x, place.y(90 + 8) - place.box.y);
+    return desk.wait_window("Options..", GUI_BOUND);
+}
+
+// Each label of the Options dialog ends before the end of its place, where a cut one would stop,
+// and a five-digit count shows whole in its field.
+void expect_options_texts_fit(Desk& desk, const std::string& main, const std::string& shot) {
+    const auto options = open_options(desk, main);
     ASSERT_TRUE(options);
-    const DialogPlace place{*desk->geometry(*options), 225, 146};  // the template's size
-    // Inside the field's border, left of the text beside it.
-    const int left = place.x(29) + 3;
-    const int width = place.x(45) - left - 2;
+    const DialogPlace place{*desk.geometry(*options), 289, 128};  // the template's size
+    desk.screenshot(shot);
+    for (int row = 0; row < 4; ++row) {
+        const int top = place.y(7 + row * 18 + 2);
+        const int left = place.x(7);
+        const int right = place.x(7 + 220);
+        std::vector<std::pair<int, int>> runs;
+        ASSERT_TRUE(wait_until(
+            [&] {
+                runs = dark_runs_of(desk.dark_columns(left, top, right - left, place.y(10) - place.y(0)));
+                return !runs.empty();
+            },
+            GUI_BOUND))
+            << "row " << row;
+        EXPECT_LT(left + runs.back().second, right - 4) << "the label of row " << row << " is cut";
+    }
+    const int fieldLeft = place.x(232) + 3;
+    const int fieldWidth = place.x(232 + 50) - fieldLeft - 3;
     EXPECT_TRUE(wait_until(
         [&] {
-            return dark_runs_of(
-                       desk->dark_columns(left, place.y(11) + 3, width, place.y(23) - place.y(11) - 6))
-                       .size() == 2;
+            // Five digits, and the caret where it stands apart from the first.
+            const auto runs = dark_runs_of(
+                desk.dark_columns(fieldLeft, place.y(7) + 3, fieldWidth, place.y(19) - place.y(7) - 6));
+            return runs.size() == 5 || runs.size() == 6;
         },
-        GUI_BOUND));
+        GUI_BOUND))
+        << "32767 shows whole";
+}
+
+TEST_F(TextsFitTest, the_options_dialog_shows_its_labels_and_counts_whole) {
+    std::ofstream(folder.path("p.ini")) << "[Quorbel]\r\nCycleDownload=32767\r\n";
+    const std::string main = start_program();
+    ASSERT_FALSE(main.empty()) << program_output();
+    expect_options_texts_fit(*desk, main, folder.path("options-96.png"));
 }
 
 class DenseScreenTest : public GuiTest {
@@ -101,6 +132,22 @@ TEST_F(DenseScreenTest, dialogs_and_their_font_grow_with_the_screens_dots_per_in
     const auto about = desk->wait_window(" About Quorbel", GUI_BOUND);
     ASSERT_TRUE(about);
     EXPECT_GE(desk->geometry(*about)->w, 2 * 165 * 6 / 4 - 20);
+}
+
+// Twice as dense on a screen as large as such densities come.
+class DenseLargeScreenTest : public GuiTest {
+  protected:
+    DenseLargeScreenTest() {
+        screenDotsPerInch = 192;
+        screenSize = "2560x1600";
+    }
+};
+
+TEST_F(DenseLargeScreenTest, the_options_dialog_shows_its_labels_and_counts_whole) {
+    std::ofstream(folder.path("p.ini")) << "[Quorbel]\r\nCycleDownload=32767\r\n";
+    const std::string main = start_program();
+    ASSERT_FALSE(main.empty()) << program_output();
+    expect_options_texts_fit(*desk, main, folder.path("options-192.png"));
 }
 
 }  // namespace

@@ -55,11 +55,7 @@ TEST_F(OptionsDialogTest, ok_stores_each_count_in_the_profile_and_the_running_se
         const char* typed;
         int stored;
     };
-    const Case cases[] = {
-        {"3", 3}, {"-1", 0},  {"abc", 0},       {"", 0},      {"40000", 0},
-        {"0", 0}, {" 7 ", 7}, {"32767", 32767}, {"65537", 0}, {"2x", 0},
-    };
-    for (const Case& c : cases) {
+    for (const Case& c : {Case{"3", 3}, Case{"0", 0}, Case{" 7 ", 7}, Case{"32767", 32767}}) {
         headless::script_dialog("OPTIONS", {set_item_text(IDC_OPTIONS_CYCLE_DOWNLOAD, c.typed),
                                             set_item_text(IDC_OPTIONS_CYCLE_UPLOAD, c.typed), press(IDOK)});
         EXPECT_EQ(ShowOptionsDialog(mainWindow), 1) << c.typed;
@@ -67,6 +63,57 @@ TEST_F(OptionsDialogTest, ok_stores_each_count_in_the_profile_and_the_running_se
         EXPECT_EQ(settings.CycleUpload, c.stored) << c.typed;
         EXPECT_EQ(profile_value("CycleDownload"), std::to_string(c.stored)) << c.typed;
         EXPECT_EQ(profile_value("CycleUpload"), std::to_string(c.stored)) << c.typed;
+    }
+    EXPECT_TRUE(headless::message_boxes().empty());
+}
+
+// What a field may not hold is named in a message, the caret goes to that field with its text
+// selected, the dialog stays open and nothing is stored.
+TEST_F(OptionsDialogTest, a_value_a_field_may_not_hold_is_refused_where_it_was_typed) {
+    write_profile("[Quorbel]\nCycleDownload=2\nStallTimeout=60\n");
+    ASSERT_NE(start(), nullptr);
+    const std::string before = read_file(folder.path("win.ini"));
+    struct Case {
+        int field;
+        const char* typed;
+        const char* message;
+    };
+    const char* cycles = "The number of download cycles is a number from 0 to 32767";
+    const char* seconds = "The seconds without data are a number from 0 to 32767";
+    const Case cases[] = {
+        {IDC_OPTIONS_CYCLE_DOWNLOAD, "-1", cycles},
+        {IDC_OPTIONS_CYCLE_DOWNLOAD, "abc", cycles},
+        {IDC_OPTIONS_CYCLE_DOWNLOAD, "", cycles},
+        {IDC_OPTIONS_CYCLE_DOWNLOAD, "40000", cycles},
+        {IDC_OPTIONS_CYCLE_DOWNLOAD, "2x", cycles},
+        {IDC_OPTIONS_CYCLE_UPLOAD, "65537", "The number of upload cycles is a number from 0 to 32767"},
+        {IDC_OPTIONS_SPEED_LIMIT, "2147483648", "The speed limit is a number of KiB/s from 0 to 2147483647"},
+        {IDC_OPTIONS_STALL_TIMEOUT, "99999999999", seconds},
+        {IDC_OPTIONS_STALL_TIMEOUT, "-5", seconds},
+    };
+    for (const Case& c : cases) {
+        const size_t boxes = headless::message_boxes().size();
+        int focused = 0;
+        LRESULT selection = 0;
+        bool open = false;
+        headless::script_dialog("OPTIONS", {set_item_text(c.field, c.typed), press(IDOK),
+                                            [&](HWND dialog) {
+                                                open = IsWindow(dialog) != 0;
+                                                focused = GetDlgCtrlID(GetFocus());
+                                                selection =
+                                                    SendDlgItemMessage(dialog, c.field, EM_GETSEL, 0, 0);
+                                            },
+                                            press(IDCANCEL)});
+        EXPECT_EQ(ShowOptionsDialog(mainWindow), 0) << c.typed;
+        ASSERT_EQ(headless::message_boxes().size(), boxes + 1) << c.typed;
+        EXPECT_EQ(headless::message_boxes().back().caption + ": " + headless::message_boxes().back().text,
+                  std::string("Error: ") + c.message);
+        EXPECT_TRUE(open);
+        EXPECT_EQ(focused, c.field) << c.typed;
+        EXPECT_EQ(selection, MAKELONG(0, std::string(c.typed).size())) << c.typed;
+        EXPECT_EQ(read_file(folder.path("win.ini")), before) << c.typed;
+        EXPECT_EQ(settings.CycleDownload, 2);
+        EXPECT_EQ(settings.StallTimeout, 60);
     }
 }
 
@@ -113,8 +160,8 @@ TEST_F(OptionsDialogTest, the_stall_timeout_shows_its_default_and_ok_stores_what
         const char* typed;
         const char* stored;
     };
-    // 0 turns the time-out off; what is no number of seconds keeps the default.
-    for (const Case& c : {Case{"30", "30"}, Case{"0", "0"}, Case{"-5", "120"}, Case{"abc", "120"}}) {
+    // 0 turns the time-out off.
+    for (const Case& c : {Case{"30", "30"}, Case{"0", "0"}}) {
         headless::script_dialog("OPTIONS", {set_item_text(IDC_OPTIONS_STALL_TIMEOUT, c.typed), press(IDOK)});
         EXPECT_EQ(ShowOptionsDialog(mainWindow), 1) << c.typed;
         EXPECT_EQ(profile_value("StallTimeout"), c.stored) << c.typed;
