@@ -5,6 +5,7 @@
 #include <poll.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,14 @@ class Backend {
     // Starts an outside program (help viewer, file opener) without a shell. The headless backend
     // only records it.
     virtual bool launch_program(const std::vector<std::string>& argv) = 0;
+
+    // The desktop's folder chooser, opened at `start`; the chosen folder (a native path), or none
+    // when the user cancelled or there is no chooser. The headless backend answers from the
+    // scripted user.
+    virtual std::optional<std::string> choose_folder(HWND /*owner*/, const std::string& /*title*/,
+                                                     const std::string& /*start*/) {
+        return std::nullopt;
+    }
 
     // Input sources of the backend (the display connection) for the core's one poll().
     virtual void add_poll_fds(std::vector<pollfd>& /*fds*/) {}

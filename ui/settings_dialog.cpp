@@ -192,8 +192,9 @@ void init_proxy_half(HWND dialog) {
 }
 
 void init_options(HWND dialog) {
-    set_field(dialog, IDC_SETTING_DOWNLOAD, profile_text("DOWNLOAD", settings.INSTALLDIR, DIRECTORY_LIMIT),
-              DIRECTORY_LIMIT);
+    // The profile keeps the DOS-style form; the user sees and types the folder as the desktop names it.
+    set_field(dialog, IDC_SETTING_DOWNLOAD,
+              dos_to_native(profile_text("DOWNLOAD", settings.INSTALLDIR, DIRECTORY_LIMIT)), DIRECTORY_LIMIT);
     set_field(dialog, IDC_SETTING_EMAIL, profile_text("email", "guest", TEXT_LIMIT), TEXT_LIMIT);
     working.resumeOption = profile_int("ResumeOption", 0);
     CheckRadioButton(dialog, IDC_SETTING_AUTO_RESUME, IDC_SETTING_OVERWRITE,
@@ -240,7 +241,9 @@ bool download_directory_exists(const std::string& directory) {
 }
 
 void save_settings(HWND dialog) {
-    const std::string download = field_text(dialog, IDC_SETTING_DOWNLOAD, DIRECTORY_LIMIT);
+    // Either form is taken; what is stored is the DOS-style one the rest of the program reads.
+    const std::string download =
+        native_to_dos(dos_to_native(field_text(dialog, IDC_SETTING_DOWNLOAD, DIRECTORY_LIMIT)));
     if (!download_directory_exists(download)) {
         RefuseField(dialog, IDC_SETTING_DOWNLOAD, "Download dir does not exist");
         return;
@@ -312,6 +315,13 @@ void on_script_command(HWND dialog, int id) {
     }
 }
 
+void browse_download_directory(HWND dialog) {
+    std::string folder = dialog_item_text(dialog, IDC_SETTING_DOWNLOAD);
+    if (BrowseForFolder(dialog, "Download Dir", folder)) {
+        SetDlgItemText(dialog, IDC_SETTING_DOWNLOAD, folder.c_str());
+    }
+}
+
 void on_settings_command(HWND dialog, int id) {
     if (id >= IDC_SETTING_AUTO_RESUME && id <= IDC_SETTING_OVERWRITE) {
         working.resumeOption = id - IDC_SETTING_AUTO_RESUME;
@@ -325,6 +335,8 @@ void on_settings_command(HWND dialog, int id) {
         save_settings(dialog);
     } else if (id == IDCANCEL) {
         cancel_settings(dialog);
+    } else if (id == IDC_SETTING_BROWSE) {
+        browse_download_directory(dialog);
     } else if (id == IDC_SETTING_OPTIONS) {
         ShowOptionsDialog(dialog);
     } else if (id == IDC_SETTING_HELP) {

@@ -5,6 +5,7 @@
 
 constexpr int IDC_SETTING_EMAIL = 78;
 constexpr int IDC_SETTING_DOWNLOAD = 103;
+constexpr int IDC_SETTING_BROWSE = 16;       // the desktop's folder chooser for the download directory
 constexpr int IDC_SETTING_AUTO_RESUME = 31;  // ResumeOption 0; 32 is 1
 constexpr int IDC_SETTING_OVERWRITE = 32;
 constexpr int IDC_SETTING_TYPE_AUTO = 33;  // Filetype 0; 34 is 1, 35 is 2

@@ -16,6 +16,7 @@
 #include "platform/core/window_internal.h"
 #include "platform/fltk/anchored_url.h"
 #include "platform/fltk/drop_target.h"
+#include "platform/fltk/folder_chooser.h"
 #include "platform/fltk/fonts.h"
 #include "platform/fltk/menu_tracking.h"
 #include "platform/fltk/message_box.h"
@@ -87,6 +88,12 @@ class FltkBackend : public Backend {
 
     bool launch_program(const std::vector<std::string>& argv) override {
         return start_program(keeping_url_fragment(argv));
+    }
+
+    std::optional<std::string> choose_folder(HWND, const std::string& title,
+                                             const std::string& start) override {
+        mirror_.sync();
+        return choose_folder_on_desktop(title, start);
     }
 
     // Just before the loop sleeps: the display catches up with the models, and events that Xlib

@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 
 #include "platform/backend.h"
 #include "platform/core/controls/controls.h"
@@ -31,6 +32,8 @@ struct UserState {
     std::function<void(const RecordedMessageBox&)> boxListener;
     std::function<void(HWND, const char*)> textListener;
     std::vector<std::vector<std::string>> launched;
+    std::deque<std::optional<std::string>> folderAnswers;
+    std::vector<std::string> folderStarts;
     bool recordingTexts = false;
     std::map<uintptr_t, std::vector<std::string>> texts;
     int beeps = 0;
@@ -104,6 +107,16 @@ class HeadlessBackend : public Backend {
     bool launch_program(const std::vector<std::string>& argv) override {
         user().launched.push_back(argv);
         return true;
+    }
+
+    std::optional<std::string> choose_folder(HWND, const std::string&, const std::string& start) override {
+        user().folderStarts.push_back(start);
+        if (user().folderAnswers.empty()) {
+            return std::nullopt;
+        }
+        std::optional<std::string> answer = std::move(user().folderAnswers.front());
+        user().folderAnswers.pop_front();
+        return answer;
     }
 
     void dialog_opened(HWND dialog, const std::string& templateName) override {
@@ -191,6 +204,14 @@ int beep_count() {
     return user().beeps;
 }
 
+void answer_folder_choice(std::optional<std::string> folder) {
+    user().folderAnswers.push_back(std::move(folder));
+}
+
+std::vector<std::string> folder_choices_opened() {
+    return user().folderStarts;
+}
+
 std::vector<std::vector<std::string>> launched_programs() {
     return user().launched;
 }
@@ -223,6 +244,8 @@ void reset() {
     state.boxListener = nullptr;
     state.textListener = nullptr;
     state.launched.clear();
+    state.folderAnswers.clear();
+    state.folderStarts.clear();
     state.recordingTexts = false;
     state.texts.clear();
     state.beeps = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,10 @@ std::vector<std::string> texts_of(HWND hwnd);
 // with it. One listener at a time; an empty function removes it.
 void set_text_listener(std::function<void(HWND hwnd, const char* text)> listener);
 std::vector<std::vector<std::string>> launched_programs();  // outside programs the program started
-std::vector<std::string> opened_dialogs();                  // template names in the order they opened
+// The folder chooser takes queued answers in order (none: cancelled); without one it is cancelled.
+void answer_folder_choice(std::optional<std::string> folder);
+std::vector<std::string> folder_choices_opened();  // the folder each chooser opened at
+std::vector<std::string> opened_dialogs();         // template names in the order they opened
 
 void reset();  // forget scripts, answers and records
 

@@ -18,6 +18,10 @@ bool drop_files_on(HWND hwnd, const std::vector<std::string>& paths);
 bool window_accepts_files(HWND hwnd);
 int live_drops();  // drops not yet finished, for leak checks
 
+// The desktop's folder chooser, modal over `owner`, opened at `folder` (DOS-style or native). True
+// with the chosen folder in `folder`, natively, when the user chose one; false when cancelled.
+BOOL BrowseForFolder(HWND owner, const char* title, std::string& folder);
+
 // Help: the program's HTML help, shown by the desktop's browser at the anchor of the context.
 constexpr UINT HELP_CONTEXT = 0x0001;
 constexpr UINT HELP_QUIT = 0x0002;

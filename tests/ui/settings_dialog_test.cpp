@@ -96,7 +96,7 @@ TEST_F(SettingsDialogTest, empty_profile_shows_defaults_and_renews_running_passi
     EXPECT_EQ(shown.caption, "Setting");
     EXPECT_EQ(shown.owner, mainWindow);
     EXPECT_EQ(shown.email, "guest");
-    EXPECT_EQ(shown.download, programDirectory());
+    EXPECT_EQ(shown.download, folder.path()) << "shown as the desktop names it";
     EXPECT_EQ(shown.httpAddress, "");
     EXPECT_EQ(shown.ftpAddress, "");
     EXPECT_EQ(shown.httpPort, "23");
@@ -117,7 +117,7 @@ TEST_F(SettingsDialogTest, opening_shows_the_profile_values) {
     Shown shown;
     show({look(shown), press(IDCANCEL)});
     EXPECT_EQ(shown.email, "ann@example.org");
-    EXPECT_EQ(shown.download, dos("dl"));
+    EXPECT_EQ(shown.download, folder.path("dl"));
     EXPECT_EQ(shown.httpAddress, "proxy.example");
     EXPECT_EQ(shown.httpPort, "8080");
     EXPECT_EQ(shown.ftpAddress, "ftpgate");
@@ -298,6 +298,35 @@ TEST_F(SettingsDialogTest, missing_download_dir_beeps_stays_open_and_writes_noth
     }
     EXPECT_EQ(key("DOWNLOAD"), dos("other"));
     EXPECT_EQ(key("email"), "ann@example.org");
+}
+
+// The field takes the folder as the desktop names it or DOS-style; the profile keeps the DOS form.
+TEST_F(SettingsDialogTest, the_download_dir_is_typed_either_way_and_stored_dos_style) {
+    boot("[Quorbel]\nDOWNLOAD=" + dos("dl") + "\n");
+    for (const std::string& typed :
+         {folder.path("other"), folder.path("other") + "/", dos("other"), folder.path() + "//other"}) {
+        show({set_item_text(IDC_SETTING_DOWNLOAD, typed), press(IDOK)});
+        EXPECT_EQ(key("DOWNLOAD"), dos("other")) << typed;
+        EXPECT_EQ(settings.DOWNLOAD, dos("other")) << typed;
+    }
+}
+
+// Browse opens the desktop's chooser at the folder in the field and puts the chosen one there;
+// a cancelled chooser changes nothing.
+TEST_F(SettingsDialogTest, browse_puts_the_chosen_folder_in_the_field) {
+    boot("[Quorbel]\nDOWNLOAD=" + dos("dl") + "\n");
+    headless::answer_folder_choice(std::nullopt);
+    headless::answer_folder_choice(folder.path("other"));
+    std::string afterCancel, afterChoice;
+    show({press(IDC_SETTING_BROWSE),
+          [&](HWND dialog) { afterCancel = dialog_item_text(dialog, IDC_SETTING_DOWNLOAD); },
+          press(IDC_SETTING_BROWSE),
+          [&](HWND dialog) { afterChoice = dialog_item_text(dialog, IDC_SETTING_DOWNLOAD); }, press(IDOK)});
+    EXPECT_EQ(headless::folder_choices_opened(),
+              (std::vector<std::string>{folder.path("dl"), folder.path("dl")}));
+    EXPECT_EQ(afterCancel, folder.path("dl"));
+    EXPECT_EQ(afterChoice, folder.path("other"));
+    EXPECT_EQ(key("DOWNLOAD"), dos("other"));
 }
 
 TEST_F(SettingsDialogTest, proxy_half_is_cut_off_at_the_rule_while_firewall_is_clear) {
