@@ -56,7 +56,8 @@ TEST_F(SettingsWindowTest, browse_puts_the_chosen_folder_in_the_field_and_ok_sto
     const auto chooser = desk->wait_window("Download Dir", GUI_BOUND);
     ASSERT_TRUE(chooser) << program_output();
     // Typed as a path, which every chooser takes, rather than clicked in a list that each draws
-    // its own way.
+    // its own way; over what the name field may hold already.
+    desk->key("ctrl+a");
     desk->type(folder.path("chosen"));
     desk->key("Return");
     ASSERT_TRUE(desk->wait_window_gone("Download Dir", GUI_BOUND));
