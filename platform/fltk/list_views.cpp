@@ -263,10 +263,30 @@ class DropDownListView : public WindowView {
     ChoiceItems items_;
 };
 
+// FLTK opens the list beside the field, at its arrow; a drop-down list opens under the whole field,
+// as wide as the field, as the desktop's do.
+class DropBelowInputChoice : public Fl_Input_Choice {
+  public:
+    DropBelowInputChoice() : Fl_Input_Choice(0, 0, 1, 1) {}
+
+    int handle(int event) override {
+        Fl_Menu_Button* button = menubutton();
+        if (event != FL_PUSH || !Fl::event_inside(button) || !button->menu() || button->size() <= 1) {
+            return Fl_Input_Choice::handle(event);
+        }
+        if (const Fl_Menu_Item* picked = button->menu()->pulldown(x(), y(), w(), h(), nullptr, button)) {
+            // Picking the item shown already still takes it back over what was typed since.
+            button->value(picked);
+            button->do_callback();
+        }
+        return 1;
+    }
+};
+
 class ComboBoxView : public WindowView {
   public:
     explicit ComboBoxView(HWND hwnd)
-        : WindowView(hwnd, ViewKind::ComboBox), combo_(std::make_unique<Fl_Input_Choice>(0, 0, 1, 1)) {
+        : WindowView(hwnd, ViewKind::ComboBox), combo_(std::make_unique<DropBelowInputChoice>()) {
         combo_->end();
         use_dialog_font(*combo_);
         combo_->textfont(dialog_font().face);
