@@ -6,15 +6,20 @@
 
 namespace {
 
+// Wide enough for the longer caption, "Enter time to schedule download", with the window
+// manager's buttons beside it; the controls keep their places around the middle.
+constexpr int INDENT = 28;
+
 const DialogControlTemplate DATETIME_CONTROLS[] = {
-    {"BUTTON", "Schedule", IDC_LATER_SCHEDULE, BS_AUTOCHECKBOX | WS_TABSTOP, 17, 17, 71, 12},
-    {"STATIC", "Time in format hh:mm (e.g 23:00 == 11 PM)", -1, SS_LEFT, 17, 35, 87, 18},
-    {"EDIT", nullptr, IDC_LATER_TIME, ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 118, 40, 21, 11},
-    {"SCROLLBAR", nullptr, IDC_LATER_ARROWS, SBS_VERT, 145, 36, 9, 16},
-    {"STATIC", nullptr, -1, SS_GRAYFRAME, 1, 69, 192, 1},
-    {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 14, 79, 50, 14},
-    {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 72, 79, 50, 14},
-    {"BUTTON", "Help", IDC_LATER_HELP, BS_PUSHBUTTON | WS_TABSTOP, 130, 79, 50, 14},
+    {"BUTTON", "Schedule", IDC_LATER_SCHEDULE, BS_AUTOCHECKBOX | WS_TABSTOP, INDENT + 17, 17, 71, 12},
+    {"STATIC", "Time in format hh:mm (e.g 23:00 == 11 PM)", -1, SS_LEFT, INDENT + 17, 35, 87, 18},
+    {"EDIT", nullptr, IDC_LATER_TIME, ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, INDENT + 118, 40, 21,
+     11},
+    {"SCROLLBAR", nullptr, IDC_LATER_ARROWS, SBS_VERT, INDENT + 145, 36, 9, 16},
+    {"STATIC", nullptr, -1, SS_GRAYFRAME, 1, 69, 248, 1},
+    {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, INDENT + 14, 79, 50, 14},
+    {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, INDENT + 72, 79, 50, 14},
+    {"BUTTON", "Help", IDC_LATER_HELP, BS_PUSHBUTTON | WS_TABSTOP, INDENT + 130, 79, 50, 14},
 };
 
 }  // namespace
@@ -25,7 +30,7 @@ const DialogTemplate DATETIME_DIALOG = {
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
     72,
     83,
-    194,
+    250,
     99,
     "MS Sans Serif",
     8,
