@@ -8,6 +8,7 @@
 #include "transfer/run_commands.h"
 #include "ui/list_status.h"
 #include "ui/panel_drawing.h"
+#include "ui/schedule_display.h"
 #include "windows/ui_resources.h"
 
 HWND childWindows[CHILD_WINDOW_COUNT];
@@ -106,12 +107,14 @@ LRESULT ColumnHeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     });
 }
 
-// Its help texts are drawn into it directly and are not repainted.
+// Its help texts are drawn into it directly and are not repainted; the scheduled runs at its right
+// end are.
 LRESULT StatusLineProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_PAINT) {
         return CallWindowProc(previous_proc(hwnd), hwnd, message, wParam, lParam);
     }
-    const LRESULT painted = paint_panel(hwnd, [](HDC, int, int, HPEN, HPEN) {});
+    const LRESULT painted =
+        paint_panel(hwnd, [](HDC dc, int w, int, HPEN, HPEN) { DrawScheduledRuns(dc, w); });
     PaintListStatus();
     return painted;
 }

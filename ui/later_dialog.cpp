@@ -13,6 +13,7 @@
 #include "settings/settings.h"
 #include "transfer/run_commands.h"
 #include "ui/schedule_commands.h"
+#include "ui/schedule_display.h"
 #include "windows/main_windows.h"
 
 namespace {
@@ -100,6 +101,7 @@ void confirm(HWND dialog) {
     if (!schedule_checked(dialog)) {
         run.scheduled = 0;
         KillTimer(mainWindow, run.timer);
+        ShowScheduledRuns();
         EndDialog(dialog, 0);
         return;
     }
@@ -110,6 +112,7 @@ void confirm(HWND dialog) {
     run.hour = static_cast<uint16_t>(*time / 60);
     run.minute = static_cast<uint16_t>(*time % 60);
     run.scheduled = 1;
+    ShowScheduledRuns();
     EndDialog(dialog, 1);
 }
 

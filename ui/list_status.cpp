@@ -4,6 +4,7 @@
 #include "platform/gdi/gdi.h"
 #include "transfer/run_commands.h"
 #include "ui/panel_drawing.h"
+#include "ui/schedule_display.h"
 #include "windows/main_windows.h"
 #include "windows/ui_resources.h"
 
@@ -43,6 +44,7 @@ void draw(const std::string& text) {
     HDC dc = GetDC(statusLine);
     FillRect(dc, &area, uiResources.greyBrush);
     DrawPanelText(dc, text.c_str(), LIST_STATUS_TEXT_X, 0);
+    DrawScheduledRuns(dc, client.right);  // the fill above went over it
     ReleaseDC(statusLine, dc);
 }
 

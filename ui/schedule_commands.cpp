@@ -6,6 +6,7 @@
 #include "platform/kernel/kernel.h"
 #include "transfer/run_commands.h"
 #include "ui/later_dialog.h"
+#include "ui/schedule_display.h"
 #include "windows/main_windows.h"
 
 Schedule schedule;
@@ -62,4 +63,5 @@ void OnScheduleTimer(UINT id) {
     PostMessage(mainWindow, WM_COMMAND, run.command, 0);
     KillTimer(mainWindow, id);
     run.scheduled = 0;
+    ShowScheduledRuns();
 }

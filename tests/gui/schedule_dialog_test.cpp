@@ -84,4 +84,25 @@ TEST_F(ScheduleDialogTest, the_caption_is_shown_whole) {
     EXPECT_GE(desk->geometry(*dialog)->w, textWidth + 6 * top) << "title bar " << top << " high";
 }
 
+// Once scheduled, the main window says so at the right end of its status line.
+TEST_F(ScheduleDialogTest, the_scheduled_time_shows_at_the_right_end_of_the_status_line) {
+    ASSERT_EQ(run_quorbel_in(folder, "add http://127.0.0.1:9/later.txt").status, 0);
+    const std::string main = start_program();
+    ASSERT_FALSE(main.empty()) << program_output();
+    const WindowBox window = *desk->geometry(main);
+    auto status_texts = [&] {
+        return desk->dark_runs(window.x + window.w - 160, window.y + window.h - STATUS_LINE_HEIGHT + 2, 150,
+                               STATUS_LINE_HEIGHT - 4);
+    };
+    ASSERT_EQ(status_texts(), 0);
+    desk->key("alt+t");
+    desk->key("e");  // "R&eceive Later"
+    ASSERT_TRUE(desk->wait_window("Enter time to schedule download", GUI_BOUND));
+    desk->key("space");  // "Schedule", which has the focus
+    desk->key("Return");
+    ASSERT_TRUE(desk->wait_window_gone("Enter time to schedule download", GUI_BOUND));
+    EXPECT_TRUE(wait_until([&] { return status_texts() == 1; }, GUI_BOUND));
+    desk->screenshot(folder.path("scheduled.png"));
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "entry/progress_window.h"
 #include "platform/core/controls/controls.h"
 #include "platform/core/text_access.h"
+#include "platform/gdi/gdi_window.h"
 #include "tests/support/app_fixture.h"
 #include "transfer/run_commands.h"
 #include "ui/later_dialog.h"
@@ -127,6 +128,40 @@ TEST_F(ScheduleTest, the_timer_posts_receive_once_at_its_minute_and_stops) {
     EXPECT_EQ(tick(TIMER_RECEIVE_LATER), RECEIVE_NOW);
     EXPECT_EQ(schedule.receiveScheduled, 0);
     EXPECT_FALSE(timer_was_running(TIMER_RECEIVE_LATER));
+}
+
+// The status line's right end shows what is scheduled, from the dialog's OK until the run starts
+// or the schedule is withdrawn.
+TEST_F(ScheduleTest, the_status_line_shows_the_scheduled_times_at_its_right_end) {
+    write_file(folder.path("urls.txt"),
+               MakeQueueRecord("03/07/97 14:05", "C:\\DL\\", "Awaiting_command", "ftp://h/in/a.txt\r\n"));
+    start_with_receive_list();
+    auto shown = [this] {
+        gdi_clear_recorded_ops(statusLine);
+        pump();
+        std::string text = "(not repainted)";
+        for (const DrawRecord& record : gdi_recorded_ops(statusLine)) {
+            if (record.kind == DrawKind::FillRect) {
+                text.clear();
+            } else if (record.kind == DrawKind::Text) {
+                RECT line;
+                GetClientRect(statusLine, &line);
+                EXPECT_EQ(record.rect.right, line.right - 8) << record.text;
+                text = record.text;
+            }
+        }
+        return text;
+    };
+    schedule_at(CMD_RECEIVE_LATER, "14:30");
+    EXPECT_EQ(shown(), "Receive at 14:30");
+    schedule_at(CMD_SEND_LATER, "7:05");
+    EXPECT_EQ(shown(), "Receive at 14:30   Send at 07:05");
+    at(14, 30);
+    tick(TIMER_RECEIVE_LATER);
+    EXPECT_EQ(shown(), "Send at 07:05");
+    headless::script_dialog("datetime", {press(IDC_LATER_SCHEDULE), press(IDOK)});
+    command(CMD_SEND_LATER);
+    EXPECT_EQ(shown(), "");
 }
 
 TEST_F(ScheduleTest, a_time_in_the_current_minute_starts_the_run_at_the_next_tick) {
