@@ -174,6 +174,9 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MEASUREITEM:
             return on_measure_item(hwnd, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
         case WM_SETCURSOR:
+            if (HIWORD(lParam) == WM_MOUSEMOVE) {
+                ShowPointedButtonHelp(reinterpret_cast<HWND>(wParam));
+            }
             if (RunIsStarting()) {
                 return TRUE;
             }

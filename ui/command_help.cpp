@@ -18,6 +18,8 @@ constexpr RECT HELP_AREA{0, 0, 319, 16};
 constexpr int HELP_TEXT_X = 8;
 constexpr int STRING_BUFFER_SIZE = 512;
 
+UINT shownCommand = 0;
+
 // Empty for commands without a text.
 std::string help_text(UINT command) {
     const CommandText* entry = find_command_text(command);
@@ -39,6 +41,7 @@ std::string help_text(UINT command) {
 }  // namespace
 
 void ClearHelpArea() {
+    shownCommand = 0;
     HDC dc = GetDC(statusLine);
     FillRect(dc, &HELP_AREA, uiResources.greyBrush);
     ReleaseDC(statusLine, dc);
@@ -47,7 +50,12 @@ void ClearHelpArea() {
 void ShowCommandHelp(UINT command) {
     ClearHelpArea();
     const std::string text = help_text(command);
+    shownCommand = text.empty() ? 0 : command;
     HDC dc = GetDC(statusLine);
     DrawPanelText(dc, text.c_str(), HELP_TEXT_X, 0);
     ReleaseDC(statusLine, dc);
+}
+
+UINT ShownHelpCommand() {
+    return shownCommand;
 }

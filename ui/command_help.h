@@ -7,3 +7,5 @@
 void ClearHelpArea();
 // Clears the help area and writes the command's help text there; other commands leave it empty.
 void ShowCommandHelp(UINT command);
+// The command whose help the area shows; 0 while it is empty.
+UINT ShownHelpCommand();

@@ -90,6 +90,19 @@ void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y) {
     blit_bitmap(dc, bitmap, x, y, false, false);
 }
 
+void ShowPointedButtonHelp(HWND pointed) {
+    const int slot = button_slot(pointed);
+    const UINT command = slot >= 0 ? button_command(slot, pointed) : 0;
+    if (command == ShownHelpCommand()) {
+        return;
+    }
+    if (command) {
+        ShowCommandHelp(command);
+    } else {
+        ClearHelpArea();
+    }
+}
+
 int DrawToolbarButton(const DRAWITEMSTRUCT* item) {
     const int slot = button_slot(item->hwndItem);
     if (slot < 0) {

@@ -5,6 +5,9 @@
 
 // Draws one toolbar button; 0 for a window that is no toolbar button and for actions it ignores.
 int DrawToolbarButton(const DRAWITEMSTRUCT* item);
+// The mouse is over `pointed` (WM_SETCURSOR): a toolbar button's help shows in the status line
+// while the mouse is on it, and goes when it leaves for anything else.
+void ShowPointedButtonHelp(HWND pointed);
 // The picture at (x, y), cut to its size less x and y, inside a black frame when `frame` is set.
 void DrawButtonBitmap(HDC dc, HBITMAP bitmap, int x, int y, bool frame);
 // The whole picture with its top-left at (x, y).

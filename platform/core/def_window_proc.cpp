@@ -83,6 +83,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_QUERYENDSESSION:
             return TRUE;
         case WM_SETCURSOR:
+            // The parent hears of the mouse over its children first, as on the original platform.
+            if ((GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD) && GetParent(hwnd)) {
+                return SendMessage(GetParent(hwnd), WM_SETCURSOR, wParam, lParam);
+            }
             return FALSE;
         case WM_GETMINMAXINFO:
             return 0;

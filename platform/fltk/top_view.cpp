@@ -229,9 +229,37 @@ void TopWindow::report_focus(Fl_Widget* before) {
     }
 }
 
+// The window under the mouse hears of it with WM_SETCURSOR when the mouse comes onto it, as
+// the original platform tells at every move; the main window's toolbar shows its help so.
+void TopWindow::report_pointer(bool inside) {
+    HWND under = inside ? view_.hwnd() : nullptr;
+    for (int i = children() - 1; inside && i >= 0; --i) {
+        Fl_Widget* widget = child(i);
+        if (widget->visible() && Fl::event_inside(widget)) {
+            if (HWND control = view_.child_holding(widget)) {
+                under = control;
+            }
+            break;
+        }
+    }
+    if (under == pointed_) {
+        return;
+    }
+    pointed_ = under;
+    HWND top = view_.hwnd();
+    post_user_action(top, [top, under] {
+        HWND target = under && IsWindow(under) ? under : top;
+        SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+                    MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    });
+}
+
 int TopWindow::handle(int event) {
     if (const int transfer = handle_transfer(event); transfer >= 0) {
         return transfer;
+    }
+    if (event == FL_MOVE || event == FL_ENTER || event == FL_LEAVE) {
+        report_pointer(event != FL_LEAVE);
     }
     if (event == FL_KEYBOARD) {
         if (const int key = handle_key(); key >= 0) {

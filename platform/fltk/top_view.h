@@ -44,8 +44,10 @@ class TopWindow : public Fl_Double_Window {
     void open_system_menu(int screenX, int screenY);
     int handle_input(int event);
     void report_focus(Fl_Widget* before);
+    void report_pointer(bool inside);
 
     TopView& view_;
+    HWND pointed_ = nullptr;       // the window the mouse was last reported over
     bool dropping_ = false;        // the next FL_PASTE carries a drop, not the clipboard
     bool primaryPasting_ = false;  // the next FL_PASTE carries the PRIMARY selection
 };

@@ -1,5 +1,5 @@
-// Help texts of the menus in the status line while an item is highlighted, and the drop window's
-// system menu on the right button.
+// Help texts in the status line while a menu item is highlighted or a toolbar button pointed at,
+// and the drop window's system menu on the right button.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -29,7 +29,23 @@ TEST_F(MenuHelpTest, a_highlighted_item_shows_its_help_until_the_menu_closes) {
     desk->click(main, MENU_EDIT_X, MENU_Y);
     desk->move_mouse(main, MENU_EDIT_X + 20, FIRST_MENU_ITEM_Y + 2 * MENU_ROW_HEIGHT);  // "Select All"
     EXPECT_TRUE(wait_until([&] { return help_lines(box) == 1; }, GUI_BOUND));
+    // Off the toolbar, whose buttons show their own help where the mouse stays.
+    desk->move_mouse(main, MENU_EDIT_X + 20, LIST_TOP + 60);
+    ASSERT_EQ(help_lines(box), 1) << "the item stays highlighted";
     desk->key("Escape");
+    EXPECT_TRUE(wait_until([&] { return help_lines(box) == 0; }, GUI_BOUND));
+}
+
+// As the help page says: pointing at a toolbar button shows its help, and it goes with the mouse.
+TEST_F(MenuHelpTest, pointing_at_a_toolbar_button_shows_its_help_until_the_mouse_moves_off) {
+    const std::string main = start_program();
+    ASSERT_FALSE(main.empty()) << program_output();
+    const WindowBox box = *desk->geometry(main);
+    ASSERT_TRUE(wait_until([&] { return help_lines(box) == 0; }, GUI_BOUND));
+    desk->move_mouse(main, DELETE_BUTTON_X, TOOLBAR_Y);
+    EXPECT_TRUE(wait_until([&] { return help_lines(box) == 1; }, GUI_BOUND));
+    desk->screenshot(folder.path("pointed.png"));
+    desk->move_mouse(main, 300, LIST_TOP + 60);
     EXPECT_TRUE(wait_until([&] { return help_lines(box) == 0; }, GUI_BOUND));
 }
 

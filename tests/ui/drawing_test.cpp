@@ -223,6 +223,25 @@ TEST_F(DrawingTest, a_held_delete_button_moves_its_picture_into_a_frame_and_show
     EXPECT_EQ(SendMessage(queueList, LB_GETCOUNT, 0, 0), 1);
 }
 
+// The mouse over a toolbar button shows its help, as a press does; it goes when the mouse moves off
+// to anything else, and stays while the mouse moves on the same button.
+TEST_F(DrawingTest, pointing_at_a_toolbar_button_shows_its_help_until_the_mouse_leaves) {
+    start_with({"http://h/a"});
+    auto point_at = [this](HWND window) {
+        gdi_clear_recorded_ops(statusLine);
+        SendMessage(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
+                    MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        return help_shown();
+    };
+    EXPECT_EQ(point_at(childWindows[DELETE_BUTTON]), "Delete a URL");
+    EXPECT_EQ(point_at(childWindows[DELETE_BUTTON]), std::nullopt) << "drawn once while it stays";
+    EXPECT_EQ(point_at(modeButton), "Download files from remote");
+    EXPECT_EQ(point_at(queueList), "");
+    EXPECT_EQ(point_at(queueList), std::nullopt);
+    EXPECT_EQ(point_at(childWindows[DELETE_BUTTON]), "Delete a URL");
+    EXPECT_EQ(point_at(mainWindow), "") << "the mouse left the window";
+}
+
 TEST_F(DrawingTest, the_mode_button_shows_the_picture_and_help_of_the_current_mode) {
     start_with({});
     struct Case {
