@@ -93,7 +93,10 @@ class ButtonView : public WindowView {
         }
         const ButtonModel* model = control_model<ButtonModel>(hwnd());
         auto* button = dynamic_cast<Fl_Button*>(widget_.get());
-        if (model && button && (kind() == ViewKind::CheckBox || kind() == ViewKind::RadioButton)) {
+        // Not while the mouse holds it down: FLTK tells a click from a press let go unchanged by
+        // the value, and the model only changes once the click is reported.
+        if (model && button && (kind() == ViewKind::CheckBox || kind() == ViewKind::RadioButton) &&
+            Fl::pushed() != button) {
             button->value(model->check != BST_UNCHECKED);
         }
         if (auto* push = dynamic_cast<PushButton*>(widget_.get())) {

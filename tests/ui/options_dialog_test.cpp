@@ -88,6 +88,7 @@ TEST_F(OptionsDialogTest, a_value_a_field_may_not_hold_is_refused_where_it_was_t
         {IDC_OPTIONS_CYCLE_DOWNLOAD, "2x", cycles},
         {IDC_OPTIONS_CYCLE_UPLOAD, "65537", "The number of upload cycles is a number from 0 to 32767"},
         {IDC_OPTIONS_SPEED_LIMIT, "2147483648", "The speed limit is a number of KiB/s from 0 to 2147483647"},
+        {IDC_OPTIONS_SPEED_LIMIT, "4294967296", "The speed limit is a number of KiB/s from 0 to 2147483647"},
         {IDC_OPTIONS_STALL_TIMEOUT, "99999999999", seconds},
         {IDC_OPTIONS_STALL_TIMEOUT, "-5", seconds},
     };

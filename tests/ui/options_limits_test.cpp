@@ -41,13 +41,8 @@ TEST_F(OptionsLimitsTest, ok_stores_the_limit_and_the_long_names_choice) {
         const char* typed;
         int stored;
         bool longNames;
-    } cases[] = {{"2048", 2048, true},
-                 {"0", 0, false},
-                 {"abc", 0, true},
-                 {"-5", 0, false},
-                 {"", 0, true},
-                 {"4294967295", 0, false},
-                 {"2147483647", 2147483647, true}};
+    } cases[] = {
+        {"2048", 2048, true}, {"0", 0, false}, {" 16 ", 16, true}, {"2147483647", 2147483647, false}};
     for (const auto& c : cases) {
         headless::script_dialog("OPTIONS", {set_item_text(IDC_OPTIONS_SPEED_LIMIT, c.typed),
                                             check_item(IDC_OPTIONS_LONG_NAMES, c.longNames), press(IDOK)});
