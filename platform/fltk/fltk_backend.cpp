@@ -47,6 +47,7 @@ class FltkBackend : public Backend {
         set_menu_pump([this] { pump_during_menu(); });
     }
     ~FltkBackend() override {
+        stop_user_actions();
         set_menu_pump(nullptr);
         set_font_measurer(nullptr);
         on_user_action_done(nullptr);

@@ -67,7 +67,21 @@ HWND input_window() {
 
 }  // namespace
 
+namespace {
+
+// A plain flag: it is read while the program's other statics are being destroyed.
+bool userActionsStopped = false;
+
+}  // namespace
+
+void stop_user_actions() {
+    userActionsStopped = true;
+}
+
 void post_user_action(HWND target, std::function<void()> action) {
+    if (userActionsStopped) {
+        return;
+    }
     HWND carrier = input_window();
     if (!carrier) {
         return;

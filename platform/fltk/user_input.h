@@ -9,6 +9,9 @@
 
 // `action` runs when the message loop dispatches it; `target` is the window it is about.
 void post_user_action(HWND target, std::function<void()> action);
+// From the display backend's end on: FLTK still sends events to widgets it destroys then, after the
+// message queue itself has gone.
+void stop_user_actions();
 // True while an action about `target` waits: the widget shows newer input than the model then.
 bool user_input_pending(HWND target);
 // Called with the target after each action ran: a widget that changed itself under the user's hand
