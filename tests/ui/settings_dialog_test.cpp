@@ -227,7 +227,7 @@ TEST_F(SettingsDialogTest, a_port_above_65535_from_the_profile_is_refused_until_
     boot("[Quorbel]\nFirewall=1\nFirewallPortHTTP=70000\nFirewallPortFTP=2121\nDOWNLOAD=" + dos("dl") + "\n");
     show({press(IDOK)});
     ASSERT_EQ(headless::message_boxes().size(), 1u);
-    EXPECT_EQ(headless::message_boxes().back().text, "A proxy port is a number from 1 to 65535");
+    EXPECT_EQ(headless::message_boxes().back().text, "The HTTP proxy port is a number from 1 to 65535");
     EXPECT_EQ(key("FirewallPortHTTP"), "70000");
     show({set_item_text(IDC_SETTING_HTTP_PORT, "8080"), press(IDOK)});
     EXPECT_EQ(headless::message_boxes().size(), 1u);
