@@ -32,10 +32,13 @@ void AppendDropWindowSystemMenu(HWND hwnd) {
 namespace {
 
 // Two programs on one directory would each rewrite the lists from what they hold, losing the
-// other's entries: the second one stops before it reads anything.
+// other's entries: the second one stops before it reads anything. The first folds in what a crash
+// left of finished entries, before anything reads or adds to a list.
 bool claim_program_directory() {
     ReadDirectorySettings();
     if (LockProgramDirectory(settings.INSTALLDIR.c_str()) != DirectoryLock::HeldByOther) {
+        FoldQueueFile(MODE_RECEIVE);
+        FoldQueueFile(MODE_SEND);
         return true;
     }
     MessageBox(nullptr, "Another Quorbel is using this program directory", "Error",

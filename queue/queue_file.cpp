@@ -2,9 +2,10 @@
 
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
-#include "queue/deferred_removals.h"
+#include "queue/finished_records.h"
 #include "queue/line_cursor.h"
 #include "queue/queue_line.h"
+#include "queue/transfer_log.h"
 #include "settings/settings.h"
 #include "settings/transfer_mode.h"
 
@@ -20,11 +21,12 @@ struct LineSpan {
     std::string text;
 };
 
-LineSpan find_line(HFILE file, int n) {
+// From line `first`, at whose start the file stands.
+LineSpan find_line(HFILE file, int n, int first = 0) {
     LineSpan span;
     LineCursor lines(file);
     int length = -2;
-    for (int i = 0; i <= n; ++i) {
+    for (int i = first; i <= n; ++i) {
         span.start = lines.position();
         length = lines.next(&span.text);
         if (length == -2) {
@@ -34,6 +36,36 @@ LineSpan find_line(HFILE file, int n) {
     span.end = lines.position();
     span.found = n >= 0 && length >= 0;
     return span;
+}
+
+// Where the walk read last. Finished entries stay in the file until the fold, so without it each
+// read would pass over all of them again. Every rewrite folds first (FlushQueueFile), which forgets
+// it, and additions at the end move no line.
+struct LinePlace {
+    std::string path;
+    int line = -1;
+    LONG start = 0;
+};
+
+LinePlace lastRead;
+
+// File line `fileLine` without its line end; empty when there is none. False when the file cannot
+// be opened.
+bool read_file_line(const std::string& path, int fileLine, std::string& text) {
+    HFILE file = _lopen(path.c_str(), OF_READ);
+    if (file == HFILE_ERROR) {
+        lastRead = LinePlace{};
+        return false;
+    }
+    const bool ahead = lastRead.path == path && lastRead.line >= 0 && lastRead.line <= fileLine &&
+                       _llseek(file, lastRead.start, FILE_BEGIN) == lastRead.start;
+    const LineSpan span = find_line(file, fileLine, ahead ? lastRead.line : 0);
+    _lclose(file);
+    if (span.found) {
+        lastRead = LinePlace{path, fileLine, span.start};
+    }
+    text = span.text;
+    return true;
 }
 
 // The whole file and its line n; false when it cannot be opened or read.
@@ -136,14 +168,11 @@ int DeleteQueueRecord(int n, int mode) {
 
 int ReadQueueRecord(int n, std::string& record, int mode) {
     record.clear();
-    std::string path = QueueFilePath(mode);
-    HFILE file = _lopen(path.c_str(), OF_READ);
-    if (file == HFILE_ERROR) {
+    const std::string path = QueueFilePath(mode);
+    if (!read_file_line(path, FileLineOfEntry(path, n), record)) {
         create_if_missing(path, std::string());
         return -1;
     }
-    record = find_line(file, FileLineOfEntry(path, n)).text;
-    _lclose(file);
     return 0;
 }
 
@@ -182,10 +211,33 @@ int RewriteRecordStatus(int n, const std::string& status, int mode) {
     return write_replacing_line(path, contents, line, MakeRewrittenRecord(fields, status));
 }
 
-int RemoveFinishedRecord(int n, int mode) {
+int RemoveFinishedRecord(int n, int mode, bool logged) {
     if (n < 0) {
         return -1;
     }
     const std::string path = QueueFilePath(mode);
-    return NoteRemoval(path, FileLineOfEntry(path, n));
+    // The other list's finished entries, and a record a crash left, go into their files first.
+    if (!HasPendingFinished(path) && (FlushQueueFile() < 0 || FoldQueueFile(mode) < 0)) {
+        return -1;
+    }
+    FinishedEntry entry;
+    entry.fileLine = FileLineOfEntry(path, n);
+    if (!read_file_line(path, entry.fileLine, entry.record)) {
+        report_open_error();
+        return -1;
+    }
+    if (logged) {
+        entry.logText = LogRecordOfEntry(n);
+    }
+    return NoteFinished(path, LogFilePath(mode), entry);
+}
+
+int FlushQueueFile() {
+    lastRead = LinePlace{};
+    return FoldPendingFinished();
+}
+
+int FoldQueueFile(int mode) {
+    lastRead = LinePlace{};
+    return FoldFinished(QueueFilePath(mode), LogFilePath(mode));
 }

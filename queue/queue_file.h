@@ -25,14 +25,18 @@ int ReplaceQueueRecord(int n, const std::string& text,
                        int mode);  // `text` ends in CR LF; beyond the end it is appended
 int RewriteRecordStatus(int n, const std::string& status, int mode);  // `status` ends in a tab
 
-// Removes line n as DeleteQueueRecord does, for an entry whose transfer is finished, but writes the
-// file together with the removals that follow within a short interval: a run of many small files
-// would otherwise rewrite the whole file per entry. Every other operation sees the removal at once.
-// -1 when a write made at once failed ("File open error"): line n then stays.
-int RemoveFinishedRecord(int n, int mode);
-// Writes the removals not yet written: at the end of a run and before the program ends. 0, or -1
-// when the file could not be rewritten ("File open error"; they stay pending).
+// Removes line n as DeleteQueueRecord does, for an entry whose transfer is finished, and with
+// `logged` adds its log record (LogRecordOfEntry of list entry n, which must still be there). The
+// line goes first to the record of finished entries beside the file, "urlr.don" or "urls.don",
+// and leaves the file at the fold; every other operation sees it gone at once. -1 when the record
+// could not be written ("File open error"): line n then stays and nothing is logged.
+int RemoveFinishedRecord(int n, int mode, bool logged);
+// Folds the finished entries into their file: at the end of a run, before every other rewrite and
+// before the program ends. 0, or -1 when the file could not be rewritten ("File open error").
 int FlushQueueFile();
+// Folds the record of `mode` that is on disk, such as one a crash left: at start-up and whenever a
+// list is loaded. 0, or -1 as FlushQueueFile.
+int FoldQueueFile(int mode);
 
 // Line n without its line end; empty when there is no line n. 0, or -1 when the file cannot be read.
 int ReadQueueRecord(int n, std::string& record, int mode);

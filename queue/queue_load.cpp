@@ -31,6 +31,7 @@ std::vector<std::string> read_records(const std::string& path) {
 
 void LoadQueue(int mode) {
     FlushQueueFile();
+    FoldQueueFile(mode);
     SendMessage(queueList, LB_RESETCONTENT, 0, 0);
     // The file is closed before parsing: a password question runs a message loop, and whatever
     // it dispatches may edit the queue file.

@@ -45,7 +45,17 @@ bool read_whole(HFILE file, std::string& contents) {
     return _hread(file, contents.data(), size) == size;
 }
 
-bool append_text(const std::string& path, const std::string& text) {
+}  // namespace
+
+std::string FormatLogRecord(const LogRecord& record) {
+    return record.stamp + "    " + record.url + "\r\n";
+}
+
+std::string LogFilePath(int mode) {
+    return settings.INSTALLDIR + (mode == MODE_SEND ? "\\logs.txt" : "\\logr.txt");
+}
+
+bool AppendLogText(const std::string& path, const std::string& text) {
     if (AppendFileContents(path.c_str(), text)) {
         return true;
     }
@@ -62,24 +72,13 @@ bool append_text(const std::string& path, const std::string& text) {
     return _lclose(file) == 0 && written;
 }
 
-}  // namespace
-
-std::string FormatLogRecord(const LogRecord& record) {
-    return record.stamp + "    " + record.url + "\r\n";
-}
-
-std::string LogFilePath(int mode) {
-    return settings.INSTALLDIR + (mode == MODE_SEND ? "\\logs.txt" : "\\logr.txt");
-}
-
-int AppendLogRecord(int index, int mode) {
+std::string LogRecordOfEntry(int index) {
     if (index < 0 || index >= SendMessage(queueList, LB_GETCOUNT, 0, 0)) {
-        return -1;
+        return std::string();
     }
     QueueLineFields fields;
     SplitQueueLine(list_box_text(queueList, index), fields);
-    LogRecord record{DateStamp(GetLocalTime()), fields.url};
-    return append_text(LogFilePath(mode), FormatLogRecord(record)) ? 0 : -1;
+    return FormatLogRecord(LogRecord{DateStamp(GetLocalTime()), fields.url});
 }
 
 void LoadLogList(HWND list, int mode) {

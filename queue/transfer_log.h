@@ -18,9 +18,10 @@ std::string FormatLogRecord(const LogRecord& record);
 // The log file of `mode`; every function here works on the log of the mode it is given.
 std::string LogFilePath(int mode);
 
-// Appends the record of entry `index` of the main list, stamped now, to the log.
-// 0, or -1 when there is no such entry or nothing could be written.
-int AppendLogRecord(int index, int mode);
+// The formatted record of entry `index` stamped now; empty when there is no such entry.
+std::string LogRecordOfEntry(int index);
+// Appends `text` to the log at `path`, creating a log that is not there. False when it could not.
+bool AppendLogText(const std::string& path, const std::string& text);
 
 // Adds the lines of the log to `list`, up to the first empty line.
 void LoadLogList(HWND list, int mode);

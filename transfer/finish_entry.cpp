@@ -6,7 +6,6 @@
 #include "platform/core/user.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
-#include "queue/transfer_log.h"
 #include "resources/ids.h"
 #include "settings/settings.h"
 #include "transfer/connection_events.h"
@@ -36,10 +35,11 @@ void go_on() {
 }
 
 // The file first, so that a list shown without the entry never stands for a file that still holds
-// it. A file that cannot be rewritten ("File open error" is shown) keeps the entry in both and ends
-// the run, rather than walking on with list and file out of step; nothing is logged for it then.
-bool remove_record(int index) {
-    if (RemoveFinishedRecord(index, run.mode) < 0) {
+// it; the log record goes with it (RemoveFinishedRecord orders the writes for a crash). A file that
+// cannot be written ("File open error" is shown) keeps the entry in both and ends the run, rather
+// than walking on with list and file out of step; nothing is logged for it then.
+bool remove_record(int index, bool logged) {
+    if (RemoveFinishedRecord(index, run.mode, logged) < 0) {
         EndRun();
         return false;
     }
@@ -129,14 +129,13 @@ void FinishEntry(EntryOutcome outcome) {
     }
     switch (outcome.kind) {
         case Outcome::done:
-            if (remove_record(index)) {
-                AppendLogRecord(index, run.mode);  // from the list line, still there
+            if (remove_record(index, true)) {
                 remove_list_entry(index);
                 after_success();
             }
             return;
         case Outcome::fileExists:
-            if (remove_record(index)) {
+            if (remove_record(index, false)) {
                 remove_list_entry(index);
                 post_next_entry();
             }

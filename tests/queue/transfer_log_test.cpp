@@ -26,6 +26,11 @@ class TransferLogTest : public QueueTestEnvironment {
         return static_cast<int16_t>(SendMessage(queueList, LB_GETCOUNT, 0, 0) - 1);
     }
 
+    // What a finished transfer logs: the record of list entry `index`, appended to the log.
+    static bool log_entry(int index, int mode) {
+        return AppendLogText(LogFilePath(mode), LogRecordOfEntry(index));
+    }
+
     HWND make_list() {
         return CreateWindow("LISTBOX", "", LBS_HASSTRINGS, 0, 0, 100, 100, nullptr, nullptr, nullptr,
                             nullptr);
@@ -33,28 +38,27 @@ class TransferLogTest : public QueueTestEnvironment {
 };
 
 TEST_F(TransferLogTest, download_record_has_completion_stamp_four_spaces_and_url) {
-    EXPECT_EQ(AppendLogRecord(current_entry("ftp://host/pub/a.zip"), MODE_RECEIVE), 0);
+    EXPECT_TRUE(log_entry(current_entry("ftp://host/pub/a.zip"), MODE_RECEIVE));
     EXPECT_EQ(read("logr.txt"), R0 + CRLF);
 
     set_test_clock(nullptr, [] { return LocalTime{2024, 12, 31, 23, 59, 0}; });
-    EXPECT_EQ(AppendLogRecord(current_entry("http://h/b_c.html"), MODE_RECEIVE), 0);
+    EXPECT_TRUE(log_entry(current_entry("http://h/b_c.html"), MODE_RECEIVE));
     EXPECT_EQ(read("logr.txt"), R0 + CRLF + "12/31/24 23:59    http://h/b_c.html" + CRLF);
     EXPECT_FALSE(exists("logs.txt"));
 }
 
 TEST_F(TransferLogTest, upload_record_goes_to_upload_log_with_password_masked) {
     add_list_line("03/01/97 08:00\tLost_Connection_(045%)\t ftp://ann:**@h/up/f.zip");
-    EXPECT_EQ(AppendLogRecord(0, MODE_SEND), 0);
+    EXPECT_TRUE(log_entry(0, MODE_SEND));
     EXPECT_EQ(read("logs.txt"), "03/07/97 14:09    ftp://ann:**@h/up/f.zip" + CRLF);
     EXPECT_FALSE(exists("logr.txt"));
 }
 
-TEST_F(TransferLogTest, no_current_entry_writes_nothing) {
+TEST_F(TransferLogTest, no_current_entry_has_no_record) {
     add_list_line("03/01/97 08:00\tAwaiting_command\thttp://h/x");
     for (int16_t position : {-1, 1, -4}) {
-        EXPECT_EQ(AppendLogRecord(position, MODE_RECEIVE), -1) << position;
+        EXPECT_EQ(LogRecordOfEntry(position), "") << position;
     }
-    EXPECT_FALSE(exists("logr.txt"));
 }
 
 TEST_F(TransferLogTest, load_stops_at_empty_line_and_missing_file_shows_nothing) {

@@ -1,6 +1,8 @@
 // The end of a download as the notifications of its data socket bring it, on a loopback pair.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "entry/progress_window.h"
 #include "net/socket_api.h"
 #include "platform/core/text_access.h"
@@ -108,7 +110,8 @@ TEST_F(CompletionTest, a_record_that_cannot_be_removed_stops_the_run_with_list_a
     write_file(folder.path("urlr.txt"), read_file(folder.path("urlr.txt")) + second);
     SendMessage(queueList, LB_ADDSTRING, 0,
                 reinterpret_cast<LPARAM>("03/07/97 14:05\tAwaiting_command\thttp://h/v.bin"));
-    kernel_fail_next_rename_for_test();
+    // The record of finished entries cannot be written where a folder has its name.
+    std::filesystem::create_directory(folder.path("urlr.don"));
     send_and_close("abc");
     EXPECT_EQ(SendMessage(queueList, LB_GETCOUNT, 0, 0), 2);
     EXPECT_NE(read_file(folder.path("urlr.txt")).find("http://h/u.bin"), std::string::npos);

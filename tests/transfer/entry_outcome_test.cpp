@@ -1,6 +1,8 @@
 // What an entry's outcome does to the list, the queue file, the log and the walk.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "entry/progress_window.h"
 #include "platform/core/text_access.h"
 #include "platform/kernel/kernel.h"
@@ -168,9 +170,10 @@ TEST_F(EntryOutcomeTest, an_entry_ends_once_and_a_pending_cancel_outranks_its_fa
     EXPECT_EQ(ProgressWindow(), nullptr) << "the run has ended";
 }
 
-TEST_F(EntryOutcomeTest, a_queue_file_that_cannot_be_rewritten_keeps_the_entry_and_ends_the_run) {
+TEST_F(EntryOutcomeTest, a_finished_entry_that_cannot_be_recorded_stays_and_ends_the_run) {
     const std::string file = read_file(folder.path("urlr.txt"));
-    kernel_fail_next_rename_for_test();
+    // The record of finished entries cannot be written where a folder has its name.
+    std::filesystem::create_directory(folder.path("urlr.don"));
     FinishEntry({Outcome::done});
     EXPECT_EQ(count(), 2) << "list and file stay parallel";
     EXPECT_EQ(read_file(folder.path("urlr.txt")), file);
