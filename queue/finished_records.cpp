@@ -283,11 +283,15 @@ int FoldFinished(const std::string& path, const std::string& logPath) {
     const bool alreadyFolded = !entries.empty() && entries.back().folded &&
                                static_cast<int64_t>(contents.size()) == entries.back().foldedLength;
     if (listed && !alreadyFolded) {
-        complete_log(logPath, entries);
+        // This process wrote each log line right after its record line: only a record that a
+        // crash left can lack one, and a log line the user has removed since must stay removed.
+        if (!HasPendingFinished(path)) {
+            complete_log(logPath, entries);
+        }
         const std::string kept = folded_list(contents, entries);
-        if (!AppendFileContents(recordPath.c_str(),
-                                std::string(FOLDED) + std::to_string(kept.size()) + "\r\n") ||
-            !ReplaceFileContents(path.c_str(), kept)) {
+        const std::string folded = std::string(FOLDED) + std::to_string(kept.size()) + "\r\n";
+        if (kept.size() != contents.size() &&
+            (!AppendFileContents(recordPath.c_str(), folded) || !ReplaceFileContents(path.c_str(), kept))) {
             return report_open_error();
         }
     }

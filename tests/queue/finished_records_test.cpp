@@ -10,6 +10,7 @@
 #include "platform/headless/scripted_user.h"
 #include "platform/kernel/kernel.h"
 #include "queue/queue_file.h"
+#include "queue/transfer_log.h"
 #include "settings/transfer_mode.h"
 #include "tests/queue/queue_test_environment.h"
 
@@ -119,7 +120,9 @@ TEST_F(FinishedRecords, a_run_writes_no_list_file_per_entry_and_folds_it_once) {
     EXPECT_EQ(list_inode(), before) << "the list file was rewritten during the run";
     EXPECT_EQ(read("urlr.txt"), file_of(names));
     EXPECT_EQ(read("logr.txt"), log_of(finished));
-    EXPECT_TRUE(exists("urlr.don"));
+    struct stat kept {};
+    ASSERT_EQ(::stat(native("urlr.don").c_str(), &kept), 0);
+    EXPECT_EQ(kept.st_mode & 0777, 0600u) << "it holds the list's lines, and their passwords";
     std::vector<std::string> expected;
     for (const std::string& name : left) {
         expected.push_back(record(name));
@@ -254,6 +257,15 @@ TEST_F(FinishedRecords, an_entry_whose_record_cannot_be_written_stays_and_is_not
     EXPECT_EQ(read("urlr.txt"), file_of({"a", "b"}));
     EXPECT_FALSE(exists("logr.txt"));
     std::filesystem::remove(native("urlr.don"));
+}
+
+TEST_F(FinishedRecords, a_log_line_removed_during_the_run_stays_removed_at_the_fold) {
+    start_with({"a", "b"});
+    finish(0);
+    ASSERT_EQ(RemoveLogLine("03/07/97 14:05    http://h/a", MODE_RECEIVE), 0);
+    EXPECT_EQ(FlushQueueFile(), 0);
+    EXPECT_EQ(read("logr.txt"), "");
+    EXPECT_EQ(read("urlr.txt"), file_of({"b"}));
 }
 
 TEST_F(FinishedRecords, an_entry_finished_without_a_transfer_is_not_logged) {
