@@ -35,8 +35,9 @@ struct RecordLine {
     int64_t foldedLength = 0;
     int fileLine = 0;
     int64_t logLength = -1;
-    std::string record;
-    std::string logText;
+    // Within the record's text, which outlives them.
+    std::string_view record;
+    std::string_view logLine;  // without its line end
 };
 
 bool read_whole(const std::string& path, std::string& contents) {
@@ -80,9 +81,7 @@ bool parse_record_line(std::string_view text, RecordLine& line) {
         return false;
     }
     line.record = text.substr(0, recordLength);
-    if (line.logLength >= 0) {
-        line.logText = std::string(text.substr(recordLength)) + "\r\n";
-    }
+    line.logLine = text.substr(recordLength);
     return true;
 }
 
@@ -165,7 +164,7 @@ void complete_log(const std::string& logPath, const std::vector<RecordLine>& ent
     }
     const int64_t length = FileExists(logPath.c_str()) ? FileLength64(logPath.c_str()) : 0;
     if (length == last->logLength) {
-        AppendLogText(logPath, last->logText);
+        AppendLogText(logPath, std::string(last->logLine) + "\r\n");
     }
 }
 
