@@ -25,6 +25,9 @@ struct OwnFile {
 inline constexpr OwnFile OWN_FILES[] = {
     {"urlr.txt", OwnFilePlace::programDirectory},
     {"urls.txt", OwnFilePlace::programDirectory},
+    // Beside each list during a run: its entries finished since it was last written.
+    {"urlr.don", OwnFilePlace::programDirectory},
+    {"urls.don", OwnFilePlace::programDirectory},
     {"logr.txt", OwnFilePlace::programDirectory},
     {"logs.txt", OwnFilePlace::programDirectory},
     {"url.txt", OwnFilePlace::programDirectory},

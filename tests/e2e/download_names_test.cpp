@@ -42,12 +42,14 @@ TEST(DownloadNamesTest, a_download_never_replaces_the_programs_own_files) {
     TempFolder folder;
     write_file(folder.path("pxhttp.txt"), "TIMEOUT 5\r\nEXIT\r\n");
     CannedHttpServer server(answer_with("from the server"));
-    const ProgramRun run = run_quorbel_in(
-        folder, "add " + server.url("/pxhttp.txt") + " add " + server.url("/a/urlr.txt") + " receive");
+    const ProgramRun run =
+        run_quorbel_in(folder, "add " + server.url("/pxhttp.txt") + " add " + server.url("/a/urlr.txt") +
+                                   " add " + server.url("/b/urlr.don") + " receive");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(read_file(folder.path("pxhttp.txt")), "TIMEOUT 5\r\nEXIT\r\n");
     EXPECT_EQ(read_file(folder.path("pxhttp~1.txt")), "from the server");
     EXPECT_EQ(read_file(folder.path("urlr~1.txt")), "from the server");
+    EXPECT_EQ(read_file(folder.path("urlr~1.don")), "from the server") << "not the finished entries";
     EXPECT_EQ(read_file(folder.path("urlr.txt")), "") << "the list, emptied by the run, not a download";
     EXPECT_NE(run.output.find(": urlr~1.txt\n"), std::string::npos) << run.output;
 }
