@@ -162,15 +162,17 @@ void complete_log(const std::string& logPath, const std::vector<RecordLine>& ent
     if (last == entries.rend() || last->logLength < 0 || logPath.empty()) {
         return;
     }
-    const int64_t length = FileExists(logPath.c_str()) ? FileLength64(logPath.c_str()) : 0;
-    if (length == last->logLength) {
+    if (std::max<int64_t>(FileLength64(logPath.c_str()), 0) == last->logLength) {
         AppendLogText(logPath, std::string(last->logLine) + "\r\n");
     }
 }
 
 bool append_or_create(const std::string& path, const std::string& text) {
+    if (AppendFileContents(path.c_str(), text)) {
+        return true;
+    }
     if (FileExists(path.c_str())) {
-        return AppendFileContents(path.c_str(), text);
+        return false;
     }
     // It holds the lines of the queue file, and with them their stored passwords.
     const HFILE file = _lcreat(path.c_str(), ATTR_OWNER_ONLY);
@@ -239,7 +241,7 @@ bool HasPendingFinished(const std::string& path) {
 int NoteFinished(const std::string& path, const std::string& logPath, const FinishedEntry& entry) {
     int64_t logLength = -1;
     if (!entry.logText.empty()) {
-        logLength = FileExists(logPath.c_str()) ? FileLength64(logPath.c_str()) : 0;
+        logLength = std::max<int64_t>(FileLength64(logPath.c_str()), 0);  // none yet: it starts empty
     }
     const std::string line = std::to_string(entry.fileLine) + " " + std::to_string(logLength) + " " +
                              std::to_string(entry.record.size()) + " " + entry.record +

@@ -1,6 +1,8 @@
 // Start-up, settings and shutdown of the program on the headless backend.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/child_windows.h"
 #include "app/ctl3d_binding.h"
 #include "entry/progress_window.h"
@@ -89,6 +91,25 @@ TEST_F(StartupTest, a_proxy_port_past_65535_does_not_stop_start_up) {
     write_profile("[Quorbel]\nFirewall=0\nFirewallPortHTTP=70000\nFirewallPortFTP=-1\n");
     EXPECT_NE(start(), nullptr);
     EXPECT_TRUE(headless::message_boxes().empty());
+}
+
+// A crash left entries finished in both lists: both leave their lists before anything reads them,
+// whichever list the window shows.
+TEST_F(StartupTest, start_up_folds_the_finished_entries_a_crash_left_into_both_lists) {
+    const std::string kept = "03/07/97 14:05\tC:\\DL Awaiting_command\thttp://h/kept.bin\r\n";
+    for (const char* list : {"urlr", "urls"}) {
+        const std::string done = std::string("03/07/97 14:05\tC:\\DL Awaiting_command\thttp://h/") + list;
+        write_file(folder.path(std::string(list) + ".txt"), done + "\r\n" + kept);
+        // The entry as the run recorded it, without a log record.
+        write_file(folder.path(std::string(list) + ".don"),
+                   "0 -1 " + std::to_string(done.size()) + " " + done + "\r\n");
+    }
+    ASSERT_NE(start(), nullptr);
+    for (const char* list : {"urlr", "urls"}) {
+        EXPECT_EQ(read_file(folder.path(std::string(list) + ".txt")), kept) << list;
+        EXPECT_FALSE(std::filesystem::exists(folder.path(std::string(list) + ".don"))) << list;
+    }
+    EXPECT_EQ(SendMessage(queueList, LB_GETCOUNT, 0, 0), 1);
 }
 
 TEST_F(StartupTest, a_long_program_directory_is_kept_whole) {

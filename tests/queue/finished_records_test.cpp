@@ -66,12 +66,6 @@ class FinishedRecords : public QueueTestEnvironment {
         return seen;
     }
 
-    ino_t list_inode() const {
-        struct stat status {};
-        ::stat(native("urlr.txt").c_str(), &status);
-        return status.st_ino;
-    }
-
     using Files = std::map<std::string, std::string>;
     Files snapshot() const {
         Files files;
@@ -102,7 +96,7 @@ TEST_F(FinishedRecords, a_run_writes_no_list_file_per_entry_and_folds_it_once) {
         names.push_back("f" + std::to_string(i));
     }
     start_with(names);
-    const ino_t before = list_inode();
+    kernel_watch_writes_for_test(native("urlr.txt"));
     std::vector<std::string> finished;
     std::vector<std::string> left;
     int index = 0;
@@ -117,7 +111,7 @@ TEST_F(FinishedRecords, a_run_writes_no_list_file_per_entry_and_folds_it_once) {
             finished.push_back(names[static_cast<size_t>(i)]);
         }
     }
-    EXPECT_EQ(list_inode(), before) << "the list file was rewritten during the run";
+    EXPECT_EQ(kernel_watched_writes_for_test().replacements, 0) << "the list was rewritten during the run";
     EXPECT_EQ(read("urlr.txt"), file_of(names));
     EXPECT_EQ(read("logr.txt"), log_of(finished));
     struct stat kept {};
@@ -130,6 +124,7 @@ TEST_F(FinishedRecords, a_run_writes_no_list_file_per_entry_and_folds_it_once) {
     EXPECT_EQ(records_seen(), expected);
 
     EXPECT_EQ(FlushQueueFile(), 0);
+    EXPECT_EQ(kernel_watched_writes_for_test().replacements, 1);
     EXPECT_EQ(read("urlr.txt"), file_of(left));
     EXPECT_FALSE(exists("urlr.don"));
     EXPECT_EQ(read("logr.txt"), log_of(finished));
