@@ -231,7 +231,8 @@ bool HasPendingFinished(const std::string& path) {
 // The order of the writes, for a crash between any two of them:
 // 1. the record line: cut short, it counts as not written; the entry is still listed, not logged,
 //    and the next run takes it again (the entry in progress);
-// 2. the log line: missing after a crash, the fold adds it (complete_log), so it is there once;
+// 2. the log line: missing after a crash, the fold adds it (complete_log), so it is there once
+//    (written first, a crash after it would leave the entry listed, and its next run logs it again);
 // 3. the queue file, at the fold: the record says what to take out, so a crash before the fold
 //    loses nothing; the fold marks the record with the file's new length before writing the file,
 //    so a fold cut off before the record is removed is not done twice (FoldFinished).
