@@ -114,7 +114,7 @@ class KilledRunTest : public ::testing::Test {
         return kills;
     }
 
-    // Every file fetched whole and logged at most once; `requests` counts each file's requests at the
+    // Every file fetched whole and logged at most once; `requests` counts each file's takes at the
     // server. An entry a kill caught is fetched again, or, when its file was already whole, leaves
     // the list as "File Exists" does, without a log record: at most one such entry per kill.
     void expect_each_once(int kills, const std::map<std::string, int>& requests) {
@@ -185,7 +185,13 @@ TEST_F(KilledRunTest, ftp_run_killed_again_and_again_fetches_and_logs_each_file_
     const unsigned seed = std::random_device{}();
     const int kills = run_with_kills(seed);
     SCOPED_TRACE("seed " + std::to_string(seed));
-    expect_each_once(kills, requests_in(read_file(vsftpd->folder() + "/.run/vsftpd.log"), "\"RETR ", "\""));
+    // Each take of an entry asks for the size, and for the file unless it is whole already.
+    const std::string log = read_file(vsftpd->folder() + "/.run/vsftpd.log");
+    std::map<std::string, int> takes = requests_in(log, "\"RETR ", "\"");
+    for (const auto& [name, times] : requests_in(log, "\"SIZE ", "\"")) {
+        takes[name] = std::max(takes[name], times);
+    }
+    expect_each_once(kills, takes);
 }
 
 }  // namespace
