@@ -26,6 +26,15 @@ EntryOutcome NotedOutcome() {
     return transferState.noted;
 }
 
+namespace {
+
+// The entry's serial rides above the outcome's own bits.
+static_assert(sizeof(LPARAM) >= 8);
+constexpr int SERIAL_SHIFT = 32;
+constexpr LPARAM SERIAL_MASK = 0xFFFF;
+
+}  // namespace
+
 void PostOutcome(EntryOutcome outcome) {
     if (!outcome.reason.empty()) {
         NoteReason(outcome.reason);
@@ -34,12 +43,13 @@ void PostOutcome(EntryOutcome outcome) {
                         : outcome.kind == Outcome::connectFailed ? TR_CONNECT_FAILED
                                                                  : TR_ENTRY_FAILED;
     const LPARAM details = static_cast<LPARAM>(outcome.kind) | (static_cast<LPARAM>(outcome.status) << 8) |
-                           (outcome.takeAgain ? 1 << 16 : 0);
+                           (outcome.takeAgain ? 1 << 16 : 0) |
+                           (static_cast<LPARAM>(transferState.entrySerial) << SERIAL_SHIFT);
     PostMessage(mainWindow, UM_TRANSFER_DONE, code, details);
 }
 
 EntryOutcome OutcomeFromMessage(WPARAM wParam, LPARAM lParam) {
-    if (lParam != 0) {
+    if ((lParam & ~(SERIAL_MASK << SERIAL_SHIFT)) != 0) {
         return EntryOutcome{static_cast<Outcome>(lParam & 0xFF),
                             static_cast<EntryStatus>((lParam >> 8) & 0xFF), ((lParam >> 16) & 1) != 0};
     }
@@ -47,4 +57,12 @@ EntryOutcome OutcomeFromMessage(WPARAM wParam, LPARAM lParam) {
         return EntryOutcome{Outcome::cancelled};
     }
     return EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED};
+}
+
+bool OutcomeIsCurrent(WPARAM wParam, LPARAM lParam) {
+    if (wParam == TR_CANCELLED) {
+        return true;
+    }
+    const auto serial = static_cast<uint16_t>((lParam >> SERIAL_SHIFT) & SERIAL_MASK);
+    return transferState.entryIndex >= 0 && serial == transferState.entrySerial;
 }

@@ -39,3 +39,6 @@ EntryOutcome NotedOutcome();
 void PostOutcome(EntryOutcome outcome);
 // UM_TRANSFER_DONE's parameters as PostOutcome wrote them.
 EntryOutcome OutcomeFromMessage(WPARAM wParam, LPARAM lParam);
+// False for an outcome posted for an entry that has ended since: it may not end the entry after it.
+// A cancel always counts, since it ends the run, not an entry.
+bool OutcomeIsCurrent(WPARAM wParam, LPARAM lParam);

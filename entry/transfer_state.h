@@ -61,8 +61,17 @@ struct TransferState {
     int16_t checkWholeSize = 0;
     // The body's coding, taken off between the socket and the file; null for a body sent as it is.
     std::shared_ptr<BodyDecoding> bodyDecoding;
-    // No byte has moved for StallTimeout seconds: every wait gives up.
+    // No byte has moved for StallTimeout seconds, or an answer took longer: every wait gives up.
     int16_t stalled = 0;
+    // Counts the entries taken, so that a result still on its way when its entry has ended is
+    // known for what it is and cannot end the entry after it.
+    uint16_t entrySerial = 0;
+    // While a header or reply is awaited (answerWaits above 0), the tick its wait began: it must be
+    // complete within StallTimeout, however many bytes of it trickle in.
+    int16_t answerWaits = 0;
+    DWORD answerSince = 0;
+    // The speed limit holds the transfer back until this tick; that pause is no stall.
+    DWORD heldBackUntil = 0;
 };
 
 extern TransferState transferState;

@@ -142,6 +142,7 @@ void KeepFtpReply(const FtpReply& reply) {
 }
 
 FtpReply ReadFtpReply(TransferState& transfer) {
+    const AnswerWait answer(transfer);
     for (;;) {
         PumpOneMessage();
         if (transfer.cancelRequested) {
@@ -160,6 +161,7 @@ FtpReply ReadFtpReply(TransferState& transfer) {
 
 FtpReply SendFtpCommand(TransferState& transfer, const std::string& line) {
     TraceExchange(true, line.rfind("PASS ", 0) == 0 ? "PASS ****" : line);
+    const AnswerWait answer(transfer);
     const int sent = SendAll(transfer, line.data(), static_cast<int>(line.size()), 0);
     if (sent < 0) {
         return FtpReply{sent, ""};

@@ -165,11 +165,12 @@ HttpResult examine(TransferState& transfer, const std::string& text, bool closed
 // every byte that came.
 HttpResult read_answer(TransferState& transfer, int mode, std::string& text) {
     transfer.cancelRequested = 0;
+    const AnswerWait answer(transfer);
     char piece[PIECE_SIZE];
     while (!transfer.cancelRequested) {
         PumpOneMessage();
-        if (transfer.stalled) {
-            return HttpResult::failed;
+        if (WaitAbandoned(transfer)) {
+            return transfer.cancelRequested ? HttpResult::abandoned : HttpResult::failed;
         }
         const int count = socketApi.recv(transfer.dataSocket, piece, PIECE_SIZE, 0);
         if (count > 0) {

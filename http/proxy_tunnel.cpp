@@ -20,10 +20,14 @@ constexpr int16_t TUNNEL_FAILED = 3;
 
 // Byte by byte, so that nothing after the header is taken from what TLS reads next.
 int read_answer(TransferState& transfer, std::string& header) {
+    const AnswerWait answer(transfer);
     while (header.size() < LONGEST_ANSWER && header.find("\r\n\r\n") == std::string::npos) {
         PumpOneMessage();
         if (transfer.cancelRequested) {
             return -1;
+        }
+        if (WaitAbandoned(transfer)) {
+            return LOST_CONNECTION;
         }
         char byte;
         const int count = socketApi.recv(transfer.controlSocket, &byte, 1, 0);
@@ -50,10 +54,14 @@ int shake_hands(TransferState& transfer) {
         socketApi.WSAGetLastError() != WSAEWOULDBLOCK) {
         transfer.tunnelHandshake = TUNNEL_FAILED;
     }
+    const AnswerWait answer(transfer);
     while (transfer.tunnelHandshake == TUNNEL_SHAKING_HANDS) {
         PumpOneMessage();
         if (transfer.cancelRequested) {
             return -1;
+        }
+        if (WaitAbandoned(transfer)) {
+            return LOST_CONNECTION;
         }
     }
     if (transfer.tunnelHandshake == TUNNEL_FAILED) {

@@ -234,12 +234,11 @@ int CloseTransferSockets(TransferState& transfer) {
         transfer.dataSocket = 0;  // the control socket itself, closed below
     }
     CloseControlSocket(transfer);
-    if (transfer.connected) {
-        transfer.connected = 0;
-        for (UINT id = FIRST_TRANSFER_TIMER; id <= LAST_TRANSFER_TIMER; ++id) {
-            if (id != TIMER_RECEIVE_LATER && id != TIMER_SEND_LATER) {
-                KillTimer(mainWindow, id);
-            }
+    transfer.connected = 0;
+    // Also when the entry ended before it connected: no timer of it may tick into the next one.
+    for (UINT id = FIRST_TRANSFER_TIMER; id <= LAST_TRANSFER_TIMER; ++id) {
+        if (id != TIMER_RECEIVE_LATER && id != TIMER_SEND_LATER) {
+            KillTimer(mainWindow, id);
         }
     }
     return 0;

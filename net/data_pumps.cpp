@@ -199,12 +199,13 @@ int read_next_block(TransferState& transfer) {
 
 // Ahead of the speed limit, the pump stops for a while and the timer posts its next turn: no socket
 // notification comes for data it has not read, nor for room it has not asked for.
-bool held_back(const TransferState& transfer, int64_t moved) {
+bool held_back(TransferState& transfer, int64_t moved) {
     const uint32_t delay = SpeedLimitDelay(moved, GetTickCount() - transfer.startTime, settings.SpeedLimit);
     if (delay == 0) {
         return false;
     }
     SetTimer(mainWindow, SPEED_LIMIT_TIMER, delay, nullptr);
+    transfer.heldBackUntil = GetTickCount() + delay;
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "net/socket_api.h"
 #include "platform/core/input_sources.h"
 #include "platform/core/user.h"
+#include "platform/kernel/kernel.h"
 #include "resources/ids.h"
 
 namespace {
@@ -120,6 +121,20 @@ int SendAll(TransferState& transfer, const char* buffer, int length, int flags) 
         length -= sent;
     }
     return 0;
+}
+
+AnswerWait::AnswerWait(TransferState& transfer) : transfer_(transfer) {
+    if (transfer_.answerWaits++ == 0) {
+        transfer_.answerSince = GetTickCount();
+    }
+}
+
+AnswerWait::~AnswerWait() {
+    --transfer_.answerWaits;
+}
+
+bool WaitAbandoned(const TransferState& transfer) {
+    return transfer.cancelRequested || transfer.stalled || !transfer.connected;
 }
 
 void TimedWait(TransferState& transfer, HWND window, UINT milliseconds) {

@@ -23,6 +23,23 @@ int ReadControlBytes(TransferState& transfer, char* buffer, int count);
 // 0, -1 when cancelled, -16 when the connection is lost. Nothing is sent while not connected.
 int SendAll(TransferState& transfer, const char* buffer, int length, int flags);
 
+// Marks a wait for a header or reply for as long as it lives; nested ones keep the outermost start,
+// so that a command's reply is bounded as a whole, greeting lines and all.
+class AnswerWait {
+  public:
+    explicit AnswerWait(TransferState& transfer);
+    ~AnswerWait();
+    AnswerWait(const AnswerWait&) = delete;
+    AnswerWait& operator=(const AnswerWait&) = delete;
+
+  private:
+    TransferState& transfer_;
+};
+
+// True when a wait of the current step must give up: cancelled, stalled or no longer connected
+// (its entry has ended).
+bool WaitAbandoned(const TransferState& transfer);
+
 // Returns after `milliseconds` (timer 18 of `window`), with messages dispatched meanwhile.
 void TimedWait(TransferState& transfer, HWND window, UINT milliseconds);
 

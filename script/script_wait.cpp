@@ -52,6 +52,7 @@ int WaitForString(TransferState& transfer, HWND window, const std::string& await
     currentWait.timedOut = false;
     StartMatch(currentWait.match, awaited);
     SetTimer(window, TIMER_SCRIPT_TIMEOUT, static_cast<UINT>(timeoutSeconds) * 1000, nullptr);
+    const AnswerWait answer(transfer);
     while (still_wanted(transfer)) {
         if (read_available(transfer) < 0 || !transfer.connected || transfer.stalled) {
             return end_wait(-1);

@@ -29,8 +29,12 @@ void stop_control_notifications() {
     socketApi.WSAAsyncSelect(transferState.controlSocket, mainWindow, 0, 0);
 }
 
-// The connected step has returned: it ended the entry when it failed or noted why it is over.
-int report_step(int result) {
+// The connected step has returned: it ended the entry when it failed or noted why it is over. A
+// step whose entry ended while it waited (the stall watch ended it) has nothing left to say.
+int report_step(uint16_t entrySerial, int result) {
+    if (entrySerial != transferState.entrySerial || transferState.entryIndex < 0) {
+        return result;
+    }
     if (result < 0) {
         post_connect_failed(STATUS_CONNECT_FAILED);
     } else if (NotedOutcome().kind != Outcome::none) {
@@ -80,7 +84,8 @@ int ConnectResolvedHost() {
     }
     if (result == ConnectStart::connected) {
         stop_control_notifications();
-        return report_step(AfterConnect());
+        const uint16_t entrySerial = transferState.entrySerial;
+        return report_step(entrySerial, AfterConnect());
     }
     return 0;
 }
@@ -101,7 +106,8 @@ void OnControlEvent(WPARAM socket, LPARAM event) {
             }
             stop_control_notifications();
             if (WSAGETSELECTERROR(event) == 0) {
-                report_step(AfterConnect());
+                const uint16_t entrySerial = transferState.entrySerial;
+                report_step(entrySerial, AfterConnect());
             } else {
                 const int error = WSAGETSELECTERROR(event);
                 const std::string text = ConnectFailureText(transferState, error);
@@ -161,8 +167,9 @@ int AfterConnect() {
 }
 
 void OnTransferDone(WPARAM code, LPARAM details) {
-    // Results that arrive after their run has ended belong to nobody.
-    if (!ProgressWindow()) {
+    // Results that arrive after their run or their entry has ended belong to nobody.
+    const bool ends_entry = code != TR_END_OF_LIST && code != TR_CLOSE;
+    if (!ProgressWindow() || (ends_entry && !OutcomeIsCurrent(code, details))) {
         return;
     }
     run.busy = 0;

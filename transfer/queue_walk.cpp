@@ -65,6 +65,18 @@ bool run_still_open() {
     return ProgressWindow() && !transferState.cancelRequested;
 }
 
+// The entry at walkIndex becomes the current one. Nothing of the entry before may count for it: its
+// late results carry another serial, and its flags start afresh.
+void begin_entry() {
+    transferState.entryIndex = run.walkIndex;
+    run.walkIndex += 1;
+    transferState.entrySerial += 1;
+    transferState.tunnelHandshake = 0;
+    transferState.tunnelError = 0;
+    transferState.dataConnected = 0;
+    transferState.dataConnectFailed = 0;
+}
+
 }  // namespace
 
 void StartNextEntry() {
@@ -92,8 +104,7 @@ void StartNextEntry() {
         if (usable) {
             break;
         }
-        transferState.entryIndex = run.walkIndex;
-        run.walkIndex += 1;
+        begin_entry();
         const int index = transferState.entryIndex;
         FinishEntry(EntryOutcome{Outcome::badUrl, STATUS_BAD_URL});
         // The entry that "Bad link" is about is the one in focus (marking it moved the focus).
@@ -107,8 +118,7 @@ void StartNextEntry() {
             return;
         }
     }
-    transferState.entryIndex = run.walkIndex;
-    run.walkIndex += 1;
+    begin_entry();
     transferState.noted = EntryOutcome{};
     SendMessage(queueList, LB_SETCURSEL, static_cast<WPARAM>(transferState.entryIndex), 0);
     // Nothing of the entry before may count for this one: a size left by "File Exists" would make

@@ -17,10 +17,25 @@ constexpr DWORD MILLISECONDS_PER_SECOND = 1000;
 
 DWORD watchStart = 0;
 
-// The later of the entry's start and the last byte moved, on a tick count that wraps.
+// Ticks wrap: the later of two is the one a signed difference puts ahead.
+DWORD later(DWORD a, DWORD b) {
+    return static_cast<int32_t>(a - b) > 0 ? a : b;
+}
+
+// Negative while `tick` lies ahead, as the end of a hold does.
+int64_t elapsed_since(DWORD tick) {
+    return static_cast<int32_t>(GetTickCount() - tick);
+}
+
+// The latest of the entry's start, the last byte moved and the end of the speed limit's hold.
 DWORD quiet_since() {
-    const DWORD activity = socket_activity_tick();
-    return static_cast<int32_t>(activity - watchStart) > 0 ? activity : watchStart;
+    return later(later(socket_activity_tick(), watchStart), transferState.heldBackUntil);
+}
+
+// A header or reply that trickles counts from when it was awaited, not from its last byte.
+bool answer_overdue(int64_t limit) {
+    return transferState.answerWaits > 0 &&
+           elapsed_since(later(transferState.answerSince, watchStart)) >= limit;
 }
 
 void stop_watch() {
@@ -34,6 +49,7 @@ void StartStallWatch() {
     stop_watch();
     if (settings.StallTimeout > 0) {
         watchStart = GetTickCount();
+        transferState.heldBackUntil = watchStart;
         SetTimer(mainWindow, TIMER_STALL, CHECK_PERIOD, nullptr);
     }
 }
@@ -43,8 +59,8 @@ void OnStallTimer() {
         stop_watch();
         return;
     }
-    const DWORD limit = static_cast<DWORD>(settings.StallTimeout) * MILLISECONDS_PER_SECOND;
-    if (GetTickCount() - quiet_since() < limit) {
+    const int64_t limit = static_cast<int64_t>(settings.StallTimeout) * MILLISECONDS_PER_SECOND;
+    if (elapsed_since(quiet_since()) < limit && !answer_overdue(limit)) {
         return;
     }
     stop_watch();

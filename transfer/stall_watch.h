@@ -1,6 +1,7 @@
 // The stall time-out of the entry in progress: when no byte has moved on its connections for
-// StallTimeout seconds (0: never), it fails as a lost connection and the walk goes on, so that a
-// silent server holds neither the run nor the entries after it.
+// StallTimeout seconds (0: never), or a header or reply awaited that long is still not complete, it
+// fails as a lost connection and the walk goes on, so that a silent or trickling server holds
+// neither the run nor the entries after it. The speed limit's own pauses do not count.
 #pragma once
 
 #include "platform/types.h"

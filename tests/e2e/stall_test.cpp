@@ -10,6 +10,7 @@
 
 #include "tests/support/canned_http_server.h"
 #include "tests/support/program_run.h"
+#include "tests/support/trickling_server.h"
 
 namespace {
 
@@ -94,5 +95,77 @@ INSTANTIATE_TEST_SUITE_P(Peers, StallTest,
                                            StallCase{"no_answer_to_a_put", false, true},
                                            StallCase{"no_answer_to_the_connect", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+std::string proxy_profile(int port) {
+    return "[Quorbel]\nStallTimeout=1\nFirewall=1\nUseHTTPScript=0\nFirewallAddressHTTP=127.0.0.1\n"
+           "FirewallPortHTTP=" +
+           std::to_string(port) + "\n";
+}
+
+constexpr const char* HELLO = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello";
+
+// A header or reply that moves a byte at a time but never ends is as stalled as a silent one.
+struct TrickleCase {
+    const char* name;
+    const char* scheme;  // of the trickling entry's URL
+    const char* opening;
+    const char* trickle;
+    bool viaProxy;  // the trickling server is the proxy, which also serves the next entry
+};
+
+void PrintTo(const TrickleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class EndlessAnswerTest : public ::testing::TestWithParam<TrickleCase> {
+  protected:
+    TempFolder folder;
+};
+
+TEST_P(EndlessAnswerTest, the_entry_times_out_and_the_next_one_runs) {
+    const TrickleCase& c = GetParam();
+    TricklingServer trickling(c.opening, c.trickle, 100, c.viaProxy ? HELLO : "");
+    CannedHttpServer good(HELLO);
+    const std::string stalledUrl =
+        std::string(c.scheme) + "://127.0.0.1:" + std::to_string(trickling.port()) + "/f.bin";
+    const std::string nextUrl = c.viaProxy ? "http://127.0.0.1:1/g.bin" : good.url("/g.bin");
+    write_file(folder.path("p.ini"),
+               c.viaProxy ? proxy_profile(trickling.port()) : "[Quorbel]\nStallTimeout=1\n");
+    const ProgramRun run =
+        run_quorbel_in(folder, "add " + stalledUrl + " add " + nextUrl + " receive", "", BOUND_SECONDS);
+    ASSERT_NE(run.status, RUN_TIMED_OUT) << "the run waited for ever";
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("Timed out"), std::string::npos) << run.output;
+    const std::string list = read_file(folder.path("urlr.txt"));
+    EXPECT_NE(list.find("/f.bin"), std::string::npos) << list;
+    EXPECT_EQ(list.find("/g.bin"), std::string::npos) << "the next entry failed: " << list;
+    EXPECT_EQ(read_file(folder.path("g.bin")), "hello");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, EndlessAnswerTest,
+    ::testing::Values(TrickleCase{"http_header", "http", "HTTP/1.1 200 OK\r\n", "X-Pad: more\r\n", false},
+                      TrickleCase{"ftp_greeting", "ftp", "", "220-welcome\r\n", false},
+                      TrickleCase{"ftp_reply_to_user", "ftp", "220 ready\r\n", "331-tell me more\r\n", false},
+                      TrickleCase{"proxy_answer_to_connect", "https",
+                                  "HTTP/1.0 200 Connection established\r\n", "Via: 1.0 x\r\n", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The tunnelled entry ends as stalled; nothing of it (its socket's notifications, its step still
+// on the stack) may end the entry after it, which goes to the same proxy.
+TEST(ProxyStallTest, a_stalled_tunnel_leaves_the_next_entry_alone) {
+    TempFolder folder;
+    TricklingServer proxy("", "", 100, HELLO);
+    write_file(folder.path("p.ini"), proxy_profile(proxy.port()));
+    const ProgramRun run = run_quorbel_in(
+        folder, "add https://127.0.0.1:1/f.bin add http://127.0.0.1:1/g.bin receive", "", BOUND_SECONDS);
+    ASSERT_NE(run.status, RUN_TIMED_OUT) << "the run waited for ever";
+    EXPECT_NE(run.output.find("Timed out"), std::string::npos) << run.output;
+    const std::string list = read_file(folder.path("urlr.txt"));
+    EXPECT_NE(list.find("/f.bin"), std::string::npos) << list;
+    EXPECT_EQ(list.find("/g.bin"), std::string::npos) << "the next entry failed: " << list;
+    EXPECT_EQ(read_file(folder.path("g.bin")), "hello");
+    EXPECT_EQ(proxy.connections(), 2);
+}
 
 }  // namespace
