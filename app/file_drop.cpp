@@ -1,5 +1,6 @@
 // Files dropped from the file manager in send mode: one entry per file, sent to the target URL.
 #include <string>
+#include <vector>
 
 #include "app/main_window.h"
 #include "platform/core/user.h"
@@ -9,6 +10,7 @@
 #include "queue/queue_line.h"
 #include "transfer/run_commands.h"
 #include "ui/new_dialog.h"
+#include "ui/unsendable_file.h"
 #include "url/url.h"
 
 namespace {
@@ -28,15 +30,28 @@ void split_path(const std::string& path, std::string& directory, std::string& na
     name = cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
+// The dropped paths that may become entries; each one refused has had its message.
+std::vector<std::string> sendable_paths(HDROP drop) {
+    const UINT count = DragQueryFile(drop, ALL_FILES, nullptr, 0);
+    std::vector<std::string> paths;
+    for (UINT j = 0; j < count; ++j) {
+        std::string path = dropped_path(drop, j);
+        if (!RefuseUnsendableFile(path)) {
+            paths.push_back(std::move(path));
+        }
+    }
+    return paths;
+}
+
 }  // namespace
 
 void OnDropFiles(HDROP drop) {
-    const UINT count = DragQueryFile(drop, ALL_FILES, nullptr, 0);
-    if (count >= 1 && ShowNewDialog(false) == 1) {
-        for (UINT j = 0; j < count; ++j) {
+    const std::vector<std::string> paths = sendable_paths(drop);
+    if (!paths.empty() && ShowNewDialog(false) == 1) {
+        for (size_t j = 0; j < paths.size(); ++j) {
             std::string directory;
             std::string name;
-            split_path(native_to_dos(dropped_path(drop, j)), directory, name);
+            split_path(native_to_dos(paths[j]), directory, name);
             std::string text = targetUrl + EncodePathName(name);
             ParsedUrl url;
             // The password typed for the first file serves the others.

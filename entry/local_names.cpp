@@ -187,3 +187,22 @@ std::string UploadFilePath(const std::string& localDirectory, const std::string&
 int64_t FileSizeByName(const std::string& path) {
     return FileLength64(path.c_str());
 }
+
+std::string UploadFileProblem(const std::string& path) {
+    const std::string shown = dos_to_native(path);
+    switch (ExamineFileToSend(path.c_str())) {
+        case FileToSend::plainFile:
+            return "";
+        case FileToSend::missing:
+            return "no such file: " + shown;
+        case FileToSend::notPlain:
+            return "not a regular file: " + shown;
+        case FileToSend::unreadable:
+            break;
+    }
+    return "cannot read " + shown;
+}
+
+bool IsUnsendableFile(const std::string& path) {
+    return ExamineFileToSend(path.c_str()) == FileToSend::notPlain;
+}

@@ -54,3 +54,8 @@ std::string UploadFilePath(const std::string& localDirectory, const std::string&
 
 // The size of the named file in bytes, or -1.
 int64_t FileSizeByName(const std::string& path);
+// Why the file at `path` cannot be sent now, in words that name it; empty when it can.
+std::string UploadFileProblem(const std::string& path);
+// Something that exists but is no plain file (a FIFO, a directory, a file of /proc): never a send
+// entry, since what it holds cannot be sent as a copy.
+bool IsUnsendableFile(const std::string& path);

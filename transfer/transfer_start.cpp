@@ -64,6 +64,14 @@ int StartDownload() {
 }
 
 int StartUpload() {
+    // Checked when the file is needed: it may have gone or changed since its entry was made.
+    const std::string problem =
+        UploadFileProblem(UploadFilePath(transferState.localDirectory, transferState.url.writtenPath));
+    if (!problem.empty()) {
+        SetProgressStatus("File open error");
+        NoteOutcome(EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE, false, problem});
+        return -1;
+    }
     if (!speaks_http()) {
         return StartFtpUpload(transferState);
     }

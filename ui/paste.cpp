@@ -14,6 +14,7 @@
 #include "ui/list_status.h"
 #include "ui/listed_url.h"
 #include "ui/new_dialog.h"
+#include "ui/unsendable_file.h"
 #include "url/url.h"
 #include "windows/main_windows.h"
 
@@ -88,7 +89,7 @@ void add_upload(const std::string& path) {
                    MB_ICONSTOP | MB_TASKMODAL);
         return;
     }
-    if (ShowNewDialog(false) != 1) {
+    if (RefuseUnsendableFile(path) || ShowNewDialog(false) != 1) {
         return;
     }
     const std::string dosPath = native_to_dos(path);

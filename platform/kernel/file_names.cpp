@@ -1,6 +1,12 @@
 // Operations on files by name.
+#include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 #include <cstdint>
 
@@ -18,7 +24,64 @@ bool is_native_directory(const std::string& nativePath) {
     return ::stat(nativePath.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// File systems whose files the kernel makes up as they are read.
+constexpr unsigned long PSEUDO_FILE_SYSTEMS[] = {
+    PROC_SUPER_MAGIC,   SYSFS_MAGIC,         DEBUGFS_MAGIC, TRACEFS_MAGIC,  SECURITYFS_MAGIC,
+    CGROUP_SUPER_MAGIC, CGROUP2_SUPER_MAGIC, BPF_FS_MAGIC,  EFIVARFS_MAGIC, PSTOREFS_MAGIC,
+};
+
+bool on_pseudo_file_system(int fd) {
+    struct statfs system;
+    if (::fstatfs(fd, &system) != 0) {
+        return false;
+    }
+    const auto type = static_cast<unsigned long>(system.f_type);
+    return std::find(std::begin(PSEUDO_FILE_SYSTEMS), std::end(PSEUDO_FILE_SYSTEMS), type) !=
+           std::end(PSEUDO_FILE_SYSTEMS);
+}
+
+// An empty file reads nothing; one that gives bytes anyway has a size that lies.
+FileToSend examine_open_file(int fd) {
+    struct stat status;
+    if (::fstat(fd, &status) != 0) {
+        return FileToSend::unreadable;
+    }
+    if (!S_ISREG(status.st_mode) || on_pseudo_file_system(fd)) {
+        return FileToSend::notPlain;
+    }
+    if (status.st_size == 0) {
+        char byte;
+        const ssize_t got = ::read(fd, &byte, 1);
+        if (got < 0) {
+            return FileToSend::unreadable;
+        }
+        if (got > 0) {
+            return FileToSend::notPlain;
+        }
+    }
+    return FileToSend::plainFile;
+}
+
 }  // namespace
+
+FileToSend ExamineFileToSend(const char* path) {
+    struct stat status;
+    if (!stat_by_name(path, status)) {
+        return errno == ENOENT || errno == ENOTDIR ? FileToSend::missing : FileToSend::unreadable;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return FileToSend::notPlain;
+    }
+    // A FIFO or device is never opened. Non-blocking, so that a file swapped for a FIFO since the
+    // stat cannot hold the open either; the open file itself is examined again.
+    const int fd = ::open(dos_to_native(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return FileToSend::unreadable;
+    }
+    const FileToSend kind = examine_open_file(fd);
+    ::close(fd);
+    return kind;
+}
 
 BOOL FileExists(const char* path) {
     struct stat status;

@@ -46,6 +46,10 @@ BOOL FileExists(const char* path);       // a file or a directory
 LONG FileLength(const char* path);       // -1 when it is no regular file, cannot be examined or exceeds 2 GB
 int64_t FileLength64(const char* path);  // -1 when it is no regular file or cannot be examined
 BOOL IsDirectory(const char* path);
+// What a file to be sent is. A file of the kernel's own (/proc, /sys), a FIFO or a device is no
+// plainFile: its size says nothing of what reading it gives, so a copy of it would be a lie.
+enum class FileToSend { plainFile, missing, notPlain, unreadable };
+FileToSend ExamineFileToSend(const char* path);
 // Writes a temporary file in the same folder, flushes it to the disk and renames it over the old
 // one, so a failure at any point leaves the old file byte for byte and no temporary behind. A new
 // file is created 0600, an existing one keeps its permissions; a symbolic link is followed, so its

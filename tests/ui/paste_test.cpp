@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "platform/core/text_access.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_window.h"
@@ -244,6 +246,20 @@ TEST_F(PasteTest, missing_file_in_send_mode_is_reported_with_the_clipboard_close
         EXPECT_EQ(box.owner, nullptr);
     }
     EXPECT_EQ(clipboardFree, (std::vector<bool>{true, true}));
+    EXPECT_TRUE(headless::opened_dialogs().empty());
+    EXPECT_TRUE(list_lines().empty());
+}
+
+TEST_F(PasteTest, a_path_that_is_no_plain_file_is_refused_by_name_before_the_target_is_asked) {
+    SwitchMode(MODE_SEND);
+    const std::string fifo = folder.path("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    paste("/proc/self/status");
+    paste("file://" + fifo);
+    ASSERT_EQ(headless::message_boxes().size(), 2u);
+    EXPECT_EQ(headless::message_boxes()[0].text,
+              "Not a regular file, so it cannot be sent: /proc/self/status");
+    EXPECT_EQ(headless::message_boxes()[1].text, "Not a regular file, so it cannot be sent: " + fifo);
     EXPECT_TRUE(headless::opened_dialogs().empty());
     EXPECT_TRUE(list_lines().empty());
 }
