@@ -30,9 +30,10 @@ void stop_control_notifications() {
 }
 
 // The connected step has returned: it ended the entry when it failed or noted why it is over. A
-// step whose entry ended while it waited (the stall watch ended it) has nothing left to say.
+// step that stalled, or whose entry ended while it waited, has nothing left to say: the stall watch
+// has posted the end.
 int report_step(uint16_t entrySerial, int result) {
-    if (entrySerial != transferState.entrySerial || transferState.entryIndex < 0) {
+    if (entrySerial != transferState.entrySerial || transferState.entryIndex < 0 || transferState.stalled) {
         return result;
     }
     if (result < 0) {
@@ -144,6 +145,11 @@ int AfterConnect() {
     transferState.controlWritable = 1;
     if (settings.Firewall && transferState.url.scriptInUse &&
         RunLoginScript(transferState, mainWindow) == 0) {
+        // A stall is the entry's end, which the stall watch has posted, not a failed script's end
+        // of the run.
+        if (transferState.stalled) {
+            return -1;
+        }
         SetProgressStatus("Script failed");
         NoteOutcome(EntryOutcome{Outcome::cancelled});
         return 0;

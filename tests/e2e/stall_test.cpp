@@ -96,10 +96,9 @@ INSTANTIATE_TEST_SUITE_P(Peers, StallTest,
                                            StallCase{"no_answer_to_the_connect", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-std::string proxy_profile(int port) {
-    return "[Quorbel]\nStallTimeout=1\nFirewall=1\nUseHTTPScript=0\nFirewallAddressHTTP=127.0.0.1\n"
-           "FirewallPortHTTP=" +
-           std::to_string(port) + "\n";
+std::string proxy_profile(int port, bool script = false) {
+    return std::string("[Quorbel]\nStallTimeout=1\nFirewall=1\nUseHTTPScript=") + (script ? "1" : "0") +
+           "\nFirewallAddressHTTP=127.0.0.1\nFirewallPortHTTP=" + std::to_string(port) + "\n";
 }
 
 constexpr const char* HELLO = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello";
@@ -111,6 +110,8 @@ struct TrickleCase {
     const char* opening;
     const char* trickle;
     bool viaProxy;  // the trickling server is the proxy, which also serves the next entry
+    // A login script played at the proxy, waiting for "host:" far longer than StallTimeout.
+    bool loginScript = false;
 };
 
 void PrintTo(const TrickleCase& c, std::ostream* out) {
@@ -124,13 +125,15 @@ class EndlessAnswerTest : public ::testing::TestWithParam<TrickleCase> {
 
 TEST_P(EndlessAnswerTest, the_entry_times_out_and_the_next_one_runs) {
     const TrickleCase& c = GetParam();
-    TricklingServer trickling(c.opening, c.trickle, 100, c.viaProxy ? HELLO : "");
+    TricklingServer trickling(c.opening, c.trickle, 100, c.viaProxy ? HELLO : "",
+                              c.loginScript ? "host:" : "");
     CannedHttpServer good(HELLO);
     const std::string stalledUrl =
         std::string(c.scheme) + "://127.0.0.1:" + std::to_string(trickling.port()) + "/f.bin";
     const std::string nextUrl = c.viaProxy ? "http://127.0.0.1:1/g.bin" : good.url("/g.bin");
     write_file(folder.path("p.ini"),
-               c.viaProxy ? proxy_profile(trickling.port()) : "[Quorbel]\nStallTimeout=1\n");
+               c.viaProxy ? proxy_profile(trickling.port(), c.loginScript) : "[Quorbel]\nStallTimeout=1\n");
+    write_file(folder.path("pxhttp.txt"), "TIMEOUT 30\r\nWAITSTRING \"host:\"\r\nEXIT\r\n");
     const ProgramRun run =
         run_quorbel_in(folder, "add " + stalledUrl + " add " + nextUrl + " receive", "", BOUND_SECONDS);
     ASSERT_NE(run.status, RUN_TIMED_OUT) << "the run waited for ever";
@@ -148,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TrickleCase{"ftp_greeting", "ftp", "", "220-welcome\r\n", false},
                       TrickleCase{"ftp_reply_to_user", "ftp", "220 ready\r\n", "331-tell me more\r\n", false},
                       TrickleCase{"proxy_answer_to_connect", "https",
-                                  "HTTP/1.0 200 Connection established\r\n", "Via: 1.0 x\r\n", true}),
+                                  "HTTP/1.0 200 Connection established\r\n", "Via: 1.0 x\r\n", true},
+                      TrickleCase{"login_script_wait", "http", "Welcome\r\n", "Still no prompt\r\n", true,
+                                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The tunnelled entry ends as stalled; nothing of it (its socket's notifications, its step still

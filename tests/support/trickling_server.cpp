@@ -20,11 +20,12 @@ bool send_bytes(int fd, const char* bytes, size_t count) {
 }  // namespace
 
 TricklingServer::TricklingServer(std::string opening, std::string trickle, int byteMilliseconds,
-                                 std::string answered)
+                                 std::string answered, std::string prompt)
     : opening_(std::move(opening)),
       trickle_(std::move(trickle)),
       byteMilliseconds_(byteMilliseconds),
-      answered_(std::move(answered)) {
+      answered_(std::move(answered)),
+      prompt_(std::move(prompt)) {
     if (!open_loopback_listener(8, listener_, wake_, port_)) {
         return;
     }
@@ -54,9 +55,7 @@ void TricklingServer::run() {
         if (connections_++ == 0 || answered_.empty()) {
             trickle_to(client);
         } else {
-            // Whatever the request was, it has arrived whole by the time the answer is read.
-            send_bytes(client, answered_.data(), answered_.size());
-            ::shutdown(client, SHUT_WR);
+            answer(client);
         }
     }
     for (int client : clients) {
@@ -76,4 +75,20 @@ void TricklingServer::trickle_to(int client) {
             return;
         }
     }
+}
+
+void TricklingServer::answer(int client) {
+    send_bytes(client, prompt_.data(), prompt_.size());
+    std::string request;
+    char buffer[1024];
+    while (request.find("\r\n\r\n") == std::string::npos) {
+        pollfd fd{client, POLLIN, 0};
+        const ssize_t got = ::poll(&fd, 1, 10000) == 1 ? ::recv(client, buffer, sizeof buffer, 0) : -1;
+        if (got <= 0) {
+            return;
+        }
+        request.append(buffer, static_cast<size_t>(got));
+    }
+    send_bytes(client, answered_.data(), answered_.size());
+    ::shutdown(client, SHUT_WR);
 }

@@ -1,7 +1,8 @@
 // A server on 127.0.0.1 that answers every connection with `opening` at once and then `trickle`
 // over and over, one byte every `byteMilliseconds`, never finishing: a header or a reply that keeps
-// moving and never ends (or, with no `trickle`, a silent one). With `answered`, connections after the first
-// get that answer instead, so that the entry after the trickling one can show that it runs.
+// moving and never ends (or, with no `trickle`, a silent one). With `answered`, connections after
+// the first get `prompt` at once and `answered` after a request's header, so that the entry after
+// the trickling one can show that it runs.
 #pragma once
 
 #include <atomic>
@@ -10,8 +11,8 @@
 
 class TricklingServer {
   public:
-    TricklingServer(std::string opening, std::string trickle, int byteMilliseconds,
-                    std::string answered = "");
+    TricklingServer(std::string opening, std::string trickle, int byteMilliseconds, std::string answered = "",
+                    std::string prompt = "");
     ~TricklingServer();
     TricklingServer(const TricklingServer&) = delete;
     TricklingServer& operator=(const TricklingServer&) = delete;
@@ -22,11 +23,13 @@ class TricklingServer {
   private:
     void run();
     void trickle_to(int client);
+    void answer(int client);
 
     std::string opening_;
     std::string trickle_;
     int byteMilliseconds_;
     std::string answered_;
+    std::string prompt_;
     int listener_ = -1;
     int wake_[2] = {-1, -1};
     int port_ = 0;
