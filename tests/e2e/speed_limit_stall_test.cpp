@@ -32,12 +32,12 @@ class SpeedLimitStallTest : public ::testing::TestWithParam<LimitedCase> {
     TempFolder folder;
 };
 
-// 640 KiB at 128 KiB/s: a block of 128 KiB or more that moves at once is held back for longer
-// than the second StallTimeout gives.
+// 192 KiB at 32 KiB/s: a piece of 32 KiB or more that moves at once (a socket buffer's worth) is
+// held back for longer than the second StallTimeout gives.
 TEST_P(SpeedLimitStallTest, a_transfer_held_back_longer_than_the_stall_timeout_completes) {
     const bool upload = GetParam().upload;
-    const std::string contents = random_bytes(640 * 1024, 7);
-    write_file(folder.path("p.ini"), "[Quorbel]\nSpeedLimit=128\nStallTimeout=1\n");
+    const std::string contents = random_bytes(192 * 1024, 7);
+    write_file(folder.path("p.ini"), "[Quorbel]\nSpeedLimit=32\nStallTimeout=1\n");
     std::string args;
     if (upload) {
         write_file(folder.path("up.bin"), contents);
