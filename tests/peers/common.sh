@@ -50,6 +50,26 @@ is_root() {
     [ "$(id -u)" -eq 0 ]
 }
 
+# The account qtest with password qtest-pw, for the peers that log users in (root only). It has a
+# known password, so it gets no shell and no place in /etc/shells: only the test servers on
+# 127.0.0.1 let it in. vsftpd needs the home folder. Tests start peers in parallel, and concurrent
+# chpasswd runs fail on the shadow file lock.
+ensure_peer_user() {
+    (
+        flock 9
+        if ! id qtest >/dev/null 2>&1; then
+            useradd --system --home-dir /var/lib/quorbel-qtest --create-home --shell /usr/sbin/nologin qtest
+        fi
+        usermod --shell /usr/sbin/nologin qtest
+        mkdir -p /var/lib/quorbel-qtest
+        # Set once: a chpasswd while another test's server checks the password makes that login fail.
+        if [ ! -f /var/lib/quorbel-qtest/.password-set ]; then
+            echo 'qtest:qtest-pw' | chpasswd
+            touch /var/lib/quorbel-qtest/.password-set
+        fi
+    ) 9>/run/quorbel-qtest.lock
+}
+
 seed_file() {
     printf '%s\n' "$hello_text" >"$1"
     chmod 644 "$1"

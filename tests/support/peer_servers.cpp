@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -164,4 +166,35 @@ std::unique_ptr<PureFtpdPeer> PureFtpdPeer::start() {
 std::unique_ptr<SquidPeer> SquidPeer::start() {
     auto started = launch("squid", 0, {"squid/cache.log", "squid/access.log"});
     return started ? std::unique_ptr<SquidPeer>(new SquidPeer(std::move(*started))) : nullptr;
+}
+
+std::unique_ptr<SshdPeer> SshdPeer::start() {
+    auto started = launch("sshd", 0, {});
+    return started ? std::unique_ptr<SshdPeer>(new SshdPeer(std::move(*started))) : nullptr;
+}
+
+SshAgent::SshAgent(std::unique_ptr<TempFolder> folder, std::unique_ptr<PeerProcess> process)
+    : folder_(std::move(folder)), process_(std::move(process)), socket_(folder_->path("agent.sock")) {}
+
+std::unique_ptr<SshAgent> SshAgent::start() {
+    auto folder = std::make_unique<TempFolder>();
+    const std::string socket = folder->path("agent.sock");
+    auto process = PeerProcess::spawn({"/usr/bin/ssh-agent", "-D", "-a", socket}, folder->path("agent.out"));
+    if (!process) {
+        return nullptr;
+    }
+    // The agent makes its socket before it answers anything; a bounded wait for the file.
+    for (int i = 0; i < 500 && !std::filesystem::exists(socket) && !process->processes().empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!std::filesystem::exists(socket)) {
+        return nullptr;
+    }
+    return std::unique_ptr<SshAgent>(new SshAgent(std::move(folder), std::move(process)));
+}
+
+bool SshAgent::add(const std::string& keyFile) const {
+    const std::string command =
+        "SSH_AUTH_SOCK='" + socket_ + "' ssh-add -q '" + keyFile + "' </dev/null 2>/dev/null";
+    return std::system(command.c_str()) == 0;
 }

@@ -185,3 +185,38 @@ class SquidPeer : public PeerServer {
   private:
     using PeerServer::PeerServer;
 };
+
+// OpenSSH's sshd on port() of 127.0.0.1 and ::1: SFTP only, for kPeerUser alone, by password or by
+// keyFile() or passphraseKeyFile() (kPeerKeyPassphrase). Root only: start() gives nullptr otherwise,
+// as when sshd is missing. root() holds hello.txt; kPeerUser writes in incomingDir() only. The host
+// key is hostKeyFile() (ed25519); otherHostKeyFile() is a second one that the server never shows.
+inline constexpr const char* kPeerKeyPassphrase = "qtest-phrase";
+
+class SshdPeer : public PeerServer {
+  public:
+    static std::unique_ptr<SshdPeer> start();
+    std::string root() const { return folder() + "/sftp"; }
+    std::string incomingDir() const { return root() + "/incoming"; }
+    std::string keyFile() const { return keys() + "/id_ed25519"; }
+    std::string passphraseKeyFile() const { return keys() + "/id_ed25519_pass"; }
+    std::string hostKeyFile() const { return keys() + "/host_ed25519"; }
+    std::string otherHostKeyFile() const { return keys() + "/other_host_ed25519"; }
+
+  private:
+    using PeerServer::PeerServer;
+    std::string keys() const { return folder() + "/.run/ssh"; }
+};
+
+// An ssh-agent of the test's own at socketPath(), holding the keys given to add().
+class SshAgent {
+  public:
+    static std::unique_ptr<SshAgent> start();
+    const std::string& socketPath() const { return socket_; }
+    bool add(const std::string& keyFile) const;
+
+  private:
+    SshAgent(std::unique_ptr<TempFolder> folder, std::unique_ptr<PeerProcess> process);
+    std::unique_ptr<TempFolder> folder_;
+    std::unique_ptr<PeerProcess> process_;
+    std::string socket_;
+};
