@@ -145,6 +145,9 @@ int SFTPRealPath(HSSH session, const char* path, char* text, int length) {
         return libssh2_sftp_symlink_ex(session->sftp, path, text_length(path), text,
                                        static_cast<unsigned>(length - 1), LIBSSH2_SFTP_REALPATH);
     });
+    if (result == LIBSSH2_ERROR_BUFFER_TOO_SMALL) {
+        return fail(WSAEFAULT);
+    }
     if (step_result(*session, result) < 0) {
         return SOCKET_ERROR;
     }

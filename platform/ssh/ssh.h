@@ -6,7 +6,8 @@
 // waiting. No call ever blocks. A call that cannot finish now fails with WSAEWOULDBLOCK, and one of
 // those notifications follows once it can go on; it is then repeated with the same arguments (the
 // session remembers how far it got). A call that succeeded may leave more waiting in the session
-// without the socket showing it: keep calling until WSAEWOULDBLOCK before waiting.
+// without the socket showing it: keep calling until WSAEWOULDBLOCK before waiting. One call of a
+// session waits at a time: repeat it until it no longer waits before making another.
 //
 // Failures are SOCKET_ERROR with their code for WSAGetLastError, and SSHGetFailure says why in
 // the user's words. A lost connection is WSAECONNRESET from whichever call notices it.
@@ -104,7 +105,8 @@ struct SFTPATTRIBUTES {
 };
 int SFTPStat(HSSH session, const char* path, SFTPATTRIBUTES* attributes);
 int SFTPMakeFolder(HSSH session, const char* path);
-// The server's absolute form of `path` ("." is the home folder); the length written.
+// The server's absolute form of `path` ("." is the home folder, for a leading "/~/"); the length
+// written, or WSAEFAULT when it does not fit in `length` with its NUL.
 int SFTPRealPath(HSSH session, const char* path, char* text, int length);
 
 // For tests: the folder that stands for the user's home when ~/.ssh is looked for; "" for the

@@ -386,6 +386,9 @@ TEST_F(SshSession, stat_and_real_path_describe_files_folders_and_the_home_folder
     EXPECT_EQ(drive([&] { return SFTPRealPath(session, ".", path, sizeof path); }),
               static_cast<int>(std::string(kPeerHome).size()));
     EXPECT_STREQ(path, kPeerHome);
+    char tiny[4];
+    EXPECT_EQ(drive([&] { return SFTPRealPath(session, ".", tiny, sizeof tiny); }), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAEFAULT);
 }
 
 TEST_F(SshSession, writes_truncate_append_at_an_offset_and_make_folders) {
