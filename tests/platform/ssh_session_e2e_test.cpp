@@ -449,6 +449,27 @@ TEST_F(SshSession, refusals_of_the_server_come_back_with_their_text) {
     EXPECT_EQ(read_remote(session, sshd->root() + "/hello.txt", 0), kHello);
 }
 
+TEST_F(SshSession, a_session_closes_at_once_with_files_still_open) {
+    HSSH session = logged_in(*sshd);
+    HSFTPFILE reading = nullptr;
+    HSFTPFILE writing = nullptr;
+    ASSERT_EQ(drive([&] {
+                  return SFTPOpen(session, (sshd->root() + "/hello.txt").c_str(), SFTP_READ, 0, &reading);
+              }),
+              0);
+    ASSERT_EQ(drive([&] {
+                  return SFTPOpen(session, (sshd->incomingDir() + "/open.txt").c_str(), SFTP_WRITE_TRUNCATE,
+                                  0, &writing);
+              }),
+              0);
+    ASSERT_EQ(drive([&] { return SFTPWrite(writing, "abc", 3); }), 3);
+    std::erase(sessions, session);
+    SSHCloseSession(session);
+    // The socket stays the caller's, and the server saw the session end.
+    HSSH next = logged_in(*sshd);
+    EXPECT_EQ(read_remote(next, sshd->root() + "/hello.txt", 0), kHello);
+}
+
 TEST_F(SshSession, a_server_killed_mid_transfer_ends_the_read_with_connection_lost) {
     auto doomed = SshdPeer::start();
     ASSERT_NE(doomed, nullptr);
