@@ -31,6 +31,7 @@ class Connection {
     ~Connection() { ::close(fd_); }
 
     bool connected() const { return connected_; }
+    int fd() const { return fd_; }
 
     void send(const std::string& text) {
         ASSERT_EQ(::send(fd_, text.data(), text.size(), MSG_NOSIGNAL), static_cast<ssize_t>(text.size()));
@@ -280,6 +281,21 @@ TEST(SquidPeerTest, fetches_from_loopback_servers_only) {
     EXPECT_EQ(exchange(squid->port(), "GET http://192.0.2.1/hello.txt HTTP/1.0\r\n\r\n").substr(0, 12),
               "HTTP/1.1 403");
     expect_stops_completely(*squid);
+}
+
+TEST(SshdPeerTest, greets_as_ssh_2_and_stops_with_its_connections) {
+    auto sshd = SshdPeer::start();
+    if (!sshd) {
+        GTEST_SKIP() << "sshd is not installed, or the tests do not run as root";
+    }
+    Connection connection(sshd->port());
+    ASSERT_TRUE(connection.connected());
+    char banner[8] = {};
+    ASSERT_EQ(::recv(connection.fd(), banner, 7, MSG_WAITALL), 7);
+    EXPECT_STREQ(banner, "SSH-2.0");
+    // The connection has a process of its own by now.
+    EXPECT_GE(sshd->processes().size(), 2u);
+    expect_stops_completely(*sshd);
 }
 
 TEST(CuttingRelayTest, closes_one_connection_after_the_given_bytes_of_the_answer) {
