@@ -52,7 +52,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
-# dpkg-shlibdeps declares the libraries the binary really links: FLTK, X11, the C++ runtime.
+# dpkg-shlibdeps declares the libraries the binary really links (FLTK, X11, OpenSSL, libssh2 once
+# sftp:// uses it, the C++ runtime): no list to keep here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)
