@@ -87,9 +87,15 @@ class SshSession : public WinsockTest {
         }
     }
 
-    // A session on a connected socket, its handshake done.
-    HSSH connect_to(const SshdPeer& peer, const char* address = "127.0.0.1") {
+    // A session on a connected socket, its handshake done. A small send buffer makes writes wait for
+    // FD_WRITE.
+    HSSH connect_to(const SshdPeer& peer, const char* address = "127.0.0.1", int sendBuffer = 0) {
         SOCKET s = ws_socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        if (sendBuffer > 0) {
+            EXPECT_EQ(ws_setsockopt(s, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&sendBuffer),
+                                    sizeof sendBuffer),
+                      0);
+        }
         EXPECT_EQ(WSAAsyncSelect(s, window, UM_SOCKET, FD_CONNECT | FD_READ | FD_WRITE | FD_CLOSE), 0);
         NETADDRESS target{};
         EXPECT_EQ(WSATextToAddress(address, &target), 0);
@@ -97,6 +103,7 @@ class SshSession : public WinsockTest {
         EXPECT_EQ(WSAConnectAddresses(s, &target, 1), SOCKET_ERROR);
         EXPECT_TRUE(wait_for(s, FD_CONNECT));
         EXPECT_EQ(error_of(s, FD_CONNECT), 0);
+        lastSocket = s;
         HSSH session = SSHOpenSession(s, address, peer.port());
         EXPECT_NE(session, nullptr);
         sessions.push_back(session);
@@ -104,8 +111,8 @@ class SshSession : public WinsockTest {
         return session;
     }
 
-    HSSH logged_in(const SshdPeer& peer) {
-        HSSH session = connect_to(peer);
+    HSSH logged_in(const SshdPeer& peer, int sendBuffer = 0) {
+        HSSH session = connect_to(peer, "127.0.0.1", sendBuffer);
         EXPECT_EQ(drive([&] { return SSHLoginWithPassword(session, kPeerUser, kPeerPassword); }), 0)
             << failure(session);
         return session;
@@ -165,6 +172,7 @@ class SshSession : public WinsockTest {
 
     TempFolder home;
     std::vector<HSSH> sessions;
+    SOCKET lastSocket = 0;
     static SshdPeer* sshd;
 };
 
@@ -392,7 +400,7 @@ TEST_F(SshSession, stat_and_real_path_describe_files_folders_and_the_home_folder
 }
 
 TEST_F(SshSession, writes_truncate_append_at_an_offset_and_make_folders) {
-    HSSH session = logged_in(*sshd);
+    HSSH session = logged_in(*sshd, 8192);
     const std::string path = sshd->incomingDir() + "/up.bin";
     const std::string data = random_bytes(3 * 1024 * 1024 + 7, 2);
     write_file(path, std::string(10 * 1024 * 1024, 'x'));
@@ -403,6 +411,7 @@ TEST_F(SshSession, writes_truncate_append_at_an_offset_and_make_folders) {
     ASSERT_EQ(write_remote(session, path, SFTP_WRITE_AT, 1000000, data.substr(1000000)), 0)
         << failure(session);
     EXPECT_TRUE(read_file(path) == data);
+    EXPECT_GT(count(lastSocket, FD_WRITE), 1u);  // beyond the one after the connect
 
     const std::string folder = sshd->incomingDir() + "/made";
     ASSERT_EQ(drive([&] { return SFTPMakeFolder(session, folder.c_str()); }), 0) << failure(session);
