@@ -33,9 +33,9 @@ constexpr int WSAESFTPPERMISSION = 12111;
 constexpr int WSAESFTPDISKFULL = 12112;
 constexpr int WSAESFTPFAILURE = 12113;  // any other refusal of the server
 
-// A session for the server `hostName` (as the user wrote it) on `port`, which name the server in
-// the known hosts file. Nothing is sent yet. Null with WSAENOTSOCK or WSAENOTCONN for a socket that
-// cannot carry one.
+// A session for the server `hostName` (as the user wrote it; an IPv6 address without brackets) on
+// `port`, which name the server in the known hosts file. Nothing is sent yet. Null with WSAENOTSOCK or
+// WSAENOTCONN for a socket that cannot carry one.
 HSSH SSHOpenSession(SOCKET s, const char* hostName, int port);
 // Ends the session at once, without waiting for the server: what cannot be sent now is dropped.
 // Its files go with it. The socket stays open; the caller closes it.
@@ -64,22 +64,25 @@ struct SSHKNOWNHOST {
 // knows no host.
 int SSHCheckKnownHost(HSSH session, SSHKNOWNHOST* result);
 // Trusts the server's key from now on: the file (and ~/.ssh) is made if missing, lines that give
-// this host another key of the same type are dropped, and the new line is added.
+// this host another key of the same type are dropped, and the new line is added, its name in plain
+// text. The file is rewritten beside itself and renamed over the old one.
 int SSHAddKnownHost(HSSH session);
 
 // The login methods the server offers `user`, comma-separated ("publickey,password"). The first
 // call of the session asks the server; later calls answer from what it said.
 int SSHGetLoginMethods(HSSH session, const char* user, char* text, int length);
 // Logins, each tried when the caller chooses to: by a key of the agent at $SSH_AUTH_SOCK (each one
-// it holds, in turn), by a private key file with its passphrase (null or "" for none), by password.
+// it holds, in turn; the agent's local socket answers at once and is not waited on with
+// notifications), by a private key file with its passphrase (null or "" for none), by password.
 // 0 once the server has accepted; WSAESSHLOGIN when it refused, and SSHGetFailure then lists what
 // it offers.
 int SSHLoginWithAgent(HSSH session, const char* user);
 int SSHLoginWithKeyFile(HSSH session, const char* user, const char* keyFile, const char* passphrase);
 int SSHLoginWithPassword(HSSH session, const char* user, const char* password);
 
-// Why the last failed call of the session failed, as the user is shown it ("No such file"); the
-// length written, 0 when nothing failed.
+// Why the last failed call of the session failed, as the user is shown it; the length written, 0
+// when nothing failed. An SFTP refusal gives the text of its status ("No such file", "Permission
+// denied", "Failure" ...), since the library keeps the server's own words to itself.
 int SSHGetFailure(HSSH session, char* text, int length);
 
 // SFTP, once logged in. Paths are the server's, absolute or relative to the login's home folder.
