@@ -501,4 +501,50 @@ TEST_F(SshSession, a_server_killed_mid_transfer_ends_the_read_with_connection_lo
     EXPECT_EQ(drive([&] { return SFTPClose(file); }), SOCKET_ERROR);
 }
 
+struct HostileCase {
+    const char* name;
+    std::string sent;  // by the "server", which then closes
+    int error;
+};
+
+// Servers that are no SSH servers, or broken ones: the handshake ends with an error, never a hang.
+class SshHandshakeFailure : public WinsockTest {};
+
+TEST_F(SshHandshakeFailure, a_server_that_speaks_no_ssh_fails_the_handshake) {
+    const std::vector<HostileCase> cases = {
+        {"closes at once", "", WSAECONNRESET},
+        {"an FTP greeting", "220 Welcome\r\n", WSAECONNRESET},
+        {"a banner, then garbage", "SSH-2.0-Broken\r\n" + std::string(64, '\xff'), WSAESSHHANDSHAKE},
+        {"a banner, then a packet too short", "SSH-2.0-Broken\r\n" + std::string("\0\0\0\x01\x00", 5),
+         WSAESSHHANDSHAKE},
+    };
+    for (const auto& c : cases) {
+        SOCKET client = 0;
+        SOCKET server = 0;
+        connect_pair(FD_READ | FD_WRITE | FD_CLOSE, &client, &server);
+        HSSH session = SSHOpenSession(client, "127.0.0.1", 22);
+        ASSERT_NE(session, nullptr);
+        if (!c.sent.empty()) {
+            ASSERT_EQ(ws_send(server, c.sent.data(), static_cast<int>(c.sent.size()), 0),
+                      static_cast<int>(c.sent.size()));
+        }
+        ASSERT_EQ(closesocket(server), 0);
+        int result = 0;
+        for (int round = 0; round < 100; ++round) {
+            const size_t seen = notifications().size();
+            result = SSHHandshake(session);
+            if (result != SOCKET_ERROR || WSAGetLastError() != WSAEWOULDBLOCK) {
+                break;
+            }
+            ASSERT_TRUE(pump_until([&] { return notifications().size() > seen; })) << c.name;
+        }
+        EXPECT_EQ(result, SOCKET_ERROR) << c.name;
+        EXPECT_EQ(WSAGetLastError(), c.error) << c.name;
+        char text[256];
+        EXPECT_GT(SSHGetFailure(session, text, sizeof text), 0) << c.name;
+        SSHCloseSession(session);
+        closesocket(client);
+    }
+}
+
 }  // namespace
