@@ -55,6 +55,17 @@ std::string read_to_end(int fd) {
     return text;
 }
 
+// In a forked child: what `from` sends until it closes goes on to `to` as it comes, without
+// allocating, since another thread of this program may have held the allocator at the fork.
+void forward_to_end(int from, int to) {
+    pollfd wait{from, POLLIN, 0};
+    char buffer[512];
+    ssize_t n;
+    while (::poll(&wait, 1, 2000) > 0 && (n = ::read(from, buffer, sizeof buffer)) > 0) {
+        (void)!::write(to, buffer, static_cast<size_t>(n));
+    }
+}
+
 // A process of another user holding the channel's lock and listening on its socket, as one could
 // in a folder that others may write to. It answers as a window would and, once told to stop,
 // reports every byte it was sent.
@@ -112,7 +123,6 @@ class ForeignListener {
         if (::listen(listener, 4) != 0 || ::write(ready, "r", 1) != 1) {
             ::_exit(2);
         }
-        std::string received;
         for (;;) {
             pollfd waits[2] = {{listener, POLLIN, 0}, {stop, POLLIN, 0}};
             if (::poll(waits, 2, 10000) <= 0 || waits[1].revents != 0) {
@@ -120,12 +130,11 @@ class ForeignListener {
             }
             const int connection = ::accept(listener, nullptr, nullptr);
             if (connection >= 0) {
-                received += read_to_end(connection);
+                forward_to_end(connection, report);
                 (void)!::send(connection, "ok\n", 3, MSG_NOSIGNAL);  // the sender may be gone
                 ::close(connection);
             }
         }
-        (void)!::write(report, received.data(), received.size());
         ::_exit(0);
     }
 
@@ -294,8 +303,7 @@ TEST_F(HandOverTest, the_holder_takes_no_texts_from_a_process_of_another_user) {
         // The holder may have closed the connection already.
         (void)!::send(fd, "http://127.0.0.1/planted.bin", 29, MSG_NOSIGNAL);
         ::shutdown(fd, SHUT_WR);
-        const std::string got = read_to_end(fd);
-        (void)!::write(answer[1], got.data(), got.size());
+        forward_to_end(fd, answer[1]);
         ::_exit(0);
     }
     ::close(answer[1]);
