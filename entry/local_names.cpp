@@ -98,6 +98,14 @@ bool file_in_folder(const std::string& folder, const std::string& name) {
     return FileExists(path.c_str()) != FALSE;
 }
 
+// Where the download left it, or in the folder Execute in the download log moved it to, to be
+// opened from there again: either way still the file of its URL.
+bool kept_in_folder(const std::string& folder, const std::string& name) {
+    const std::string executed = ExecuteFolderName(name);
+    return file_in_folder(folder, name) ||
+           (!executed.empty() && file_in_folder(folder, executed + "\\" + name));
+}
+
 bool oversized(int64_t length, const DownloadIndex& index) {
     return length > 2 * static_cast<int64_t>(index.bytes()) + INDEX_SLACK_BYTES;
 }
@@ -116,7 +124,7 @@ DownloadIndex& current_index(const std::string& folder, bool programFolder) {
     }
     knownIndex = KnownIndex{folder, length, ReadDownloadIndex(folder)};
     const size_t dropped = DropStaleEntries(knownIndex.entries, programFolder, [&](const std::string& name) {
-        return file_in_folder(folder, name);
+        return kept_in_folder(folder, name);
     });
     if (dropped > 0 || oversized(length, knownIndex.entries)) {
         rewrite_index(folder, knownIndex.entries);
@@ -128,6 +136,11 @@ DownloadIndex& current_index(const std::string& folder, bool programFolder) {
 
 void ForgetDownloadIndex() {
     knownIndex = KnownIndex{};
+}
+
+std::string ExecuteFolderName(const std::string& name) {
+    const std::string base = name.substr(0, name.find('.'));
+    return base == name ? std::string() : base;
 }
 
 bool IsProgramFolder(const std::string& folder) {

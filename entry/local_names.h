@@ -39,6 +39,10 @@ bool TakeDownloadName(TransferState& transfer);
 // Each run reads the index afresh, so that the files moved away since the last one leave it.
 void ForgetDownloadIndex();
 
+// The folder of the download folder into which Execute in the download log moves the file `name`:
+// the name up to its first dot, or empty when that leaves nothing or the whole name ("README").
+std::string ExecuteFolderName(const std::string& name);
+
 // Whether the download folder `folder` is the program directory, where the lists and logs are.
 bool IsProgramFolder(const std::string& folder);
 

@@ -108,9 +108,9 @@ void ExecuteLoggedFile(HWND dialog, int index) {
     }
     const std::string name = downloaded_name(url);
     const std::string source = settings.DOWNLOAD + "\\" + name;
-    const std::string base = name.substr(0, name.find('.'));
+    const std::string base = ExecuteFolderName(name);
     // "README" or ".profile" would need a folder that is the file itself, or the download directory.
-    const bool ownFolder = !base.empty() && base != name;
+    const bool ownFolder = !base.empty();
     const std::string folder = ownFolder ? settings.DOWNLOAD + "\\" + base : settings.DOWNLOAD;
     const std::string target = folder + "\\" + name;
     // An earlier Execute may have moved it into its folder already.

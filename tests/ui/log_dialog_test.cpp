@@ -177,6 +177,30 @@ TEST_F(LogDialogTest, execute_moves_the_file_into_its_folder_and_opens_it_there)
     EXPECT_TRUE(headless::message_boxes().empty());
 }
 
+// A later run reads the index afresh and drops the files gone from the folder, but not this one.
+TEST_F(LogDialogTest, execute_opens_the_file_again_after_a_later_run) {
+    write_file(folder.path("logr.txt"), README + CRLF);
+    downloaded("readme.txt", "http://h/pub/readme.txt", "text");
+    show({click(0), press(IDC_LOG_EXECUTE), press(IDC_LOG_CLOSE)});
+    ASSERT_EQ(read_file(dl("readme/readme.txt")), "text");
+    CannedHttpServer server("HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\nbody");
+    std::string text = "http://127.0.0.1:" + std::to_string(server.port()) + "/other.bin";
+    ParsedUrl url;
+    ASSERT_EQ(ParseUrl(text, url, false), 0);
+    ASSERT_EQ(AddQueueEntry(text, url, CurrentMode()), 0);
+    SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
+    ASSERT_TRUE(pump_until([] { return ProgressWindow() && !ProgressOpen(); }));
+    SendMessage(ProgressWindow(), WM_COMMAND, IDC_PROGRESS_BUTTON, 0);
+    ASSERT_TRUE(run_until_closed());
+    ASSERT_TRUE(exists(dl("other.bin")));
+    headless::reset();
+    show({click(0), press(IDC_LOG_EXECUTE), press(IDC_LOG_CLOSE)});
+    EXPECT_TRUE(headless::message_boxes().empty());
+    EXPECT_EQ(headless::launched_programs(),
+              (std::vector<std::vector<std::string>>{{"xdg-open", dl("readme/readme.txt")}}));
+    EXPECT_EQ(read_file(dl("readme/readme.txt")), "text");
+}
+
 // A name made from the URL again would be the first URL's file, or the program's own list.
 TEST_F(LogDialogTest, execute_opens_the_file_the_download_really_wrote) {
     const struct {
