@@ -201,6 +201,16 @@ std::string DownloadIndexLine(const DownloadIndexEntry& entry) {
     return entry.name + "\t" + entry.url + "\r\n";
 }
 
+namespace {
+
+// Every name the program writes is one file of the folder itself; a line naming anything else was
+// written by someone else, and following it would reach outside the folder.
+bool names_a_file_of_the_folder(const std::string& name) {
+    return name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
+}  // namespace
+
 DownloadIndex ReadDownloadIndex(const std::string& folder) {
     DownloadIndex index;
     const std::string contents = read_whole_file(index_path(folder));
@@ -213,7 +223,8 @@ DownloadIndex ReadDownloadIndex(const std::string& folder) {
             line.pop_back();
         }
         const size_t tab = line.find('\t');
-        if (tab != std::string::npos && tab > 0 && tab + 1 < line.size()) {
+        if (tab != std::string::npos && tab > 0 && tab + 1 < line.size() &&
+            names_a_file_of_the_folder(line.substr(0, tab))) {
             index.add(DownloadIndexEntry{line.substr(0, tab), line.substr(tab + 1)});
         }
     }

@@ -170,6 +170,15 @@ TEST(DownloadIndexFile, is_written_safely_and_read_back_without_passwords) {
     EXPECT_EQ(back[2].url, "line");
 }
 
+TEST(DownloadIndexFile, a_line_naming_a_path_outside_the_folder_is_no_entry) {
+    TempFolder folder;
+    write_file(folder.path("urlindex.txt"),
+               "../up.bin\thttp://h/a\r\nsub/x.bin\thttp://h/b\r\n"
+               "sub\\y.bin\thttp://h/c\r\n..\thttp://h/d\r\nok.bin\thttp://h/e\r\n");
+    EXPECT_EQ(ReadDownloadIndex(native_to_dos(folder.path())).entries(),
+              (std::vector<DownloadIndexEntry>{{"ok.bin", "http://h/e"}}));
+}
+
 // A freed name is taken again by appending a line: the later line must win, or the earlier URL
 // would claim the new file on the next run.
 TEST(DownloadIndexFile, a_later_line_for_a_name_replaces_the_earlier_one) {
