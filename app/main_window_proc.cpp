@@ -21,6 +21,7 @@
 #include "ui/command_help.h"
 #include "ui/list_drawing.h"
 #include "ui/list_status.h"
+#include "ui/run_end.h"
 #include "ui/schedule_commands.h"
 #include "ui/toolbar_drawing.h"
 
@@ -124,6 +125,9 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case UM_TRANSFER_DONE:
             OnTransferDone(wParam, lParam);
             ShowSelectionCount();
+            return 0;
+        case UM_RUN_ENDED:
+            OnRunEnded();
             return 0;
         case UM_HAND_OVER:
             AddCommandLineUrls(TakeHandedOverTexts());

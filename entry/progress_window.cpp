@@ -28,6 +28,7 @@ struct ProgressControls {
     HWND percentText = nullptr;
     HWND bar = nullptr;
     HWND button = nullptr;
+    HWND summary = nullptr;
     RECT barRect{0, 0, 0, 0};
 };
 
@@ -55,6 +56,7 @@ void keep_controls(HWND dialog) {
     controls.percentText = GetDlgItem(dialog, IDC_PROGRESS_PERCENT);
     controls.bar = GetDlgItem(dialog, IDC_PROGRESS_BAR);
     controls.button = GetDlgItem(dialog, IDC_PROGRESS_BUTTON);
+    controls.summary = GetDlgItem(dialog, IDC_PROGRESS_SUMMARY);
     GetClientRect(controls.bar, &controls.barRect);
 }
 
@@ -228,6 +230,10 @@ void PaintPercentBar(HDC dc, uint16_t percent) {
 
 void SetProgressFileName(const char* text) {
     SetWindowText(controls.fileName, text);
+}
+
+void SetProgressSummary(const char* text) {
+    SetWindowText(controls.summary, text);
 }
 
 void SetProgressStatus(const char* text) {

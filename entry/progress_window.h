@@ -17,6 +17,7 @@ constexpr int IDC_PROGRESS_FILE_SIZE = 15;
 constexpr int IDC_PROGRESS_RATE = 17;
 constexpr int IDC_PROGRESS_PERCENT = 18;
 constexpr int IDC_PROGRESS_BAR = 19;
+constexpr int IDC_PROGRESS_SUMMARY = 20;  // empty until the run's end
 constexpr int IDC_PROGRESS_BUTTON = 2;  // IDCANCEL, so Escape presses it too
 
 // Palette-relative blue: the drawing layer reads the colour part and shows pure blue.
@@ -49,6 +50,7 @@ void PaintPercentBar(HDC dc, uint16_t percent);
 void SetProgressFileName(const char* text);    // control 10
 void SetProgressStatus(const char* text);      // control 12
 void SetProgressFileSize(const char* text);    // control 15
+void SetProgressSummary(const char* text);     // control 20
 void SetProgressButtonText(const char* text);  // button 2: "Cancel", "OK" after the run
 // Why an entry failed: after the status line's own words for the failure ("Failed to connect:
 // connection refused"), or in place of a step on the way ("Receiving").

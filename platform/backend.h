@@ -48,6 +48,8 @@ class Backend {
     // Starts an outside program (help viewer, file opener) without a shell. The headless backend
     // only records it.
     virtual bool launch_program(const std::vector<std::string>& argv) = 0;
+    // A desktop notification; the headless backend only records it.
+    virtual void notify(const std::string& /*title*/, const std::string& /*body*/) {}
 
     // The desktop's folder chooser, opened at `start`; the chosen folder (a native path), or none
     // when the user cancelled or there is no chooser. The headless backend answers from the

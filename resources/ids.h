@@ -48,6 +48,7 @@ constexpr UINT UM_DATA_SEND = 1029;      // FD_WRITE of the upload data socket
 constexpr UINT UM_TRANSFER_DONE = 1030;  // the end of a transfer step, its result in wParam
 constexpr UINT UM_HOST_FOUND = 1031;     // the end of the host lookup
 constexpr UINT UM_HAND_OVER = 1040;      // a later start has handed URLs over
+constexpr UINT UM_RUN_ENDED = 1041;      // a run has ended: its summary is ready
 
 // Timers of the main window. The end of a connected transfer stops those from 1 to 28 but the two
 // schedule timers.

@@ -14,6 +14,7 @@
 #include "queue/queue_line.h"
 #include "script/script_run.h"
 #include "settings/settings.h"
+#include "transfer/entry_ends.h"
 #include "transfer/finish_entry.h"
 #include "transfer/run_commands.h"
 #include "transfer/transfer_start.h"
@@ -188,7 +189,7 @@ void OnTransferDone(WPARAM code, LPARAM details) {
                 PostMessage(mainWindow, WM_COMMAND, NextEntryCommand(), 0);
                 return;
             }
-            EndRun();
+            ShowRunEnd();
             return;
         case TR_CLOSE:
             EndRun();
@@ -199,7 +200,20 @@ void OnTransferDone(WPARAM code, LPARAM details) {
     }
 }
 
+void ShowRunEnd() {
+    FlushQueueFile();
+    SetProgressOpen(false);
+    SetProgressButtonText("OK");
+    SetProgressSummary(RunSummary().c_str());
+    MessageBeep(0);
+    PostMessage(mainWindow, UM_RUN_ENDED, 0, 0);
+}
+
 void EndRun() {
+    // A run cut short (Cancel, a list file that cannot be rewritten) has shown no end state yet.
+    if (ProgressOpen()) {
+        PostMessage(mainWindow, UM_RUN_ENDED, 0, 0);
+    }
     FlushQueueFile();
     close_progress_window();
     if (transferState.lookupTask) {

@@ -9,6 +9,7 @@
 #include "resources/ids.h"
 #include "settings/settings.h"
 #include "transfer/connection_events.h"
+#include "transfer/entry_ends.h"
 #include "transfer/run_commands.h"
 #include "windows/main_windows.h"
 
@@ -78,11 +79,8 @@ void after_success() {
         PostMessage(mainWindow, UM_TRANSFER_DONE, TR_END_OF_LIST, 0);
         return;
     }
-    FlushQueueFile();
-    SetProgressOpen(false);
-    SetProgressButtonText("OK");
     SetProgressStatus("Done");
-    MessageBeep(0);
+    ShowRunEnd();
 }
 
 void mark_entry(int index, EntryStatus status) {
@@ -118,6 +116,7 @@ void FinishEntry(EntryOutcome outcome) {
     if (outcome.reason.empty()) {
         outcome.reason = transferState.noted.reason;
     }
+    ReportEntryEnd(index, outcome);
     transferState.entryIndex = -1;
     transferState.noted = EntryOutcome{};
     if (outcome.kind != Outcome::redirected) {

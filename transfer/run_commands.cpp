@@ -7,6 +7,8 @@
 #include "platform/core/user.h"
 #include "platform/shell/shell.h"
 #include "queue/queue_file.h"
+#include "transfer/connection_events.h"
+#include "transfer/entry_ends.h"
 #include "windows/main_windows.h"
 
 RunState run;
@@ -51,6 +53,10 @@ void SwitchMode(int mode) {
 }
 
 void StartRun(int mode) {
+    // The last run's window may still show its summary: a new run takes its place.
+    if (ProgressWindow() && !ProgressOpen()) {
+        EndRun();
+    }
     if (ProgressWindow()) {
         MessageBeep(0);
         return;
@@ -74,6 +80,7 @@ void StartRun(int mode) {
     }
     run.walkAll = SendMessage(queueList, LB_GETSELCOUNT, 0, 0) == 0 ? 1 : 0;
     ForgetDownloadIndex();
+    StartRunTally(mode);
     EnableWindow(modeList, FALSE);
     run.busy = 1;
     StartNextEntry();

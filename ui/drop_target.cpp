@@ -47,8 +47,10 @@ std::string medium_text(const STGMEDIUM& medium) {
 
 void add_dropped_url(std::string text) {
     ParsedUrl url;
+    const std::string dropped = text;
     if (ParseUrl(text, url, false) != 0) {
         MessageBeep(0);
+        ShowListMessage(WhyNotUrl(dropped));
         return;
     }
     // In send mode a URL names no local file to send, so nothing is added.

@@ -1,10 +1,14 @@
 #include "ui/list_status.h"
 
+#include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
+#include "queue/queue_line.h"
+#include "transfer/entry_ends.h"
 #include "transfer/run_commands.h"
 #include "ui/panel_drawing.h"
 #include "ui/schedule_display.h"
+#include "ui/status_line_parts.h"
 #include "windows/main_windows.h"
 #include "windows/ui_resources.h"
 
@@ -18,23 +22,28 @@ struct ListFacts {
     long selected = 0;
     long count = 0;
     int mode = -1;
+    std::string focusedReason;
     bool operator==(const ListFacts&) const = default;
 };
 
 ListFacts shownFacts;
+StatusLineParts parts;
 std::string shownText;
+
+std::string focused_reason() {
+    const auto caret = static_cast<int>(SendMessage(queueList, LB_GETCARETINDEX, 0, 0));
+    if (caret < 0) {
+        return {};
+    }
+    QueueLineFields fields;
+    SplitQueueLine(list_box_text(queueList, caret), fields);
+    return fields.url.empty() ? std::string() : LastReason(fields.url);
+}
 
 ListFacts current_facts() {
     return ListFacts{static_cast<long>(SendMessage(queueList, LB_GETSELCOUNT, 0, 0)),
-                     static_cast<long>(SendMessage(queueList, LB_GETCOUNT, 0, 0)), CurrentMode()};
-}
-
-std::string selection_text(const ListFacts& facts) {
-    if (facts.selected <= 0) {
-        return {};
-    }
-    return std::to_string(facts.selected) + " of " + std::to_string(facts.count) +
-           " selected: " + (facts.mode == MODE_SEND ? "Send" : "Receive") + " takes these";
+                     static_cast<long>(SendMessage(queueList, LB_GETCOUNT, 0, 0)), CurrentMode(),
+                     focused_reason()};
 }
 
 void draw(const std::string& text) {
@@ -48,8 +57,8 @@ void draw(const std::string& text) {
     ReleaseDC(statusLine, dc);
 }
 
-void show(const ListFacts& facts, const std::string& text) {
-    shownFacts = facts;
+void show() {
+    const std::string text = StatusLineText(parts);
     if (text != shownText) {
         shownText = text;
         draw(text);
@@ -62,15 +71,24 @@ void ShowSelectionCount() {
     if (!queueList || !statusLine) {
         return;
     }
-    const ListFacts facts = current_facts();
+    ListFacts facts = current_facts();
     if (facts != shownFacts) {
-        show(facts, selection_text(facts));
+        parts.message.clear();
+        parts.selection =
+            SelectionText(facts.selected, facts.count, facts.mode == MODE_SEND, facts.focusedReason);
+        shownFacts = std::move(facts);
+        show();
     }
 }
 
 void ShowListMessage(const std::string& text) {
     if (queueList && statusLine) {
-        show(current_facts(), text);
+        ListFacts facts = current_facts();
+        parts.selection =
+            SelectionText(facts.selected, facts.count, facts.mode == MODE_SEND, facts.focusedReason);
+        shownFacts = std::move(facts);
+        parts.message = text;
+        show();
     }
 }
 

@@ -6,7 +6,7 @@
 
 // Redraws when the selection or the list's length changed since it last showed them.
 void ShowSelectionCount();
-// Shown until the selection or the list's length changes.
+// Shown until the selection, the list's length or the focused entry's last reason changes.
 void ShowListMessage(const std::string& text);
 // The status line was painted over: draws again what was shown.
 void PaintListStatus();

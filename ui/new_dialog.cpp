@@ -9,6 +9,7 @@
 #include "queue/queue_line.h"
 #include "settings/settings.h"
 #include "transfer/run_commands.h"
+#include "ui/list_status.h"
 #include "url/url.h"
 #include "windows/main_windows.h"
 
@@ -59,7 +60,13 @@ void append_history(const std::string& url) {
 void accept_download_url(HWND dialog) {
     std::string text = dialog_item_text(dialog, IDC_NEW_URL_EDIT);
     ParsedUrl url;
-    if (ParseUrl(text, url, false) != 0 || AddQueueEntry(text, url, CurrentMode()) != 0) {
+    const std::string typed = text;
+    if (ParseUrl(text, url, false) != 0) {
+        MessageBeep(0);
+        ShowListMessage(WhyNotUrl(typed));
+        return;
+    }
+    if (AddQueueEntry(text, url, CurrentMode()) != 0) {
         MessageBeep(0);
         return;
     }

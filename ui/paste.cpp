@@ -51,8 +51,10 @@ const char* read_clipboard_text(HWND mainWindow, std::string& text) {
 
 void add_download(std::string text) {
     ParsedUrl url;
+    const std::string typed = text;
     if (ParseUrl(text, url, false) != 0) {
         MessageBeep(0);
+        ShowListMessage(WhyNotUrl(typed));
     } else if (IsUrlListed(text)) {
         ShowListMessage(ALREADY_LISTED);
     } else if (AddQueueEntry(text, url, CurrentMode()) != 0) {

@@ -53,6 +53,8 @@ void SetPasswordQuestion(PasswordQuestion question);
 // 0 with `text` replaced by the display form (password as asterisks), or -1. May open the USERNAME
 // dialog when the URL has a user but no password, unless `reusePassword` takes rememberedPassword.
 int ParseUrl(std::string& text, ParsedUrl& url, bool reusePassword);
+// Why ParseUrl refused `text`, in words for the status line.
+std::string WhyNotUrl(const std::string& text);
 
 // ParseUrl for a URL that a server chose (a Location): it never asks for a password, since the user
 // would be sending it to a host of the server's choosing. URL_NEEDS_PASSWORD for a URL with a user

@@ -241,3 +241,36 @@ int CheckUploadUrl(const std::string& text, ParsedUrl& url) {
     take_tail(url, std::string_view(text).substr(slash));
     return 0;
 }
+
+std::string WhyNotUrl(const std::string& text) {
+    if (text.empty()) {
+        return "Not a URL: the text is empty";
+    }
+    if (text.size() > MAX_URL_TEXT) {
+        return "Not a URL: longer than " + std::to_string(MAX_URL_TEXT) + " characters";
+    }
+    if (has_line_break(text)) {
+        return "Not a URL: it holds a line break";
+    }
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos || text.compare(colon, 3, "://") != 0) {
+        return "Not a URL: it does not begin with a scheme such as http://";
+    }
+    ParsedUrl url;
+    if (!take_scheme(std::string_view(text).substr(0, colon), url)) {
+        return "Scheme not supported: " + text.substr(0, std::min<size_t>(colon, 20)) +
+               " (http, https and ftp are)";
+    }
+    const size_t slash = text.find('/', colon + 3);
+    if (slash == std::string::npos) {
+        return "Not a URL: no '/' after the host name";
+    }
+    std::string hostPart = text.substr(colon + 3, slash - colon - 3);
+    std::string user;
+    std::string password;
+    SplitUserInfo(hostPart, user, password);
+    if (!take_host_and_port(hostPart, url)) {
+        return "Not a URL: the host name or port is not valid";
+    }
+    return "Not added: no password was given for its user";
+}

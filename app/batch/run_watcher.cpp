@@ -244,8 +244,7 @@ void WatchRun(int mode, Verbosity verbosity) {
         }
         run.open = true;
         after_message();
-        if (!ProgressOpen() && !okPressed &&
-            dialog_item_text(ProgressWindow(), IDC_PROGRESS_STATUS) == "Done") {
+        if (!ProgressOpen() && !okPressed) {
             okPressed = true;
             end_entry();
             SendMessage(ProgressWindow(), WM_COMMAND, IDC_PROGRESS_BUTTON, 0);

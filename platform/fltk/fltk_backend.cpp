@@ -26,6 +26,7 @@
 #include "platform/fltk/top_view.h"
 #include "platform/fltk/user_input.h"
 #include "platform/gdi/gdi_window.h"
+#include "platform/shell/desktop_notification.h"
 
 namespace {
 
@@ -95,6 +96,10 @@ class FltkBackend : public Backend {
                                              const std::string& start) override {
         mirror_.sync();
         return choose_folder_on_desktop(title, start);
+    }
+
+    void notify(const std::string& title, const std::string& body) override {
+        send_desktop_notification(title, body);
     }
 
     // Just before the loop sleeps: the display catches up with the models, and events that Xlib

@@ -34,6 +34,7 @@ struct UserState {
     std::vector<std::vector<std::string>> launched;
     std::deque<std::optional<std::string>> folderAnswers;
     std::vector<std::string> folderStarts;
+    std::vector<std::string> notifications;
     bool recordingTexts = false;
     std::map<uintptr_t, std::vector<std::string>> texts;
     int beeps = 0;
@@ -102,6 +103,10 @@ class HeadlessBackend : public Backend {
         if (user().textListener) {
             user().textListener(hwnd, text);
         }
+    }
+
+    void notify(const std::string& title, const std::string& body) override {
+        user().notifications.push_back(title + ": " + body);
     }
 
     bool launch_program(const std::vector<std::string>& argv) override {
@@ -212,6 +217,10 @@ std::vector<std::string> folder_choices_opened() {
     return user().folderStarts;
 }
 
+std::vector<std::string> notifications() {
+    return user().notifications;
+}
+
 std::vector<std::vector<std::string>> launched_programs() {
     return user().launched;
 }
@@ -246,6 +255,7 @@ void reset() {
     state.launched.clear();
     state.folderAnswers.clear();
     state.folderStarts.clear();
+    state.notifications.clear();
     state.recordingTexts = false;
     state.texts.clear();
     state.beeps = 0;

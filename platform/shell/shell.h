@@ -27,6 +27,8 @@ constexpr UINT HELP_CONTEXT = 0x0001;
 constexpr UINT HELP_QUIT = 0x0002;
 constexpr UINT HELP_INDEX = 0x0003;
 BOOL WinHelp(HWND hwnd, const char* helpFile, UINT command, DWORD data);
+// A desktop notification from the program; no error when the desktop has no notification service.
+void NotifyDesktop(const std::string& title, const std::string& body);
 // The HTML page WinHelp opens for a help file: "NAME.html" beside it when there is one, else the
 // program's own help/index.html.
 std::string help_page_for(const std::string& helpFile);

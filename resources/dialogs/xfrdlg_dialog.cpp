@@ -23,6 +23,7 @@ const DialogControlTemplate XFRDLG_CONTROLS[] = {
     {"STATIC", nullptr, IDC_PROGRESS_STATUS, SS_LEFT, 68, 91, 73, 9},
     {"BUTTON", nullptr, IDC_PROGRESS_BAR, BS_OWNERDRAW, 17, 109, 110, 9},
     {"STATIC", nullptr, IDC_PROGRESS_PERCENT, SS_LEFT, 129, 109, 20, 8},
+    {"STATIC", nullptr, IDC_PROGRESS_SUMMARY, SS_LEFT, 7, 121, 137, 9},
     {"STATIC", nullptr, -1, SS_GRAYFRAME, -1, 133, 151, 1},
     {"BUTTON", "Cancel", IDC_PROGRESS_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, 50, 144, 54, 18},
 };

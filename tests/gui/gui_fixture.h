@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "tests/gui/gui_session.h"
@@ -45,6 +46,33 @@ class GuiTest : public ::testing::Test {
     bool wait_file_holds(const std::string& name, const std::string& text) {
         return wait_until([&] { return read_file(folder.path(name)).find(text) != std::string::npos; },
                           GUI_BOUND);
+    }
+
+    // The run's window once its summary shows below the bar: the run has gone through its passes.
+    std::optional<std::string> wait_run_summary(const std::string& title = "Receiving...") {
+        const auto window = desk->wait_window(title, GUI_BOUND);
+        if (!window) {
+            return std::nullopt;
+        }
+        const bool shown = wait_until(
+            [&] {
+                const auto box = desk->geometry(*window);
+                return box && desk->dark_runs(box->x + box->w / 20, box->y + box->h * 71 / 100, box->w * 9 / 10,
+                                              box->h * 6 / 100) > 0;
+            },
+            GUI_BOUND);
+        return shown ? window : std::nullopt;
+    }
+
+    // Presses "OK" in the run's window once its summary shows, as a user who has read it.
+    bool close_ended_run(const std::string& title = "Receiving...") {
+        const auto window = wait_run_summary(title);
+        if (!window) {
+            return false;
+        }
+        const auto box = desk->geometry(*window);
+        desk->click(*window, box->w * 51 / 100, box->h * 90 / 100);
+        return desk->wait_window_gone(title, GUI_BOUND);
     }
 
     std::string screenSize = "1024x768";  // these two are set before SetUp runs

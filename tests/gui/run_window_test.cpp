@@ -131,8 +131,7 @@ TEST_F(RunWindowTest, a_run_over_selected_entries_takes_only_those_and_leaves_th
 
     desk->click(main, RECEIVE_BUTTON_X, TOOLBAR_Y);
     ASSERT_TRUE(wait_file_holds("logr.txt", "/d.bin")) << program_output();
-    ASSERT_TRUE(desk->wait_window_gone("Receiving...", GUI_BOUND))
-        << "the run ends after the last selected entry";
+    ASSERT_TRUE(close_ended_run()) << "the run ends after the last selected entry";
     ASSERT_TRUE(desk->ask_to_close(main));
     EXPECT_EQ(program->wait_exit(GUI_BOUND), 0) << program_output();
 

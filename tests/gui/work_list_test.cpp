@@ -158,7 +158,7 @@ TEST_F(EntriesTest, a_double_click_receives_that_entry_alone) {
         << program_output();
     // No other entry is selected, so the run ends after this one.
     EXPECT_TRUE(wait_entries(2));
-    EXPECT_TRUE(desk->wait_window_gone("Receiving...", GUI_BOUND));
+    EXPECT_TRUE(close_ended_run());
     EXPECT_EQ(read_file(folder.path("logr.txt")).find("missing"), std::string::npos);
     EXPECT_NE(read_file(folder.path("urlr.txt")).find("Awaiting_command\t" + nginx->url("/missing-two.txt")),
               std::string::npos)
@@ -192,10 +192,14 @@ TEST_F(EntriesTest, the_status_line_counts_the_selection_also_after_a_run_that_l
         wait_until([&] { return read_file(folder.path("logr.txt")).find("hello.txt") != std::string::npos; },
                    GUI_BOUND));
     ASSERT_TRUE(wait_entries(2));
-    ASSERT_TRUE(desk->wait_window_gone("Receiving...", GUI_BOUND));
+    ASSERT_TRUE(close_ended_run());
     EXPECT_TRUE(wait_until([&] { return status_line_has_text(*desk, box); }, GUI_BOUND))
         << "the failed entry stays selected";
-    desk->click(main, box.w - 60, row_y(1));  // the failed entry, now the second: its mark goes
+    // The failed entry, now the second: its mark goes, its reason stays while it has the focus.
+    desk->click(main, box.w - 60, row_y(1));
+    // Marked and unmarked again, the entry that never ran has the focus: no count, no reason.
+    desk->click(main, box.w - 60, row_y(0));
+    desk->click(main, box.w - 80, row_y(0));
     EXPECT_TRUE(wait_until([&] { return !status_line_has_text(*desk, box); }, GUI_BOUND));
 }
 

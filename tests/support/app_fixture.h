@@ -107,8 +107,14 @@ class AppFixture : public ::testing::Test {
         return ::pump_until(done, milliseconds, &quitSeen);
     }
 
+    // A run that went through its passes waits with its summary for "OK", which the user presses.
     bool run_until_closed() {
-        return pump_until([] { return ProgressWindow() == nullptr; });
+        const bool ended = pump_until([] { return ProgressWindow() == nullptr || !ProgressOpen(); });
+        if (ProgressWindow() && !ProgressOpen()) {
+            SendMessage(ProgressWindow(), WM_COMMAND, IDC_PROGRESS_BUTTON, 0);
+            return pump_until([] { return ProgressWindow() == nullptr; });
+        }
+        return ended;
     }
 
     std::vector<std::string> message_texts() const {
