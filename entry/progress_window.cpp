@@ -43,6 +43,8 @@ FARPROC procInstance = nullptr;
 DWORD lastUpdate = 0;  // tick count of the last UpdateProgress
 HWND progressWindow = nullptr;
 bool progressOpen = false;
+// A second OK before the window has gone would close the next run's window.
+bool closeRequested = false;
 int openingMode = MODE_RECEIVE;  // for the title, set as the dialog initialises
 
 void keep_controls(HWND dialog) {
@@ -63,6 +65,7 @@ void keep_controls(HWND dialog) {
 void init_dialog(HWND dialog) {
     SetWindowText(dialog, openingMode == MODE_SEND ? "Sending..." : "Receiving...");
     progressOpen = true;
+    closeRequested = false;
     transferState.fileSize = 0;
     transferState.paintedPercent = 0;
     transferState.cancelRequested = 0;
@@ -80,7 +83,10 @@ void post_result(TransferResult result) {
 void press_button() {
     scriptRunning = 0;
     if (!progressOpen) {
-        post_result(TR_CLOSE);
+        if (!closeRequested) {
+            closeRequested = true;
+            post_result(TR_CLOSE);
+        }
         return;
     }
     // A second press before the run has ended would report the cancel twice.

@@ -2,6 +2,7 @@
 
 #include "platform/shell/shell.h"
 #include "transfer/entry_ends.h"
+#include "transfer/run_commands.h"
 #include "ui/list_status.h"
 
 namespace {
@@ -14,6 +15,6 @@ void OnRunEnded() {
     const std::string summary = RunSummary();
     ShowListMessage(summary);
     if (RunDuration() > NOTIFY_AFTER_MS) {
-        NotifyDesktop("Quorbel: run ended", summary);
+        NotifyDesktop("Quorbel", (CurrentMode() == MODE_SEND ? "Send ended: " : "Receive ended: ") + summary);
     }
 }

@@ -57,8 +57,8 @@ class GuiTest : public ::testing::Test {
         const bool shown = wait_until(
             [&] {
                 const auto box = desk->geometry(*window);
-                return box && desk->dark_runs(box->x + box->w / 20, box->y + box->h * 71 / 100, box->w * 9 / 10,
-                                              box->h * 6 / 100) > 0;
+                return box && desk->dark_runs(box->x + box->w / 20, box->y + box->h * 71 / 100,
+                                              box->w * 9 / 10, box->h * 6 / 100) > 0;
             },
             GUI_BOUND);
         return shown ? window : std::nullopt;

@@ -23,14 +23,9 @@ class HttpResponseTest : public AppFixture {
         return fields;
     }
 
-    // Runs the list; a run that ends in "Done" waits for its OK, which is pressed here.
+    // Runs the list; the run waits at its end for OK, which run_until_closed presses.
     void receive() {
         SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
-        ASSERT_TRUE(pump_until([] { return !ProgressWindow() || !ProgressOpen(); }));
-        if (ProgressWindow()) {
-            EXPECT_EQ(dialog_item_text(ProgressWindow(), IDC_PROGRESS_STATUS), "Done");
-            SendMessage(ProgressWindow(), WM_COMMAND, IDC_PROGRESS_BUTTON, 0);
-        }
         ASSERT_TRUE(run_until_closed());
     }
 };

@@ -14,6 +14,7 @@
 #include "entry/transfer_state.h"
 #include "platform/core/input_sources.h"
 #include "platform/core/user.h"
+#include "platform/gdi/gdi_window.h"
 #include "platform/headless/scripted_user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/testing.h"
@@ -110,11 +111,24 @@ class AppFixture : public ::testing::Test {
     // A run that went through its passes waits with its summary for "OK", which the user presses.
     bool run_until_closed() {
         const bool ended = pump_until([] { return ProgressWindow() == nullptr || !ProgressOpen(); });
+        pump();  // an "OK" the test pressed already closes the window here
         if (ProgressWindow() && !ProgressOpen()) {
             SendMessage(ProgressWindow(), WM_COMMAND, IDC_PROGRESS_BUTTON, 0);
             return pump_until([] { return ProgressWindow() == nullptr; });
         }
         return ended;
+    }
+
+    // The last text drawn in the status line's right part.
+    static std::string shown_list_status() {
+        constexpr int LIST_STATUS_TEXT_X = 328;
+        std::string shown;
+        for (const DrawRecord& record : gdi_recorded_ops(statusLine)) {
+            if (record.kind == DrawKind::Text && record.rect.left == LIST_STATUS_TEXT_X) {
+                shown = record.text;
+            }
+        }
+        return shown;
     }
 
     std::vector<std::string> message_texts() const {
