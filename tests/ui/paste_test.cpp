@@ -83,18 +83,22 @@ TEST_F(PasteTest, url_in_receive_mode_becomes_an_entry) {
     EXPECT_EQ(live_global_blocks(), blocksBefore);
 }
 
-TEST_F(PasteTest, text_that_is_no_url_beeps_and_adds_nothing) {
-    const std::vector<std::string> texts{
-        "h/f",
-        "news://h/x",
-        "",
-        "http://h/f\r\nhttp://h/g",  // a line break inside would split the queue file's line
-        "http://h/" + std::string(1100, 'a'),
+TEST_F(PasteTest, text_that_is_no_url_beeps_adds_nothing_and_says_why) {
+    const std::vector<std::pair<std::string, std::string>> texts{
+        {"h/f", "Not a URL: it does not begin with a scheme such as http://"},
+        {"news://h/x", "Scheme not supported: news (http, https and ftp are)"},
+        {"", "Not a URL: the text is empty"},
+        // a line break inside would split the queue file's line
+        {"http://h/f\r\nhttp://h/g", "Not a URL: it holds a line break"},
+        {"http://h/" + std::string(1100, 'a'), "Not a URL: longer than 1023 characters"},
+        {"http://h", "Not a URL: no '/' after the host name"},
+        {"ftp://h:70000/f", "Not a URL: the host name or port is not valid"},
     };
-    for (const std::string& text : texts) {
+    for (const auto& [text, why] : texts) {
         SCOPED_TRACE(text);
         const int beeps = headless::beep_count();
         paste(text);
+        EXPECT_EQ(shown_list_status(), why);
         EXPECT_EQ(headless::beep_count(), beeps + 1);
         EXPECT_TRUE(list_lines().empty());
         EXPECT_TRUE(clipboard_free());
