@@ -2,8 +2,6 @@
 // line says it afterwards.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 #include "tests/gui/gui_fixture.h"
@@ -48,12 +46,6 @@ TEST_F(RunOutcomeTest, a_run_with_a_failure_waits_with_its_summary_and_the_statu
     EXPECT_TRUE(wait_until([&] { return status_line_runs(*desk, box) > 0; }, GUI_BOUND))
         << "the summary stays in the status line";
     desk->screenshot(folder.path("status-line.png"));
-    if (const char* keep = std::getenv("QUORBEL_KEEP_SCREENSHOTS")) {
-        std::filesystem::copy_file(folder.path("run-end.png"), std::string(keep) + "/run-end.png",
-                                   std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::copy_file(folder.path("status-line.png"), std::string(keep) + "/status-line.png",
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
     ASSERT_TRUE(desk->ask_to_close(main));
     EXPECT_EQ(program->wait_exit(GUI_BOUND), 0) << program_output();
 }
