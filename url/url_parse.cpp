@@ -254,7 +254,7 @@ std::string WhyNotUrl(const std::string& text) {
     }
     const size_t colon = text.find(':');
     if (colon == std::string::npos || text.compare(colon, 3, "://") != 0) {
-        return "Not a URL: it does not begin with a scheme such as http://";
+        return "Not a URL: no scheme such as http://";
     }
     ParsedUrl url;
     if (!take_scheme(std::string_view(text).substr(0, colon), url)) {

@@ -44,7 +44,7 @@ TEST_F(DropTargetTest, dropped_link_in_receive_mode_becomes_an_entry) {
 TEST_F(DropTargetTest, dropped_text_that_is_no_url_beeps_adds_nothing_and_says_why) {
     ASSERT_NE(start(), nullptr);
     EXPECT_EQ(headless::drop_text(mainWindow, "just some words"), DROPEFFECT_MOVE);
-    EXPECT_EQ(shown_list_status(), "Not a URL: it does not begin with a scheme such as http://");
+    EXPECT_EQ(shown_list_status(), "Not a URL: no scheme such as http://");
     EXPECT_EQ(headless::drop_text(mainWindow, "gopher://h/x"), DROPEFFECT_MOVE);
     EXPECT_EQ(shown_list_status(), "Scheme not supported: gopher (http, https and ftp are)");
     EXPECT_EQ(headless::beep_count(), 2);

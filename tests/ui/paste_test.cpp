@@ -85,7 +85,7 @@ TEST_F(PasteTest, url_in_receive_mode_becomes_an_entry) {
 
 TEST_F(PasteTest, text_that_is_no_url_beeps_adds_nothing_and_says_why) {
     const std::vector<std::pair<std::string, std::string>> texts{
-        {"h/f", "Not a URL: it does not begin with a scheme such as http://"},
+        {"h/f", "Not a URL: no scheme such as http://"},
         {"news://h/x", "Scheme not supported: news (http, https and ftp are)"},
         {"", "Not a URL: the text is empty"},
         // a line break inside would split the queue file's line
