@@ -18,7 +18,7 @@ constexpr int IDC_PROGRESS_RATE = 17;
 constexpr int IDC_PROGRESS_PERCENT = 18;
 constexpr int IDC_PROGRESS_BAR = 19;
 constexpr int IDC_PROGRESS_SUMMARY = 20;  // empty until the run's end
-constexpr int IDC_PROGRESS_BUTTON = 2;  // IDCANCEL, so Escape presses it too
+constexpr int IDC_PROGRESS_BUTTON = 2;    // IDCANCEL, so Escape presses it too
 
 // Palette-relative blue: the drawing layer reads the colour part and shows pure blue.
 constexpr COLORREF PROGRESS_BAR_COLOR = 0x02FF0000;
