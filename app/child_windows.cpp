@@ -9,6 +9,7 @@
 #include "ui/list_status.h"
 #include "ui/panel_drawing.h"
 #include "ui/schedule_display.h"
+#include "windows/screen_scale.h"
 #include "windows/ui_resources.h"
 
 HWND childWindows[CHILD_WINDOW_COUNT];
@@ -77,11 +78,12 @@ LRESULT TopPanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return CallWindowProc(previous_proc(hwnd), hwnd, message, wParam, lParam);
     }
     return paint_panel(hwnd, [](HDC dc, int w, int, HPEN, HPEN white) {
+        const int rule = ScreenPixels(52);
         line(dc, 0, 0, w, 0);
-        line(dc, 0, 52, w, 52);
+        line(dc, 0, rule, w, rule);
         SelectObject(dc, white);
         line(dc, 0, 1, w, 1);
-        line(dc, 0, 53, w, 53);
+        line(dc, 0, rule + 1, w, rule + 1);
     });
 }
 
@@ -92,18 +94,19 @@ LRESULT ColumnHeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     return paint_panel(hwnd, [](HDC dc, int w, int h, HPEN, HPEN white) {
         const int t1 = uiResources.tabStops[0];
         const int t2 = uiResources.tabStops[1];
+        const auto S = ScreenPixels;
         line(dc, 0, 0, w, 0);
-        line(dc, 0, 32, w, 32);
+        line(dc, 0, S(32), w, S(32));
         line(dc, t1, 0, t1, h);
         line(dc, t2, 0, t2, h);
         SelectObject(dc, white);
         line(dc, 0, 1, w, 1);
-        line(dc, 0, 31, w, 31);
+        line(dc, 0, S(32) - 1, w, S(32) - 1);
         line(dc, t1 + 1, 0, t1 + 1, h);
         line(dc, t2 + 1, 0, t2 + 1, h);
-        DrawPanelText(dc, "Date", 10, 10);
-        DrawPanelText(dc, "Status", t1 + 10, 10);
-        DrawPanelText(dc, "URL", t2 + 20, 10);
+        DrawPanelText(dc, "Date", S(10), S(10));
+        DrawPanelText(dc, "Status", t1 + S(10), S(10));
+        DrawPanelText(dc, "URL", t2 + S(20), S(10));
     });
 }
 
@@ -128,26 +131,30 @@ void subclass(int slot, HWND* window, WNDPROC proc, HINSTANCE instance) {
 }  // namespace
 
 void CreateChildWindows(HWND main, HINSTANCE instance, bool visible) {
+    const auto S = ScreenPixels;
     RECT client;
     GetClientRect(main, &client);
     const int W = client.right;
     const int H = client.bottom;
     const int T = client.top;
+    const int BW = S(BUTTON_WIDTH);
+    const int BH = S(BUTTON_HEIGHT);
+    const int BY = S(2);
     const ChildLayout layouts[CHILD_WINDOW_COUNT] = {
-        {"STATIC", nullptr, -1, 0, 0, W, 82, 0},
-        {"STATIC", nullptr, -1, 0, H - 16, W, 16, 0},
-        {"STATIC", nullptr, -1, 0, 82, W, 32, 0},
-        {"COMBOBOX", "List", MODE_LIST_ID, 0, 56, 100, 56, CBS_DROPDOWNLIST | WS_VSCROLL},
-        {"LISTBOX", "List", QUEUE_LIST_ID, 0, 114, W, H - T - 130,
+        {"STATIC", nullptr, -1, 0, 0, W, S(82), 0},
+        {"STATIC", nullptr, -1, 0, H - S(16), W, S(16), 0},
+        {"STATIC", nullptr, -1, 0, S(82), W, S(32), 0},
+        {"COMBOBOX", "List", MODE_LIST_ID, 0, S(56), S(100), S(56), CBS_DROPDOWNLIST | WS_VSCROLL},
+        {"LISTBOX", "List", QUEUE_LIST_ID, 0, S(114), W, H - T - S(130),
          WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_MULTIPLESEL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS},
-        {"button", nullptr, CMD_NEW, 0, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
-        {"button", nullptr, CMD_PASTE, 64, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
-        {"button", nullptr, CMD_DELETE, 128, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
-        {"button", nullptr, CMD_CONFIG, 192, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
-        {"button", nullptr, CMD_SHOW_LOG, 256, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
-        {"button", nullptr, CMD_RECEIVE, 320, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
-        {"button", nullptr, CMD_EXIT, 384, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
-        {"button", nullptr, CMD_HELP, 448, 2, BUTTON_WIDTH, BUTTON_HEIGHT, BS_OWNERDRAW},
+        {"button", nullptr, CMD_NEW, 0, BY, BW, BH, BS_OWNERDRAW},
+        {"button", nullptr, CMD_PASTE, BW, BY, BW, BH, BS_OWNERDRAW},
+        {"button", nullptr, CMD_DELETE, 2 * BW, BY, BW, BH, BS_OWNERDRAW},
+        {"button", nullptr, CMD_CONFIG, 3 * BW, BY, BW, BH, BS_OWNERDRAW},
+        {"button", nullptr, CMD_SHOW_LOG, 4 * BW, BY, BW, BH, BS_OWNERDRAW},
+        {"button", nullptr, CMD_RECEIVE, 5 * BW, BY, BW, BH, BS_OWNERDRAW},
+        {"button", nullptr, CMD_EXIT, 6 * BW, BY, BW, BH, BS_OWNERDRAW},
+        {"button", nullptr, CMD_HELP, 7 * BW, BY, BW, BH, BS_OWNERDRAW},
     };
     const DWORD base = WS_CHILD | (visible ? WS_VISIBLE : 0);
     for (int i = 0; i < CHILD_WINDOW_COUNT; ++i) {
@@ -178,10 +185,11 @@ void LayoutChildren(HWND main) {
     GetClientRect(main, &client);
     const int W = client.right;
     const int H = client.bottom;
-    MoveWindow(queueList, 0, 114, W, H - client.top - 130, TRUE);
-    MoveWindow(topPanel, 0, 0, W, 82, TRUE);
-    MoveWindow(columnHeader, 0, 82, W, 32, TRUE);
-    MoveWindow(statusLine, 0, H - 16, W, 16, TRUE);
+    const auto S = ScreenPixels;
+    MoveWindow(queueList, 0, S(114), W, H - client.top - S(130), TRUE);
+    MoveWindow(topPanel, 0, 0, W, S(82), TRUE);
+    MoveWindow(columnHeader, 0, S(82), W, S(32), TRUE);
+    MoveWindow(statusLine, 0, H - S(16), W, S(16), TRUE);
     SetListExtent(queueList, false);
 }
 

@@ -10,6 +10,7 @@
 #include "settings/settings.h"
 #include "transfer/run_commands.h"
 #include "ui/toolbar_drawing.h"
+#include "windows/screen_scale.h"
 #include "windows/ui_resources.h"
 
 namespace {
@@ -58,7 +59,7 @@ void BecomeDropWindow(HWND hwnd) {
         ShowWindow(ProgressWindow(), SW_HIDE);
     }
     SetMenu(hwnd, nullptr);
-    MoveWindow(hwnd, at.x, at.y, DROP_WINDOW_WIDTH, DROP_WINDOW_HEIGHT, TRUE);
+    MoveWindow(hwnd, at.x, at.y, ScreenPixels(DROP_WINDOW_WIDTH), ScreenPixels(DROP_WINDOW_HEIGHT), TRUE);
     AppendDropWindowSystemMenu(hwnd);
 }
 
@@ -105,12 +106,12 @@ void PaintDropWindow(HWND hwnd) {
     HDC dc = BeginPaint(hwnd, &paint);
     HBITMAP picture =
         CurrentMode() == MODE_SEND ? uiResources.sendBitmap : uiResources.toolbarBitmaps[FILERECEIVE_BITMAP];
-    DrawBitmap(dc, picture, PICTURE_ORIGIN.x, PICTURE_ORIGIN.y);
+    DrawBitmap(dc, picture, ScreenPixels(PICTURE_ORIGIN.x), ScreenPixels(PICTURE_ORIGIN.y));
     EndPaint(hwnd, &paint);
 }
 
 void LimitDropWindowSize(MINMAXINFO* info) {
-    const POINT size{DROP_WINDOW_WIDTH, DROP_WINDOW_HEIGHT};
+    const POINT size{ScreenPixels(DROP_WINDOW_WIDTH), ScreenPixels(DROP_WINDOW_HEIGHT)};
     info->ptMaxSize = size;
     info->ptMinTrackSize = size;
     info->ptMaxTrackSize = size;

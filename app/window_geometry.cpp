@@ -7,6 +7,7 @@
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "settings/settings.h"
+#include "windows/screen_scale.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ bool RememberedWindowRect(RECT* rect) {
     if (left == ABSENT || top == ABSENT || width < SMALLEST_WIDTH || height < SMALLEST_HEIGHT) {
         return false;
     }
-    const RECT remembered{left, top, left + width, top + height};
+    // The size is kept in pixels of 96 dots per inch, so that it looks the same on a denser screen.
+    const RECT remembered{left, top, left + ScreenPixels(width), top + ScreenPixels(height)};
     // A screen that has gone since (a second monitor unplugged) would put the window out of reach.
     if (!MonitorFromRect(&remembered, MONITOR_DEFAULTTONULL)) {
         return false;
@@ -51,6 +53,6 @@ void RememberWindowRect(HWND hwnd) {
     GetWindowRect(hwnd, &rect);
     write_int("WindowLeft", rect.left);
     write_int("WindowTop", rect.top);
-    write_int("WindowWidth", rect.right - rect.left);
-    write_int("WindowHeight", rect.bottom - rect.top);
+    write_int("WindowWidth", StandardPixels(rect.right - rect.left));
+    write_int("WindowHeight", StandardPixels(rect.bottom - rect.top));
 }

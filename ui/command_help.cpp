@@ -10,6 +10,7 @@
 #include "transfer/run_commands.h"
 #include "ui/panel_drawing.h"
 #include "windows/main_windows.h"
+#include "windows/screen_scale.h"
 #include "windows/ui_resources.h"
 
 namespace {
@@ -43,7 +44,8 @@ std::string help_text(UINT command) {
 void ClearHelpArea() {
     shownCommand = 0;
     HDC dc = GetDC(statusLine);
-    FillRect(dc, &HELP_AREA, uiResources.greyBrush);
+    const RECT area{0, 0, ScreenPixels(HELP_AREA.right), ScreenPixels(HELP_AREA.bottom)};
+    FillRect(dc, &area, uiResources.greyBrush);
     ReleaseDC(statusLine, dc);
 }
 
@@ -52,7 +54,7 @@ void ShowCommandHelp(UINT command) {
     const std::string text = help_text(command);
     shownCommand = text.empty() ? 0 : command;
     HDC dc = GetDC(statusLine);
-    DrawPanelText(dc, text.c_str(), HELP_TEXT_X, 0);
+    DrawPanelText(dc, text.c_str(), ScreenPixels(HELP_TEXT_X), 0);
     ReleaseDC(statusLine, dc);
 }
 

@@ -10,6 +10,7 @@
 #include "ui/schedule_display.h"
 #include "ui/status_line_parts.h"
 #include "windows/main_windows.h"
+#include "windows/screen_scale.h"
 #include "windows/ui_resources.h"
 
 namespace {
@@ -49,10 +50,10 @@ ListFacts current_facts() {
 void draw(const std::string& text) {
     RECT client{};
     GetClientRect(statusLine, &client);
-    const RECT area{LIST_STATUS_X, 0, client.right, client.bottom};
+    const RECT area{ScreenPixels(LIST_STATUS_X), 0, client.right, client.bottom};
     HDC dc = GetDC(statusLine);
     FillRect(dc, &area, uiResources.greyBrush);
-    DrawPanelText(dc, text.c_str(), LIST_STATUS_TEXT_X, 0);
+    DrawPanelText(dc, text.c_str(), ScreenPixels(LIST_STATUS_TEXT_X), 0);
     DrawScheduledRuns(dc, client.right);  // the fill above went over it
     ReleaseDC(statusLine, dc);
 }

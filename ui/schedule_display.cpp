@@ -7,6 +7,7 @@
 #include "transfer/schedule.h"
 #include "ui/panel_drawing.h"
 #include "windows/main_windows.h"
+#include "windows/screen_scale.h"
 #include "windows/ui_resources.h"
 
 namespace {
@@ -40,7 +41,7 @@ void DrawScheduledRuns(HDC dc, int width) {
     HGDIOBJ previous = SelectObject(dc, uiResources.listFont);
     const int textWidth = LOWORD(GetTextExtent(dc, text.c_str(), static_cast<int>(text.size())));
     SelectObject(dc, previous);
-    DrawPanelText(dc, text.c_str(), width - textWidth - RIGHT_MARGIN, 0);
+    DrawPanelText(dc, text.c_str(), width - textWidth - ScreenPixels(RIGHT_MARGIN), 0);
 }
 
 void ShowScheduledRuns() {

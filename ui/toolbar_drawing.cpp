@@ -7,6 +7,7 @@
 #include "transfer/run_commands.h"
 #include "ui/command_help.h"
 #include "windows/main_windows.h"
+#include "windows/screen_scale.h"
 #include "windows/ui_resources.h"
 
 namespace {
@@ -57,8 +58,9 @@ bool toggle_pressed(int slot, HWND button) {
 }
 
 // Blits from a memory DC holding `bitmap`: the source origin in the memory DC's units, the size in
-// the target's. A picture that cannot be read draws nothing.
-void blit_bitmap(HDC dc, HBITMAP bitmap, int x, int y, bool cut, bool frame) {
+// the target's; `shift` pictures pixels right and down, cut off at the far edges; the picture grows
+// by the screen's zoom. A picture that cannot be read draws nothing.
+void blit_bitmap(HDC dc, HBITMAP bitmap, POINT at, int shift, bool frame) {
     BITMAP info{};
     if (!GetObject(bitmap, sizeof info, &info)) {
         return;
@@ -68,11 +70,14 @@ void blit_bitmap(HDC dc, HBITMAP bitmap, int x, int y, bool cut, bool frame) {
     const int previousMode = SetMapMode(memory, GetMapMode(dc));
     POINT origin{0, 0};
     DPtoLP(memory, &origin, 1);
-    POINT size = cut ? POINT{info.bmWidth - x, info.bmHeight - y} : POINT{info.bmWidth, info.bmHeight};
+    POINT size{info.bmWidth - shift, info.bmHeight - shift};
     DPtoLP(dc, &size, 1);
-    BitBlt(dc, x, y, size.x, size.y, memory, origin.x, origin.y, SRCCOPY);
+    const int zoom = PictureZoom();
+    const int x = at.x + shift * zoom;
+    const int y = at.y + shift * zoom;
+    StretchBlt(dc, x, y, size.x * zoom, size.y * zoom, memory, origin.x, origin.y, size.x, size.y, SRCCOPY);
     if (frame) {
-        const RECT rect{x, y, info.bmWidth - x, info.bmHeight - y};
+        const RECT rect{x, y, at.x + size.x * zoom, at.y + size.y * zoom};
         FrameRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     }
     SetMapMode(memory, previousMode);
@@ -82,12 +87,12 @@ void blit_bitmap(HDC dc, HBITMAP bitmap, int x, int y, bool cut, bool frame) {
 
 }  // namespace
 
-void DrawButtonBitmap(HDC dc, HBITMAP bitmap, int x, int y, bool frame) {
-    blit_bitmap(dc, bitmap, x, y, true, frame);
+void DrawButtonBitmap(HDC dc, HBITMAP bitmap, int shift, bool frame) {
+    blit_bitmap(dc, bitmap, POINT{0, 0}, shift, frame);
 }
 
 void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y) {
-    blit_bitmap(dc, bitmap, x, y, false, false);
+    blit_bitmap(dc, bitmap, POINT{x, y}, 0, false);
 }
 
 void ShowPointedButtonHelp(HWND pointed) {
@@ -110,17 +115,17 @@ int DrawToolbarButton(const DRAWITEMSTRUCT* item) {
     }
     HBITMAP bitmap = button_bitmap(slot);
     if (item->itemAction == ODA_DRAWENTIRE) {
-        DrawButtonBitmap(item->hDC, bitmap, 0, 0, false);
+        DrawButtonBitmap(item->hDC, bitmap, 0, false);
         return 1;
     }
     if (item->itemAction != ODA_SELECT) {
         return 0;
     }
     if (toggle_pressed(slot, item->hwndItem)) {
-        DrawButtonBitmap(item->hDC, bitmap, 1, 1, true);
+        DrawButtonBitmap(item->hDC, bitmap, 1, true);
         ShowCommandHelp(button_command(slot, item->hwndItem));
     } else {
-        DrawButtonBitmap(item->hDC, bitmap, 0, 0, false);
+        DrawButtonBitmap(item->hDC, bitmap, 0, false);
         ClearHelpArea();
         SetFocus(mainWindow);
     }

@@ -57,6 +57,10 @@ Window* find_window(HWND hwnd);
 // exit, which a display backend needs: its views look windows up while they are torn down.
 void ensure_window_table();
 
+// Pixels at 96 dots per inch as many on the screen: menu bars and default sizes grow with it.
+int scaled_to_screen(int pixels);
+int menu_bar_height_on_screen();
+
 // The client rectangle's size follows from the window rectangle less the frame the style implies.
 RECT nonclient_insets(const Window& window);
 

@@ -9,6 +9,7 @@
 #include "platform/core/dialog_state.h"
 #include "platform/core/user.h"
 #include "platform/core/window_internal.h"
+#include "platform/gdi/gdi.h"
 #include "platform/kernel/letter_case.h"
 
 namespace {
@@ -18,7 +19,6 @@ constexpr int DEFAULT_Y = 30;
 constexpr int DEFAULT_WIDTH = 720;
 constexpr int DEFAULT_HEIGHT = 480;
 constexpr int CAPTION_HEIGHT = 20;
-constexpr int MENU_BAR_HEIGHT = 20;
 constexpr int THICK_FRAME = 4;
 
 // Class names match without regard to case.
@@ -59,8 +59,10 @@ void place_new_window(Window& window, int x, int y, int width, int height) {
         y = DEFAULT_Y;
     }
     if (!child && width == CW_USEDEFAULT) {
-        width = DEFAULT_WIDTH;
-        height = DEFAULT_HEIGHT;
+        // As large to the eye on a denser screen, within the screen's free area.
+        const RECT area = screen_work_area();
+        width = std::min(scaled_to_screen(DEFAULT_WIDTH), static_cast<int>(area.right - area.left));
+        height = std::min(scaled_to_screen(DEFAULT_HEIGHT), static_cast<int>(area.bottom - area.top));
     }
     window.rect = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
 }
@@ -162,6 +164,16 @@ bool has_caption(const Window& window) {
 
 }  // namespace
 
+int scaled_to_screen(int pixels) {
+    constexpr int STANDARD_DOTS_PER_INCH = 96;
+    return pixels * GetDeviceCaps(nullptr, LOGPIXELSY) / STANDARD_DOTS_PER_INCH;
+}
+
+int menu_bar_height_on_screen() {
+    constexpr int MENU_BAR_HEIGHT = 20;
+    return scaled_to_screen(MENU_BAR_HEIGHT);
+}
+
 RECT nonclient_insets(const Window& window) {
     RECT insets{0, 0, 0, 0};
     int frame = 0;
@@ -175,7 +187,7 @@ RECT nonclient_insets(const Window& window) {
         insets.top += CAPTION_HEIGHT;
     }
     if (window.menu && !(window.style & WS_CHILD)) {
-        insets.top += MENU_BAR_HEIGHT;
+        insets.top += menu_bar_height_on_screen();
     }
     return insets;
 }

@@ -29,7 +29,8 @@ HWND top_level_of(HWND hwnd) {
 }
 
 int menu_bar_height(HWND top) {
-    return GetMenu(top) ? MENU_BAR_HEIGHT : 0;
+    // The core counts this much for the menu bar in the window's frame; the FLTK menu bar takes the same.
+    return GetMenu(top) ? menu_bar_height_on_screen() : 0;
 }
 
 Box top_window_box(HWND top) {

@@ -5,9 +5,6 @@
 
 #include "platform/types.h"
 
-// The core counts this much for a menu bar in a window's frame; the FLTK menu bar takes the same.
-constexpr int MENU_BAR_HEIGHT = 20;
-
 struct Box {
     int x, y, w, h;
     bool operator==(const Box&) const = default;

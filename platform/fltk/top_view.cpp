@@ -306,7 +306,7 @@ int TopWindow::handle_input(int event) {
 void TopWindow::resize(int x, int y, int w, int h) {
     Fl_Double_Window::resize(x, y, w, h);
     if (Fl_Widget* bar = child(0); bar && dynamic_cast<Fl_Menu_Bar*>(bar)) {
-        bar->resize(0, 0, w, MENU_BAR_HEIGHT);
+        bar->resize(0, 0, w, menu_bar_height_on_screen());
     }
     if (!view_.syncing()) {
         view_.user_moved(Box{x, y, w, h});
@@ -357,7 +357,7 @@ void TopView::sync_menu() {
         return;
     }
     if (!menuBar_) {
-        menuBar_ = new TrackedMenuBar(hwnd(), menuItems_, window_.w(), MENU_BAR_HEIGHT);
+        menuBar_ = new TrackedMenuBar(hwnd(), menuItems_, window_.w(), menu_bar_height_on_screen());
         menuBar_->textfont(dialog_font().face);
         menuBar_->textsize(dialog_font().size);
         window_.insert(*menuBar_, 0);

@@ -199,3 +199,22 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
                                    .source = {sourceX, sourceY}});
     return TRUE;
 }
+
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                int sourceWidth, int sourceHeight, DWORD rop) {
+    const auto [dc, surface] = target(dest);
+    const auto [sourceDc, sourceSurface] = target(source);
+    if (!dc || !sourceDc || rop != SRCCOPY) {
+        return FALSE;
+    }
+    if (surface && sourceSurface) {
+        surface->stretch_from(*sourceSurface,
+                              RECT{sourceX, sourceY, sourceX + sourceWidth, sourceY + sourceHeight},
+                              RECT{x, y, x + width, y + height});
+    }
+    record_drawing(*dc, DrawRecord{.kind = DrawKind::BitBlt,
+                                   .rect = {x, y, x + width, y + height},
+                                   .bitmap = sourceDc->memory ? sourceDc->bitmap : nullptr,
+                                   .source = {sourceX, sourceY}});
+    return TRUE;
+}

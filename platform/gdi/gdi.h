@@ -135,6 +135,9 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 constexpr DWORD SRCCOPY = 0x00CC0020;
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
             DWORD rop);  // SRCCOPY only
+// Each target pixel takes the source pixel it falls on, so whole multiples stay crisp.
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                int sourceWidth, int sourceHeight, DWORD rop);  // SRCCOPY only
 
 // Text. Extents carry the width in the low word and the height in the high word. Tab stops are
 // relative to the tab origin; a tab moves to the first stop greater than the current position.

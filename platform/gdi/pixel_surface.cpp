@@ -93,3 +93,27 @@ void PixelSurface::copy_from(const PixelSurface& source, int sourceX, int source
         std::copy_n(source.pixels_.begin() + from, count, pixels_.begin() + to);
     }
 }
+
+void PixelSurface::stretch_from(const PixelSurface& source, const RECT& from, const RECT& to) {
+    if (&source == this) {
+        const PixelSurface copy = source;
+        stretch_from(copy, from, to);
+        return;
+    }
+    const int width = to.right - to.left;
+    const int height = to.bottom - to.top;
+    const int sourceWidth = from.right - from.left;
+    const int sourceHeight = from.bottom - from.top;
+    if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) {
+        return;
+    }
+    for (int row = 0; row < height; ++row) {
+        const int sourceY = from.top + row * sourceHeight / height;
+        for (int column = 0; column < width; ++column) {
+            const int sourceX = from.left + column * sourceWidth / width;
+            if (source.inside(sourceX, sourceY)) {
+                set(to.left + column, to.top + row, source.pixel(sourceX, sourceY));
+            }
+        }
+    }
+}

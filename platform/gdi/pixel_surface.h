@@ -34,6 +34,9 @@ class PixelSurface {
     // Copies a width x height block; the source may be this surface.
     void copy_from(const PixelSurface& source, int sourceX, int sourceY, int width, int height, int x, int y);
 
+    // Copies the block `from` onto the block `to`, each target pixel from the source pixel it falls on.
+    void stretch_from(const PixelSurface& source, const RECT& from, const RECT& to);
+
   private:
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 

@@ -65,9 +65,10 @@ TEST_F(TextsFitTest, the_about_box_shows_the_whole_memory_line) {
 }
 
 // The settings dialog's "Options.." button. The program cuts the dialog off at its rule (121 units
-// down) while the proxy half is hidden, so the shown height is 121 units.
-std::optional<std::string> open_options(Desk& desk, const std::string& main) {
-    desk.click(main, CONFIG_BUTTON_X, TOOLBAR_Y);
+// down) while the proxy half is hidden, so the shown height is 121 units. The toolbar grows by
+// `zoom` on a dense screen.
+std::optional<std::string> open_options(Desk& desk, const std::string& main, int zoom) {
+    desk.click(main, CONFIG_BUTTON_X * zoom, TOOLBAR_Y * zoom);
     const auto setting = desk.wait_window("Setting", GUI_BOUND);
     if (!setting) {
         return std::nullopt;
@@ -79,8 +80,8 @@ std::optional<std::string> open_options(Desk& desk, const std::string& main) {
 
 // Each label of the Options dialog ends before the end of its place, where a cut one would stop,
 // and a five-digit count shows whole in its field.
-void expect_options_texts_fit(Desk& desk, const std::string& main, const std::string& shot) {
-    const auto options = open_options(desk, main);
+void expect_options_texts_fit(Desk& desk, const std::string& main, const std::string& shot, int zoom) {
+    const auto options = open_options(desk, main, zoom);
     ASSERT_TRUE(options);
     const DialogPlace place{*desk.geometry(*options), 289, 128};  // the template's size
     desk.screenshot(shot);
@@ -115,7 +116,7 @@ TEST_F(TextsFitTest, the_options_dialog_shows_its_labels_and_counts_whole) {
     std::ofstream(folder.path("p.ini")) << "[Quorbel]\r\nCycleDownload=32767\r\n";
     const std::string main = start_program();
     ASSERT_FALSE(main.empty()) << program_output();
-    expect_options_texts_fit(*desk, main, folder.path("options-96.png"));
+    expect_options_texts_fit(*desk, main, folder.path("options-96.png"), 1);
 }
 
 class DenseScreenTest : public GuiTest {
@@ -147,7 +148,7 @@ TEST_F(DenseLargeScreenTest, the_options_dialog_shows_its_labels_and_counts_whol
     std::ofstream(folder.path("p.ini")) << "[Quorbel]\r\nCycleDownload=32767\r\n";
     const std::string main = start_program();
     ASSERT_FALSE(main.empty()) << program_output();
-    expect_options_texts_fit(*desk, main, folder.path("options-192.png"));
+    expect_options_texts_fit(*desk, main, folder.path("options-192.png"), 2);
 }
 
 }  // namespace
