@@ -1,14 +1,20 @@
-// The normal window comes back where and as large as it was left; a place on no screen, the drop
-// window and a maximized window change nothing.
+// The normal window comes back where and as large as it was left, as large to the eye after the
+// screen's density changed; a place on no screen, the drop window and a maximized window change
+// nothing.
 #include <gtest/gtest.h>
 
 #include "platform/core/window_internal.h"
+#include "platform/gdi/gdi_window.h"
 #include "tests/support/app_fixture.h"
 
 namespace {
 
 class WindowGeometryTest : public AppFixture {
   protected:
+    void TearDown() override {
+        gdi_set_screen(1024, 768, 96);  // the density is the platform's, not reset with the windows
+        AppFixture::TearDown();
+    }
     RECT rect_of(HWND hwnd) {
         RECT rect;
         GetWindowRect(hwnd, &rect);
@@ -93,6 +99,30 @@ TEST_F(WindowGeometryTest, the_drop_window_and_a_maximized_window_keep_the_last_
     close(hwnd);
     EXPECT_EQ(profile_value("WindowLeft"), "30");
     EXPECT_EQ(profile_value("WindowWidth"), "500");
+}
+
+// The size is kept in 96 dots-per-inch pixels: a window left at 192 comes back half as many pixels
+// wide at 96, and a size left at 96 doubles at 192; the place stays in the screen's pixels.
+TEST_F(WindowGeometryTest, the_size_follows_the_screens_density) {
+    const struct {
+        int dotsPerInch;
+        const char* widthKept;
+        int widthShown;
+    } cases[] = {{192, "640", 1280}, {96, "640", 640}, {144, "640", 960}};
+    for (const auto& c : cases) {
+        write_profile("[Quorbel]\nWindowLeft=130\nWindowTop=70\nWindowWidth=640\nWindowHeight=410\n");
+        gdi_set_screen(2560, 1600, c.dotsPerInch);
+        set_screen_areas({RECT{0, 0, 2560, 1600}});
+        HWND hwnd = start();
+        ASSERT_NE(hwnd, nullptr) << c.dotsPerInch;
+        EXPECT_EQ(rect_of(hwnd).left, 130) << c.dotsPerInch;
+        EXPECT_EQ(rect_of(hwnd).right - rect_of(hwnd).left, c.widthShown) << c.dotsPerInch;
+        EXPECT_EQ(rect_of(hwnd).bottom - rect_of(hwnd).top, 410 * c.dotsPerInch / 96) << c.dotsPerInch;
+        close(hwnd);
+        EXPECT_EQ(profile_value("WindowWidth"), c.widthKept) << c.dotsPerInch;
+        EXPECT_EQ(profile_value("WindowHeight"), "410") << c.dotsPerInch;
+        EXPECT_EQ(profile_value("WindowLeft"), "130") << c.dotsPerInch;
+    }
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST_F(DenseMainWindowTest, the_window_and_all_it_shows_grow_twice) {
     // A cut line runs on to the edge that cuts it; looked at inside the row's focus frame.
     const int listTop = ZOOM * LIST_TOP;
     int urlEnd = -1;
-    ASSERT_TRUE(wait_until(
+    EXPECT_TRUE(wait_until(
         [&] {
             urlEnd = last_dark(
                 desk->dark_columns(box.x + 3, box.y + listTop + 3, box.w - 6, ZOOM * LIST_ROW_HEIGHT - 6));
