@@ -41,6 +41,10 @@ std::vector<DrawRecord> records_of(HWND hwnd, DrawKind kind) {
 
 class DrawingTest : public AppFixture {
   protected:
+    void TearDown() override {
+        gdi_set_screen(1024, 768, 96);  // the density is the platform's, not reset with the windows
+        AppFixture::TearDown();
+    }
     void start_with(const std::vector<std::string>& urls) {
         if (!urls.empty()) {
             write_receive_list(urls);
@@ -221,6 +225,50 @@ TEST_F(DrawingTest, a_held_delete_button_moves_its_picture_into_a_frame_and_show
     EXPECT_EQ(help_shown(), "");
     EXPECT_EQ(GetFocus(), mainWindow);
     EXPECT_EQ(SendMessage(queueList, LB_GETCOUNT, 0, 0), 1);
+}
+
+// Twice as dense a screen: the buttons are twice as large and twice as far apart, each picture pixel a
+// sharp 2 x 2 square, the pressed picture moved and framed by two pixels; the panels double too.
+TEST_F(DrawingTest, on_a_dense_screen_the_toolbar_and_panels_double_and_pictures_stay_sharp) {
+    gdi_set_screen(2560, 1600, 192);
+    start_with({"http://h/a"});
+    HWND button = childWindows[DELETE_BUTTON];
+    const auto rect_of = [](HWND hwnd) {
+        RECT rect{};
+        GetWindowRect(hwnd, &rect);
+        return rect;
+    };
+    const RECT place = rect_of(button);
+    EXPECT_EQ(place.left - rect_of(childWindows[DELETE_BUTTON - 2]).left, 2 * 128);
+    EXPECT_EQ(place.right - place.left, 128);
+    EXPECT_EQ(place.bottom - place.top, 100);
+    EXPECT_EQ(rect_of(topPanel).bottom - rect_of(topPanel).top, 164);
+    const RECT status = rect_of(statusLine);
+    EXPECT_EQ(status.bottom - status.top, 32);
+    EXPECT_EQ(rect_of(queueList).bottom, status.top);
+
+    HBITMAP picture = uiResources.toolbarBitmaps[3];
+    const PixelSurface* source = gdi_bitmap_surface(picture);
+    ASSERT_NE(source, nullptr);
+    gdi_clear_recorded_ops(button);
+    InvalidateRect(button, nullptr, TRUE);
+    pump();
+    const PixelSurface* pixels = gdi_window_surface(button);
+    ASSERT_NE(pixels, nullptr);
+    for (const auto& [x, y] : {std::pair{9, 9}, std::pair{30, 20}, std::pair{60, 46}}) {
+        for (int dx = 0; dx < 2; ++dx) {
+            for (int dy = 0; dy < 2; ++dy) {
+                EXPECT_EQ(pixels->pixel(2 * x + dx, 2 * y + dy), source->pixel(x, y)) << x << "," << y;
+            }
+        }
+    }
+
+    button_user_press(button, true);
+    const auto frames = records_of(button, DrawKind::FrameRect);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_TRUE(same_rect(frames[0].rect, RECT{2, 2, 122, 94}));
+    EXPECT_EQ(pixels->pixel(2 * 10, 2 * 10), source->pixel(9, 9));
+    button_user_press(button, false);
 }
 
 // The mouse over a toolbar button shows its help, as a press does; it goes when the mouse moves off
