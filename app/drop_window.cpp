@@ -42,6 +42,10 @@ bool IsDropWindow() {
     return settings.WindowMode == 1;
 }
 
+POINT DropWindowSize() {
+    return POINT{ScreenPixels(DROP_WINDOW_WIDTH), ScreenPixels(DROP_WINDOW_HEIGHT)};
+}
+
 void BecomeDropWindow(HWND hwnd) {
     if (settings.WindowMode != 0) {
         return;
@@ -59,7 +63,8 @@ void BecomeDropWindow(HWND hwnd) {
         ShowWindow(ProgressWindow(), SW_HIDE);
     }
     SetMenu(hwnd, nullptr);
-    MoveWindow(hwnd, at.x, at.y, ScreenPixels(DROP_WINDOW_WIDTH), ScreenPixels(DROP_WINDOW_HEIGHT), TRUE);
+    const POINT size = DropWindowSize();
+    MoveWindow(hwnd, at.x, at.y, size.x, size.y, TRUE);
     AppendDropWindowSystemMenu(hwnd);
 }
 
@@ -111,7 +116,7 @@ void PaintDropWindow(HWND hwnd) {
 }
 
 void LimitDropWindowSize(MINMAXINFO* info) {
-    const POINT size{ScreenPixels(DROP_WINDOW_WIDTH), ScreenPixels(DROP_WINDOW_HEIGHT)};
+    const POINT size = DropWindowSize();
     info->ptMaxSize = size;
     info->ptMinTrackSize = size;
     info->ptMaxTrackSize = size;

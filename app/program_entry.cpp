@@ -1,6 +1,7 @@
 #include "app/program_entry.h"
 
 #include "app/command_line_urls.h"
+#include "app/drop_window.h"
 #include "app/main_window.h"
 #include "app/window_geometry.h"
 #include "entry/progress_window.h"
@@ -55,8 +56,9 @@ HWND create_main_window(HINSTANCE instance) {
         return CreateWindow(MAIN_CLASS_NAME, PROGRAM_TITLE, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, place.left,
                             place.top, width, height, nullptr, nullptr, instance, nullptr);
     }
-    return CreateWindow(MAIN_CLASS_NAME, PROGRAM_TITLE, DROP_WINDOW_STYLE, CW_USEDEFAULT, CW_USEDEFAULT, 100,
-                        90, nullptr, nullptr, instance, nullptr);
+    const POINT size = DropWindowSize();
+    return CreateWindow(MAIN_CLASS_NAME, PROGRAM_TITLE, DROP_WINDOW_STYLE, CW_USEDEFAULT, CW_USEDEFAULT,
+                        size.x, size.y, nullptr, nullptr, instance, nullptr);
 }
 
 }  // namespace

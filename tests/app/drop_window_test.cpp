@@ -263,4 +263,33 @@ TEST_F(StartedDropWindowTest, gets_the_menu_loaded_on_the_way_back) {
     EXPECT_TRUE(IsZoomed(mainWindow));
 }
 
+// Twice as dense a screen: the window started as a drop window, its limits and its picture double.
+TEST_F(StartedDropWindowTest, doubles_with_its_picture_on_a_dense_screen) {
+    gdi_set_screen(2560, 1600, 192);
+    write_profile("[Quorbel]\nWindowMode=1\n");
+    const bool started = start() != nullptr;
+    pump();
+    RECT rect{};
+    GetWindowRect(mainWindow, &rect);
+    MINMAXINFO info{};
+    SendMessage(mainWindow, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    InvalidateRect(mainWindow, nullptr, TRUE);
+    gdi_clear_recorded_ops(mainWindow);
+    pump();
+    const PixelSurface* pixels = gdi_window_surface(mainWindow);
+    const PixelSurface* picture = gdi_bitmap_surface(uiResources.toolbarBitmaps[6]);
+    gdi_set_screen(1024, 768, 96);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(rect.right - rect.left, 200);
+    EXPECT_EQ(rect.bottom - rect.top, 180);
+    EXPECT_EQ(info.ptMaxTrackSize.x, 200);
+    EXPECT_EQ(info.ptMinTrackSize.y, 180);
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_NE(picture, nullptr);
+    for (const auto& [x, y] : {POINT{30, 20}, POINT{31, 21}}) {
+        EXPECT_EQ(pixels->pixel(32 + 2 * x, 16 + 2 * y), picture->pixel(x, y));
+        EXPECT_EQ(pixels->pixel(32 + 2 * x + 1, 16 + 2 * y + 1), picture->pixel(x, y));
+    }
+}
+
 }  // namespace
