@@ -137,8 +137,9 @@ void CreateChildWindows(HWND main, HINSTANCE instance, bool visible) {
     const int W = client.right;
     const int H = client.bottom;
     const int T = client.top;
-    const int BW = S(BUTTON_WIDTH);
-    const int BH = S(BUTTON_HEIGHT);
+    // The buttons are their pictures, which grow by whole multiples only.
+    const int BW = BUTTON_WIDTH * PictureZoom();
+    const int BH = BUTTON_HEIGHT * PictureZoom();
     const int BY = S(2);
     const ChildLayout layouts[CHILD_WINDOW_COUNT] = {
         {"STATIC", nullptr, -1, 0, 0, W, S(82), 0},
