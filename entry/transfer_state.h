@@ -46,6 +46,8 @@ struct TransferState {
     int64_t fileSize = 0;
     // An FTP download's size by the server's SIZE answer; below 0 when it gave none.
     int64_t serverSize = -1;
+    // The file's modification time by the server (Last-Modified, MDTM), NO_SERVER_TIME when none.
+    int64_t serverTime = -1;
     uint16_t percentDone = 0;
     uint16_t paintedPercent = 0;
     DWORD startTime = 0;

@@ -9,6 +9,7 @@
 #include "ftp/ftp_data_connection.h"
 #include "ftp/ftp_session.h"
 #include "ftp/remote_size.h"
+#include "ftp/remote_time.h"
 #include "http/http_request.h"
 #include "http/http_response.h"
 #include "net/data_pumps.h"
@@ -83,6 +84,19 @@ int ask_size(TransferState& transfer, FtpDirection direction) {
     return 0;
 }
 
+// MDTM for the time the received file is to keep; a server without the command leaves it unset.
+int ask_time(TransferState& transfer, FtpDirection direction) {
+    if (direction != FtpDirection::download || !settings.KeepServerTimes) {
+        return 0;
+    }
+    const FtpReply reply = SendFtpCommand(transfer, "MDTM " + remote_name(transfer) + "\r\n");
+    if (reply.code < 0) {
+        return reply.code;
+    }
+    transfer.serverTime = TimeFromMdtmReply(reply);
+    return 0;
+}
+
 // REST when the download starts past 0: 0, or a failure.
 int ask_restart(TransferState& transfer, int64_t offset) {
     transfer.bytePosition = offset;
@@ -139,6 +153,10 @@ int StartFtpTransfer(TransferState& transfer, const std::string& command, FtpDir
     const int sized = ask_size(transfer, direction);
     if (sized < 0) {
         return fail(transfer, sized);
+    }
+    const int timed = ask_time(transfer, direction);
+    if (timed < 0) {
+        return fail(transfer, timed);
     }
     const int64_t offset = restart_offset(transfer, direction);
     if (offset > 0 && offset == transfer.serverSize) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "http/http_date.h"
 #include "platform/kernel/letter_case.h"
 
 namespace {
@@ -134,6 +135,8 @@ void read_field(std::string_view line, HttpAnswer& answer) {
         }
     } else if (field_value(line, "transfer-encoding", value)) {
         answer.chunked = ends_with_chunked(value);
+    } else if (field_value(line, "last-modified", value)) {
+        answer.lastModified = ParseHttpDate(value);
     } else if (field_value(line, "location", value)) {
         if (!answer.hasLocation && !value.empty()) {
             answer.hasLocation = true;

@@ -41,7 +41,8 @@ struct HttpAnswer {
     std::string unreadableRange;  // a Content-Range line that does not read as a range of sizes
     bool chunked = false;         // Transfer-Encoding ends in "chunked": the body comes in chunks
     bool hasLocation = false;
-    std::string location;  // the value as received, without surrounding blanks
+    std::string location;       // the value as received, without surrounding blanks
+    int64_t lastModified = -1;  // Last-Modified in seconds since 1970, -1 without a readable one
 };
 
 // True when the text holds the end of a header: the first "\r\n\r\n", or "\n\n" for a server that

@@ -154,6 +154,7 @@ HttpResult examine(TransferState& transfer, const std::string& text, bool closed
         const bool chunked = answer.chunked && mode == MODE_RECEIVE;
         transfer.bodyDecoding = chunked ? std::make_shared<ChunkedBody>() : nullptr;
         transfer.resuming = outcome.resuming;
+        transfer.serverTime = answer.lastModified;
         if (outcome.fileSize >= 0) {
             transfer.fileSize = outcome.fileSize;
         }

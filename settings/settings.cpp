@@ -43,6 +43,7 @@ void ReadTransferSettings() {
     settings.UseHTTPScript = read_int("UseHTTPScript", 0);
     settings.UseFTPScript = read_int("UseFTPScript", 0);
     settings.StallTimeout = ReadStallTimeout();
+    settings.KeepServerTimes = read_int("KeepServerTimes", 1);
 }
 
 int ReadStallTimeout() {

@@ -4,13 +4,16 @@
 
 #include "entry/local_names.h"
 #include "entry/progress_window.h"
+#include "entry/server_time.h"
 #include "entry/transfer_state.h"
 #include "net/connection.h"
 #include "net/data_pumps.h"
 #include "net/socket_error_text.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
+#include "platform/kernel/kernel.h"
 #include "platform/winsock/winsock.h"
+#include "settings/settings.h"
 #include "transfer/connection_events.h"
 #include "transfer/finish_entry.h"
 #include "transfer/pump_completion.h"
@@ -81,6 +84,14 @@ TransferEnd end_of_pump(int result) {
                                                                       : TransferEnd::failed;
 }
 
+// After the file is closed, since a write would set the time anew. A time the file cannot take
+// costs the download nothing.
+void keep_server_time() {
+    if (settings.KeepServerTimes && IsUsableServerTime(transferState.serverTime, GetUtcSeconds())) {
+        SetFileModifiedTime(transferState.localPath.c_str(), transferState.serverTime);
+    }
+}
+
 }  // namespace
 
 void CompleteTransfer(TransferEnd end) {
@@ -104,6 +115,7 @@ void CompleteTransfer(TransferEnd end) {
         SetProgressStatus("File Exists");
         FinishEntry(EntryOutcome{Outcome::fileExists});
     } else {
+        keep_server_time();
         FinishEntry(EntryOutcome{Outcome::done});
     }
 }

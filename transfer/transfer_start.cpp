@@ -5,6 +5,7 @@
 #include "entry/entry_outcome.h"
 #include "entry/local_names.h"
 #include "entry/progress_window.h"
+#include "entry/server_time.h"
 #include "entry/transfer_state.h"
 #include "ftp/ftp_transfer.h"
 #include "http/http_request.h"
@@ -42,6 +43,7 @@ void prepare_http_request() {
 }  // namespace
 
 int StartDownload() {
+    transferState.serverTime = NO_SERVER_TIME;
     if (!speaks_http()) {
         std::string acceptance;  // the reply to RETR, which may announce the size
         const int started = StartFtpDownload(transferState, acceptance);

@@ -28,6 +28,10 @@ DWORD GetTickCount() {
     return testTicks ? testTicks() : static_cast<DWORD>(monotonic_milliseconds());
 }
 
+int64_t GetUtcSeconds() {
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
 DWORD GetCurrentTime() {
     return GetTickCount();
 }

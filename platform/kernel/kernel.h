@@ -74,6 +74,9 @@ FileWrites kernel_watched_writes_for_test();
 // nothing.
 constexpr const char* FILE_ORIGIN_ATTRIBUTE = "user.xdg.origin.url";
 BOOL SetFileOrigin(const char* path, const std::string& url);
+// Gives a file the modification time `utcSeconds` (seconds since 1970-01-01 00:00 UTC); FALSE when
+// it cannot be set.
+BOOL SetFileModifiedTime(const char* path, int64_t utcSeconds);
 BOOL MakeDirectory(const char* path);               // one level, FALSE when it exists already
 BOOL RenameFile(const char* from, const char* to);  // FALSE when `to` exists: nothing is overwritten
 BOOL RemoveFile(const char* path);                  // files only, not directories
@@ -153,6 +156,8 @@ LocalTime GetLocalTime();
 void set_test_clock(std::function<DWORD()> ticks, std::function<LocalTime()> localTime);
 void clear_test_clock();
 uint64_t monotonic_milliseconds();  // for timers; never replaced
+// The wall clock in seconds since 1970-01-01 00:00 UTC, as file times count.
+int64_t GetUtcSeconds();
 
 // Character sets. The system code page and the OEM set are both Latin-1 here, so these copy;
 // `from` and `to` may be the same buffer.

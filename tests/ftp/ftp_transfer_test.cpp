@@ -29,17 +29,19 @@ class FtpTransferStepsTest : public FtpControlTest {
 
 TEST_F(FtpTransferStepsTest, a_refused_rest_fails_without_retr_after_a_refused_pasv) {
     write_file(folder.path("f.bin"), std::string(5000, 'p'));
-    server.reply({"200 Binary.\r\n", "213 9000\r\n", "502 No passive mode here.\r\n",
-                  "200 PORT command successful.\r\n", "502 REST not implemented.\r\n", "200 ASCII.\r\n"});
+    server.reply({"200 Binary.\r\n", "213 9000\r\n", "213 20240102030405\r\n",
+                  "502 No passive mode here.\r\n", "200 PORT command successful.\r\n",
+                  "502 REST not implemented.\r\n", "200 ASCII.\r\n"});
     EXPECT_EQ(StartFtpTransfer(transferState, "RETR f.bin\r\n", FtpDirection::download, acceptance), -1);
     const std::vector<std::string>& sent = server.commands();
-    ASSERT_EQ(sent.size(), 6u);
+    ASSERT_EQ(sent.size(), 7u);
     EXPECT_EQ(sent[0], "TYPE I");
     EXPECT_EQ(sent[1].rfind("SIZE ", 0), 0u) << sent[1];
-    EXPECT_EQ(sent[2], "PASV");
-    EXPECT_EQ(sent[3].rfind("PORT 127,0,0,1,", 0), 0u) << sent[3];
-    EXPECT_EQ(sent[4], "REST 5000");
-    EXPECT_EQ(sent[5], "TYPE A N");
+    EXPECT_EQ(sent[2].rfind("MDTM ", 0), 0u) << sent[2];
+    EXPECT_EQ(sent[3], "PASV");
+    EXPECT_EQ(sent[4].rfind("PORT 127,0,0,1,", 0), 0u) << sent[4];
+    EXPECT_EQ(sent[5], "REST 5000");
+    EXPECT_EQ(sent[6], "TYPE A N");
     EXPECT_EQ(transferState.listenSocket, 0u);
     EXPECT_EQ(read_file(folder.path("f.bin")), std::string(5000, 'p'));
 }
@@ -59,10 +61,10 @@ TEST_F(FtpTransferStepsTest, a_refused_stor_sets_the_type_back_and_fails) {
 
 TEST_F(FtpTransferStepsTest, a_connection_lost_at_retr_is_reported_as_lost) {
     settings.ResumeOption = 1;
-    server.reply({"200 Binary.\r\n", "550 No size here.\r\n",
+    server.reply({"200 Binary.\r\n", "550 No size here.\r\n", "550 No time here.\r\n",
                   "227 Entering Passive Mode (127,0,0,1,0,0).\r\n", "200 PORT ok.\r\n"});
     everyTurn = [this] {
-        if (server.commands().size() == 5) {
+        if (server.commands().size() == 6) {
             server.close_after_saying();
         }
     };
