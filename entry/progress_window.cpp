@@ -33,9 +33,9 @@ struct ProgressControls {
 };
 
 // The status line's own words for what went wrong, which a reason found later completes.
-constexpr std::array<std::string_view, 9> FAILURE_TEXTS{
+constexpr std::array<std::string_view, 10> FAILURE_TEXTS{
     "Failed to connect", "Unknown site",     "Lost connection",          "Script failed", "File open error",
-    "File read error",   "File write error", "Proxy refused the tunnel", "Timed out",
+    "File read error",   "File write error", "Proxy refused the tunnel", "Timed out",     "Checksum mismatch",
 };
 
 ProgressControls controls;

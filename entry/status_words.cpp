@@ -4,8 +4,8 @@
 #include <cstdio>
 
 const char* const StatusWords[STATUS_WORD_COUNT] = {
-    "User_Cancelled",    "Lost_Connection", "No_such_file",   "Awaiting_command",
-    "Bad_URL_specified", "No_such_site",    "Connect_Failed", "Scheduled_(00:00)",
+    "User_Cancelled", "Lost_Connection", "No_such_file",      "Awaiting_command",  "Bad_URL_specified",
+    "No_such_site",   "Connect_Failed",  "Scheduled_(00:00)", "Checksum_mismatch",
 };
 
 namespace {
@@ -62,7 +62,7 @@ std::string StatusText(EntryStatus code, unsigned percentDone) {
 }
 
 bool IsStatusText(std::string_view token) {
-    for (int code = 0; code < STATUS_SCHEDULED; ++code) {
+    for (int code = 0; code < STATUS_WORD_COUNT; ++code) {
         std::string_view word = StatusWords[code];
         if (token == word) {
             return true;

@@ -13,9 +13,10 @@ enum EntryStatus : int {
     STATUS_NO_SUCH_SITE = 5,
     STATUS_CONNECT_FAILED = 6,
     STATUS_SCHEDULED = 7,
+    STATUS_CHECKSUM_MISMATCH = 8,
 };
 
-constexpr int STATUS_WORD_COUNT = 8;
+constexpr int STATUS_WORD_COUNT = 9;
 extern const char* const StatusWords[STATUS_WORD_COUNT];
 
 // The word of `code`, for codes 0 and 1 followed by the percentage suffix "_(045%)"; empty for a

@@ -48,6 +48,9 @@ struct TransferState {
     int64_t serverSize = -1;
     // The file's modification time by the server (Last-Modified, MDTM), NO_SERVER_TIME when none.
     int64_t serverTime = -1;
+    // The digest the received file must match: the URL's, else the one the server states; an empty
+    // algorithm when neither gives one.
+    UrlDigest expectedDigest;
     uint16_t percentDone = 0;
     uint16_t paintedPercent = 0;
     DWORD startTime = 0;

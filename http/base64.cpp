@@ -25,3 +25,35 @@ std::string Base64Encode(std::string_view text) {
     }
     return encoded;
 }
+
+std::optional<std::string> Base64Decode(std::string_view text) {
+    if (text.size() % 4 != 0) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    for (size_t i = 0; i < text.size(); i += 4) {
+        const std::string_view group = text.substr(i, 4);
+        const bool last = i + 4 == text.size();
+        const size_t padding = group[3] != '=' ? 0 : group[2] == '=' ? 2 : 1;
+        if (padding > 0 && !last) {
+            return std::nullopt;
+        }
+        unsigned value = 0;
+        for (size_t k = 0; k < 4 - padding; ++k) {
+            const char* at = std::find(ALPHABET, ALPHABET + 64, group[k]);
+            if (at == ALPHABET + 64) {
+                return std::nullopt;
+            }
+            value = (value << 6) | static_cast<unsigned>(at - ALPHABET);
+        }
+        value <<= 6 * padding;
+        // Bits below the last whole byte must be zero, or two texts would mean one digest.
+        if ((padding == 1 && (value & 0xFF) != 0) || (padding == 2 && (value & 0xFFFF) != 0)) {
+            return std::nullopt;
+        }
+        for (size_t k = 0; k < 3 - padding; ++k) {
+            bytes += static_cast<char>((value >> (16 - 8 * k)) & 0xFF);
+        }
+    }
+    return bytes;
+}

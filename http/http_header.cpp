@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "http/digest_fields.h"
 #include "http/http_date.h"
 #include "platform/kernel/letter_case.h"
 
@@ -135,6 +136,17 @@ void read_field(std::string_view line, HttpAnswer& answer) {
         }
     } else if (field_value(line, "transfer-encoding", value)) {
         answer.chunked = ends_with_chunked(value);
+    } else if (field_value(line, "repr-digest", value)) {
+        const UrlDigest digest = DigestFromField(value, DigestField::reprDigest);
+        if (!digest.algorithm.empty()) {
+            answer.digest = digest;
+            answer.digestIsRepr = true;
+        }
+    } else if (field_value(line, "digest", value)) {
+        const UrlDigest digest = DigestFromField(value, DigestField::digest);
+        if (!digest.algorithm.empty() && !answer.digestIsRepr) {
+            answer.digest = digest;
+        }
     } else if (field_value(line, "last-modified", value)) {
         answer.lastModified = ParseHttpDate(value);
     } else if (field_value(line, "location", value)) {

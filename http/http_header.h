@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "url/url.h"
+
 // What reading an answer came to.
 enum class HttpResult {
     redirected,        // 3xx with a Location: the entry now holds the new URL
@@ -42,6 +44,8 @@ struct HttpAnswer {
     bool chunked = false;         // Transfer-Encoding ends in "chunked": the body comes in chunks
     bool hasLocation = false;
     std::string location;       // the value as received, without surrounding blanks
+    UrlDigest digest;           // the file's digest by Repr-Digest, else by Digest; none when neither reads
+    bool digestIsRepr = false;  // the newer field gave it, which an older one beside it does not replace
     int64_t lastModified = -1;  // Last-Modified in seconds since 1970, -1 without a readable one
 };
 

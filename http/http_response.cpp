@@ -155,6 +155,10 @@ HttpResult examine(TransferState& transfer, const std::string& text, bool closed
         transfer.bodyDecoding = chunked ? std::make_shared<ChunkedBody>() : nullptr;
         transfer.resuming = outcome.resuming;
         transfer.serverTime = answer.lastModified;
+        // The digest in the URL is the user's word and wins over the server's.
+        if (transfer.url.digest.algorithm.empty()) {
+            transfer.expectedDigest = answer.digest;
+        }
         if (outcome.fileSize >= 0) {
             transfer.fileSize = outcome.fileSize;
         }

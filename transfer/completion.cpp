@@ -15,6 +15,7 @@
 #include "platform/winsock/winsock.h"
 #include "settings/settings.h"
 #include "transfer/connection_events.h"
+#include "transfer/digest_check.h"
 #include "transfer/finish_entry.h"
 #include "transfer/pump_completion.h"
 #include "transfer/run.h"
@@ -65,8 +66,8 @@ TransferEnd checked(TransferEnd end) {
 
 // The refresh writes "Receiving" over the status line; a failure's own text ("File write error",
 // "Lost connection") stays there until the next entry begins.
-void record_failure() {
-    FinishEntry(EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION});
+void record_failure(EntryStatus status = STATUS_LOST_CONNECTION) {
+    FinishEntry(EntryOutcome{Outcome::failed, status});
     const std::string why = dialog_item_text(ProgressWindow(), IDC_PROGRESS_STATUS);
     transferState.fileSize = 0;
     UpdateProgress(run.mode);
@@ -116,7 +117,11 @@ void CompleteTransfer(TransferEnd end) {
         FinishEntry(EntryOutcome{Outcome::fileExists});
     } else {
         keep_server_time();
-        FinishEntry(EntryOutcome{Outcome::done});
+        if (run.mode == MODE_RECEIVE && CheckReceivedDigest() == DigestCheck::mismatch) {
+            record_failure(STATUS_CHECKSUM_MISMATCH);
+        } else {
+            FinishEntry(EntryOutcome{Outcome::done});
+        }
     }
 }
 

@@ -44,6 +44,7 @@ void prepare_http_request() {
 
 int StartDownload() {
     transferState.serverTime = NO_SERVER_TIME;
+    transferState.expectedDigest = transferState.url.digest;
     if (!speaks_http()) {
         std::string acceptance;  // the reply to RETR, which may announce the size
         const int started = StartFtpDownload(transferState, acceptance);

@@ -51,7 +51,10 @@ EntryReport ReportEntry(const EntryEnding& ending) {
             report.line = name + "sent";
         } else {
             report.end = EntryEnd::received;
-            report.line = name + "received, saved as " + ending.savedAs;
+            // A checked digest is named: "received, sha256 verified, saved as FILE".
+            const bool verified = ending.reason.ends_with(" verified");
+            report.line =
+                name + "received, " + (verified ? ending.reason + ", " : "") + "saved as " + ending.savedAs;
         }
         return report;
     }

@@ -38,7 +38,7 @@ TEST(FragmentDownloadTest, an_ftp_name_keeps_its_hash_and_loses_a_digest) {
     write_file(folder.path("p.ini"), "[Quorbel]\nLongNames=1\n");
     write_file(peer->root() + "/a#b.bin", "hash in the name");
     write_file(peer->root() + "/c.bin", "digest after the name");
-    const std::string digest = "#sha256=" + std::string(64, 'e');
+    const std::string digest = "#sha256=7fc10136149b2500981e4efaa2a76eca124a4bc58c1c9647d11433c3973b9bd4";
     const ProgramRun run = run_quorbel_in(
         folder, "add " + peer->url("/a#b.bin") + " add " + peer->url("/c.bin" + digest) + " receive");
     EXPECT_EQ(run.status, 0) << run.output;

@@ -11,13 +11,15 @@ TEST(StatusText, adds_percentage_only_to_cancel_and_lost_connection) {
     EXPECT_EQ(StatusText(STATUS_USER_CANCELLED, 100), "User_Cancelled_(100%)");
     EXPECT_EQ(StatusText(STATUS_NO_SUCH_FILE, 45), "No_such_file");
     EXPECT_EQ(StatusText(STATUS_SCHEDULED, 0), "Scheduled_(00:00)");
-    EXPECT_EQ(StatusText(static_cast<EntryStatus>(8), 0), "");
+    EXPECT_EQ(StatusText(STATUS_CHECKSUM_MISMATCH, 45), "Checksum_mismatch");
+    EXPECT_EQ(StatusText(static_cast<EntryStatus>(9), 0), "");
     EXPECT_EQ(StatusText(static_cast<EntryStatus>(-1), 0), "");
 }
 
 TEST(IsStatusText, knows_words_with_their_suffixes) {
-    for (const char* text : {"User_Cancelled", "Lost_Connection_(045%)", "No_such_file", "Awaiting_command",
-                             "Bad_URL_specified", "No_such_site", "Connect_Failed", "Scheduled_(12:30)"}) {
+    for (const char* text :
+         {"User_Cancelled", "Lost_Connection_(045%)", "No_such_file", "Awaiting_command", "Bad_URL_specified",
+          "No_such_site", "Connect_Failed", "Scheduled_(12:30)", "Checksum_mismatch"}) {
         EXPECT_TRUE(IsStatusText(text)) << text;
     }
     for (const char* text : {"my_files", "No_such_files", "No_such_file_(045%)", "Lost_Connection_(%)",

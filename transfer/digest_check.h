@@ -1,0 +1,10 @@
+// A received file checked against the digest its entry carries: the URL's "#sha256=HEX", else the
+// one the server stated.
+#pragma once
+
+enum class DigestCheck { none, verified, mismatch };
+
+// After the file is closed. A match says "sha256 verified" (the algorithm's name) in the status
+// line; a mismatch moves the file aside to "NAME.bad" (or "NAME.N.bad" when that is taken), so the
+// entry's next pass fetches it whole and nothing that was there is replaced.
+DigestCheck CheckReceivedDigest();
