@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "entry/entry_outcome.h"
+#include "entry/local_digest.h"
 #include "entry/local_names.h"
 #include "entry/progress_window.h"
 #include "entry/transfer_state.h"
@@ -158,9 +159,14 @@ int StartFtpTransfer(TransferState& transfer, const std::string& command, FtpDir
     if (timed < 0) {
         return fail(transfer, timed);
     }
-    const int64_t offset = restart_offset(transfer, direction);
+    int64_t offset = restart_offset(transfer, direction);
     if (offset > 0 && offset == transfer.serverSize) {
-        return FTP_FILE_COMPLETE;
+        // The whole size is not the whole file when the digest says otherwise: fetched again, whole.
+        if (CompareFileDigest(settings.DOWNLOAD + "\\" + transfer.localName, transfer.expectedDigest) !=
+            DigestCheck::mismatch) {
+            return FTP_FILE_COMPLETE;
+        }
+        offset = 0;
     }
     bool passive = false;
     const int opened = open_data_connection(transfer, passive);

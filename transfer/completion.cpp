@@ -112,6 +112,8 @@ void CompleteTransfer(TransferEnd end) {
     }
     if (end == TransferEnd::failed) {
         record_failure();
+    } else if (completeAlready && CheckReceivedDigest() == DigestCheck::mismatch) {
+        record_failure(STATUS_CHECKSUM_MISMATCH);
     } else if (completeAlready) {
         SetProgressStatus("File Exists");
         FinishEntry(EntryOutcome{Outcome::fileExists});

@@ -8,8 +8,6 @@
 #include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "platform/kernel/kernel.h"
-#include "platform/kernel/letter_case.h"
-#include "platform/tls/file_digest.h"
 #include "settings/settings.h"
 
 namespace {
@@ -49,13 +47,14 @@ std::string keep_bad_file() {
 
 DigestCheck CheckReceivedDigest() {
     const UrlDigest& expected = transferState.expectedDigest;
-    if (expected.algorithm.empty()) {
-        return DigestCheck::none;
+    std::string actual;
+    const DigestCheck check = CompareFileDigest(transferState.localPath, expected, &actual);
+    if (check == DigestCheck::none) {
+        return check;
     }
-    const std::string actual = FileDigestHex(transferState.localPath.c_str(), expected.algorithm);
-    if (!actual.empty() && actual == lower_case(expected.hex)) {
+    if (check == DigestCheck::verified) {
         SetProgressStatus((expected.algorithm + " verified").c_str());
-        return DigestCheck::verified;
+        return check;
     }
     const std::string kept = keep_bad_file();
     SetProgressStatus("Checksum mismatch");

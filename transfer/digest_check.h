@@ -2,7 +2,7 @@
 // one the server stated.
 #pragma once
 
-enum class DigestCheck { none, verified, mismatch };
+#include "entry/local_digest.h"
 
 // After the file is closed. A match says "sha256 verified" (the algorithm's name) in the status
 // line; a mismatch moves the file aside to "NAME.bad" (or "NAME.N.bad" when that is taken), so the

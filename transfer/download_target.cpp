@@ -4,6 +4,7 @@
 
 #include "entry/download_index.h"
 #include "entry/entry_outcome.h"
+#include "entry/local_digest.h"
 #include "entry/local_names.h"
 #include "entry/progress_window.h"
 #include "entry/transfer_state.h"
@@ -72,7 +73,21 @@ DownloadStart after_failure() {
     return DownloadStart::failed;
 }
 
+// A file complete by its size that its digest disowns is emptied and the entry taken again, whole.
+DownloadStart fetch_whole_again() {
+    SetProgressStatus("Checksum mismatch");
+    NoteReason("the local file has the whole size but another " + transferState.expectedDigest.algorithm);
+    const bool again = create_empty(transferState.localPath);
+    NoteOutcome(EntryOutcome{Outcome::failed, STATUS_CHECKSUM_MISMATCH, again});
+    transferState.resuming = 0;
+    drop_connection();
+    return DownloadStart::failed;
+}
+
 DownloadStart skip_complete_file() {
+    if (CompareFileDigest(transferState.localPath, transferState.expectedDigest) == DigestCheck::mismatch) {
+        return fetch_whole_again();
+    }
     SetProgressStatus("File Exists");
     NoteOutcome(EntryOutcome{Outcome::fileExists});
     transferState.resuming = 0;

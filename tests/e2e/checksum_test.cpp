@@ -155,3 +155,45 @@ TEST(ChecksumTest, an_ftp_download_is_checked_against_its_fragment) {
 }
 
 }  // namespace
+
+namespace {
+
+// A local file of the whole size is complete only when the digest agrees: else it is fetched again,
+// whole, from nginx as from pyftpdlib.
+TEST(ChecksumTest, the_digest_decides_whether_a_local_file_of_the_whole_size_exists) {
+    auto nginx = NginxPeer::start();
+    auto ftp = PyftpdPeer::start();
+    if (!nginx || !ftp) {
+        GTEST_SKIP() << "nginx or pyftpdlib is not installed";
+    }
+    write_file(nginx->docroot() + "/same.bin", GOOD);
+    write_file(nginx->docroot() + "/other.bin", GOOD);
+    write_file(ftp->root() + "/fsame.bin", GOOD);
+    write_file(ftp->root() + "/fother.bin", GOOD);
+    TempFolder folder;
+    for (const char* name : {"same.bin", "fsame.bin"}) {
+        write_file(folder.path(name), GOOD);
+    }
+    for (const char* name : {"other.bin", "fother.bin"}) {
+        write_file(folder.path(name), BAD);  // the same length
+    }
+    const std::string fragment = std::string("#sha256=") + GOOD_SHA256;
+    std::string args;
+    const std::string urls[] = {nginx->url("/same.bin"), nginx->url("/other.bin"), ftp->url("/fsame.bin"),
+                                ftp->url("/fother.bin")};
+    for (const std::string& url : urls) {
+        args += "add " + url + fragment + " ";
+    }
+    const ProgramRun run = run_quorbel_in(folder, args + "receive", "", BOUND_SECONDS);
+    EXPECT_EQ(run.status, 0) << run.output;
+    for (const char* name : {"same.bin", "other.bin", "fsame.bin", "fother.bin"}) {
+        EXPECT_EQ(read_file(folder.path(name)), GOOD) << name;
+        EXPECT_FALSE(std::filesystem::exists(folder.path(std::string(name) + ".bad"))) << name;
+    }
+    EXPECT_TRUE(has(run.output, urls[0] + fragment + ": skipped: File Exists")) << run.output;
+    EXPECT_TRUE(has(run.output, urls[2] + fragment + ": skipped: File Exists")) << run.output;
+    EXPECT_TRUE(has(run.output, urls[1] + fragment + ": received, sha256 verified")) << run.output;
+    EXPECT_TRUE(has(run.output, urls[3] + fragment + ": received, sha256 verified")) << run.output;
+}
+
+}  // namespace
