@@ -95,6 +95,11 @@ HttpResult redirect_entry(TransferState& transfer, const std::string& location, 
     }
     std::string display =
         ResolveLocation(location, transfer.url.storedForm.substr(0, transfer.url.storedForm.find("\r\n")));
+    // The digest the user gave goes with the file wherever it moved, unless the server names a
+    // fragment of its own.
+    if (!transfer.url.digest.algorithm.empty() && UrlWithoutFragment(display) == display) {
+        display += transfer.url.fragment;
+    }
     std::string stored = display;
     ParsedUrl target;
     const int parsed = ParseServerUrl(display, target);

@@ -197,3 +197,20 @@ TEST(ChecksumTest, the_digest_decides_whether_a_local_file_of_the_whole_size_exi
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ChecksumTest, a_redirected_entry_keeps_the_digest_of_its_url) {
+    TempFolder folder;
+    CannedHttpServer server(std::vector<std::string>{
+        "HTTP/1.0 302 Found\r\nLocation: /mirror/t.bin\r\nContent-Length: 0\r\n\r\n", answer(BAD)});
+    const std::string fragment = std::string("#sha256=") + GOOD_SHA256;
+    const ProgramRun run =
+        run_quorbel_in(folder, "add " + server.url("/t.bin") + fragment + " receive", "", BOUND_SECONDS);
+    const std::string list = read_file(folder.path("urlr.txt"));
+    EXPECT_TRUE(has(list, server.url("/mirror/t.bin") + fragment)) << list;
+    EXPECT_TRUE(has(list, " Checksum_mismatch")) << list;
+    EXPECT_EQ(read_file(folder.path("t.bin.bad")), BAD);
+}
+
+}  // namespace
