@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "entry/progress_window.h"
+#include "entry/server_time.h"
 #include "entry/transfer_state.h"
 #include "ftp/announced_size.h"
 #include "ftp/ftp_data_connection.h"
 #include "ftp/ftp_session.h"
 #include "ftp/remote_size.h"
+#include "ftp/remote_time.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
 #include "platform/core/user.h"
@@ -83,6 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A size is taken only from a 213 reply, and never negative.
         const int64_t size = SizeFromReply(reply);
         if (size < UNUSABLE_SIZE || (size >= 0 && reply.code != 213)) {
+            __builtin_trap();
+        }
+        const int64_t time = TimeFromMdtmReply(reply);
+        if (time < NO_SERVER_TIME || (time >= 0 && reply.code != 213)) {
             __builtin_trap();
         }
     }

@@ -57,6 +57,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         DecideAnswer(answer, offset, true);
     }
     IsCompleteFileAnswer(answer, 1000);
+    // A digest taken from a field has the length of its algorithm, in lower-case hex; a date no sign.
+    const UrlDigest& digest = answer.digest;
+    const size_t digits = digest.algorithm == "sha512"   ? 128
+                          : digest.algorithm == "sha256" ? 64
+                          : digest.algorithm == "sha1"   ? 40
+                          : digest.algorithm == "md5"    ? 32
+                                                         : 0;
+    if ((!digest.algorithm.empty() && digits == 0) || digest.hex.size() != digits ||
+        digest.hex.find_first_not_of("0123456789abcdef") != std::string::npos || answer.lastModified < -1) {
+        __builtin_trap();
+    }
     if (answer.complete) {
         decode_body(text.substr(answer.bodyStart));
     }
