@@ -117,9 +117,11 @@ void CompleteTransfer(TransferEnd end) {
     } else if (completeAlready) {
         SetProgressStatus("File Exists");
         FinishEntry(EntryOutcome{Outcome::fileExists});
+    } else if (run.mode == MODE_SEND) {
+        FinishEntry(EntryOutcome{Outcome::done});
     } else {
         keep_server_time();
-        if (run.mode == MODE_RECEIVE && CheckReceivedDigest() == DigestCheck::mismatch) {
+        if (CheckReceivedDigest() == DigestCheck::mismatch) {
             record_failure(STATUS_CHECKSUM_MISMATCH);
         } else {
             FinishEntry(EntryOutcome{Outcome::done});
