@@ -199,6 +199,10 @@ int StartFtpDownload(TransferState& transfer, std::string& acceptance) {
     transfer.localName = transfer.url.path;
     MakeLocalName(transfer.localName);
     choose_type(transfer, transfer.localName);
+    // A digest names the file's bytes, which text type would change on the way.
+    if (!transfer.expectedDigest.algorithm.empty()) {
+        transfer.transferType = TRANSFER_BINARY;
+    }
     if (!TakeDownloadName(transfer)) {
         return fail(transfer, -1);
     }

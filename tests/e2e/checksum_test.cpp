@@ -152,6 +152,23 @@ TEST(ChecksumTest, an_ftp_download_is_checked_against_its_fragment) {
     EXPECT_TRUE(has(read_file(folder.path("urlr.txt")), peer->url("/bad.bin") + fragment))
         << read_file(folder.path("urlr.txt"));
     EXPECT_TRUE(has(read_file(folder.path("urlr.txt")), " Checksum_mismatch"));
+    EXPECT_TRUE(has(run.output, peer->url("/good.bin") + fragment + ": received, sha256 verified"))
+        << run.output;
+}
+
+// Text type would turn the CR LF of a ".txt" into LF, and no digest of the server's file would match.
+TEST(ChecksumTest, an_ftp_text_file_with_a_digest_comes_byte_for_byte) {
+    auto peer = PyftpdPeer::start();
+    if (!peer) {
+        GTEST_SKIP() << "pyftpdlib is not installed";
+    }
+    TempFolder folder;
+    write_file(peer->root() + "/notes.txt", "one\r\ntwo\r\n");
+    const std::string fragment = "#sha256=6f4792b265fe72790b344fd3ef5294701d9d087bed9fce815c0f4bbad6d2ed87";
+    const ProgramRun run =
+        run_quorbel_in(folder, "add " + peer->url("/notes.txt") + fragment + " receive", "", BOUND_SECONDS);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(read_file(folder.path("notes.txt")), "one\r\ntwo\r\n");
 }
 
 }  // namespace
