@@ -11,3 +11,8 @@ enum class DigestCheck { none, verified, mismatch };
 // the file's digest (empty when unread) for the reason a mismatch gives.
 DigestCheck CompareFileDigest(const std::string& path, const UrlDigest& expected,
                               std::string* actualHex = nullptr);
+
+// Moves a file its digest disowns out of the way of the entry's next pass, to "NAME.bad" in the
+// download folder (or "NAME.N.bad" when that is taken); nothing there is replaced. Without a free
+// name the file goes. Where it went, for the entry's reason: "kept as NAME.bad" or "removed".
+std::string SetBadFileAside(const std::string& localPath);

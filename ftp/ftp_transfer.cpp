@@ -161,11 +161,13 @@ int StartFtpTransfer(TransferState& transfer, const std::string& command, FtpDir
     }
     int64_t offset = restart_offset(transfer, direction);
     if (offset > 0 && offset == transfer.serverSize) {
-        // The whole size is not the whole file when the digest says otherwise: fetched again, whole.
-        if (CompareFileDigest(settings.DOWNLOAD + "\\" + transfer.localName, transfer.expectedDigest) !=
-            DigestCheck::mismatch) {
+        // The whole size is not the whole file when the digest says otherwise: set aside and
+        // fetched again, whole.
+        const std::string path = settings.DOWNLOAD + "\\" + transfer.localName;
+        if (CompareFileDigest(path, transfer.expectedDigest) != DigestCheck::mismatch) {
             return FTP_FILE_COMPLETE;
         }
+        SetBadFileAside(path);
         offset = 0;
     }
     bool passive = false;

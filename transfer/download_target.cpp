@@ -73,12 +73,12 @@ DownloadStart after_failure() {
     return DownloadStart::failed;
 }
 
-// A file complete by its size that its digest disowns is emptied and the entry taken again, whole.
+// A file complete by its size that its digest disowns is set aside and the entry taken again, whole.
 DownloadStart fetch_whole_again() {
     SetProgressStatus("Checksum mismatch");
-    NoteReason("the local file has the whole size but another " + transferState.expectedDigest.algorithm);
-    const bool again = create_empty(transferState.localPath);
-    NoteOutcome(EntryOutcome{Outcome::failed, STATUS_CHECKSUM_MISMATCH, again});
+    NoteReason("the local file has the whole size but another " + transferState.expectedDigest.algorithm +
+               ", " + SetBadFileAside(transferState.localPath));
+    NoteOutcome(EntryOutcome{Outcome::failed, STATUS_CHECKSUM_MISMATCH, true});
     transferState.resuming = 0;
     drop_connection();
     return DownloadStart::failed;

@@ -175,8 +175,8 @@ TEST(ChecksumTest, an_ftp_text_file_with_a_digest_comes_byte_for_byte) {
 
 namespace {
 
-// A local file of the whole size is complete only when the digest agrees: else it is fetched again,
-// whole, from nginx as from pyftpdlib.
+// A local file of the whole size is complete only when the digest agrees: else it is set aside and
+// fetched again, whole, from nginx as from pyftpdlib.
 TEST(ChecksumTest, the_digest_decides_whether_a_local_file_of_the_whole_size_exists) {
     auto nginx = NginxPeer::start();
     auto ftp = PyftpdPeer::start();
@@ -205,8 +205,11 @@ TEST(ChecksumTest, the_digest_decides_whether_a_local_file_of_the_whole_size_exi
     EXPECT_EQ(run.status, 0) << run.output;
     for (const char* name : {"same.bin", "other.bin", "fsame.bin", "fother.bin"}) {
         EXPECT_EQ(read_file(folder.path(name)), GOOD) << name;
-        EXPECT_FALSE(std::filesystem::exists(folder.path(std::string(name) + ".bad"))) << name;
     }
+    EXPECT_FALSE(std::filesystem::exists(folder.path("same.bin.bad")));
+    EXPECT_FALSE(std::filesystem::exists(folder.path("fsame.bin.bad")));
+    EXPECT_EQ(read_file(folder.path("other.bin.bad")), BAD);
+    EXPECT_EQ(read_file(folder.path("fother.bin.bad")), BAD);
     EXPECT_TRUE(has(run.output, urls[0] + fragment + ": skipped: File Exists")) << run.output;
     EXPECT_TRUE(has(run.output, urls[2] + fragment + ": skipped: File Exists")) << run.output;
     EXPECT_TRUE(has(run.output, urls[1] + fragment + ": received, sha256 verified")) << run.output;
