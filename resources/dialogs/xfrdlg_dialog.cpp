@@ -6,6 +6,8 @@
 
 namespace {
 
+// The status field is wide: a failure keeps its own words and adds the reason after them.
+
 const DialogControlTemplate XFRDLG_CONTROLS[] = {
     {"STATIC", "Remaining time:", -1, SS_LEFT, 7, 7, 59, 9},
     {"STATIC", nullptr, IDC_PROGRESS_REMAINING, SS_LEFT, 68, 7, 73, 8},
@@ -20,12 +22,12 @@ const DialogControlTemplate XFRDLG_CONTROLS[] = {
     {"STATIC", "Char/Sec:", -1, SS_LEFT, 7, 78, 43, 8},
     {"STATIC", nullptr, IDC_PROGRESS_RATE, SS_LEFT, 68, 78, 60, 8},
     {"STATIC", "Status:", -1, SS_LEFT, 7, 91, 33, 8},
-    {"STATIC", nullptr, IDC_PROGRESS_STATUS, SS_LEFT, 68, 91, 73, 9},
+    {"STATIC", nullptr, IDC_PROGRESS_STATUS, SS_LEFT, 68, 91, 146, 9},
     {"BUTTON", nullptr, IDC_PROGRESS_BAR, BS_OWNERDRAW, 17, 109, 110, 9},
     {"STATIC", nullptr, IDC_PROGRESS_PERCENT, SS_LEFT, 129, 109, 20, 8},
-    {"STATIC", nullptr, IDC_PROGRESS_SUMMARY, SS_LEFT, 7, 121, 137, 9},
-    {"STATIC", nullptr, -1, SS_GRAYFRAME, -1, 133, 151, 1},
-    {"BUTTON", "Cancel", IDC_PROGRESS_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, 50, 144, 54, 18},
+    {"STATIC", nullptr, IDC_PROGRESS_SUMMARY, SS_LEFT, 7, 121, 207, 9},
+    {"STATIC", nullptr, -1, SS_GRAYFRAME, -1, 133, 222, 1},
+    {"BUTTON", "Cancel", IDC_PROGRESS_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, 84, 144, 54, 18},
 };
 
 }  // namespace
@@ -36,7 +38,7 @@ const DialogTemplate XFRDLG_DIALOG = {
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
     103,
     58,
-    151,
+    221,
     169,
     "MS Sans Serif",
     8,
