@@ -31,8 +31,9 @@ struct TransferState {
     uint16_t connectPort = 0;         // host order
     uint16_t connectPortNetwork = 0;  // network order
     int16_t controlWritable = 0;
-    int16_t tunnelHandshake = 0;  // TLS inside the proxy's tunnel: 1 under way, 2 done, 3 failed
-    int tunnelError = 0;          // the WSA code of its failure
+    int16_t controlHandshake = 0;  // TLS begun on the connected control socket: 1 under way, 2 done, 3 failed
+    int controlHandshakeError = 0;  // the WSA code of its failure
+    int16_t protectedData = 0;      // FTP after PROT P: every data connection in TLS
     int16_t dataConnected = 0;
     int16_t dataConnectFailed = 0;
     int16_t resuming = 0;

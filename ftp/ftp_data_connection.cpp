@@ -8,6 +8,7 @@
 #include "ftp/ftp_session.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
+#include "net/socket_error_text.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "resources/ids.h"
@@ -253,6 +254,23 @@ int AcceptDataConnection(TransferState& transfer) {
     socketApi.WSAAsyncSelect(accepted, mainWindow, UM_DATA_EVENT, FD_WRITE);
     make_non_blocking(accepted);
     return 0;
+}
+
+int ProtectDataConnection(TransferState& transfer) {
+    if (!transfer.protectedData) {
+        return 0;
+    }
+    const SOCKET s = transfer.dataSocket;
+    if (socketApi.WSAStartTlsResuming(s, transfer.url.host.c_str(), transfer.controlSocket) == 0 ||
+        socketApi.WSAGetLastError() == WSAEWOULDBLOCK) {
+        return 0;
+    }
+    char failure[256] = "";
+    const int error = socketApi.WSAGetLastError();
+    const bool told = socketApi.WSAGetTlsFailure(s, failure, sizeof failure) > 0;
+    NoteReason("data connection: " + (told ? std::string(failure) : SocketErrorText(error)));
+    CloseSocket(transfer.dataSocket);
+    return -1;
 }
 
 void CloseDataSockets(TransferState& transfer) {

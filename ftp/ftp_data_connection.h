@@ -28,5 +28,11 @@ int OpenActiveDataPort(TransferState& transfer);
 // a lost control connection meanwhile is a transfer broken off: -16, the reply noted as reason.
 int AcceptDataConnection(TransferState& transfer);
 
+// After PROT P, TLS on dataSocket offering the control connection's session, which servers may
+// insist on. Begun once the server has accepted RETR or STOR: some servers reset a data connection
+// whose handshake comes before it. 0 with the handshake under way (the pumps' calls wait for it),
+// or -1 with dataSocket closed and the reason noted.
+int ProtectDataConnection(TransferState& transfer);
+
 // Closes dataSocket and listenSocket when open.
 void CloseDataSockets(TransferState& transfer);

@@ -3,6 +3,7 @@
 #include "entry/entry_outcome.h"
 #include "entry/progress_window.h"
 #include "entry/transfer_state.h"
+#include "ftp/ftp_security.h"
 #include "net/exchange_trace.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
@@ -179,7 +180,9 @@ int FtpLogin(TransferState& transfer) {
     }
     ResetFtpReplies();
     SetCursor(uiResources.waitCursor);
-    const int result = log_in(transfer);
+    int result = SecureFtpControl(transfer);
+    result = result < 0 ? result : log_in(transfer);
+    result = result < 0 ? result : ProtectFtpData(transfer);
     SetCursor(uiResources.arrowCursor);
     return result;
 }

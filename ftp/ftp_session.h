@@ -35,6 +35,7 @@ void ResetFtpReplies();
 // wherever it arrives, so it is never read on its own.
 FtpReply SendFtpCommand(TransferState& transfer, const std::string& line);
 
-// USER and PASS, the e-mail address standing in for a missing password: 0 when logged in or when
+// USER and PASS, the e-mail address standing in for a missing password, with TLS asked for before
+// and the data connections' protection after as ftp/ftp_security.h says: 0 when logged in or when
 // the request does not go to an FTP server, -1 when a reply refused the login, or -16.
 int FtpLogin(TransferState& transfer);

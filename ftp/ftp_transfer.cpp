@@ -193,6 +193,10 @@ int StartFtpTransfer(TransferState& transfer, const std::string& command, FtpDir
             return fail(transfer, accepted);
         }
     }
+    if (ProtectDataConnection(transfer) < 0) {
+        // The server ends the transfer it had begun with a reply of its own.
+        return fail(transfer, ReadFtpReply(transfer).code == LOST_CONNECTION ? LOST_CONNECTION : -1);
+    }
     return hand_over(transfer, direction);
 }
 

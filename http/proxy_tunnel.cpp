@@ -5,6 +5,7 @@
 #include "entry/transfer_state.h"
 #include "http/http_header.h"
 #include "net/connection.h"
+#include "net/control_tls.h"
 #include "net/socket_api.h"
 #include "net/waits.h"
 #include "windows/main_windows.h"
@@ -13,10 +14,6 @@ namespace {
 
 // Proxies answer CONNECT with a short header; a longer one is no answer to it.
 constexpr size_t LONGEST_ANSWER = 8192;
-
-constexpr int16_t TUNNEL_SHAKING_HANDS = 1;
-constexpr int16_t TUNNEL_SECURED = 2;
-constexpr int16_t TUNNEL_FAILED = 3;
 
 // Byte by byte, so that nothing after the header is taken from what TLS reads next.
 int read_answer(TransferState& transfer, std::string& header) {
@@ -44,30 +41,6 @@ int refused(const char* status) {
     SetProgressStatus(status);
     NoteOutcome(EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED});
     return -1;
-}
-
-int shake_hands(TransferState& transfer) {
-    const SOCKET s = transfer.controlSocket;
-    transfer.tunnelHandshake = TUNNEL_SHAKING_HANDS;
-    socketApi.WSAAsyncSelect(s, mainWindow, UM_CTRL_EVENT, FD_CONNECT | FD_WRITE | FD_CLOSE);
-    if (socketApi.WSAStartTls(s, transfer.url.host.c_str()) != 0 &&
-        socketApi.WSAGetLastError() != WSAEWOULDBLOCK) {
-        transfer.tunnelHandshake = TUNNEL_FAILED;
-    }
-    const AnswerWait answer(transfer);
-    while (transfer.tunnelHandshake == TUNNEL_SHAKING_HANDS) {
-        PumpOneMessage();
-        if (transfer.cancelRequested) {
-            return -1;
-        }
-        if (WaitAbandoned(transfer)) {
-            return LOST_CONNECTION;
-        }
-    }
-    if (transfer.tunnelHandshake == TUNNEL_FAILED) {
-        return refused(ConnectFailureText(transfer, transfer.tunnelError).c_str());
-    }
-    return 0;
 }
 
 }  // namespace
@@ -98,10 +71,5 @@ int OpenProxyTunnel(TransferState& transfer) {
     if (!TunnelOpened(header)) {
         return refused("Proxy refused the tunnel");
     }
-    return shake_hands(transfer);
-}
-
-void OnTunnelHandshake(int error) {
-    transferState.tunnelError = error;
-    transferState.tunnelHandshake = error == 0 ? TUNNEL_SECURED : TUNNEL_FAILED;
+    return SecureControlConnection(transfer);
 }

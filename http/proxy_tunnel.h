@@ -17,6 +17,3 @@ bool TunnelOpened(const std::string& header);
 // -1 with the entry's outcome noted when the proxy refuses, TLS fails or the run is cancelled;
 // -16 when the connection is lost.
 int OpenProxyTunnel(TransferState& transfer);
-
-// The end of the handshake inside the tunnel, from the control socket's FD_CONNECT.
-void OnTunnelHandshake(int error);

@@ -148,7 +148,8 @@ int CreateControlSocket(TransferState& transfer) {
 
 ConnectStart ConnectControlSocket(TransferState& transfer) {
     transfer.lookupTask = 0;
-    transfer.tunnelHandshake = 0;
+    transfer.controlHandshake = 0;
+    transfer.protectedData = 0;
     SetProgressStatus("Connecting");
     ConnectStart result = ConnectStart::failed;
     const std::vector<NETADDRESS> addresses = resolved_addresses(transfer);

@@ -40,6 +40,7 @@ bool bind_entries() {
         {"htons", slot_of(api.htons), "Failed to get htons address"},
         {"connect", slot_of(api.connect), "Failed to get connectPtr"},
         {"closesocket", slot_of(api.closesocket), "Failed to get closesocketPtr"},
+        {"shutdown", slot_of(api.shutdown), "Failed to get shutdown address"},
         {"WSACancelASyncRequest", slot_of(api.WSACancelAsyncRequest),
          "Failed to get WSACancelAsyncRequestPtr"},
         {"inet_addr", slot_of(api.inet_addr), "Failed to get inet_addrPtr"},
@@ -66,6 +67,8 @@ bool bind_entries() {
         {"WSAGetPeerAddress", slot_of(api.WSAGetPeerAddress), "Failed to get WSAGetPeerAddress address"},
         {"WSAStartTls", slot_of(api.WSAStartTls), "Failed to get WSAStartTls address"},
         {"WSAGetTlsFailure", slot_of(api.WSAGetTlsFailure), "Failed to get WSAGetTlsFailure address"},
+        {"WSAStartTlsResuming", slot_of(api.WSAStartTlsResuming),
+         "Failed to get WSAStartTlsResuming address"},
     };
     for (const EntrySpec& entry : entries) {
         FARPROC proc = GetProcAddress(api.library, entry.name);

@@ -30,6 +30,7 @@ struct SocketApi {
     LISTENPROC listen = nullptr;
     GETSOCKNAMEPROC getsockname = nullptr;
     ACCEPTPROC accept = nullptr;
+    SHUTDOWNPROC shutdown = nullptr;
     // The platform's extensions: IPv6 and TLS.
     WSATEXTTOADDRESSPROC WSATextToAddress = nullptr;
     WSAADDRESSTOTEXTPROC WSAAddressToText = nullptr;
@@ -40,6 +41,7 @@ struct SocketApi {
     WSAGETPEERADDRESSPROC WSAGetPeerAddress = nullptr;
     WSASTARTTLSPROC WSAStartTls = nullptr;
     WSAGETTLSFAILUREPROC WSAGetTlsFailure = nullptr;
+    WSASTARTTLSRESUMINGPROC WSAStartTlsResuming = nullptr;
 };
 
 extern SocketApi socketApi;

@@ -3,7 +3,6 @@
 #include <map>
 
 #include "platform/winsock/extensions.h"
-#include "platform/winsock/winsock.h"
 
 std::string SocketErrorText(int wsaError) {
     static const std::map<int, const char*> WORDS{
@@ -26,6 +25,8 @@ std::string SocketErrorText(int wsaError) {
         {WSATRY_AGAIN, "host not found for now (try again later)"},
         {WSANO_RECOVERY, "host lookup failed"},
         {WSANO_DATA, "no address for the host"},
+        {WSAECERTIFICATE, "certificate not trusted"},
+        {WSAESECURECONNECTION, "secure connection failed"},
     };
     const auto it = WORDS.find(wsaError);
     return it != WORDS.end() ? it->second : "socket error " + std::to_string(wsaError);

@@ -44,6 +44,7 @@ void ReadTransferSettings() {
     settings.UseFTPScript = read_int("UseFTPScript", 0);
     settings.StallTimeout = ReadStallTimeout();
     settings.KeepServerTimes = read_int("KeepServerTimes", 1);
+    settings.FtpTlsWhenOffered = read_int("FtpTlsWhenOffered", 0);
 }
 
 int ReadStallTimeout() {

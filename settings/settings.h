@@ -31,6 +31,7 @@ struct Settings {
     int SpeedLimit = 0;         // KiB/s for each transfer; 0 for no limit
     int StallTimeout = 120;     // seconds without a byte moving before a transfer fails; 0: never
     int KeepServerTimes = 1;    // a received file takes the modification time the server gives
+    int FtpTlsWhenOffered = 0;  // ftp:// asks for AUTH TLS, in the clear only when the server has none
     std::string HelpFile;       // INSTALLDIR + "\Quorbel.HLP"
     std::string InstallPrefix;  // INSTALLDIR + "\"
 };

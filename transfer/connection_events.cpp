@@ -7,6 +7,7 @@
 #include "ftp/ftp_session.h"
 #include "http/proxy_tunnel.h"
 #include "net/connection.h"
+#include "net/control_tls.h"
 #include "net/socket_api.h"
 #include "net/socket_error_text.h"
 #include "platform/core/user.h"
@@ -47,6 +48,19 @@ int report_step(uint16_t entrySerial, int result) {
 
 int repeat_limit() {
     return run.mode == MODE_RECEIVE ? settings.CycleDownload : settings.CycleUpload;
+}
+
+// Through the proxy, TLS with the server comes after the connect: for https:// inside a CONNECT
+// tunnel, for ftps:// once the login script has reached the server.
+int secure_through_proxy() {
+    const ParsedUrl& url = transferState.url;
+    if (!settings.Firewall || !url.secure) {
+        return 0;
+    }
+    if (url.protocol == PROTOCOL_FTP) {
+        return url.scriptInUse ? SecureControlConnection(transferState) : 0;
+    }
+    return OpenProxyTunnel(transferState);
 }
 
 void close_progress_window() {
@@ -102,8 +116,8 @@ void OnControlEvent(WPARAM socket, LPARAM event) {
             transferState.controlWritable = 1;
             break;
         case FD_CONNECT:
-            if (transferState.tunnelHandshake != 0) {
-                OnTunnelHandshake(WSAGETSELECTERROR(event));
+            if (transferState.controlHandshake != 0) {
+                OnControlHandshake(WSAGETSELECTERROR(event));
                 break;
             }
             stop_control_notifications();
@@ -155,11 +169,9 @@ int AfterConnect() {
         NoteOutcome(EntryOutcome{Outcome::cancelled});
         return 0;
     }
-    if (settings.Firewall && transferState.url.secure) {
-        const int tunnel = OpenProxyTunnel(transferState);
-        if (tunnel < 0) {
-            return tunnel;
-        }
+    const int secured = secure_through_proxy();
+    if (secured < 0) {
+        return secured;
     }
     const int login = FtpLogin(transferState);
     if (login < 0) {

@@ -7,6 +7,7 @@
 #include "net/connection.h"
 #include "net/data_pumps.h"
 #include "net/socket_api.h"
+#include "net/waits.h"
 #include "resources/ids.h"
 #include "transfer/completion.h"
 #include "transfer/run.h"
@@ -27,15 +28,28 @@ bool is_success_reply(int code) {
     return code == 226 || code == 250;
 }
 
+// The end of the stream goes out after the data (and TLS's close_notify), while the socket stays
+// open: closing it with bytes unread here (a TLS server's session tickets) would reset the
+// connection and lose the tail that the server has not read yet.
+void end_data_stream() {
+    const SOCKET s = transferState.dataSocket;
+    socketApi.WSAAsyncSelect(s, mainWindow, 0, 0);
+    while (socketApi.shutdown(s, SD_SEND) != 0 && socketApi.WSAGetLastError() == WSAEWOULDBLOCK &&
+           transferState.connected && !transferState.cancelRequested && !transferState.stalled) {
+        PumpOneMessage();
+    }
+}
+
 // An FTP server stores the file only once it has read the data connection to its end; closing the
 // control connection before its final reply may make it throw the tail away. So the data connection
-// is closed first and the reply awaited: an upload counts only when the server confirms it.
+// is ended first and the reply awaited: an upload counts only when the server confirms it.
 bool finish_ftp_upload() {
-    CloseSocket(transferState.dataSocket);
+    end_data_stream();
     if (!transferState.connected || !controlReceiveBuffer.block) {
         return true;  // no control connection to read an answer on
     }
     const FtpReply reply = ReadFtpReply(transferState);
+    CloseSocket(transferState.dataSocket);
     if (reply.code >= FTP_FAILURE_CODE) {
         NoteReason(ReplyReason(reply));
     }

@@ -8,7 +8,7 @@
 #include <string_view>
 
 constexpr int16_t PROTOCOL_UNKNOWN = -1;
-constexpr int16_t PROTOCOL_FTP = 0;
+constexpr int16_t PROTOCOL_FTP = 0;   // ftps:// and ftpes:// too, with `secure` or `explicitTls` set
 constexpr int16_t PROTOCOL_HTTP = 1;  // https:// too, with `secure` set
 
 // The dialogs read at most this many characters; longer URLs are refused, never cut.
@@ -23,8 +23,9 @@ struct UrlDigest {
 
 struct ParsedUrl {
     int16_t protocol = PROTOCOL_UNKNOWN;
-    std::string scheme;         // "ftp", "http" or "https"
-    bool secure = false;        // https: TLS to the origin server
+    std::string scheme;         // "ftp", "ftps", "ftpes", "http" or "https"
+    bool secure = false;        // https, ftps: TLS to the origin server from the first byte
+    bool explicitTls = false;   // ftpes: AUTH TLS on the plain connection, refused means failed
     std::string urlUser;        // as written, not decoded
     std::string urlPassword;    // as written or typed in the USERNAME dialog, not decoded
     std::string loginUser;      // decoded by DecodeForTransfer

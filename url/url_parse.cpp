@@ -17,12 +17,13 @@ struct SchemeEntry {
     int16_t protocol;
     uint16_t defaultPort;
     bool secure;
+    bool explicitTls;
 };
 
 constexpr SchemeEntry SCHEMES[] = {
-    {"FTP", "ftp", PROTOCOL_FTP, 21, false},
-    {"HTTP", "http", PROTOCOL_HTTP, 80, false},
-    {"HTTPS", "https", PROTOCOL_HTTP, 443, true},
+    {"FTP", "ftp", PROTOCOL_FTP, 21, false, false},      {"FTPS", "ftps", PROTOCOL_FTP, 990, true, false},
+    {"FTPES", "ftpes", PROTOCOL_FTP, 21, false, true},   {"HTTP", "http", PROTOCOL_HTTP, 80, false, false},
+    {"HTTPS", "https", PROTOCOL_HTTP, 443, true, false},
 };
 
 constexpr uint16_t HIGHEST_PORT = 65535;
@@ -34,6 +35,7 @@ bool take_scheme(std::string_view name, ParsedUrl& url) {
             url.scheme = entry.scheme;
             url.port = entry.defaultPort;
             url.secure = entry.secure;
+            url.explicitTls = entry.explicitTls;
             return true;
         }
     }

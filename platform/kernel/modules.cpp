@@ -96,6 +96,7 @@ std::vector<ModuleEntry> winsock_module_entries() {
         winsock_entry<LISTENPROC>("listen", ws_listen),
         winsock_entry<GETSOCKNAMEPROC>("getsockname", ws_getsockname),
         winsock_entry<ACCEPTPROC>("accept", ws_accept),
+        winsock_entry<SHUTDOWNPROC>("shutdown", ws_shutdown),
         // The platform's own extensions.
         winsock_entry<WSATEXTTOADDRESSPROC>("WSATextToAddress", WSATextToAddress),
         winsock_entry<WSAADDRESSTOTEXTPROC>("WSAAddressToText", WSAAddressToText),
@@ -106,6 +107,7 @@ std::vector<ModuleEntry> winsock_module_entries() {
         winsock_entry<WSAGETPEERADDRESSPROC>("WSAGetPeerAddress", WSAGetPeerAddress),
         winsock_entry<WSASTARTTLSPROC>("WSAStartTls", WSAStartTls),
         winsock_entry<WSAGETTLSFAILUREPROC>("WSAGetTlsFailure", WSAGetTlsFailure),
+        winsock_entry<WSASTARTTLSRESUMINGPROC>("WSAStartTlsResuming", WSAStartTlsResuming),
     };
 }
 

@@ -115,7 +115,7 @@ TlsStep step_of(TlsSession& session, int result) {
 
 }  // namespace
 
-std::shared_ptr<TlsSession> tls_open(int fd, const std::string& hostName) {
+std::shared_ptr<TlsSession> tls_open(int fd, const std::string& hostName, const TlsSession* resume) {
     SSL_CTX* context = client_context();
     SSL* ssl = context != nullptr ? SSL_new(context) : nullptr;
     if (ssl == nullptr) {
@@ -129,6 +129,12 @@ std::shared_ptr<TlsSession> tls_open(int fd, const std::string& hostName) {
         return nullptr;
     }
     SSL_set_bio(ssl, transport, transport);
+    // Under TLS 1.3 the resumable session is the one of the latest ticket, which came after the
+    // handshake: taken now, not when the other connection was made.
+    if (SSL_SESSION* offered = resume != nullptr ? SSL_get1_session(resume->ssl) : nullptr) {
+        SSL_set_session(ssl, offered);
+        SSL_SESSION_free(offered);
+    }
     SSL_set_connect_state(ssl);
     return session;
 }
@@ -168,6 +174,19 @@ TlsStep tls_poll_data(TlsSession& session) {
 
 bool tls_holds_data(const TlsSession& session) {
     return SSL_has_pending(session.ssl) == 1;
+}
+
+TlsStep tls_say_goodbye(TlsSession& session) {
+    ERR_clear_error();
+    if (session.broken || (SSL_get_shutdown(session.ssl) & SSL_SENT_SHUTDOWN) != 0) {
+        return TlsStep::done;
+    }
+    const int result = SSL_shutdown(session.ssl);
+    if (result < 0 && SSL_get_error(session.ssl, result) == SSL_ERROR_WANT_WRITE) {
+        return TlsStep::want_write;
+    }
+    ERR_clear_error();
+    return TlsStep::done;
 }
 
 std::string tls_failure(const TlsSession& session) {

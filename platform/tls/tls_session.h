@@ -19,8 +19,8 @@ enum class TlsStep {
 
 // A session that verifies the peer against the system's trust store (SSL_CERT_FILE and SSL_CERT_DIR
 // honoured) for `hostName`, a name or a numeric address, which goes by SNI when it is a name. Null
-// when OpenSSL cannot even set one up.
-std::shared_ptr<TlsSession> tls_open(int fd, const std::string& hostName);
+// when OpenSSL cannot even set one up. `resume`, when given, is the session offered for resumption.
+std::shared_ptr<TlsSession> tls_open(int fd, const std::string& hostName, const TlsSession* resume = nullptr);
 
 TlsStep tls_handshake(TlsSession& session);
 TlsStep tls_read(TlsSession& session, void* buffer, size_t length, size_t* count);
@@ -30,6 +30,9 @@ TlsStep tls_poll_data(TlsSession& session);
 // Bytes the session holds already, decrypted or read ahead: the descriptor may be quiet while they
 // wait.
 bool tls_holds_data(const TlsSession& session);
+
+// Sends close_notify: want_write while the descriptor has no room for it yet, else done.
+TlsStep tls_say_goodbye(TlsSession& session);
 
 // Why the session failed, as the user is shown it; whether that was the peer's certificate.
 std::string tls_failure(const TlsSession& session);

@@ -166,6 +166,10 @@ int bsd_close(int fd) {
     return result(::close(fd));
 }
 
+int bsd_shutdown_send(int fd) {
+    return result(::shutdown(fd, SHUT_WR));
+}
+
 int bsd_take_error(int fd) {
     int error = 0;
     socklen_t length = sizeof error;

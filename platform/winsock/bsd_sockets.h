@@ -32,6 +32,7 @@ int bsd_local_endpoint(int fd, Ipv4Endpoint* local);
 long bsd_recv(int fd, void* buffer, size_t length);
 long bsd_send(int fd, const void* buffer, size_t length);
 int bsd_close(int fd);
+int bsd_shutdown_send(int fd);
 
 // The pending error of the socket (SO_ERROR), which reading clears: an errno value or 0.
 int bsd_take_error(int fd);

@@ -62,6 +62,10 @@ constexpr int WSAESECURECONNECTION = 12002;
 // A close with the alert reads as a clean end (0).
 constexpr int WSAETLSCUT = 12003;
 int WSAStartTls(SOCKET s, const char* hostName);
+// WSAStartTls offering the TLS session of `sessionOf`, whose handshake is over, for the server to
+// resume: an FTP data connection, whose server may refuse one that does not. Accepted sockets start
+// TLS as clients too. WSAEINVAL when `sessionOf` has no established session.
+int WSAStartTlsResuming(SOCKET s, const char* hostName, SOCKET sessionOf);
 // Why the handshake failed, as the user is shown it ("Certificate not trusted: certificate has
 // expired"); the length written, 0 when nothing failed.
 int WSAGetTlsFailure(SOCKET s, char* text, int length);
@@ -74,6 +78,7 @@ using WSABINDADDRESSPROC = int (*)(SOCKET, const NETADDRESS*);
 using WSAGETLOCALADDRESSPROC = int (*)(SOCKET, NETADDRESS*);
 using WSAGETPEERADDRESSPROC = int (*)(SOCKET, NETADDRESS*);
 using WSASTARTTLSPROC = int (*)(SOCKET, const char*);
+using WSASTARTTLSRESUMINGPROC = int (*)(SOCKET, const char*, SOCKET);
 using WSAGETTLSFAILUREPROC = int (*)(SOCKET, char*, int);
 
 // For tests: the resolver table with addresses of either family given as numeric text; it replaces

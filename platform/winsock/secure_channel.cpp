@@ -117,7 +117,8 @@ void tls_on_ready(SOCKET handle, SocketRecord& s, short revents) {
 }
 
 void tls_begin_handshake(SOCKET handle, SocketRecord& s) {
-    s.tls = tls_open(s.fd, s.tlsHost);
+    s.tls = tls_open(s.fd, s.tlsHost, s.tlsResumeFrom.get());
+    s.tlsResumeFrom.reset();
     s.tlsPhase = TlsPhase::handshaking;
     s.writeEnabled = false;
     if (s.tls == nullptr) {

@@ -33,8 +33,9 @@ struct SocketRecord {
     TlsPhase tlsPhase = TlsPhase::none;
     std::string tlsHost;
     std::shared_ptr<TlsSession> tls;
-    TlsStep tlsWaitsFor = TlsStep::done;  // want_read or want_write while a step cannot go on
-    bool tlsDataWaiting = false;          // decrypted or decryptable data the program has not read
+    std::shared_ptr<TlsSession> tlsResumeFrom;  // until the handshake begins
+    TlsStep tlsWaitsFor = TlsStep::done;        // want_read or want_write while a step cannot go on
+    bool tlsDataWaiting = false;                // decrypted or decryptable data the program has not read
     // The selection of WSAAsyncSelect; no window means no notifications.
     HWND window = nullptr;
     UINT message = 0;

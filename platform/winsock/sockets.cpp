@@ -172,6 +172,20 @@ int ioctlsocket(SOCKET s, LONG command, DWORD* argument) {
     return result_of(done);
 }
 
+int ws_shutdown(SOCKET s, int how) {
+    SocketRecord* record = socket_for_handle(s);
+    if (record == nullptr) {
+        return SOCKET_ERROR;
+    }
+    if (how != SD_SEND) {
+        return fail(WSAEINVAL);
+    }
+    if (record->tlsPhase == TlsPhase::established && tls_say_goodbye(*record->tls) == TlsStep::want_write) {
+        return fail(WSAEWOULDBLOCK);
+    }
+    return result_of(bsd_shutdown_send(record->fd));
+}
+
 int closesocket(SOCKET s) {
     SocketRecord* record = socket_for_handle(s);
     if (record == nullptr) {

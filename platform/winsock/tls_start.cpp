@@ -1,4 +1,4 @@
-// WSAStartTls and WSAGetTlsFailure.
+// WSAStartTls, WSAStartTlsResuming and WSAGetTlsFailure.
 #include <cstring>
 
 #include "platform/winsock/extensions.h"
@@ -37,6 +37,25 @@ int WSAStartTls(SOCKET s, const char* hostName) {
         record->tlsPhase = TlsPhase::awaiting_connect;
     }
     return record->tlsPhase == TlsPhase::failed ? fail(record->lostError) : fail(WSAEWOULDBLOCK);
+}
+
+int WSAStartTlsResuming(SOCKET s, const char* hostName, SOCKET sessionOf) {
+    SocketRecord* source = socket_for_handle(sessionOf);
+    if (source == nullptr) {
+        return SOCKET_ERROR;
+    }
+    if (source->tlsPhase != TlsPhase::established || source->tls == nullptr) {
+        return fail(WSAEINVAL);
+    }
+    std::shared_ptr<TlsSession> offered = source->tls;
+    SocketRecord* record = socket_for_handle(s);
+    if (record == nullptr) {
+        return SOCKET_ERROR;
+    }
+    if (record->tlsPhase == TlsPhase::none && !record->listening) {
+        record->tlsResumeFrom = std::move(offered);
+    }
+    return WSAStartTls(s, hostName);
 }
 
 int WSAGetTlsFailure(SOCKET s, char* text, int length) {

@@ -32,6 +32,7 @@
 //   listen                  ws_listen               LISTENPROC
 //   getsockname             ws_getsockname          GETSOCKNAMEPROC
 //   accept                  ws_accept               ACCEPTPROC
+//   shutdown                ws_shutdown             SHUTDOWNPROC
 //
 // Entry names match without regard to case (GetProcAddress), so "WSACancelASyncRequest" finds
 // WSACancelAsyncRequest.
@@ -219,6 +220,11 @@ int ws_setsockopt(SOCKET s, int level, int option, const char* value, int length
 int ws_send(SOCKET s, const char* buffer, int length, int flags);
 int ws_recv(SOCKET s, char* buffer, int length, int flags);  // 0 when the peer has closed
 int closesocket(SOCKET s);
+// SD_SEND only: the peer reads the end of the stream after all that was sent, under TLS after the
+// session's close_notify. -1 with WSAEWOULDBLOCK while TLS has no room for its close_notify yet:
+// call again.
+constexpr int SD_SEND = 1;
+int ws_shutdown(SOCKET s, int how);
 // Not of the interface: the tick count (GetTickCount) when a byte last moved on any socket, or a
 // connection was last made or accepted; 0 before the first. A program whose every socket serves
 // one transfer learns from it how long that transfer has stalled.
@@ -285,6 +291,7 @@ using BINDPROC = int (*)(SOCKET, const sockaddr*, int);
 using LISTENPROC = int (*)(SOCKET, int);
 using GETSOCKNAMEPROC = int (*)(SOCKET, sockaddr*, int*);
 using ACCEPTPROC = SOCKET (*)(SOCKET, sockaddr*, int*);
+using SHUTDOWNPROC = int (*)(SOCKET, int);
 
 // Hooks for tests. The resolver table maps host names (matched without regard to case) to their
 // addresses, as numbers in host order (INADDR_LOOPBACK); while it is installed no lookup asks the

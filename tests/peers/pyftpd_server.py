@@ -1,4 +1,5 @@
-# The pyftpdlib server behind pyftpd-peer. Usage: pyftpd_server.py ROOT PORT PASV_MIN PASV_MAX LOG
+# The pyftpdlib server behind pyftpd-peer.
+# Usage: pyftpd_server.py ROOT PORT PASV_MIN PASV_MAX LOG [CERT]  (CERT.pem and CERT.key: TLS required)
 import logging
 import warnings
 import sys
@@ -12,7 +13,7 @@ except ImportError:
     sys.exit(77)
 
 
-class Handler(FTPHandler):
+class Peer:
     # Long enough to come out as a multi-line 220, which clients must read through.
     banner = ("Quorbel test peer (pyftpdlib).\r\n"
               "Users: anonymous or ftp with any password, qtest with qtest-pw.\r\n"
@@ -24,20 +25,41 @@ class Handler(FTPHandler):
         super().ftp_USER("anonymous" if line.lower() == "ftp" else line)
 
 
+class Handler(Peer, FTPHandler):
+    pass
+
+
+def tls_handler(cert):
+    try:
+        from pyftpdlib.handlers import TLS_FTPHandler
+    except ImportError:
+        print("pyftpdlib has no TLS here (python3-openssl)", file=sys.stderr)
+        sys.exit(77)
+
+    class TlsHandler(Peer, TLS_FTPHandler):
+        certfile = cert + ".pem"
+        keyfile = cert + ".key"
+        tls_control_required = True
+        tls_data_required = True
+
+    return TlsHandler
+
+
 def main():
-    root, port, pasv_min, pasv_max, log = sys.argv[1:]
+    root, port, pasv_min, pasv_max, log = sys.argv[1:6]
+    handler = tls_handler(sys.argv[6]) if len(sys.argv) > 6 else Handler
     logging.basicConfig(filename=log, level=logging.DEBUG,
                         format="%(asctime)s %(message)s")
     warnings.filterwarnings("ignore", "write permissions assigned to anonymous")
     authorizer = DummyAuthorizer()
     authorizer.add_anonymous(root, perm="elradfmwMT")
     authorizer.add_user("qtest", "qtest-pw", root, perm="elradfmwMT")
-    Handler.authorizer = authorizer
-    Handler.passive_ports = range(int(pasv_min), int(pasv_max) + 1)
-    server = FTPServer(("127.0.0.1", int(port)), Handler)
+    handler.authorizer = authorizer
+    handler.passive_ports = range(int(pasv_min), int(pasv_max) + 1)
+    server = FTPServer(("127.0.0.1", int(port)), handler)
     # The same server on ::1 too, for the IPv6 tests; without IPv6 on loopback, 127.0.0.1 alone.
     try:
-        FTPServer(("::1", int(port)), Handler)
+        FTPServer(("::1", int(port)), handler)
     except OSError:
         pass
     server.serve_forever()

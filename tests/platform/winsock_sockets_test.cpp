@@ -303,6 +303,7 @@ TEST(WinsockModule, exports_the_25_winsock_entries_and_the_extensions_by_name) {
         "listen",
         "getsockname",
         "accept",
+        "shutdown",
         "WSATextToAddress",
         "WSAAddressToText",
         "WSAAsyncGetHostAddresses",
@@ -312,6 +313,7 @@ TEST(WinsockModule, exports_the_25_winsock_entries_and_the_extensions_by_name) {
         "WSAGetPeerAddress",
         "WSAStartTls",
         "WSAGetTlsFailure",
+        "WSAStartTlsResuming",
     };
     EXPECT_EQ(winsock_module_entries().size(), std::size(names));
     HINSTANCE library = LoadLibrary("winsock.dll");

@@ -29,7 +29,7 @@ std::vector<int> choose_ports(int passivePorts) {
 }
 
 std::vector<std::string> peer_command(const std::string& name, const std::string& folder,
-                                      const std::vector<int>& ports) {
+                                      const std::vector<int>& ports, const std::vector<std::string>& extra) {
     std::vector<std::string> argv{"/bin/sh",
                                   std::string(QUORBEL_SOURCE_DIR) + "/tests/peers/" + name + "-peer", folder,
                                   std::to_string(ports.front())};
@@ -37,6 +37,7 @@ std::vector<std::string> peer_command(const std::string& name, const std::string
         argv.push_back(std::to_string(ports[1]));
         argv.push_back(std::to_string(ports.back()));
     }
+    argv.insert(argv.end(), extra.begin(), extra.end());
     return argv;
 }
 
@@ -61,7 +62,8 @@ std::string describe(const PeerProcess& process, PeerProcess::Start result) {
 }  // namespace
 
 std::optional<PeerServer::Started> PeerServer::launch(const std::string& name, int passivePorts,
-                                                      std::vector<std::string> logs) {
+                                                      std::vector<std::string> logs,
+                                                      std::vector<std::string> extra) {
     std::string failures;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         Started started{name, std::make_unique<TempFolder>(), nullptr, choose_ports(passivePorts), logs};
@@ -72,8 +74,8 @@ std::optional<PeerServer::Started> PeerServer::launch(const std::string& name, i
             failures += "no temporary folder or no free ports\n";
             continue;
         }
-        started.process =
-            PeerProcess::spawn(peer_command(name, folder, started.ports), folder + "/.run/" + name + ".out");
+        started.process = PeerProcess::spawn(peer_command(name, folder, started.ports, extra),
+                                             folder + "/.run/" + name + ".out");
         if (!started.process) {
             failures += "could not fork\n";
             continue;
@@ -135,12 +137,16 @@ std::unique_ptr<PythonTlsPeer> PythonTlsPeer::start() {
     return started ? std::unique_ptr<PythonTlsPeer>(new PythonTlsPeer(std::move(*started))) : nullptr;
 }
 
-std::string FtpPeer::url(const std::string& path) const {
-    return "ftp://127.0.0.1:" + std::to_string(port()) + path;
+std::string FtpPeer::url(const std::string& path, const std::string& scheme) const {
+    return scheme + "://127.0.0.1:" + std::to_string(port()) + path;
 }
 
-std::unique_ptr<VsftpdPeer> VsftpdPeer::start() {
-    auto started = launch("vsftpd", kPassivePorts, {"vsftpd.log"});
+std::unique_ptr<VsftpdPeer> VsftpdPeer::start(PeerTls tls, const std::string& certificate) {
+    std::vector<std::string> extra;
+    if (tls != PeerTls::none) {
+        extra = {tls == PeerTls::explicitTls ? "explicit" : "implicit", certificate};
+    }
+    auto started = launch("vsftpd", kPassivePorts, {"vsftpd.log"}, extra);
     return started ? std::unique_ptr<VsftpdPeer>(new VsftpdPeer(std::move(*started))) : nullptr;
 }
 
@@ -148,8 +154,12 @@ bool VsftpdPeer::hasPeerUser() const {
     return ::geteuid() == 0;
 }
 
-std::unique_ptr<PyftpdPeer> PyftpdPeer::start() {
-    auto started = launch("pyftpd", kPassivePorts, {"pyftpd.log"});
+std::unique_ptr<PyftpdPeer> PyftpdPeer::start(PeerTls tls) {
+    std::vector<std::string> extra;
+    if (tls != PeerTls::none) {
+        extra = {"explicit"};
+    }
+    auto started = launch("pyftpd", kPassivePorts, {"pyftpd.log"}, extra);
     return started ? std::unique_ptr<PyftpdPeer>(new PyftpdPeer(std::move(*started))) : nullptr;
 }
 

@@ -50,7 +50,7 @@ class PeerServer {
     // Runs tests/peers/<name>-peer. Nothing when the server is not installed or did not start; the
     // test has failed in the second case.
     static std::optional<Started> launch(const std::string& name, int passivePorts,
-                                         std::vector<std::string> logs);
+                                         std::vector<std::string> logs, std::vector<std::string> extra = {});
     explicit PeerServer(Started started);
 
     const std::vector<int>& ports() const { return ports_; }
@@ -116,11 +116,16 @@ class PythonTlsPeer : public PeerServer {
     using PeerServer::PeerServer;
 };
 
+// How an FTP peer speaks TLS: not at all, after AUTH TLS (required, with protected data), or from the
+// first byte. Its certificate is make-tls-certs' good one unless a test asks for another.
+enum class PeerTls { none, explicitTls, implicitTls };
+
 // FTP peers serve root() with hello.txt seeded; uploads go to incomingDir(). Passive data
 // connections use ports passiveFirst() to passiveLast().
 class FtpPeer : public PeerServer {
   public:
-    std::string url(const std::string& path) const;
+    std::string url(const std::string& path, const std::string& scheme = "ftp") const;
+    std::string caFile() const { return folder() + "/.run/tls/ca.pem"; }
     std::string root() const { return folder() + "/ftp"; }
     std::string incomingDir() const { return root() + "/incoming"; }
     int passiveFirst() const { return ports()[1]; }
@@ -137,7 +142,9 @@ class FtpPeer : public PeerServer {
 // anonymous. folder()/.run/vsftpd.log holds the whole dialogue.
 class VsftpdPeer : public FtpPeer {
   public:
-    static std::unique_ptr<VsftpdPeer> start();
+    // `certificate` names one of make-tls-certs: "good" or "self-ip".
+    static std::unique_ptr<VsftpdPeer> start(PeerTls tls = PeerTls::none,
+                                             const std::string& certificate = "good");
     bool hasPeerUser() const override;
 
   private:
@@ -147,7 +154,8 @@ class VsftpdPeer : public FtpPeer {
 // pyftpdlib: both users write anywhere under root(); the greeting is a multi-line 220.
 class PyftpdPeer : public FtpPeer {
   public:
-    static std::unique_ptr<PyftpdPeer> start();
+    // Explicit TLS only: pyftpdlib has no implicit mode.
+    static std::unique_ptr<PyftpdPeer> start(PeerTls tls = PeerTls::none);
     bool hasPeerUser() const override { return true; }
 
   private:

@@ -1,0 +1,55 @@
+#include "net/control_tls.h"
+
+#include <string>
+
+#include "entry/entry_outcome.h"
+#include "entry/progress_window.h"
+#include "net/connection.h"
+#include "net/socket_api.h"
+#include "net/waits.h"
+#include "windows/main_windows.h"
+
+namespace {
+
+constexpr int16_t SHAKING_HANDS = 1;
+constexpr int16_t SECURED = 2;
+constexpr int16_t FAILED = 3;
+
+}  // namespace
+
+int SecureControlConnection(TransferState& transfer) {
+    const SOCKET s = transfer.controlSocket;
+    transfer.controlHandshake = SHAKING_HANDS;
+    socketApi.WSAAsyncSelect(s, mainWindow, UM_CTRL_EVENT, FD_CONNECT | FD_WRITE | FD_CLOSE);
+    if (socketApi.WSAStartTls(s, transfer.url.host.c_str()) != 0 &&
+        socketApi.WSAGetLastError() != WSAEWOULDBLOCK) {
+        transfer.controlHandshake = FAILED;
+        transfer.controlHandshakeError = socketApi.WSAGetLastError();
+    }
+    const AnswerWait answer(transfer);
+    while (transfer.controlHandshake == SHAKING_HANDS) {
+        PumpOneMessage();
+        if (transfer.cancelRequested) {
+            return -1;
+        }
+        if (WaitAbandoned(transfer)) {
+            return LOST_CONNECTION;
+        }
+    }
+    if (transfer.controlHandshake == FAILED) {
+        const std::string text = ConnectFailureText(transfer, transfer.controlHandshakeError);
+        SetProgressStatus(text.c_str());
+        NoteOutcome(EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED, false, text});
+        return -1;
+    }
+    return 0;
+}
+
+bool ControlTlsBegun(const TransferState& transfer) {
+    return transfer.controlHandshake == SECURED;
+}
+
+void OnControlHandshake(int error) {
+    transferState.controlHandshakeError = error;
+    transferState.controlHandshake = error == 0 ? SECURED : FAILED;
+}
