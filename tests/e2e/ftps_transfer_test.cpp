@@ -6,7 +6,6 @@
 #include <stdlib.h>
 
 #include <functional>
-#include <iostream>
 
 #include "tests/support/peer_servers.h"
 #include "tests/support/program_run.h"
@@ -91,5 +90,98 @@ INSTANTIATE_TEST_SUITE_P(
         TlsServerCase{"vsftpd_implicit", "ftps", [] { return VsftpdPeer::start(PeerTls::implicitTls); }},
         TlsServerCase{"pyftpdlib_explicit", "ftpes", [] { return PyftpdPeer::start(PeerTls::explicitTls); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FtpsTransferTest, ftpes_fails_clearly_when_the_server_refuses_auth_tls) {
+    auto vsftpd = VsftpdPeer::start();
+    auto pyftpd = PyftpdPeer::start();
+    if (!vsftpd || !pyftpd) {
+        GTEST_SKIP() << "vsftpd or pyftpdlib is not installed";
+    }
+    const ProgramRun run = quorbel("add " + vsftpd->url("/hello.txt", "ftpes") + " add " +
+                                   pyftpd->url("/hello.txt", "ftpes") + " receive");
+    EXPECT_EQ(run.status, 1) << run.output;
+    const std::string list = local("urlr.txt");
+    EXPECT_NE(list.find(" Connect_Failed\t " + vsftpd->url("/hello.txt", "ftpes")), std::string::npos)
+        << list;
+    EXPECT_NE(list.find(" Connect_Failed\t " + pyftpd->url("/hello.txt", "ftpes")), std::string::npos)
+        << list;
+    EXPECT_NE(run.output.find("AUTH TLS refused: 530 "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("AUTH TLS refused: 500 "), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("> USER"), std::string::npos) << run.output;
+    EXPECT_EQ(local("hello.txt"), "");
+}
+
+TEST_F(FtpsTransferTest, ftp_uses_tls_when_offered_only_with_the_setting) {
+    auto secure = VsftpdPeer::start(PeerTls::explicitTls);
+    auto plain = PyftpdPeer::start();
+    if (!secure || !plain) {
+        GTEST_SKIP() << "vsftpd or pyftpdlib is not installed";
+    }
+    trust(*secure);
+    write_file(secure->root() + "/s.bin", random_bytes(90000, 21));
+    write_file(plain->root() + "/p.bin", random_bytes(80000, 22));
+
+    // Without the setting ftp:// stays plain, and this server wants TLS for any login.
+    ProgramRun run = quorbel("add " + secure->url("/s.bin") + " receive");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(run.output.find("AUTH TLS"), std::string::npos) << run.output;
+
+    profile("FtpTlsWhenOffered=1\n");
+    run = quorbel("add " + secure->url("/s.bin") + " add " + plain->url("/p.bin") + " receive");
+    EXPECT_EQ(run.status, 0) << run.output << secure->log();
+    EXPECT_TRUE(local("s.bin") == read_file(secure->root() + "/s.bin"));
+    EXPECT_TRUE(local("p.bin") == read_file(plain->root() + "/p.bin"));
+    EXPECT_NE(run.output.find("< 234 "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("< 500 "), std::string::npos) << run.output;  // pyftpdlib has no AUTH here
+    EXPECT_EQ(local("logr.txt").find("Connect_Failed"), std::string::npos);
+}
+
+TEST_F(FtpsTransferTest, a_certificate_the_store_rejects_fails_both_schemes_with_the_reason) {
+    auto explicitPeer = VsftpdPeer::start(PeerTls::explicitTls);
+    auto implicitPeer = VsftpdPeer::start(PeerTls::implicitTls);
+    if (!explicitPeer || !implicitPeer) {
+        GTEST_SKIP() << "vsftpd is not installed";
+    }
+    ::setenv("SSL_CERT_FILE", "/etc/ssl/certs/ca-certificates.crt", 1);  // the system's, without the test CA
+    const ProgramRun run = quorbel("add " + explicitPeer->url("/hello.txt", "ftpes") + " add " +
+                                   implicitPeer->url("/hello.txt", "ftps") + " receive");
+    EXPECT_EQ(run.status, 1) << run.output;
+    const std::string list = local("urlr.txt");
+    EXPECT_NE(list.find(" Connect_Failed\t " + explicitPeer->url("/hello.txt", "ftpes")), std::string::npos)
+        << list;
+    EXPECT_NE(list.find(" Connect_Failed\t " + implicitPeer->url("/hello.txt", "ftps")), std::string::npos)
+        << list;
+    const std::string reason = "Certificate not trusted: unable to get local issuer certificate";
+    const size_t first = run.output.find(reason);
+    ASSERT_NE(first, std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(reason, first + 1), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("> USER"), std::string::npos) << run.output;
+    EXPECT_EQ(local("hello.txt"), "");
+}
+
+TEST_F(FtpsTransferTest, ipv6_loopback_works_passive_and_active) {
+    auto pyftpd = PyftpdPeer::start(PeerTls::explicitTls);
+    if (!pyftpd) {
+        GTEST_SKIP() << "pyftpdlib is not available";
+    }
+    trust(*pyftpd);
+    const std::string down = random_bytes(120000, 23), up = random_bytes(110000, 24);
+    write_file(pyftpd->root() + "/six.bin", down);
+    write_file(folder.path("six-up.bin"), up);
+    const std::string base = "ftpes://[::1]:" + std::to_string(pyftpd->port());
+    for (const char* passive : {"1", "0"}) {
+        SCOPED_TRACE(passive);
+        profile(std::string("Passive=") + passive + "\n");
+        std::remove(folder.path("six.bin").c_str());
+        std::remove((pyftpd->root() + "/six-up.bin").c_str());
+        const ProgramRun run =
+            quorbel("add " + base + "/six.bin receive send-to " + base + "/ six-up.bin send");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_TRUE(local("six.bin") == down);
+        EXPECT_TRUE(read_file(pyftpd->root() + "/six-up.bin") == up);
+        EXPECT_NE(run.output.find(passive[0] == '1' ? "> EPSV" : "> EPRT |2|::1|"), std::string::npos)
+            << run.output;
+    }
+}
 
 }  // namespace
