@@ -34,6 +34,18 @@ const NumberField NUMBER_FIELDS[] = {
      "The seconds without data are a number from 0 to 32767"},
 };
 
+// A check box for a setting that is 0 or 1.
+struct CheckField {
+    int field;
+    const char* key;
+    int Settings::*value;
+};
+
+const CheckField CHECK_FIELDS[] = {
+    {IDC_OPTIONS_LONG_NAMES, "LongNames", &Settings::LongNames},
+    {IDC_OPTIONS_FTP_TLS, "FtpTlsWhenOffered", &Settings::FtpTlsWhenOffered},
+};
+
 void init_options_dialog(HWND dialog) {
     settings.CycleDownload = GetProfileInt(PROFILE_SECTION, "CycleDownload", 0);
     settings.CycleUpload = GetProfileInt(PROFILE_SECTION, "CycleUpload", 0);
@@ -43,8 +55,10 @@ void init_options_dialog(HWND dialog) {
         // A negative count makes no repeat pass, and the field shows it so.
         SetDlgItemInt(dialog, number.field, static_cast<UINT>(std::max(0, settings.*number.value)), FALSE);
     }
-    settings.LongNames = GetProfileInt(PROFILE_SECTION, "LongNames", 0) != 0;
-    CheckDlgButton(dialog, IDC_OPTIONS_LONG_NAMES, settings.LongNames ? BST_CHECKED : BST_UNCHECKED);
+    for (const CheckField& check : CHECK_FIELDS) {
+        settings.*check.value = GetProfileInt(PROFILE_SECTION, check.key, 0) != 0;
+        CheckDlgButton(dialog, check.field, settings.*check.value ? BST_CHECKED : BST_UNCHECKED);
+    }
 }
 
 bool read_number(HWND dialog, const NumberField& number, int& value) {
@@ -67,8 +81,10 @@ void confirm(HWND dialog) {
         settings.*NUMBER_FIELDS[i].value = values[i];
         WriteProfileString(PROFILE_SECTION, NUMBER_FIELDS[i].key, std::to_string(values[i]).c_str());
     }
-    settings.LongNames = IsDlgButtonChecked(dialog, IDC_OPTIONS_LONG_NAMES) == BST_CHECKED;
-    WriteProfileString(PROFILE_SECTION, "LongNames", settings.LongNames ? "1" : "0");
+    for (const CheckField& check : CHECK_FIELDS) {
+        settings.*check.value = IsDlgButtonChecked(dialog, check.field) == BST_CHECKED;
+        WriteProfileString(PROFILE_SECTION, check.key, settings.*check.value ? "1" : "0");
+    }
     EndDialog(dialog, 1);
 }
 

@@ -1,8 +1,9 @@
 // The "OPTIONS" dialog: how many repeat passes a receive run and a send run may make over the
 // entries still in the list ("CycleDownload", "CycleUpload"), the speed limit of a transfer
 // ("SpeedLimit", KiB/s, 0 for none), how long a transfer may go without a byte moving before it
-// fails ("StallTimeout", seconds, 0 for never) and whether downloads keep long file names
-// ("LongNames").
+// fails ("StallTimeout", seconds, 0 for never), whether downloads keep long file names
+// ("LongNames") and whether ftp:// asks for TLS, going on in the clear only when the server has none
+// ("FtpTlsWhenOffered").
 #pragma once
 
 #include "platform/types.h"
@@ -12,6 +13,7 @@ constexpr int IDC_OPTIONS_CYCLE_UPLOAD = 102;
 constexpr int IDC_OPTIONS_SPEED_LIMIT = 103;
 constexpr int IDC_OPTIONS_LONG_NAMES = 104;
 constexpr int IDC_OPTIONS_STALL_TIMEOUT = 105;
+constexpr int IDC_OPTIONS_FTP_TLS = 106;
 constexpr int IDC_OPTIONS_HELP = 998;
 constexpr unsigned OPTIONS_DIALOG_HELP_CONTEXT = 40;  // the help on scheduling covers repeat passes
 

@@ -1,4 +1,4 @@
-// The options dialog's speed limit and long file names: shown from the profile, written back on OK.
+// The options dialog's speed limit and check boxes: shown from the profile, written back on OK.
 #include <gtest/gtest.h>
 
 #include "platform/core/text_access.h"
@@ -14,19 +14,23 @@ using headless::set_item_text;
 class OptionsLimitsTest : public AppFixture {};
 
 TEST_F(OptionsLimitsTest, opens_with_the_profile_values_and_cancel_keeps_them) {
-    write_profile("[Quorbel]\nSpeedLimit=300\nLongNames=1\n");
+    write_profile("[Quorbel]\nSpeedLimit=300\nLongNames=1\nFtpTlsWhenOffered=1\n");
     ASSERT_NE(start(), nullptr);
     std::string shown;
-    UINT checked = BST_UNCHECKED;
-    headless::script_dialog("OPTIONS", {[&](HWND dialog) {
-                                            shown = dialog_item_text(dialog, IDC_OPTIONS_SPEED_LIMIT);
-                                            checked = IsDlgButtonChecked(dialog, IDC_OPTIONS_LONG_NAMES);
-                                        },
-                                        set_item_text(IDC_OPTIONS_SPEED_LIMIT, "5"),
-                                        check_item(IDC_OPTIONS_LONG_NAMES, false), press(IDCANCEL)});
+    UINT checked = BST_UNCHECKED, tlsChecked = BST_UNCHECKED;
+    headless::script_dialog(
+        "OPTIONS", {[&](HWND dialog) {
+                        shown = dialog_item_text(dialog, IDC_OPTIONS_SPEED_LIMIT);
+                        checked = IsDlgButtonChecked(dialog, IDC_OPTIONS_LONG_NAMES);
+                        tlsChecked = IsDlgButtonChecked(dialog, IDC_OPTIONS_FTP_TLS);
+                    },
+                    set_item_text(IDC_OPTIONS_SPEED_LIMIT, "5"), check_item(IDC_OPTIONS_LONG_NAMES, false),
+                    check_item(IDC_OPTIONS_FTP_TLS, false), press(IDCANCEL)});
     EXPECT_EQ(ShowOptionsDialog(mainWindow), 0);
     EXPECT_EQ(shown, "300");
     EXPECT_EQ(checked, static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(tlsChecked, static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(profile_value("FtpTlsWhenOffered"), "1");
     EXPECT_EQ(settings.SpeedLimit, 300);
     EXPECT_EQ(settings.LongNames, 1);
     EXPECT_EQ(profile_value("SpeedLimit"), "300");
@@ -37,6 +41,7 @@ TEST_F(OptionsLimitsTest, ok_stores_the_limit_and_the_long_names_choice) {
     ASSERT_NE(start(), nullptr);
     EXPECT_EQ(settings.SpeedLimit, 0) << "no limit by default";
     EXPECT_EQ(settings.LongNames, 0) << "8.3 names by default";
+    EXPECT_EQ(settings.FtpTlsWhenOffered, 0) << "ftp:// stays plain by default";
     const struct {
         const char* typed;
         int stored;
@@ -45,12 +50,15 @@ TEST_F(OptionsLimitsTest, ok_stores_the_limit_and_the_long_names_choice) {
         {"2048", 2048, true}, {"0", 0, false}, {" 16 ", 16, true}, {"2147483647", 2147483647, false}};
     for (const auto& c : cases) {
         headless::script_dialog("OPTIONS", {set_item_text(IDC_OPTIONS_SPEED_LIMIT, c.typed),
-                                            check_item(IDC_OPTIONS_LONG_NAMES, c.longNames), press(IDOK)});
+                                            check_item(IDC_OPTIONS_LONG_NAMES, c.longNames),
+                                            check_item(IDC_OPTIONS_FTP_TLS, !c.longNames), press(IDOK)});
         EXPECT_EQ(ShowOptionsDialog(mainWindow), 1) << c.typed;
         EXPECT_EQ(settings.SpeedLimit, c.stored) << c.typed;
         EXPECT_EQ(profile_value("SpeedLimit"), std::to_string(c.stored)) << c.typed;
         EXPECT_EQ(settings.LongNames, c.longNames ? 1 : 0) << c.typed;
         EXPECT_EQ(profile_value("LongNames"), c.longNames ? "1" : "0") << c.typed;
+        EXPECT_EQ(settings.FtpTlsWhenOffered, c.longNames ? 0 : 1) << c.typed;
+        EXPECT_EQ(profile_value("FtpTlsWhenOffered"), c.longNames ? "0" : "1") << c.typed;
     }
 }
 
