@@ -5,6 +5,7 @@
 #include "entry/entry_outcome.h"
 #include "entry/progress_window.h"
 #include "net/connection.h"
+#include "net/server_trust.h"
 #include "net/socket_api.h"
 #include "net/waits.h"
 #include "windows/main_windows.h"
@@ -15,11 +16,15 @@ constexpr int16_t SHAKING_HANDS = 1;
 constexpr int16_t SECURED = 2;
 constexpr int16_t FAILED = 3;
 
+// Why the user's own trust refused the certificate, when it did.
+std::string refusal;
+
 }  // namespace
 
 int SecureControlConnection(TransferState& transfer) {
     const SOCKET s = transfer.controlSocket;
     transfer.controlHandshake = SHAKING_HANDS;
+    refusal.clear();
     socketApi.WSAAsyncSelect(s, mainWindow, UM_CTRL_EVENT, FD_CONNECT | FD_WRITE | FD_CLOSE);
     if (socketApi.WSAStartTls(s, transfer.url.host.c_str()) != 0 &&
         socketApi.WSAGetLastError() != WSAEWOULDBLOCK) {
@@ -37,7 +42,8 @@ int SecureControlConnection(TransferState& transfer) {
         }
     }
     if (transfer.controlHandshake == FAILED) {
-        const std::string text = ConnectFailureText(transfer, transfer.controlHandshakeError);
+        const std::string text =
+            refusal.empty() ? ConnectFailureText(transfer, transfer.controlHandshakeError) : refusal;
         SetProgressStatus(text.c_str());
         NoteOutcome(EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED, false, text});
         return -1;
@@ -50,6 +56,10 @@ bool ControlTlsBegun(const TransferState& transfer) {
 }
 
 void OnControlHandshake(int error) {
+    if (error == WSAECERTIFICATE &&
+        TrustServerCertificate(transferState, transferState.controlSocket, refusal)) {
+        return;  // the handshake is reported again, without error
+    }
     transferState.controlHandshakeError = error;
     transferState.controlHandshake = error == 0 ? SECURED : FAILED;
 }

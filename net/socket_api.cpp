@@ -69,6 +69,8 @@ bool bind_entries() {
         {"WSAGetTlsFailure", slot_of(api.WSAGetTlsFailure), "Failed to get WSAGetTlsFailure address"},
         {"WSAStartTlsResuming", slot_of(api.WSAStartTlsResuming),
          "Failed to get WSAStartTlsResuming address"},
+        {"WSAGetTlsPeer", slot_of(api.WSAGetTlsPeer), "Failed to get WSAGetTlsPeer address"},
+        {"WSATrustTlsPeer", slot_of(api.WSATrustTlsPeer), "Failed to get WSATrustTlsPeer address"},
     };
     for (const EntrySpec& entry : entries) {
         FARPROC proc = GetProcAddress(api.library, entry.name);

@@ -42,6 +42,8 @@ struct SocketApi {
     WSASTARTTLSPROC WSAStartTls = nullptr;
     WSAGETTLSFAILUREPROC WSAGetTlsFailure = nullptr;
     WSASTARTTLSRESUMINGPROC WSAStartTlsResuming = nullptr;
+    WSAGETTLSPEERPROC WSAGetTlsPeer = nullptr;
+    WSATRUSTTLSPEERPROC WSATrustTlsPeer = nullptr;
 };
 
 extern SocketApi socketApi;

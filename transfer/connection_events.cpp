@@ -8,6 +8,7 @@
 #include "http/proxy_tunnel.h"
 #include "net/connection.h"
 #include "net/control_tls.h"
+#include "net/server_trust.h"
 #include "net/socket_api.h"
 #include "net/socket_error_text.h"
 #include "platform/core/user.h"
@@ -115,23 +116,28 @@ void OnControlEvent(WPARAM socket, LPARAM event) {
         case FD_WRITE:
             transferState.controlWritable = 1;
             break;
-        case FD_CONNECT:
+        case FD_CONNECT: {
             if (transferState.controlHandshake != 0) {
                 OnControlHandshake(WSAGETSELECTERROR(event));
                 break;
             }
+            const int error = WSAGETSELECTERROR(event);
+            std::string refusal;
+            if (error == WSAECERTIFICATE && TrustServerCertificate(transferState, socket, refusal)) {
+                break;  // trusted by the user: the connect is reported again, without error
+            }
             stop_control_notifications();
-            if (WSAGETSELECTERROR(event) == 0) {
+            if (error == 0) {
                 const uint16_t entrySerial = transferState.entrySerial;
                 report_step(entrySerial, AfterConnect());
             } else {
-                const int error = WSAGETSELECTERROR(event);
-                const std::string text = ConnectFailureText(transferState, error);
+                const std::string text = refusal.empty() ? ConnectFailureText(transferState, error) : refusal;
                 SetProgressStatus(text.c_str());
                 const bool certificate = error == WSAECERTIFICATE || error == WSAESECURECONNECTION;
                 post_connect_failed(STATUS_CONNECT_FAILED, certificate ? text : SocketErrorText(error));
             }
             break;
+        }
         default:
             break;
     }

@@ -108,6 +108,8 @@ std::vector<ModuleEntry> winsock_module_entries() {
         winsock_entry<WSASTARTTLSPROC>("WSAStartTls", WSAStartTls),
         winsock_entry<WSAGETTLSFAILUREPROC>("WSAGetTlsFailure", WSAGetTlsFailure),
         winsock_entry<WSASTARTTLSRESUMINGPROC>("WSAStartTlsResuming", WSAStartTlsResuming),
+        winsock_entry<WSAGETTLSPEERPROC>("WSAGetTlsPeer", WSAGetTlsPeer),
+        winsock_entry<WSATRUSTTLSPEERPROC>("WSATrustTlsPeer", WSATrustTlsPeer),
     };
 }
 

@@ -12,7 +12,8 @@ struct TlsSession {
     SSL* ssl = nullptr;
     std::string failure;
     bool certificateRefused = false;
-    bool broken = false;  // after a fatal error OpenSSL must not be asked to say goodbye
+    bool broken = false;          // after a fatal error OpenSSL must not be asked to say goodbye
+    std::string untrustedIssuer;  // the store's only objection to the peer's certificate
 };
 
 namespace {
@@ -22,6 +23,44 @@ constexpr size_t TLS_READ_BUFFER_SIZE = 256 * 1024;
 SSL_CTX*& shared_context() {
     static SSL_CTX* context = nullptr;
     return context;
+}
+
+int session_index() {
+    static const int index = SSL_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
+    return index;
+}
+
+bool issuer_alone(int error) {
+    switch (error) {
+        case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+        case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+        case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+        case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+        case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The store's verdict stands, except that a certificate it rejects for its issuer alone (unknown,
+// or the certificate signed itself) goes on to the other checks (dates, name), and then to the
+// application's trust. Any other fault ends the handshake.
+int verify_peer(int ok, X509_STORE_CTX* store) {
+    if (ok == 1) {
+        return 1;
+    }
+    const int error = X509_STORE_CTX_get_error(store);
+    auto* ssl = static_cast<SSL*>(X509_STORE_CTX_get_ex_data(store, SSL_get_ex_data_X509_STORE_CTX_idx()));
+    auto* session =
+        ssl != nullptr ? static_cast<TlsSession*>(SSL_get_ex_data(ssl, session_index())) : nullptr;
+    if (session == nullptr || !issuer_alone(error)) {
+        return 0;
+    }
+    if (session->untrustedIssuer.empty()) {
+        session->untrustedIssuer = X509_verify_cert_error_string(error);
+    }
+    return 1;
 }
 
 // Built on first use, so that the trust store named in the environment at that time is the one read.
@@ -35,7 +74,7 @@ SSL_CTX* client_context() {
         return nullptr;
     }
     SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
-    SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
+    SSL_CTX_set_verify(context, SSL_VERIFY_PEER, verify_peer);
     SSL_CTX_set_default_verify_paths(context);
     // A server that closes without close_notify is common, but its stream may have been cut short:
     // the protocols above judge that by their lengths (TlsStep::cut).
@@ -123,6 +162,7 @@ std::shared_ptr<TlsSession> tls_open(int fd, const std::string& hostName, const 
     }
     std::shared_ptr<TlsSession> session(new TlsSession, close_session);
     session->ssl = ssl;
+    SSL_set_ex_data(ssl, session_index(), session.get());
     BIO* transport = socket_bio(fd);
     if (transport == nullptr || !expect_peer(ssl, hostName)) {
         BIO_free(transport);
@@ -187,6 +227,35 @@ TlsStep tls_say_goodbye(TlsSession& session) {
     }
     ERR_clear_error();
     return TlsStep::done;
+}
+
+std::string tls_untrusted_issuer(const TlsSession& session) {
+    return session.untrustedIssuer;
+}
+
+std::string tls_peer_fingerprint(const TlsSession& session) {
+    const X509* certificate = SSL_get0_peer_certificate(session.ssl);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (certificate == nullptr || X509_digest(certificate, EVP_sha256(), digest, &length) != 1) {
+        return "";
+    }
+    static const char HEX[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned int i = 0; i < length; ++i) {
+        text += HEX[digest[i] >> 4];
+        text += HEX[digest[i] & 15];
+    }
+    return text;
+}
+
+std::string tls_peer_subject(const TlsSession& session) {
+    const X509* certificate = SSL_get0_peer_certificate(session.ssl);
+    char subject[256] = "";
+    if (certificate != nullptr) {
+        X509_NAME_oneline(X509_get_subject_name(certificate), subject, sizeof subject);
+    }
+    return subject;
 }
 
 std::string tls_failure(const TlsSession& session) {

@@ -34,6 +34,14 @@ bool tls_holds_data(const TlsSession& session);
 // Sends close_notify: want_write while the descriptor has no room for it yet, else done.
 TlsStep tls_say_goodbye(TlsSession& session);
 
+// After a handshake that went through because the store's only objection to the peer's certificate
+// was its issuer (unknown, or the certificate signed itself): the store's reason ("self-signed
+// certificate"), for the application to weigh. Empty when the store trusted the peer.
+std::string tls_untrusted_issuer(const TlsSession& session);
+// The SHA-256 of the peer's certificate in lower-case hexadecimal, and its subject; empty without one.
+std::string tls_peer_fingerprint(const TlsSession& session);
+std::string tls_peer_subject(const TlsSession& session);
+
 // Why the session failed, as the user is shown it; whether that was the peer's certificate.
 std::string tls_failure(const TlsSession& session);
 bool tls_certificate_refused(const TlsSession& session);

@@ -70,6 +70,21 @@ int WSAStartTlsResuming(SOCKET s, const char* hostName, SOCKET sessionOf);
 // expired"); the length written, 0 when nothing failed.
 int WSAGetTlsFailure(SOCKET s, char* text, int length);
 
+// A certificate that the store rejects for its issuer alone (unknown, or the certificate signed
+// itself), with nothing else wrong (its dates, its name), ends the handshake with FD_CONNECT and
+// WSAECERTIFICATE as any other, but the socket stays, waiting for the application: WSAGetTlsPeer
+// tells about the certificate, and WSATrustTlsPeer trusts it, after which a second FD_CONNECT comes
+// without error and the socket is used as any other (a blocking one is ready on return). A data
+// connection resuming such a socket's session (WSAStartTlsResuming) trusts the same certificate.
+// Either gives WSAEINVAL for any other socket.
+struct TLSPEERINFO {
+    char fingerprint[65];  // SHA-256 of the certificate, lower-case hexadecimal
+    char subject[256];     // "/CN=ftp.example.org"
+    char reason[128];      // the store's: "self-signed certificate"
+};
+int WSAGetTlsPeer(SOCKET s, TLSPEERINFO* info);
+int WSATrustTlsPeer(SOCKET s);
+
 using WSATEXTTOADDRESSPROC = int (*)(const char*, NETADDRESS*);
 using WSAADDRESSTOTEXTPROC = int (*)(const NETADDRESS*, char*, int);
 using WSAASYNCGETHOSTADDRESSESPROC = HANDLE (*)(HWND, UINT, const char*, NETADDRESS*, int);
@@ -79,6 +94,8 @@ using WSAGETLOCALADDRESSPROC = int (*)(SOCKET, NETADDRESS*);
 using WSAGETPEERADDRESSPROC = int (*)(SOCKET, NETADDRESS*);
 using WSASTARTTLSPROC = int (*)(SOCKET, const char*);
 using WSASTARTTLSRESUMINGPROC = int (*)(SOCKET, const char*, SOCKET);
+using WSAGETTLSPEERPROC = int (*)(SOCKET, TLSPEERINFO*);
+using WSATRUSTTLSPEERPROC = int (*)(SOCKET);
 using WSAGETTLSFAILUREPROC = int (*)(SOCKET, char*, int);
 
 // For tests: the resolver table with addresses of either family given as numeric text; it replaces

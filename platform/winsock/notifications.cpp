@@ -36,6 +36,9 @@ short notification_events(const SocketRecord& s) {
     if (s.connecting) {
         return POLLOUT;
     }
+    if (s.tlsPhase == TlsPhase::awaiting_trust) {
+        return 0;  // nothing moves until the application has decided
+    }
     if (s.tlsPhase == TlsPhase::handshaking || s.tlsPhase == TlsPhase::established) {
         return tls_poll_events(s);
     }
@@ -114,6 +117,9 @@ void on_ready(SOCKET handle, SocketRecord& s, short revents) {
         if (!s.connected || s.tlsPhase != TlsPhase::none) {
             return;
         }
+    }
+    if (s.tlsPhase == TlsPhase::awaiting_trust) {
+        return;
     }
     if (s.tlsPhase == TlsPhase::handshaking || s.tlsPhase == TlsPhase::established) {
         tls_on_ready(handle, s, revents);

@@ -28,9 +28,14 @@ void continue_handshake(SOCKET handle, SocketRecord& s) {
         handshake_failed(handle, s);
         return;
     }
-    s.tlsPhase = TlsPhase::established;
     s.tlsWaitsFor = TlsStep::done;
-    finish_socket_connect(handle, s, 0);
+    // A data connection beside a control connection whose certificate the application trusted
+    // trusts it too; any other certificate the store objected to waits for the application.
+    const bool trusted =
+        tls_untrusted_issuer(*s.tls).empty() ||
+        (!s.trustedFingerprint.empty() && s.trustedFingerprint == tls_peer_fingerprint(*s.tls));
+    s.tlsPhase = trusted ? TlsPhase::established : TlsPhase::awaiting_trust;
+    finish_socket_connect(handle, s, trusted ? 0 : WSAECERTIFICATE);
 }
 
 // The WSA code that later calls and FD_CLOSE report for a stream that ended with `step`.
@@ -130,8 +135,8 @@ void tls_begin_handshake(SOCKET handle, SocketRecord& s) {
 
 int tls_recv(SOCKET handle, SocketRecord& s, char* buffer, int length) {
     s.readEnabled = true;
-    if (s.tlsPhase == TlsPhase::failed) {
-        return fail(s.lostError);
+    if (s.tlsPhase == TlsPhase::failed || s.tlsPhase == TlsPhase::awaiting_trust) {
+        return fail(s.tlsPhase == TlsPhase::failed ? s.lostError : WSAECERTIFICATE);
     }
     if (!handshake_over(handle, s)) {
         return would_block();
@@ -166,6 +171,9 @@ int tls_recv(SOCKET handle, SocketRecord& s, char* buffer, int length) {
 }
 
 int tls_send(SOCKET handle, SocketRecord& s, const char* buffer, int length) {
+    if (s.tlsPhase == TlsPhase::awaiting_trust) {
+        return fail(WSAECERTIFICATE);
+    }
     if (s.tlsPhase == TlsPhase::failed || s.lostError != 0) {
         return fail(s.lostError);
     }

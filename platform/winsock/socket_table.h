@@ -15,6 +15,7 @@ enum class TlsPhase {
     awaiting_connect,  // asked for before the connection was made
     handshaking,
     established,
+    awaiting_trust,  // the handshake is over, the certificate is the application's to trust
     failed,
 };
 
@@ -34,6 +35,7 @@ struct SocketRecord {
     std::string tlsHost;
     std::shared_ptr<TlsSession> tls;
     std::shared_ptr<TlsSession> tlsResumeFrom;  // until the handshake begins
+    std::string trustedFingerprint;             // what the application trusted, or the resumed socket
     TlsStep tlsWaitsFor = TlsStep::done;        // want_read or want_write while a step cannot go on
     bool tlsDataWaiting = false;                // decrypted or decryptable data the program has not read
     // The selection of WSAAsyncSelect; no window means no notifications.

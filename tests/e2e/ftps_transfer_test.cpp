@@ -184,4 +184,51 @@ TEST_F(FtpsTransferTest, ipv6_loopback_works_passive_and_active) {
     }
 }
 
+TEST_F(FtpsTransferTest, a_self_signed_certificate_passes_only_as_the_trust_file_names_it) {
+    auto selfSigned = VsftpdPeer::start(PeerTls::implicitTls, "self-ip");
+    auto good = VsftpdPeer::start(PeerTls::explicitTls);
+    if (!selfSigned || !good) {
+        GTEST_SKIP() << "vsftpd is not installed";
+    }
+    trust(*good);
+    const std::string fingerprint = certificate_fingerprint(selfSigned->folder() + "/.run/tls/self-ip.pem");
+    ASSERT_EQ(fingerprint.size(), 64u);
+    const std::string server = "127.0.0.1:" + std::to_string(selfSigned->port());
+    const std::string url = selfSigned->url("/hello.txt", "ftps");
+    const std::string hello = read_file(selfSigned->root() + "/hello.txt");
+
+    // Batch mode asks nobody: the entry fails with what the line to add needs.
+    ProgramRun run = quorbel("add " + url + " receive");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(local("urlr.txt").find(" Connect_Failed\t " + url), std::string::npos) << local("urlr.txt");
+    EXPECT_NE(run.output.find("Certificate not trusted: self-signed certificate (" + server + " SHA-256 " +
+                              fingerprint + ")"),
+              std::string::npos)
+        << run.output;
+
+    // Named with another certificate: a warning with both. Another server's line trusts nothing here.
+    const std::string other(64, 'a');
+    write_file(folder.path("trusted-servers"),
+               "127.0.0.1:1 " + fingerprint + "\n" + server + " " + other + "\n");
+    run = quorbel("receive");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("Warning: the certificate of " + server + " has changed: trusted SHA-256 " +
+                              other + ", shown SHA-256 " + fingerprint),
+              std::string::npos)
+        << run.output;
+
+    // Named with its own: downloads and uploads go, their data connections as well. A certificate
+    // the store accepts passes whatever the file says of its server.
+    const std::string sent = random_bytes(150000, 31);
+    write_file(folder.path("trusted.bin"), sent);
+    write_file(folder.path("trusted-servers"), "# mine\n" + server + " " + fingerprint + "\n127.0.0.1:" +
+                                                   std::to_string(good->port()) + " " + other + "\n");
+    run = quorbel("add " + good->url("/hello.txt", "ftpes") + " receive send-to " +
+                  selfSigned->url("/incoming/", "ftps") + " trusted.bin send");
+    EXPECT_EQ(run.status, 0) << run.output << selfSigned->log();
+    EXPECT_EQ(local("hello.txt"), hello);
+    EXPECT_TRUE(read_file(selfSigned->incomingDir() + "/trusted.bin") == sent);
+    EXPECT_EQ(local("urlr.txt"), "");
+}
+
 }  // namespace

@@ -107,6 +107,16 @@ TEST_F(HttpsTransferTest, a_certificate_that_does_not_verify_fails_the_entry_wit
     EXPECT_EQ(local("f.bin"), "");
 }
 
+TEST_F(HttpsTransferTest, the_trust_file_lets_through_the_certificate_it_names_for_its_server) {
+    ::setenv("SSL_CERT_FILE", "/etc/ssl/certs/ca-certificates.crt", 1);  // the system's: an unknown issuer
+    const std::string fingerprint = certificate_fingerprint(nginx->folder() + "/.run/tls/good.pem");
+    const std::string url = serve("t.bin", "trusted");
+    write_file(folder.path("trusted-servers"), "127.0.0.1:" + std::to_string(nginx->port()) + " " + fingerprint + "\n");
+    const ProgramRun run = quorbel("add " + url + " receive");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(local("t.bin"), "trusted");
+}
+
 TEST_F(HttpsTransferTest, http_and_https_reach_servers_on_ipv6_loopback) {
     const std::string hello = read_file(nginx->docroot() + "/hello.txt");
     const std::string bytes = random_bytes(40000, 5);

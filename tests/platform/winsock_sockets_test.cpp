@@ -314,6 +314,8 @@ TEST(WinsockModule, exports_the_25_winsock_entries_and_the_extensions_by_name) {
         "WSAStartTls",
         "WSAGetTlsFailure",
         "WSAStartTlsResuming",
+        "WSAGetTlsPeer",
+        "WSATrustTlsPeer",
     };
     EXPECT_EQ(winsock_module_entries().size(), std::size(names));
     HINSTANCE library = LoadLibrary("winsock.dll");

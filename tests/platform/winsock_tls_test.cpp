@@ -162,17 +162,20 @@ TEST_F(WinsockTls, a_stream_ended_without_close_notify_reads_whole_and_then_repo
     EXPECT_EQ(WSAGetLastError(), WSAETLSCUT);
 }
 
+// Only a certificate rejected for its issuer alone is the application's to trust; once it does, the
+// connect is reported again and the socket carries data.
 TEST_F(WinsockTls, certificates_that_do_not_verify_fail_the_connect_with_the_reason) {
     const struct {
         const char* name;
         const char* trustFile;  // null: the peer's CA
         const char* failure;
+        bool trustable;
     } cases[] = {
-        {"expired.test", nullptr, "Certificate not trusted: certificate has expired"},
-        {"wrong.test", nullptr, "Certificate not trusted: hostname mismatch"},
-        {"self.test", nullptr, "Certificate not trusted: self-signed certificate"},
+        {"expired.test", nullptr, "Certificate not trusted: certificate has expired", false},
+        {"wrong.test", nullptr, "Certificate not trusted: hostname mismatch", false},
+        {"self.test", nullptr, "Certificate not trusted: self-signed certificate", true},
         {"good.test", "/etc/ssl/certs/ca-certificates.crt",
-         "Certificate not trusted: unable to get local issuer certificate"},
+         "Certificate not trusted: unable to get local issuer certificate", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,6 +192,24 @@ TEST_F(WinsockTls, certificates_that_do_not_verify_fail_the_connect_with_the_rea
         EXPECT_EQ(failure_of(s), c.failure);
         EXPECT_EQ(ws_send(s, "GET", 3, 0), SOCKET_ERROR);
         EXPECT_EQ(WSAGetLastError(), WSAECERTIFICATE);
+        TLSPEERINFO peer{};
+        if (!c.trustable) {
+            EXPECT_EQ(WSAGetTlsPeer(s, &peer), SOCKET_ERROR);
+            EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
+            EXPECT_EQ(WSATrustTlsPeer(s), SOCKET_ERROR);
+            EXPECT_EQ(closesocket(s), 0);
+            continue;
+        }
+        ASSERT_EQ(WSAGetTlsPeer(s, &peer), 0);
+        EXPECT_EQ(std::string(peer.fingerprint).size(), 64u);
+        EXPECT_EQ("Certificate not trusted: " + std::string(peer.reason), c.failure);
+        EXPECT_NE(std::string(peer.subject).find("CN="), std::string::npos) << peer.subject;
+        notifications().clear();
+        readsSeen = 0;
+        ASSERT_EQ(WSATrustTlsPeer(s), 0);
+        ASSERT_TRUE(wait_for(s, FD_WRITE));
+        EXPECT_EQ(error_of(s, FD_CONNECT), 0);
+        EXPECT_NE(fetch(s, c.name, 64).find(kHello), std::string::npos);
         EXPECT_EQ(closesocket(s), 0);
     }
 }

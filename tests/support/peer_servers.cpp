@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -105,6 +107,26 @@ PeerServer::PeerServer(Started started)
       ports_(std::move(started.ports)),
       logs_(std::move(started.logs)),
       name_(std::move(started.name)) {}
+
+std::string certificate_fingerprint(const std::string& certificate) {
+    const std::string command = "openssl x509 -noout -fingerprint -sha256 -in '" + certificate + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string text;
+    char buffer[256];
+    while (pipe && fgets(buffer, sizeof buffer, pipe)) {
+        text += buffer;
+    }
+    if (pipe) {
+        pclose(pipe);
+    }
+    std::string hex;
+    for (size_t i = text.find('=') + 1; i > 0 && i < text.size(); ++i) {
+        if (std::isxdigit(static_cast<unsigned char>(text[i]))) {
+            hex += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+        }
+    }
+    return hex;
+}
 
 std::string PeerServer::log() const {
     return read_logs(folder(), name_, logs_);

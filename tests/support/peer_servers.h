@@ -116,6 +116,9 @@ class PythonTlsPeer : public PeerServer {
     using PeerServer::PeerServer;
 };
 
+// The SHA-256 of a PEM certificate file as the trust file holds it: lower-case hexadecimal.
+std::string certificate_fingerprint(const std::string& certificate);
+
 // How an FTP peer speaks TLS: not at all, after AUTH TLS (required, with protected data), or from the
 // first byte. Its certificate is make-tls-certs' good one unless a test asks for another.
 enum class PeerTls { none, explicitTls, implicitTls };
