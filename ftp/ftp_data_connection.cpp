@@ -6,12 +6,14 @@
 #include "entry/transfer_state.h"
 #include "ftp/extended_data_commands.h"
 #include "ftp/ftp_session.h"
+#include "http/proxy_tunnel.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
 #include "net/socket_error_text.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "resources/ids.h"
+#include "settings/settings.h"
 #include "windows/main_windows.h"
 
 namespace {
@@ -99,6 +101,12 @@ int wait_for_data_connect(TransferState& transfer) {
     }
 }
 
+// ftps:// and ftpes:// behind the HTTP proxy without a login script: the control connection is a
+// CONNECT tunnel, and each data connection is one more.
+bool tunnelled(const TransferState& transfer) {
+    return settings.Firewall != 0 && !transfer.url.scriptInUse;
+}
+
 int connect_data_socket(TransferState& transfer, uint16_t port) {
     const SOCKET s = socketApi.socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (s == INVALID_SOCKET) {
@@ -111,15 +119,20 @@ int connect_data_socket(TransferState& transfer, uint16_t port) {
     socketApi.WSAAsyncSelect(s, mainWindow, UM_DATA_EVENT, FD_WRITE | FD_CONNECT);
     // Whatever host the reply names: a server must not send our data connection to a third host.
     NETADDRESS server = control_peer(transfer);
-    server.port = socketApi.htons(port);
+    server.port = tunnelled(transfer) ? transfer.connectPortNetwork : socketApi.htons(port);
+    int connected = -1;
     if (socketApi.WSAConnectAddresses(s, &server, 1) == 0) {
-        return 0;
+        connected = 0;
+    } else if (socketApi.WSAGetLastError() == WSAEWOULDBLOCK) {
+        connected = wait_for_data_connect(transfer);
     }
-    if (socketApi.WSAGetLastError() == WSAEWOULDBLOCK) {
-        return wait_for_data_connect(transfer);
+    if (connected == 0 && tunnelled(transfer)) {
+        connected = OpenTunnel(transfer, s, transfer.url.host, port);
     }
-    CloseSocket(transfer.dataSocket);
-    return -1;
+    if (connected < 0) {
+        CloseSocket(transfer.dataSocket);  // unless the wait has closed it already
+    }
+    return connected;
 }
 
 // The next waiting connection from the control connection's peer: the socket, INVALID_SOCKET with
@@ -203,6 +216,10 @@ int OpenPassiveDataConnection(TransferState& transfer) {
 }
 
 int OpenActiveDataPort(TransferState& transfer) {
+    if (tunnelled(transfer)) {
+        NoteReason("active mode cannot go through the HTTP proxy: turn Passive on");
+        return -1;
+    }
     const SOCKET s = socketApi.socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (s == INVALID_SOCKET) {
         MessageBox(nullptr, "Failed to create listen socket", "error", MB_TASKMODAL);

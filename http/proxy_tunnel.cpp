@@ -15,8 +15,8 @@ namespace {
 // Proxies answer CONNECT with a short header; a longer one is no answer to it.
 constexpr size_t LONGEST_ANSWER = 8192;
 
-// Byte by byte, so that nothing after the header is taken from what TLS reads next.
-int read_answer(TransferState& transfer, std::string& header) {
+// Byte by byte, so that nothing after the header is taken from what comes next (TLS, or FTP).
+int read_answer(TransferState& transfer, SOCKET s, std::string& header) {
     const AnswerWait answer(transfer);
     while (header.size() < LONGEST_ANSWER && header.find("\r\n\r\n") == std::string::npos) {
         PumpOneMessage();
@@ -27,7 +27,7 @@ int read_answer(TransferState& transfer, std::string& header) {
             return LOST_CONNECTION;
         }
         char byte;
-        const int count = socketApi.recv(transfer.controlSocket, &byte, 1, 0);
+        const int count = socketApi.recv(s, &byte, 1, 0);
         if (count == 1) {
             header += byte;
         } else if (count == 0 || socketApi.WSAGetLastError() != WSAEWOULDBLOCK) {
@@ -35,6 +35,29 @@ int read_answer(TransferState& transfer, std::string& header) {
         }
     }
     return header.find("\r\n\r\n") != std::string::npos ? 0 : -1;
+}
+
+int send_request(TransferState& transfer, SOCKET s, const std::string& request) {
+    size_t sent = 0;
+    while (sent < request.size()) {
+        const int count =
+            socketApi.send(s, request.data() + sent, static_cast<int>(request.size() - sent), 0);
+        if (count > 0) {
+            sent += static_cast<size_t>(count);
+            continue;
+        }
+        if (socketApi.WSAGetLastError() != WSAEWOULDBLOCK) {
+            return LOST_CONNECTION;
+        }
+        PumpOneMessage();
+        if (transfer.cancelRequested) {
+            return -1;
+        }
+        if (WaitAbandoned(transfer)) {
+            return LOST_CONNECTION;
+        }
+    }
+    return 0;
 }
 
 int refused(const char* status) {
@@ -45,8 +68,8 @@ int refused(const char* status) {
 
 }  // namespace
 
-std::string ComposeConnectRequest(const ParsedUrl& url) {
-    const std::string authority = UrlHostText(url.host) + ":" + std::to_string(url.port);
+std::string ComposeConnectRequest(const std::string& host, uint16_t port) {
+    const std::string authority = UrlHostText(host) + ":" + std::to_string(port);
     return "CONNECT " + authority + " HTTP/1.0\r\nHost: " + authority + "\r\n\r\n";
 }
 
@@ -56,20 +79,25 @@ bool TunnelOpened(const std::string& header) {
            ParseHttpHeader(header).statusClass == HttpStatusClass::Success;
 }
 
-int OpenProxyTunnel(TransferState& transfer) {
+int OpenTunnel(TransferState& transfer, SOCKET s, const std::string& host, uint16_t port) {
     SetProgressStatus("Opening tunnel..");
-    const std::string request = ComposeConnectRequest(transfer.url);
-    const int sent = SendAll(transfer, request.data(), static_cast<int>(request.size()), 0);
+    const int sent = send_request(transfer, s, ComposeConnectRequest(host, port));
     if (sent < 0) {
         return sent;
     }
     std::string header;
-    const int read = read_answer(transfer, header);
+    const int read = read_answer(transfer, s, header);
     if (read < 0) {
         return read;
     }
-    if (!TunnelOpened(header)) {
-        return refused("Proxy refused the tunnel");
+    return TunnelOpened(header) ? 0 : refused("Proxy refused the tunnel");
+}
+
+int OpenProxyTunnel(TransferState& transfer) {
+    const ParsedUrl& url = transfer.url;
+    const int opened = OpenTunnel(transfer, transfer.controlSocket, url.host, url.port);
+    if (opened < 0 || !url.secure) {
+        return opened;
     }
     return SecureControlConnection(transfer);
 }

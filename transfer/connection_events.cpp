@@ -51,17 +51,21 @@ int repeat_limit() {
     return run.mode == MODE_RECEIVE ? settings.CycleDownload : settings.CycleUpload;
 }
 
-// Through the proxy, TLS with the server comes after the connect: for https:// inside a CONNECT
-// tunnel, for ftps:// once the login script has reached the server.
+// Through the proxy, TLS with the server comes after the connect: for ftps:// once the login script
+// has reached the server; else inside a CONNECT tunnel, for https:// and for the ftps:// and
+// ftpes:// URLs that the walk sends that way.
 int secure_through_proxy() {
     const ParsedUrl& url = transferState.url;
-    if (!settings.Firewall || !url.secure) {
+    if (!settings.Firewall) {
         return 0;
     }
-    if (url.protocol == PROTOCOL_FTP) {
-        return url.scriptInUse ? SecureControlConnection(transferState) : 0;
+    if (transferState.protocol == PROTOCOL_FTP) {
+        if (url.scriptInUse) {
+            return url.secure ? SecureControlConnection(transferState) : 0;
+        }
+        return OpenProxyTunnel(transferState);
     }
-    return OpenProxyTunnel(transferState);
+    return url.secure ? OpenProxyTunnel(transferState) : 0;
 }
 
 void close_progress_window() {

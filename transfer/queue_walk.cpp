@@ -21,9 +21,12 @@
 namespace {
 
 // FTP URLs go to an HTTP-style proxy as HTTP requests when no FTP login script runs there; the
-// protocol code only reads the decision.
+// protocol code only reads the decision. ftps:// and ftpes:// never do (a proxy's GET would carry
+// the login in the clear): they speak FTP through its CONNECT tunnels.
 int16_t wire_protocol(const ParsedUrl& url) {
-    const bool viaHttpProxy = url.protocol == PROTOCOL_FTP && settings.Firewall && !settings.UseFTPScript;
+    const bool tls = url.secure || url.explicitTls;
+    const bool viaHttpProxy =
+        url.protocol == PROTOCOL_FTP && settings.Firewall && !settings.UseFTPScript && !tls;
     return viaHttpProxy ? static_cast<int16_t>(PROTOCOL_HTTP) : url.protocol;
 }
 

@@ -57,7 +57,8 @@ int DecodeForTransfer(ParsedUrl& url, int mode) {
     // Through the proxy without a script the host goes to the proxy inside proxyTarget, as written (an
     // https:// URL uses it itself, inside its tunnel); the user and password are the origin's (an HTTP
     // Authorization line) on every route.
-    if ((settings.Firewall == 0 || url.scriptInUse || url.secure) && decode_field(url.host) != 0) {
+    if ((settings.Firewall == 0 || url.scriptInUse || url.secure || url.explicitTls) &&
+        decode_field(url.host) != 0) {
         return -1;
     }
     if (decode_field(url.loginUser) != 0 || decode_field(url.loginPassword) != 0 ||

@@ -231,4 +231,47 @@ TEST_F(FtpsTransferTest, a_self_signed_certificate_passes_only_as_the_trust_file
     EXPECT_EQ(local("urlr.txt"), "");
 }
 
+// With the proxy on and no FTP script, the control connection and each passive data connection are
+// CONNECT tunnels through it, never a proxy GET; active mode cannot go that way.
+TEST_F(FtpsTransferTest, through_the_http_proxy_every_connection_is_a_connect_tunnel) {
+    auto squid = SquidPeer::start();
+    auto explicitPeer = VsftpdPeer::start(PeerTls::explicitTls);
+    auto implicitPeer = VsftpdPeer::start(PeerTls::implicitTls);
+    if (!squid || !explicitPeer || !implicitPeer) {
+        GTEST_SKIP() << "squid or vsftpd is not installed";
+    }
+    // Each peer made a CA of its own: both are trusted.
+    write_file(folder.path("ca.pem"), read_file(explicitPeer->caFile()) + read_file(implicitPeer->caFile()));
+    ::setenv("SSL_CERT_FILE", folder.path("ca.pem").c_str(), 1);
+    const std::string proxy = "Firewall=1\nUseFTPScript=0\nFirewallAddressFTP=127.0.0.1\nFirewallPortFTP=" +
+                              std::to_string(squid->port()) + "\n";
+    profile(proxy);
+    const std::string down = random_bytes(200000, 41), up = random_bytes(100000, 42);
+    write_file(implicitPeer->root() + "/via.bin", down);
+    write_file(folder.path("via-up.bin"), up);
+    ProgramRun run = quorbel("add " + implicitPeer->url("/via.bin", "ftps") + " receive send-to " +
+                             explicitPeer->url("/incoming/", "ftpes") + " via-up.bin send");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(local("via.bin") == down);
+    EXPECT_TRUE(read_file(explicitPeer->incomingDir() + "/via-up.bin") == up);
+    const std::string access = read_file(squid->folder() + "/.run/squid/access.log");
+    EXPECT_NE(access.find("CONNECT 127.0.0.1:" + std::to_string(implicitPeer->port())), std::string::npos)
+        << access;
+    EXPECT_NE(access.find("CONNECT 127.0.0.1:" + std::to_string(explicitPeer->port())), std::string::npos)
+        << access;
+    EXPECT_EQ(access.find("GET "), std::string::npos) << access;
+    size_t tunnels = 0;
+    for (size_t at = access.find("CONNECT "); at != std::string::npos; at = access.find("CONNECT ", at + 1)) {
+        ++tunnels;
+    }
+    EXPECT_EQ(tunnels, 4u) << "two control and two data connections:\n" << access;
+
+    profile(proxy + "Passive=0\n");
+    run = quorbel("add " + implicitPeer->url("/hello.txt", "ftps") + " receive");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("active mode cannot go through the HTTP proxy: turn Passive on"),
+              std::string::npos)
+        << run.output;
+}
+
 }  // namespace

@@ -6,14 +6,9 @@
 namespace {
 
 TEST(ProxyTunnel, connect_names_host_and_port_with_literals_in_brackets) {
-    ParsedUrl url;
-    url.host = "example.org";
-    url.port = 443;
-    EXPECT_EQ(ComposeConnectRequest(url),
+    EXPECT_EQ(ComposeConnectRequest("example.org", 443),
               "CONNECT example.org:443 HTTP/1.0\r\nHost: example.org:443\r\n\r\n");
-    url.host = "::1";
-    url.port = 8443;
-    EXPECT_EQ(ComposeConnectRequest(url), "CONNECT [::1]:8443 HTTP/1.0\r\nHost: [::1]:8443\r\n\r\n");
+    EXPECT_EQ(ComposeConnectRequest("::1", 8443), "CONNECT [::1]:8443 HTTP/1.0\r\nHost: [::1]:8443\r\n\r\n");
 }
 
 TEST(ProxyTunnel, only_a_2xx_status_opens_the_tunnel) {
