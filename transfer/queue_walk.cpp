@@ -74,8 +74,9 @@ void begin_entry() {
     transferState.entryIndex = run.walkIndex;
     run.walkIndex += 1;
     transferState.entrySerial += 1;
-    transferState.tunnelHandshake = 0;
-    transferState.tunnelError = 0;
+    transferState.controlHandshake = 0;
+    transferState.controlHandshakeError = 0;
+    transferState.protectedData = 0;
     transferState.dataConnected = 0;
     transferState.dataConnectFailed = 0;
 }
