@@ -88,7 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TlsServerCase{"vsftpd_explicit", "ftpes", [] { return VsftpdPeer::start(PeerTls::explicitTls); }},
         TlsServerCase{"vsftpd_implicit", "ftps", [] { return VsftpdPeer::start(PeerTls::implicitTls); }},
-        TlsServerCase{"pyftpdlib_explicit", "ftpes", [] { return PyftpdPeer::start(PeerTls::explicitTls); }}),
+        TlsServerCase{"pyftpdlib_explicit", "ftpes", [] { return PyftpdPeer::start(PeerTls::explicitTls); }},
+        TlsServerCase{"proftpd_explicit", "ftpes", [] { return ProftpdPeer::start(PeerTls::explicitTls); }},
+        TlsServerCase{"proftpd_implicit", "ftps", [] { return ProftpdPeer::start(PeerTls::implicitTls); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FtpsTransferTest, ftpes_fails_clearly_when_the_server_refuses_auth_tls) {

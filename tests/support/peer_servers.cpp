@@ -185,8 +185,12 @@ std::unique_ptr<PyftpdPeer> PyftpdPeer::start(PeerTls tls) {
     return started ? std::unique_ptr<PyftpdPeer>(new PyftpdPeer(std::move(*started))) : nullptr;
 }
 
-std::unique_ptr<ProftpdPeer> ProftpdPeer::start() {
-    auto started = launch("proftpd", kPassivePorts, {"proftpd.log", "proftpd-commands.log"});
+std::unique_ptr<ProftpdPeer> ProftpdPeer::start(PeerTls tls) {
+    std::vector<std::string> extra;
+    if (tls != PeerTls::none) {
+        extra = {tls == PeerTls::explicitTls ? "explicit" : "implicit"};
+    }
+    auto started = launch("proftpd", kPassivePorts, {"proftpd.log", "proftpd-commands.log"}, extra);
     return started ? std::unique_ptr<ProftpdPeer>(new ProftpdPeer(std::move(*started))) : nullptr;
 }
 

@@ -169,7 +169,8 @@ class PyftpdPeer : public FtpPeer {
 // root(); folder()/.run/proftpd-commands.log holds every command. Needs root.
 class ProftpdPeer : public FtpPeer {
   public:
-    static std::unique_ptr<ProftpdPeer> start();
+    // With TLS, mod_tls from proftpd-mod-crypto (unpacked too): nullptr without it.
+    static std::unique_ptr<ProftpdPeer> start(PeerTls tls = PeerTls::none);
     bool hasPeerUser() const override { return true; }
 
   private:
