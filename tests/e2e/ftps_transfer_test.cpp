@@ -90,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         TlsServerCase{"vsftpd_implicit", "ftps", [] { return VsftpdPeer::start(PeerTls::implicitTls); }},
         TlsServerCase{"pyftpdlib_explicit", "ftpes", [] { return PyftpdPeer::start(PeerTls::explicitTls); }},
         TlsServerCase{"proftpd_explicit", "ftpes", [] { return ProftpdPeer::start(PeerTls::explicitTls); }},
-        TlsServerCase{"proftpd_implicit", "ftps", [] { return ProftpdPeer::start(PeerTls::implicitTls); }}),
+        TlsServerCase{"proftpd_implicit", "ftps", [] { return ProftpdPeer::start(PeerTls::implicitTls); }},
+        TlsServerCase{"pure_ftpd_explicit", "ftpes",
+                      [] { return PureFtpdPeer::start(PeerTls::explicitTls); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FtpsTransferTest, ftpes_fails_clearly_when_the_server_refuses_auth_tls) {

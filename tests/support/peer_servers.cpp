@@ -194,8 +194,12 @@ std::unique_ptr<ProftpdPeer> ProftpdPeer::start(PeerTls tls) {
     return started ? std::unique_ptr<ProftpdPeer>(new ProftpdPeer(std::move(*started))) : nullptr;
 }
 
-std::unique_ptr<PureFtpdPeer> PureFtpdPeer::start() {
-    auto started = launch("pure-ftpd", kPassivePorts, {"pure-ftpd-xfer.log"});
+std::unique_ptr<PureFtpdPeer> PureFtpdPeer::start(PeerTls tls) {
+    std::vector<std::string> extra;
+    if (tls != PeerTls::none) {
+        extra = {"explicit"};
+    }
+    auto started = launch("pure-ftpd", kPassivePorts, {"pure-ftpd-xfer.log"}, extra);
     return started ? std::unique_ptr<PureFtpdPeer>(new PureFtpdPeer(std::move(*started))) : nullptr;
 }
 

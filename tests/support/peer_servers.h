@@ -181,7 +181,8 @@ class ProftpdPeer : public FtpPeer {
 // user of its own. Logs no commands. Needs root, the ftp account and a mount namespace.
 class PureFtpdPeer : public FtpPeer {
   public:
-    static std::unique_ptr<PureFtpdPeer> start();
+    // Explicit TLS only: this pure-ftpd has no implicit mode.
+    static std::unique_ptr<PureFtpdPeer> start(PeerTls tls = PeerTls::none);
     bool hasPeerUser() const override { return true; }
 
   private:
