@@ -44,6 +44,11 @@ int protect_step(TransferState& transfer, const char* line) {
     return 0;
 }
 
+// Whether the control connection runs in TLS: ftps://, or AUTH TLS was accepted.
+bool control_secured(const TransferState& transfer) {
+    return transfer.url.secure || ControlTlsBegun(transfer);
+}
+
 }  // namespace
 
 int SecureFtpControl(TransferState& transfer) {
@@ -62,13 +67,9 @@ int SecureFtpControl(TransferState& transfer) {
     return SecureControlConnection(transfer);
 }
 
-bool FtpControlSecured(const TransferState& transfer) {
-    return transfer.url.secure || ControlTlsBegun(transfer);
-}
-
 int ProtectFtpData(TransferState& transfer) {
     transfer.protectedData = 0;
-    if (!FtpControlSecured(transfer)) {
+    if (!control_secured(transfer)) {
         return 0;
     }
     const int sized = protect_step(transfer, "PBSZ 0\r\n");

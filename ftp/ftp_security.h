@@ -12,6 +12,3 @@ int SecureFtpControl(TransferState& transfer);
 // After the login on a control connection in TLS: PBSZ 0 and PROT P, after which every data
 // connection goes in TLS too (protectedData). 0, -1 with the refusal noted, or -16.
 int ProtectFtpData(TransferState& transfer);
-
-// Whether the control connection runs in TLS: ftps://, or AUTH TLS was accepted.
-bool FtpControlSecured(const TransferState& transfer);

@@ -7,10 +7,17 @@
 
 namespace {
 
+// Beside the profile.
+std::string trusted_servers_path() {
+    const std::string profile = profile_path();
+    const size_t slash = profile.rfind('/');
+    return (slash == std::string::npos ? std::string(".") : profile.substr(0, slash)) + "/trusted-servers";
+}
+
 // The fingerprint the file holds for `server`, empty when it names none. Blank lines and lines
 // starting with '#' are passed over.
 std::string trusted_fingerprint(const std::string& server) {
-    const std::string path = TrustedServersPath();
+    const std::string path = trusted_servers_path();
     const LONG length = FileLength(path.c_str());
     const HFILE file = length > 0 ? _lopen(path.c_str(), OF_READ) : HFILE_ERROR;
     if (file == HFILE_ERROR) {
@@ -40,12 +47,6 @@ std::string trusted_fingerprint(const std::string& server) {
 }
 
 }  // namespace
-
-std::string TrustedServersPath() {
-    const std::string profile = profile_path();
-    const size_t slash = profile.rfind('/');
-    return (slash == std::string::npos ? std::string(".") : profile.substr(0, slash)) + "/trusted-servers";
-}
 
 bool TrustServerCertificate(const TransferState& transfer, SOCKET s, std::string& refusal) {
     TLSPEERINFO peer{};

@@ -14,6 +14,3 @@
 // error). Else false, with `refusal` the entry's reason: the store's, with the fingerprint, or a
 // warning naming both fingerprints when the file trusts another certificate for that server.
 bool TrustServerCertificate(const TransferState& transfer, SOCKET s, std::string& refusal);
-
-// Where the file is: beside the profile.
-std::string TrustedServersPath();
