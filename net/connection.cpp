@@ -31,7 +31,7 @@ LookupTarget target;
 
 void pick_host_and_port(TransferState& transfer) {
     const ParsedUrl& url = transfer.url;
-    if (!settings.Firewall) {
+    if (!settings.Firewall || url.protocol == PROTOCOL_SFTP) {
         target.host = url.host;
         transfer.connectPort = url.port;
     } else if (url.protocol == PROTOCOL_HTTP) {
@@ -45,7 +45,7 @@ void pick_host_and_port(TransferState& transfer) {
 
 // Why the proxy's port cannot be connected to, or empty; the cast above has wrapped such a port.
 std::string proxy_port_fault(const ParsedUrl& url) {
-    if (!settings.Firewall) {
+    if (!settings.Firewall || url.protocol == PROTOCOL_SFTP) {
         return std::string();
     }
     return url.protocol == PROTOCOL_HTTP ? ProxyPortFault("FirewallPortHTTP", settings.FirewallPortHTTP)

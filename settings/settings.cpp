@@ -45,6 +45,7 @@ void ReadTransferSettings() {
     settings.StallTimeout = ReadStallTimeout();
     settings.KeepServerTimes = read_int("KeepServerTimes", 1);
     settings.FtpTlsWhenOffered = read_int("FtpTlsWhenOffered", 0);
+    settings.AcceptNewHostKeys = read_int("AcceptNewHostKeys", 0);
 }
 
 int ReadStallTimeout() {

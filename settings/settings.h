@@ -32,6 +32,7 @@ struct Settings {
     int StallTimeout = 120;     // seconds without a byte moving before a transfer fails; 0: never
     int KeepServerTimes = 1;    // a received file takes the modification time the server gives
     int FtpTlsWhenOffered = 0;  // ftp:// asks for AUTH TLS, in the clear only when the server has none
+    int AcceptNewHostKeys = 0;  // an SSH server not in known_hosts is trusted and recorded
     std::string HelpFile;       // INSTALLDIR + "\Quorbel.HLP"
     std::string InstallPrefix;  // INSTALLDIR + "\"
 };

@@ -15,10 +15,22 @@
 #include "platform/core/user.h"
 #include "queue/queue_line.h"
 #include "settings/settings.h"
+#include "settings/transfer_mode.h"
+#include "sftp/sftp_transfer.h"
+#include "transfer/completion.h"
 #include "transfer/download_target.h"
 #include "windows/ui_resources.h"
 
 namespace {
+
+// The whole SFTP transfer has run by now; what moved is judged as a pump's end would be.
+int finish_sftp(SftpEnd end) {
+    if (end == SftpEnd::complete || end == SftpEnd::failed) {
+        CompleteTransfer(end == SftpEnd::complete ? TransferEnd::complete : TransferEnd::failed);
+        return 0;
+    }
+    return end == SftpEnd::fileExists ? 0 : -1;
+}
 
 bool speaks_http() {
     return transferState.protocol == PROTOCOL_HTTP;
@@ -45,6 +57,9 @@ void prepare_http_request() {
 int StartDownload() {
     transferState.serverTime = NO_SERVER_TIME;
     transferState.expectedDigest = transferState.url.digest;
+    if (transferState.protocol == PROTOCOL_SFTP) {
+        return finish_sftp(RunSftpTransfer(transferState, MODE_RECEIVE));
+    }
     if (!speaks_http()) {
         std::string acceptance;  // the reply to RETR, which may announce the size
         const int started = StartFtpDownload(transferState, acceptance);
@@ -74,6 +89,9 @@ int StartUpload() {
         SetProgressStatus("File open error");
         NoteOutcome(EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE, false, problem});
         return -1;
+    }
+    if (transferState.protocol == PROTOCOL_SFTP) {
+        return finish_sftp(RunSftpTransfer(transferState, MODE_SEND));
     }
     if (!speaks_http()) {
         return StartFtpUpload(transferState);

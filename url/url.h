@@ -10,6 +10,7 @@
 constexpr int16_t PROTOCOL_UNKNOWN = -1;
 constexpr int16_t PROTOCOL_FTP = 0;   // ftps:// and ftpes:// too, with `secure` or `explicitTls` set
 constexpr int16_t PROTOCOL_HTTP = 1;  // https:// too, with `secure` set
+constexpr int16_t PROTOCOL_SFTP = 2;
 
 // The dialogs read at most this many characters; longer URLs are refused, never cut.
 constexpr size_t MAX_URL_TEXT = 1023;
@@ -23,7 +24,7 @@ struct UrlDigest {
 
 struct ParsedUrl {
     int16_t protocol = PROTOCOL_UNKNOWN;
-    std::string scheme;         // "ftp", "ftps", "ftpes", "http" or "https"
+    std::string scheme;         // "ftp", "ftps", "ftpes", "http", "https" or "sftp"
     bool secure = false;        // https, ftps: TLS to the origin server from the first byte
     bool explicitTls = false;   // ftpes: AUTH TLS on the plain connection, refused means failed
     std::string urlUser;        // as written, not decoded

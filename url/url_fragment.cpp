@@ -38,7 +38,7 @@ UrlDigest read_digest(std::string_view fragment) {
 }  // namespace
 
 UrlTail SplitUrlTail(std::string_view tail, int16_t protocol) {
-    if (protocol == PROTOCOL_FTP) {
+    if (protocol == PROTOCOL_FTP || protocol == PROTOCOL_SFTP) {
         // '#' is a character of FTP names: only a digest at the very end is the client's.
         const size_t hash = tail.rfind('#');
         UrlDigest digest = hash == std::string_view::npos ? UrlDigest{} : read_digest(tail.substr(hash + 1));
@@ -62,6 +62,9 @@ std::string UrlWithoutFragment(std::string_view text) {
     if (slash == std::string_view::npos) {
         return std::string(text);
     }
-    const int16_t protocol = equal_ignoring_case(text.substr(0, colon), "FTP") ? PROTOCOL_FTP : PROTOCOL_HTTP;
+    const std::string_view scheme = text.substr(0, colon);
+    const int16_t protocol = equal_ignoring_case(scheme, "FTP") || equal_ignoring_case(scheme, "SFTP")
+                                 ? PROTOCOL_FTP
+                                 : PROTOCOL_HTTP;
     return std::string(text.substr(0, slash)) + SplitUrlTail(text.substr(slash), protocol).path;
 }

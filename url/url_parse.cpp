@@ -23,7 +23,7 @@ struct SchemeEntry {
 constexpr SchemeEntry SCHEMES[] = {
     {"FTP", "ftp", PROTOCOL_FTP, 21, false, false},      {"FTPS", "ftps", PROTOCOL_FTP, 990, true, false},
     {"FTPES", "ftpes", PROTOCOL_FTP, 21, false, true},   {"HTTP", "http", PROTOCOL_HTTP, 80, false, false},
-    {"HTTPS", "https", PROTOCOL_HTTP, 443, true, false},
+    {"HTTPS", "https", PROTOCOL_HTTP, 443, true, false}, {"SFTP", "sftp", PROTOCOL_SFTP, 22, false, false},
 };
 
 constexpr uint16_t HIGHEST_PORT = 65535;
@@ -119,7 +119,8 @@ PasswordQuestion passwordQuestion = nullptr;
 enum class Asking { Allowed, Never };
 
 int take_missing_password(ParsedUrl& url, bool reusePassword, Asking asking) {
-    if (url.urlUser.empty() || !url.urlPassword.empty()) {
+    // An SSH login may need no password at all: the agent's or the user's keys come first.
+    if (url.urlUser.empty() || !url.urlPassword.empty() || url.protocol == PROTOCOL_SFTP) {
         return 0;
     }
     if (asking == Asking::Never) {
@@ -191,7 +192,9 @@ int parse(std::string& text, ParsedUrl& url, bool reusePassword, Asking asking) 
     if (!split_with_user(text, url, hostStart, slash, hostPart)) {
         return -1;
     }
+    // SSH goes straight to its server: the proxies and their login scripts speak FTP and HTTP only.
     url.scriptInUse = static_cast<int16_t>(
+        url.protocol != PROTOCOL_SFTP &&
         (url.protocol == PROTOCOL_FTP ? settings.UseFTPScript : settings.UseHTTPScript) != 0);
     take_tail(url, std::string_view(text).substr(slash));
     url.proxyTarget = url.scriptInUse

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -20,6 +21,10 @@ std::string testHome;
 std::string home_folder() {
     if (!testHome.empty()) {
         return testHome;
+    }
+    // The tests' runs of the binary keep their keys and known hosts away from the real user's.
+    if (const char* forced = std::getenv("QUORBEL_SSH_HOME"); forced != nullptr && *forced != '\0') {
+        return forced;
     }
     // As OpenSSH does: the passwd entry, not $HOME.
     const passwd* entry = getpwuid(getuid());
@@ -206,6 +211,10 @@ int SSHAddKnownHost(HSSH session) {
                             "Cannot write " + known_hosts_path() + ": " + std::strerror(errno));
     }
     return 0;
+}
+
+std::string SSHUserFolder() {
+    return ssh_folder();
 }
 
 void ssh_set_test_home(const std::string& folder) {

@@ -112,6 +112,10 @@ int SFTPMakeFolder(HSSH session, const char* path);
 // written, or WSAEFAULT when it does not fit in `length` with its NUL.
 int SFTPRealPath(HSSH session, const char* path, char* text, int length);
 
+// ~/.ssh of the user's passwd entry, where the key files and known_hosts are ($QUORBEL_SSH_HOME in
+// place of the home folder when set, for the tests' runs of the binary).
+std::string SSHUserFolder();
+
 // For tests: the folder that stands for the user's home when ~/.ssh is looked for; "" for the
 // passwd entry again.
 void ssh_set_test_home(const std::string& folder);

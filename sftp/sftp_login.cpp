@@ -1,0 +1,109 @@
+#include "sftp/sftp_login.h"
+
+#include <string>
+
+#include "entry/entry_outcome.h"
+#include "entry/progress_window.h"
+#include "net/socket_api.h"
+#include "platform/core/user.h"
+#include "settings/settings.h"
+#include "sftp/ssh_wait.h"
+#include "url/url.h"
+
+namespace {
+
+int refuse(std::string reason) {
+    NoteOutcome(EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED, false, std::move(reason)});
+    return -1;
+}
+
+int session_failed(HSSH session, int result) {
+    return result == SSH_ABANDONED ? result : refuse(SshFailureText(session));
+}
+
+std::string key_words(const SSHHOSTKEY& key) {
+    return std::string(key.type) + " " + key.fingerprint;
+}
+
+// Unknown hosts are trusted only when the profile says so; a changed key never is, since that is
+// what a man in the middle looks like.
+int check_host_key(TransferState& transfer, HSSH session) {
+    SSHHOSTKEY key{};
+    SSHKNOWNHOST known{};
+    if (SSHGetHostKey(session, &key) != 0 || SSHCheckKnownHost(session, &known) != 0) {
+        return refuse(SshFailureText(session));
+    }
+    if (known.status == SSHKNOWN::known) {
+        return 0;
+    }
+    const std::string host = UrlHostText(transfer.url.host);
+    if (known.status == SSHKNOWN::changed) {
+        const std::string warning = "The host key of " + host + " has changed: it is now " + key_words(key) +
+                                    ", known_hosts holds " + known.oldFingerprint + ".";
+        SetProgressStatus("Host key changed");
+        MessageBox(nullptr, warning.c_str(), "Warning", MB_ICONEXCLAMATION | MB_TASKMODAL);
+        return refuse("host key changed: " + key_words(key) + ", known_hosts holds " + known.oldFingerprint);
+    }
+    if (settings.AcceptNewHostKeys == 0) {
+        SetProgressStatus("Unknown host key");
+        return refuse("unknown host key " + key_words(key));
+    }
+    return SSHAddKnownHost(session) == 0 ? 0 : refuse(SshFailureText(session));
+}
+
+constexpr const char* KEY_FILES[] = {"id_ed25519", "id_ecdsa", "id_rsa"};
+
+// 0 when logged in, 1 when this way was refused or cannot be tried, else a failure.
+int outcome_of_try(int result) {
+    if (result == 0) {
+        return 0;
+    }
+    if (result == SSH_ABANDONED) {
+        return result;
+    }
+    const int error = socketApi.WSAGetLastError();
+    const bool refused = error == WSAESSHLOGIN || error == WSAESSHKEYFILE || error == WSAESSHAGENT;
+    return refused ? 1 : -1;
+}
+
+// A key with a passphrase is skipped: nobody is asked for one, so the password comes next.
+int log_in(TransferState& transfer, HSSH session) {
+    const std::string& user = transfer.url.loginUser;
+    int tried = outcome_of_try(DriveSsh(transfer, [&] { return SSHLoginWithAgent(session, user.c_str()); }));
+    for (const char* name : KEY_FILES) {
+        if (tried != 1) {
+            return tried;
+        }
+        const std::string path = SSHUserFolder() + "/" + name;
+        tried = outcome_of_try(
+            DriveSsh(transfer, [&] { return SSHLoginWithKeyFile(session, user.c_str(), path.c_str(), ""); }));
+    }
+    if (tried != 1 || transfer.url.loginPassword.empty()) {
+        return tried;
+    }
+    const std::string& password = transfer.url.loginPassword;
+    return outcome_of_try(
+        DriveSsh(transfer, [&] { return SSHLoginWithPassword(session, user.c_str(), password.c_str()); }));
+}
+
+}  // namespace
+
+int StartSshSession(TransferState& transfer, HSSH session) {
+    SetProgressStatus("Connected");
+    const int shaken = DriveSsh(transfer, [&] { return SSHHandshake(session); });
+    if (shaken != 0) {
+        return session_failed(session, shaken);
+    }
+    if (const int checked = check_host_key(transfer, session); checked != 0) {
+        return checked;
+    }
+    if (transfer.url.loginUser.empty()) {
+        return refuse("no user name in the URL");
+    }
+    SetProgressStatus("Logging in");
+    const int login = log_in(transfer, session);
+    if (login == 1 || login == -1) {
+        return refuse("login refused: " + SshFailureText(session));
+    }
+    return login;
+}

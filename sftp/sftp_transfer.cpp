@@ -1,0 +1,256 @@
+#include "sftp/sftp_transfer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "entry/download_index.h"
+#include "entry/entry_outcome.h"
+#include "entry/local_names.h"
+#include "entry/progress_window.h"
+#include "net/speed_limit.h"
+#include "net/transfer_file.h"
+#include "net/waits.h"
+#include "platform/kernel/kernel.h"
+#include "platform/ssh/ssh.h"
+#include "settings/settings.h"
+#include "settings/transfer_mode.h"
+#include "sftp/sftp_login.h"
+#include "sftp/ssh_wait.h"
+#include "windows/main_windows.h"
+
+namespace {
+
+// Large enough that the session keeps many read requests under way at once.
+constexpr int BLOCK_SIZE = 1 << 20;
+char block[BLOCK_SIZE];
+
+SftpEnd no_such_file(HSSH session) {
+    SetProgressStatus("No such file");
+    NoteOutcome(EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE, false, SshFailureText(session)});
+    return SftpEnd::notStarted;
+}
+
+// The URL's path is absolute on the server; "/~/" opens it in the login's home folder.
+bool remote_path(TransferState& transfer, HSSH session, std::string& path) {
+    path = transfer.url.path;
+    if (path.rfind("/~/", 0) != 0 && path != "/~") {
+        return true;
+    }
+    char home[1024];
+    const int length = DriveSsh(transfer, [&] { return SFTPRealPath(session, ".", home, sizeof home); });
+    if (length < 0) {
+        return false;
+    }
+    path = std::string(home, static_cast<size_t>(length)) + path.substr(2);
+    return true;
+}
+
+// Under a speed limit the blocks shrink, so the average holds without long bursts.
+int block_length() {
+    return settings.SpeedLimit > 0 ? std::clamp(settings.SpeedLimit * 1024 / 4, 30000, BLOCK_SIZE)
+                                   : BLOCK_SIZE;
+}
+
+// False when the wait for the limit was given up.
+bool hold_back(TransferState& transfer) {
+    const uint32_t delay = SpeedLimitDelay(transfer.bytePosition - transfer.startPosition,
+                                           GetTickCount() - transfer.startTime, settings.SpeedLimit);
+    if (delay > 0) {
+        transfer.heldBackUntil = GetTickCount() + delay;
+        TimedWait(transfer, mainWindow, delay);
+    }
+    return !WaitAbandoned(transfer);
+}
+
+SftpEnd broke_off(HSSH session, int result) {
+    if (result == SSH_ABANDONED) {
+        return SftpEnd::notStarted;
+    }
+    NoteReason(SshFailureText(session));
+    return SftpEnd::failed;
+}
+
+// Where the download starts: 0, the local size to resume from, or -1 when the entry has ended.
+int64_t download_start(TransferState& transfer, int64_t remoteSize) {
+    const int64_t local =
+        settings.ResumeOption == 0 ? std::max<int64_t>(LocalFileSize(transfer.localName), 0) : 0;
+    if (local > 0 && local == remoteSize) {
+        SetProgressStatus("File Exists");
+        NoteOutcome(EntryOutcome{Outcome::fileExists});
+        return -1;
+    }
+    if (local > remoteSize) {
+        NoteOutcome(EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION, false,
+                                 "the local file has " + std::to_string(local) + " bytes, the remote one " +
+                                     std::to_string(remoteSize)});
+        return -1;
+    }
+    if (local == 0) {
+        const HFILE file = _lcreat(transfer.localPath.c_str(), 0);
+        if (file == HFILE_ERROR || _lclose(file) != 0) {
+            SetProgressStatus("File write error");
+            NoteOutcome(EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION});
+            return -1;
+        }
+    }
+    return local;
+}
+
+SftpEnd receive(TransferState& transfer, HSFTPFILE file, HSSH session) {
+    for (;;) {
+        if (!hold_back(transfer)) {
+            return SftpEnd::notStarted;
+        }
+        const int length = block_length();
+        const int got = DriveSsh(transfer, [&] { return SFTPRead(file, block, length); });
+        if (got < 0) {
+            UpdateProgress(MODE_RECEIVE);
+            return broke_off(session, got);
+        }
+        if (got == 0) {
+            UpdateProgress(MODE_RECEIVE);
+            return DriveSsh(transfer, [&] { return SFTPClose(file); }) == SSH_ABANDONED ? SftpEnd::notStarted
+                                                                                        : SftpEnd::complete;
+        }
+        if (!WriteTransferFile(transfer.localPath, transfer.bytePosition, block, got)) {
+            UpdateProgress(MODE_RECEIVE);
+            SetProgressStatus("File write error");
+            return SftpEnd::failed;
+        }
+        transfer.bytePosition += got;
+        UpdateProgressPaced(MODE_RECEIVE);
+    }
+}
+
+SftpEnd download(TransferState& transfer, HSSH session) {
+    std::string path;
+    if (!remote_path(transfer, session, path)) {
+        return no_such_file(session);
+    }
+    transfer.localName = transfer.url.path;
+    MakeLocalName(transfer.localName);
+    if (!TakeDownloadName(transfer)) {
+        return SftpEnd::notStarted;
+    }
+    const std::string name = StripToFileName(transfer.localName);
+    SetProgressFileName(name.c_str());
+    transfer.localPath = settings.DOWNLOAD + "\\" + name;
+    SFTPATTRIBUTES remote{};
+    const int stated = DriveSsh(transfer, [&] { return SFTPStat(session, path.c_str(), &remote); });
+    if (stated == SSH_ABANDONED) {
+        return SftpEnd::notStarted;
+    }
+    if (stated != 0 || remote.type == SFTPTYPE::folder) {
+        return no_such_file(session);
+    }
+    transfer.fileSize = remote.size;
+    SetProgressFileSize(std::to_string(remote.size).c_str());
+    const int64_t offset = download_start(transfer, remote.size);
+    if (offset < 0) {
+        return NotedOutcome().kind == Outcome::fileExists ? SftpEnd::fileExists : SftpEnd::notStarted;
+    }
+    transfer.resuming = offset > 0 ? 1 : 0;
+    transfer.bytePosition = offset;
+    transfer.startPosition = offset;
+    transfer.startTime = GetTickCount();
+    SetFileOrigin(transfer.localPath.c_str(), DownloadIndexUrl(transfer.url.storedForm));
+    HSFTPFILE file = nullptr;
+    const int opened =
+        DriveSsh(transfer, [&] { return SFTPOpen(session, path.c_str(), SFTP_READ, offset, &file); });
+    if (opened != 0) {
+        return opened == SSH_ABANDONED ? SftpEnd::notStarted : no_such_file(session);
+    }
+    UpdateProgress(MODE_RECEIVE);
+    return receive(transfer, file, session);
+}
+
+// Everything read from the local file goes out, what the server has not taken offered again.
+SftpEnd send(TransferState& transfer, HSFTPFILE file, HSSH session) {
+    for (int64_t read = 0;;) {
+        if (!hold_back(transfer)) {
+            return SftpEnd::notStarted;
+        }
+        const long count = ReadTransferFile(transfer.localPath, read, block, block_length());
+        if (count < 0) {
+            SetProgressStatus(count == TRANSFER_FILE_UNOPENED ? "File open error" : "File read error");
+            return SftpEnd::failed;
+        }
+        if (count == 0) {
+            break;
+        }
+        read += count;
+        for (long sent = 0; sent < count;) {
+            const int taken = DriveSsh(
+                transfer, [&] { return SFTPWrite(file, block + sent, static_cast<int>(count - sent)); });
+            if (taken < 0) {
+                UpdateProgress(MODE_SEND);
+                return broke_off(session, taken);
+            }
+            sent += taken;
+            transfer.bytePosition += taken;
+            UpdateProgressPaced(MODE_SEND);
+        }
+    }
+    const int closed = DriveSsh(transfer, [&] { return SFTPClose(file); });
+    UpdateProgress(MODE_SEND);
+    return closed == 0 ? SftpEnd::complete : broke_off(session, closed);
+}
+
+// The server's file must have the local file's size: anything else is no copy of it.
+SftpEnd check_sent_size(TransferState& transfer, HSSH session, const std::string& path) {
+    SFTPATTRIBUTES remote{};
+    const int stated = DriveSsh(transfer, [&] { return SFTPStat(session, path.c_str(), &remote); });
+    if (stated != 0) {
+        return broke_off(session, stated);
+    }
+    if (remote.size != transfer.fileSize || FileSizeByName(transfer.localPath) != transfer.fileSize) {
+        NoteReason("the server holds " + std::to_string(remote.size) + " of " +
+                   std::to_string(transfer.fileSize) + " bytes");
+        return SftpEnd::failed;
+    }
+    return SftpEnd::complete;
+}
+
+SftpEnd upload(TransferState& transfer, HSSH session) {
+    std::string path;
+    if (!remote_path(transfer, session, path)) {
+        return no_such_file(session);
+    }
+    transfer.localPath = UploadFilePath(transfer.localDirectory, transfer.url.writtenPath);
+    transfer.fileSize = std::max<int64_t>(FileSizeByName(transfer.localPath), 0);
+    transfer.bytePosition = 0;
+    transfer.startPosition = 0;
+    transfer.startTime = GetTickCount();
+    SetProgressFileName(StripToFileName(transfer.localPath).c_str());
+    SetProgressFileSize(std::to_string(transfer.fileSize).c_str());
+    HSFTPFILE file = nullptr;
+    const int opened =
+        DriveSsh(transfer, [&] { return SFTPOpen(session, path.c_str(), SFTP_WRITE_TRUNCATE, 0, &file); });
+    if (opened != 0) {
+        return opened == SSH_ABANDONED ? SftpEnd::notStarted : no_such_file(session);
+    }
+    UpdateProgress(MODE_SEND);
+    const SftpEnd sent = send(transfer, file, session);
+    return sent == SftpEnd::complete ? check_sent_size(transfer, session, path) : sent;
+}
+
+}  // namespace
+
+SftpEnd RunSftpTransfer(TransferState& transfer, int mode) {
+    HSSH session = SSHOpenSession(transfer.controlSocket, transfer.url.host.c_str(), transfer.url.port);
+    if (session == nullptr) {
+        NoteOutcome(EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED});
+        return SftpEnd::notStarted;
+    }
+    WatchSshSocket(transfer, true);
+    SftpEnd end = SftpEnd::notStarted;
+    if (StartSshSession(transfer, session) == 0) {
+        end = mode == MODE_RECEIVE ? download(transfer, session) : upload(transfer, session);
+    }
+    // The session is gone before the socket it runs on, which the completion closes.
+    SSHCloseSession(session);
+    if (transfer.connected) {
+        WatchSshSocket(transfer, false);
+    }
+    return end;
+}

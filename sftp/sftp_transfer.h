@@ -1,0 +1,15 @@
+// One file over SFTP: the session started on the connected control socket, the file moved, the
+// session ended. The whole transfer runs in the connected step, its waits handling the run's
+// messages, so Cancel, the stall watch and the progress window work as they do for FTP's replies.
+#pragma once
+
+#include "entry/transfer_state.h"
+
+enum class SftpEnd {
+    notStarted,  // nothing moved: the entry's cause is noted, or the wait was given up
+    fileExists,  // the local file has the remote size already ("File Exists" noted)
+    complete,    // every byte moved; the completion checks the sizes
+    failed,      // broke off with what came kept; the reason noted
+};
+
+SftpEnd RunSftpTransfer(TransferState& transfer, int mode);

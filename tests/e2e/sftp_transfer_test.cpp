@@ -1,0 +1,263 @@
+// sftp:// downloads and uploads of the real binary against OpenSSH's sshd on loopback: host keys as
+// known_hosts has them, logins in the agent, key file, password order, and the ends of a download.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "tests/support/peer_servers.h"
+#include "tests/support/program_run.h"
+#include "tests/support/random_bytes.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+constexpr int BOUND_SECONDS = 60;
+constexpr const char* kPeerHome = "/var/lib/quorbel-qtest";
+
+// "ssh-ed25519 AAAA..." of a .pub file, without its comment.
+std::string public_key(const std::string& publicKeyFile) {
+    const std::string line = read_file(publicKeyFile);
+    return line.substr(0, line.find(' ', line.find(' ') + 1));
+}
+
+std::string fingerprint(const std::string& publicKeyFile) {
+    std::string output;
+    if (std::FILE* pipe = ::popen(("ssh-keygen -l -E sha256 -f '" + publicKeyFile + "'").c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+            output += buffer;
+        }
+        ::pclose(pipe);
+    }
+    const size_t start = output.find("SHA256:");
+    return start == std::string::npos ? "" : output.substr(start, output.find(' ', start) - start);
+}
+
+class SftpTransferTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { sshd = SshdPeer::start().release(); }
+    static void TearDownTestSuite() {
+        delete sshd;
+        sshd = nullptr;
+    }
+
+    void SetUp() override {
+        if (sshd == nullptr) {
+            GTEST_SKIP() << "sshd is not installed, or the tests do not run as root";
+        }
+        ::setenv("QUORBEL_SSH_HOME", home.path().c_str(), 1);
+        ::unsetenv("SSH_AUTH_SOCK");
+        std::filesystem::create_directories(home.path(".ssh"));
+        profile("");
+    }
+
+    void TearDown() override {
+        ::unsetenv("QUORBEL_SSH_HOME");
+        ::unsetenv("SSH_AUTH_SOCK");
+    }
+
+    void profile(const std::string& lines) { write_file(folder.path("p.ini"), "[Quorbel]\n" + lines); }
+    void trust_server() {
+        write_file(known_hosts(), host_name() + " " + public_key(sshd->hostKeyFile() + ".pub") + "\n");
+    }
+    void give_key(const std::string& keyFile) {
+        std::filesystem::copy_file(keyFile, home.path(".ssh/id_ed25519"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        ::chmod(home.path(".ssh/id_ed25519").c_str(), 0600);
+    }
+
+    std::string known_hosts() const { return home.path(".ssh/known_hosts"); }
+    std::string host_name() const { return "[127.0.0.1]:" + std::to_string(sshd->port()); }
+    std::string url(const std::string& login, const std::string& path) const {
+        return "sftp://" + login + "127.0.0.1:" + std::to_string(sshd->port()) + path;
+    }
+    std::string password_login() const { return std::string(kPeerUser) + ":" + kPeerPassword + "@"; }
+    std::string user_login() const { return std::string(kPeerUser) + "@"; }
+
+    ProgramRun quorbel(const std::string& args) { return run_quorbel_in(folder, args, "", BOUND_SECONDS); }
+    std::string listed() const { return read_file(folder.path("urlr.txt")); }
+
+    TempFolder home;
+    TempFolder folder;
+    static SshdPeer* sshd;
+};
+
+SshdPeer* SftpTransferTest::sshd = nullptr;
+
+struct LoginCase {
+    const char* name;
+    bool agent;
+    const char* keyFile;  // "plain", "passphrase" or ""
+    bool password;
+};
+
+TEST_F(SftpTransferTest, each_login_downloads_and_uploads_byte_identical) {
+    const LoginCase cases[] = {
+        {.name = "agent", .agent = true, .keyFile = "", .password = false},
+        {.name = "key file", .agent = false, .keyFile = "plain", .password = false},
+        {.name = "passphrase key skipped, then password",
+         .agent = false,
+         .keyFile = "passphrase",
+         .password = true},
+        {.name = "password", .agent = false, .keyFile = "", .password = true},
+    };
+    const std::string hello = read_file(sshd->root() + "/hello.txt");
+    ASSERT_FALSE(hello.empty());
+    trust_server();
+    for (const LoginCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(home.path(".ssh/id_ed25519"));
+        std::unique_ptr<SshAgent> agent;
+        if (c.agent) {
+            agent = SshAgent::start();
+            ASSERT_TRUE(agent && agent->add(sshd->keyFile()));
+            ::setenv("SSH_AUTH_SOCK", agent->socketPath().c_str(), 1);
+        } else {
+            ::unsetenv("SSH_AUTH_SOCK");
+        }
+        if (std::string(c.keyFile) == "plain") {
+            give_key(sshd->keyFile());
+        } else if (std::string(c.keyFile) == "passphrase") {
+            give_key(sshd->passphraseKeyFile());
+        }
+        const std::string login = c.password ? password_login() : user_login();
+        std::filesystem::remove(folder.path("hello.txt"));
+        const std::string upName = std::string("up-") +
+                                   (c.agent        ? "agent"
+                                    : c.keyFile[0] ? c.keyFile
+                                                   : "pw") +
+                                   ".bin";
+        const std::string upData = random_bytes(300000, static_cast<unsigned>(upName.size()));
+        write_file(folder.path(upName), upData);
+
+        const ProgramRun run =
+            quorbel("add " + url(login, sshd->root() + "/hello.txt") + " receive send-to " +
+                    url(login, sshd->incomingDir() + "/") + " " + upName + " send");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(read_file(folder.path("hello.txt")), hello) << run.output;
+        EXPECT_EQ(read_file(sshd->incomingDir() + "/" + upName), upData) << run.output;
+        EXPECT_EQ(run.output.find(kPeerPassword), std::string::npos) << run.output;
+    }
+}
+
+TEST_F(SftpTransferTest, a_download_resumes_from_the_local_size_and_finds_a_whole_file_complete) {
+    trust_server();
+    const std::string data = random_bytes(3 << 20, 7);
+    write_file(sshd->incomingDir() + "/big.bin", data);
+    // A local first half that differs from the server's shows that only the rest was fetched.
+    const std::string localHalf = random_bytes(data.size() / 2, 8);
+    write_file(folder.path("big.bin"), localHalf);
+    const std::string big = url(password_login(), sshd->incomingDir() + "/big.bin");
+    const ProgramRun run = quorbel("add " + big + " receive");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(read_file(folder.path("big.bin")) == localHalf + data.substr(localHalf.size())) << run.output;
+
+    write_file(folder.path("big.bin"), data);
+    const ProgramRun again = quorbel("--verbose add " + big + " receive");
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_NE(again.output.find("File Exists"), std::string::npos) << again.output;
+    EXPECT_TRUE(read_file(folder.path("big.bin")) == data);
+}
+
+TEST_F(SftpTransferTest, a_leading_tilde_names_the_login_home_folder) {
+    trust_server();
+    const std::string inHome = std::string(kPeerHome) + "/athome.txt";
+    write_file(inHome, "in the home folder\n");
+    const ProgramRun run = quorbel("add " + url(password_login(), "/~/athome.txt") + " receive");
+    std::filesystem::remove(inHome);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(read_file(folder.path("athome.txt")), "in the home folder\n") << run.output;
+}
+
+TEST_F(SftpTransferTest, failures_end_the_entry_with_their_status_and_reason) {
+    trust_server();
+    const std::string missing = url(password_login(), sshd->root() + "/nothere.bin");
+    const ProgramRun run = quorbel("add " + missing + " receive");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(": failed: No_such_file (No such file)"), std::string::npos) << run.output;
+
+    const ProgramRun refused =
+        quorbel("add " + url(std::string(kPeerUser) + ":wrong@", sshd->root() + "/hello.txt") + " receive");
+    EXPECT_EQ(refused.status, 1) << refused.output;
+    EXPECT_NE(refused.output.find("Connect_Failed (login refused"), std::string::npos) << refused.output;
+    EXPECT_NE(listed().find("Connect_Failed"), std::string::npos) << listed();
+    EXPECT_EQ(refused.output.find("wrong"), std::string::npos) << refused.output;
+}
+
+TEST_F(SftpTransferTest, host_keys_are_checked_before_the_login) {
+    const std::string hello = url(password_login(), sshd->root() + "/hello.txt");
+    const std::string expected = fingerprint(sshd->hostKeyFile() + ".pub");
+    ASSERT_EQ(expected.rfind("SHA256:", 0), 0u);
+
+    // Unknown: refused in batch mode, with what the key is.
+    ProgramRun run = quorbel("add " + hello + " receive");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("Connect_Failed (unknown host key ssh-ed25519 " + expected + ")"),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(std::filesystem::exists(folder.path("hello.txt")));
+    EXPECT_FALSE(std::filesystem::exists(known_hosts()));
+
+    // Accepted and recorded when the profile says so; the next run knows it.
+    profile("AcceptNewHostKeys=1\n");
+    run = quorbel("receive");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(read_file(known_hosts()).find(host_name() + " " + public_key(sshd->hostKeyFile() + ".pub")),
+              std::string::npos)
+        << read_file(known_hosts());
+    std::filesystem::remove(folder.path("hello.txt"));
+    profile("");
+    run = quorbel("add " + hello + " receive");
+    EXPECT_EQ(run.status, 0) << run.output;
+
+    // Changed: refused even with new keys accepted, both fingerprints named.
+    const std::string other = sshd->otherHostKeyFile() + ".pub";
+    write_file(known_hosts(), host_name() + " " + public_key(other) + "\n");
+    std::filesystem::remove(folder.path("hello.txt"));
+    profile("AcceptNewHostKeys=1\n");
+    run = quorbel("add " + hello + " receive");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(fingerprint(other)), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(folder.path("hello.txt")));
+    EXPECT_EQ(read_file(known_hosts()), host_name() + " " + public_key(other) + "\n");
+}
+
+TEST_F(SftpTransferTest, a_server_killed_mid_transfer_leaves_the_partial_file) {
+    trust_server();
+    const std::string data = random_bytes(8 << 20, 11);
+    write_file(sshd->incomingDir() + "/slow.bin", data);
+    profile("SpeedLimit=512\n");
+    std::atomic<bool> killed{false};
+    std::thread killer([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(BOUND_SECONDS);
+        std::error_code error;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (std::filesystem::file_size(folder.path("slow.bin"), error) >= (1u << 20) && !error) {
+                killed = sshd->stop();
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    const ProgramRun run =
+        quorbel("add " + url(password_login(), sshd->incomingDir() + "/slow.bin") + " receive");
+    killer.join();
+    delete sshd;
+    sshd = SshdPeer::start().release();
+    ASSERT_TRUE(killed);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(listed().find("Lost_Connection_("), std::string::npos) << listed();
+    const std::string kept = read_file(folder.path("slow.bin"));
+    EXPECT_GE(kept.size(), 1u << 20);
+    EXPECT_LT(kept.size(), data.size());
+    EXPECT_TRUE(kept == data.substr(0, kept.size()));
+}
+
+}  // namespace
