@@ -21,8 +21,10 @@ bool reads_as_nonzero(const std::string& text) {
 
 std::string compose(const ParsedUrl& url, const std::string& password) {
     std::string text = url.scheme + "://";
+    // An SFTP login without a password is a key login: no empty one is written in its place.
     if (!url.loginUser.empty()) {
-        text += url.loginUser + ":" + password + "@";
+        const bool keyLogin = url.protocol == PROTOCOL_SFTP && password.empty();
+        text += url.loginUser + (keyLogin ? "" : ":" + password) + "@";
     }
     text += UrlHostText(url.host);
     if (reads_as_nonzero(url.portText)) {

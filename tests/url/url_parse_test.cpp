@@ -41,6 +41,11 @@ const ParseCase PARSE_CASES[] = {
     {"port_beyond_range", "http://host:65536/a", -1, 1, "", 0, "", "", ""},
     {"path_taken_literally", "http://h/a b?q=1%20", 0, 1, "h", 80, "", "/a b?q=1%20", "http://h/a b?q=1%20"},
     {"line_break_in_url", "http://h/a\r\nX-Evil: 1", -1, -1, "", 0, "", "", ""},
+    {"sftp_default_port", "SFTP://host/srv/f.bin", 0, 2, "host", 22, "", "/srv/f.bin",
+     "sftp://host/srv/f.bin"},
+    {"sftp_explicit_port", "sftp://host:2222/~/f.bin", 0, 2, "host", 2222, "2222", "/~/f.bin",
+     "sftp://host:2222/~/f.bin"},
+    {"sftp_ipv6", "sftp://[::1]:2222/f", 0, 2, "::1", 2222, "2222", "/f", "sftp://[::1]:2222/f"},
 };
 
 TEST_F(UrlParseTest, parses_table_of_urls) {
@@ -54,7 +59,7 @@ TEST_F(UrlParseTest, parses_table_of_urls) {
             EXPECT_EQ(text, c.input);
             continue;
         }
-        EXPECT_EQ(url.scheme, c.protocol == 0 ? "ftp" : "http");
+        EXPECT_EQ(url.scheme, c.protocol == 0 ? "ftp" : c.protocol == 1 ? "http" : "sftp");
         EXPECT_EQ(url.host, c.host);
         EXPECT_EQ(url.port, c.port);
         EXPECT_EQ(url.portText, c.portText);
@@ -183,4 +188,20 @@ TEST(UrlPasswordQuestion, a_user_without_password_is_asked_through_the_question_
     EXPECT_EQ(text, "ftp://ann:**@h/f.zip");
     SetPasswordQuestion(nullptr);
     rememberedPassword.clear();
+}
+
+TEST(UrlPasswordQuestion, an_sftp_user_without_password_is_not_asked_since_keys_may_log_in) {
+    SetPasswordQuestion([](const std::string&, std::string& password) {
+        password = "asked";
+        return 1;
+    });
+    ParsedUrl url;
+    std::string text = "sftp://ann@h/f.zip";
+    EXPECT_EQ(ParseUrl(text, url, false), 0);
+    EXPECT_EQ(url.urlPassword, "");
+    EXPECT_EQ(text, "sftp://ann@h/f.zip");
+    text = "sftp://ann:secret@h/f.zip";
+    EXPECT_EQ(ParseUrl(text, url, false), 0);
+    EXPECT_EQ(text, "sftp://ann:******@h/f.zip");
+    SetPasswordQuestion(nullptr);
 }
