@@ -44,6 +44,7 @@ struct CheckField {
 const CheckField CHECK_FIELDS[] = {
     {IDC_OPTIONS_LONG_NAMES, "LongNames", &Settings::LongNames},
     {IDC_OPTIONS_FTP_TLS, "FtpTlsWhenOffered", &Settings::FtpTlsWhenOffered},
+    {IDC_OPTIONS_ACCEPT_HOST_KEYS, "AcceptNewHostKeys", &Settings::AcceptNewHostKeys},
 };
 
 void init_options_dialog(HWND dialog) {

@@ -3,7 +3,8 @@
 // ("SpeedLimit", KiB/s, 0 for none), how long a transfer may go without a byte moving before it
 // fails ("StallTimeout", seconds, 0 for never), whether downloads keep long file names
 // ("LongNames") and whether ftp:// asks for TLS, going on in the clear only when the server has none
-// ("FtpTlsWhenOffered").
+// ("FtpTlsWhenOffered") and whether an SSH server not yet in known_hosts is trusted and added to it
+// ("AcceptNewHostKeys").
 #pragma once
 
 #include "platform/types.h"
@@ -14,6 +15,7 @@ constexpr int IDC_OPTIONS_SPEED_LIMIT = 103;
 constexpr int IDC_OPTIONS_LONG_NAMES = 104;
 constexpr int IDC_OPTIONS_STALL_TIMEOUT = 105;
 constexpr int IDC_OPTIONS_FTP_TLS = 106;
+constexpr int IDC_OPTIONS_ACCEPT_HOST_KEYS = 107;
 constexpr int IDC_OPTIONS_HELP = 998;
 constexpr unsigned OPTIONS_DIALOG_HELP_CONTEXT = 40;  // the help on scheduling covers repeat passes
 

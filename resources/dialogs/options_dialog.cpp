@@ -1,6 +1,5 @@
-// "OPTIONS": the two repeat counts, the speed limit, the stall time-out, long file names and TLS for
-// ftp:// when offered, opened
-// from the settings dialog. One row per setting, its label on the left and its field in one column
+// "OPTIONS": the two repeat counts, the speed limit, the stall time-out, long file names, TLS for
+// ftp:// when offered and new SSH host keys, opened from the settings dialog. One row per setting, its label on the left and its field in one column
 // on the right; a new setting is one more row, and the rule and buttons move down by one.
 #include "ui/options_dialog.h"
 #include "platform/core/messages.h"
@@ -15,7 +14,7 @@ constexpr int FIELD_X = MARGIN + LABEL_WIDTH + 5;
 constexpr int FIELD_WIDTH = 50;
 constexpr int DIALOG_WIDTH = FIELD_X + FIELD_WIDTH + MARGIN;
 constexpr int ROW_HEIGHT = 18;
-constexpr int ROWS = 6;
+constexpr int ROWS = 7;
 constexpr int RULE_Y = MARGIN + ROWS * ROW_HEIGHT + 2;
 constexpr int BUTTON_Y = RULE_Y + 8;
 constexpr int BUTTON_WIDTH = 50;
@@ -49,6 +48,8 @@ const DialogControlTemplate OPTIONS_CONTROLS[] = {
      LABEL_WIDTH, 12},
     {"BUTTON", "Use TLS when the server offers it", IDC_OPTIONS_FTP_TLS, BS_AUTOCHECKBOX | WS_TABSTOP, MARGIN,
      row_y(5), LABEL_WIDTH, 12},
+    {"BUTTON", "Accept new host keys", IDC_OPTIONS_ACCEPT_HOST_KEYS, BS_AUTOCHECKBOX | WS_TABSTOP, MARGIN,
+     row_y(6), LABEL_WIDTH, 12},
     {"STATIC", nullptr, -1, SS_GRAYFRAME, 0, RULE_Y, DIALOG_WIDTH, 1},
     {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, button_x(2), BUTTON_Y, BUTTON_WIDTH, BUTTON_HEIGHT},
     {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, button_x(1), BUTTON_Y, BUTTON_WIDTH,

@@ -63,3 +63,30 @@ TEST_F(OptionsLimitsTest, ok_stores_the_limit_and_the_long_names_choice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OptionsLimitsTest, new_host_keys_are_refused_by_default_and_the_box_is_stored_apart) {
+    write_profile("[Quorbel]\nLongNames=1\n");
+    ASSERT_NE(start(), nullptr);
+    EXPECT_EQ(settings.AcceptNewHostKeys, 0);
+    UINT shown = BST_CHECKED;
+    headless::script_dialog(
+        "OPTIONS", {[&](HWND dialog) { shown = IsDlgButtonChecked(dialog, IDC_OPTIONS_ACCEPT_HOST_KEYS); },
+                    check_item(IDC_OPTIONS_ACCEPT_HOST_KEYS, true), press(IDOK)});
+    EXPECT_EQ(ShowOptionsDialog(mainWindow), 1);
+    EXPECT_EQ(shown, static_cast<UINT>(BST_UNCHECKED));
+    EXPECT_EQ(settings.AcceptNewHostKeys, 1);
+    EXPECT_EQ(profile_value("AcceptNewHostKeys"), "1");
+    EXPECT_EQ(profile_value("LongNames"), "1");
+
+    headless::script_dialog(
+        "OPTIONS", {[&](HWND dialog) { shown = IsDlgButtonChecked(dialog, IDC_OPTIONS_ACCEPT_HOST_KEYS); },
+                    check_item(IDC_OPTIONS_ACCEPT_HOST_KEYS, false), press(IDOK)});
+    EXPECT_EQ(ShowOptionsDialog(mainWindow), 1);
+    EXPECT_EQ(shown, static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(settings.AcceptNewHostKeys, 0);
+    EXPECT_EQ(profile_value("AcceptNewHostKeys"), "0");
+}
+
+}  // namespace
