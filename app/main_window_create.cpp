@@ -12,6 +12,7 @@
 #include "settings/settings.h"
 #include "transfer/run_commands.h"
 #include "ui/drop_target.h"
+#include "ui/host_key_dialog.h"
 #include "ui/panel_drawing.h"
 #include "ui/password_dialog.h"
 #include "url/url.h"
@@ -59,6 +60,7 @@ LRESULT OnCreate(HWND hwnd, const CREATESTRUCT* create) {
     mainWindowState.menu = settings.WindowMode == 0 ? GetMenu(hwnd) : nullptr;
     BindCtl3d(appInstance);
     SetPasswordQuestion(AskPassword);
+    SetHostKeyQuestion(AskHostKeyInWindow);
     SetScriptPasswordQuestion(AskLoginScriptPassword);
     ReadSystemColours();
     ReadTransferSettings();

@@ -7,6 +7,7 @@
 #include "net/socket_api.h"
 #include "platform/core/user.h"
 #include "settings/settings.h"
+#include "sftp/host_key_question.h"
 #include "sftp/ssh_wait.h"
 #include "url/url.h"
 
@@ -25,8 +26,8 @@ std::string key_words(const SSHHOSTKEY& key) {
     return std::string(key.type) + " " + key.fingerprint;
 }
 
-// Unknown hosts are trusted only when the profile says so; a changed key never is, since that is
-// what a man in the middle looks like.
+// An unknown host is trusted when the profile says so or the user does; a changed key never is,
+// since that is what a man in the middle looks like.
 int check_host_key(TransferState& transfer, HSSH session) {
     SSHHOSTKEY key{};
     SSHKNOWNHOST known{};
@@ -44,9 +45,17 @@ int check_host_key(TransferState& transfer, HSSH session) {
         MessageBox(nullptr, warning.c_str(), "Warning", MB_ICONEXCLAMATION | MB_TASKMODAL);
         return refuse("host key changed: " + key_words(key) + ", known_hosts holds " + known.oldFingerprint);
     }
-    if (settings.AcceptNewHostKeys == 0) {
+    const int port = transfer.url.port;
+    const HostKeyTrust trust =
+        settings.AcceptNewHostKeys != 0
+            ? HostKeyTrust::always
+            : AskHostKeyTrust(port == 22 ? host : host + ":" + std::to_string(port), key);
+    if (trust == HostKeyTrust::no) {
         SetProgressStatus("Unknown host key");
         return refuse("unknown host key " + key_words(key));
+    }
+    if (trust == HostKeyTrust::once) {
+        return 0;
     }
     return SSHAddKnownHost(session) == 0 ? 0 : refuse(SshFailureText(session));
 }
@@ -66,7 +75,8 @@ int outcome_of_try(int result) {
     return refused ? 1 : -1;
 }
 
-// A key with a passphrase is skipped: nobody is asked for one, so the password comes next.
+// A key with a passphrase is skipped: nobody is asked for one, so the password comes next, the
+// URL's or, without one, the answer to the password question.
 int log_in(TransferState& transfer, HSSH session) {
     const std::string& user = transfer.url.loginUser;
     int tried = outcome_of_try(DriveSsh(transfer, [&] { return SSHLoginWithAgent(session, user.c_str()); }));
@@ -78,10 +88,14 @@ int log_in(TransferState& transfer, HSSH session) {
         tried = outcome_of_try(
             DriveSsh(transfer, [&] { return SSHLoginWithKeyFile(session, user.c_str(), path.c_str(), ""); }));
     }
-    if (tried != 1 || transfer.url.loginPassword.empty()) {
+    if (tried != 1) {
         return tried;
     }
-    const std::string& password = transfer.url.loginPassword;
+    // Asked only now, so a key login never asks; what is typed serves this login alone.
+    std::string password = transfer.url.loginPassword;
+    if (password.empty() && AskUrlPassword(transfer.url.host, password) != 1) {
+        return 1;
+    }
     return outcome_of_try(
         DriveSsh(transfer, [&] { return SSHLoginWithPassword(session, user.c_str(), password.c_str()); }));
 }

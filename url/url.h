@@ -51,6 +51,9 @@ extern std::string rememberedPassword;
 // until then such a URL is refused.
 using PasswordQuestion = int (*)(const std::string& host, std::string& password);
 void SetPasswordQuestion(PasswordQuestion question);
+// The same question for a login that found it needs a password only once connected (SSH); 0 with
+// nobody to ask.
+int AskUrlPassword(const std::string& host, std::string& password);
 
 // 0 with `text` replaced by the display form (password as asterisks), or -1. May open the USERNAME
 // dialog when the URL has a user but no password, unless `reusePassword` takes rememberedPassword.

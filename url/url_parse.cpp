@@ -146,6 +146,10 @@ void SetPasswordQuestion(PasswordQuestion question) {
     passwordQuestion = question;
 }
 
+int AskUrlPassword(const std::string& host, std::string& password) {
+    return passwordQuestion != nullptr ? passwordQuestion(host, password) : 0;
+}
+
 void SplitUserInfo(std::string& hostPart, std::string& user, std::string& password) {
     size_t at = hostPart.find('@');
     if (at == std::string::npos) {

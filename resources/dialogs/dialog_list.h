@@ -8,6 +8,7 @@
 extern const DialogTemplate ABOUT_DIALOG;
 extern const DialogTemplate DATETIME_DIALOG;
 extern const DialogTemplate DOWNLOG_DIALOG;
+extern const DialogTemplate HOSTKEY_DIALOG;
 extern const DialogTemplate NEW_DIALOG;
 extern const DialogTemplate OPTIONS_DIALOG;
 extern const DialogTemplate SETTING_DIALOG;
@@ -24,4 +25,5 @@ extern const DialogTemplate XFRDLG_DIALOG;
     QUORBEL_DIALOG(DOWNLOG_DIALOG) \
     QUORBEL_DIALOG(UPLOADLOG_DIALOG) \
     QUORBEL_DIALOG(XFRDLG_DIALOG) \
-    QUORBEL_DIALOG(USERNAME_DIALOG)
+    QUORBEL_DIALOG(USERNAME_DIALOG) \
+    QUORBEL_DIALOG(HOSTKEY_DIALOG)

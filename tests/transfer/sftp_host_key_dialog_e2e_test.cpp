@@ -1,0 +1,91 @@
+// The window asks about an SSH server that known_hosts does not know: trusted once, for good, or
+// not at all, against OpenSSH's sshd on loopback.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "entry/progress_window.h"
+#include "platform/core/text_access.h"
+#include "platform/ssh/ssh.h"
+#include "tests/support/app_fixture.h"
+#include "tests/support/peer_servers.h"
+#include "transfer/run_commands.h"
+#include "ui/host_key_dialog.h"
+
+namespace {
+
+struct Answer {
+    const char* name;
+    int button;
+    bool received;
+    bool recorded;
+};
+
+void PrintTo(const Answer& answer, std::ostream* out) {
+    *out << answer.name;
+}
+
+class SftpHostKeyDialogTest : public AppFixture, public ::testing::WithParamInterface<Answer> {
+  protected:
+    static void SetUpTestSuite() { sshd = SshdPeer::start().release(); }
+    static void TearDownTestSuite() {
+        delete sshd;
+        sshd = nullptr;
+    }
+    void SetUp() override {
+        if (sshd == nullptr) {
+            GTEST_SKIP() << "sshd is not installed, or the tests do not run as root";
+        }
+        AppFixture::SetUp();
+        ssh_set_test_home(home.path());
+    }
+    void TearDown() override {
+        if (sshd != nullptr) {
+            ssh_set_test_home("");
+            AppFixture::TearDown();
+        }
+    }
+
+    TempFolder home;
+    static SshdPeer* sshd;
+};
+
+SshdPeer* SftpHostKeyDialogTest::sshd = nullptr;
+
+TEST_P(SftpHostKeyDialogTest, the_answer_decides_the_connection_and_what_known_hosts_keeps) {
+    const Answer& answer = GetParam();
+    const std::string port = std::to_string(sshd->port());
+    write_profile("[Quorbel]\nDOWNLOAD=" + programDirectory() + "\n");
+    write_receive_list({"sftp://qtest:qtest-pw@127.0.0.1:" + port + sshd->root() + "/hello.txt"});
+    ASSERT_NE(start(), nullptr);
+    std::string asked;
+    headless::script_dialog("HOSTKEY",
+                            {[&](HWND dialog) { asked = dialog_item_text(dialog, IDC_HOSTKEY_TEXT); },
+                             headless::press(answer.button)});
+    SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
+    // The run is over once its progress window has closed or shows its end.
+    ASSERT_TRUE(pump_until(
+        [&] {
+            return !asked.empty() && transferState.entryIndex < 0 && (!ProgressWindow() || !ProgressOpen());
+        },
+        20000))
+        << read_file(folder.path("urlr.txt"));
+    EXPECT_NE(asked.find("127.0.0.1:" + port), std::string::npos) << asked;
+    EXPECT_NE(asked.find("ssh-ed25519 key"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("SHA256:"), std::string::npos) << asked;
+    EXPECT_EQ(std::filesystem::exists(folder.path("hello.txt")), answer.received);
+    EXPECT_EQ(std::filesystem::exists(home.path(".ssh/known_hosts")), answer.recorded);
+    EXPECT_EQ(SendMessage(queueList, LB_GETCOUNT, 0, 0), answer.received ? 0 : 1);
+    if (ProgressWindow()) {
+        SendMessage(ProgressWindow(), WM_COMMAND, IDC_PROGRESS_BUTTON, 0);  // "OK" on "Done"
+    }
+    EXPECT_TRUE(run_until_closed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SftpHostKeyDialogTest,
+                         ::testing::Values(Answer{"no", IDCANCEL, false, false},
+                                           Answer{"once", IDC_HOSTKEY_ONCE, true, false},
+                                           Answer{"always", IDC_HOSTKEY_ALWAYS, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
