@@ -61,6 +61,7 @@ LRESULT OnCreate(HWND hwnd, const CREATESTRUCT* create) {
     BindCtl3d(appInstance);
     SetPasswordQuestion(AskPassword);
     SetHostKeyQuestion(AskHostKeyInWindow);
+    SetPassphraseQuestion(AskKeyPassphraseInWindow);
     SetScriptPasswordQuestion(AskLoginScriptPassword);
     ReadSystemColours();
     ReadTransferSettings();

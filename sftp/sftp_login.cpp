@@ -3,11 +3,12 @@
 #include <string>
 
 #include "entry/entry_outcome.h"
+#include "entry/local_names.h"
 #include "entry/progress_window.h"
 #include "net/socket_api.h"
 #include "platform/core/user.h"
 #include "settings/settings.h"
-#include "sftp/host_key_question.h"
+#include "sftp/ssh_questions.h"
 #include "sftp/ssh_wait.h"
 #include "url/url.h"
 
@@ -75,8 +76,26 @@ int outcome_of_try(int result) {
     return refused ? 1 : -1;
 }
 
-// A key with a passphrase is skipped: nobody is asked for one, so the password comes next, the
-// URL's or, without one, the answer to the password question.
+// A key file: without passphrase first; one that needs a passphrase is tried once more with the
+// answer to the passphrase question, and skipped without one.
+int try_key_file(TransferState& transfer, HSSH session, const std::string& path) {
+    const std::string& user = transfer.url.loginUser;
+    const int plain =
+        DriveSsh(transfer, [&] { return SSHLoginWithKeyFile(session, user.c_str(), path.c_str(), ""); });
+    if (plain == 0 || plain == SSH_ABANDONED || socketApi.WSAGetLastError() != WSAESSHKEYFILE ||
+        FileSizeByName(path) < 0) {
+        return outcome_of_try(plain);
+    }
+    std::string passphrase;
+    if (AskKeyPassphrase(path, passphrase) != 1) {
+        return 1;
+    }
+    return outcome_of_try(DriveSsh(transfer, [&] {
+        return SSHLoginWithKeyFile(session, user.c_str(), path.c_str(), passphrase.c_str());
+    }));
+}
+
+// The password comes last, the URL's or, without one, the answer to the password question.
 int log_in(TransferState& transfer, HSSH session) {
     const std::string& user = transfer.url.loginUser;
     int tried = outcome_of_try(DriveSsh(transfer, [&] { return SSHLoginWithAgent(session, user.c_str()); }));
@@ -84,9 +103,7 @@ int log_in(TransferState& transfer, HSSH session) {
         if (tried != 1) {
             return tried;
         }
-        const std::string path = SSHUserFolder() + "/" + name;
-        tried = outcome_of_try(
-            DriveSsh(transfer, [&] { return SSHLoginWithKeyFile(session, user.c_str(), path.c_str(), ""); }));
+        tried = try_key_file(transfer, session, SSHUserFolder() + "/" + name);
     }
     if (tried != 1) {
         return tried;

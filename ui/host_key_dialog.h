@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "sftp/host_key_question.h"
+#include "sftp/ssh_questions.h"
 
 constexpr int IDC_HOSTKEY_TEXT = 101;
 constexpr int IDC_HOSTKEY_ONCE = 102;

@@ -78,6 +78,10 @@ int AskPassword(const std::string& host, std::string& password) {
     return ask(mainWindow, Question{"\r\n", 0, {}, host}, password);
 }
 
+int AskKeyPassphraseInWindow(const std::string& keyFile, std::string& passphrase) {
+    return ask(mainWindow, Question{"", 0, {}, keyFile}, passphrase);
+}
+
 int AskLoginScriptPassword(HWND owner, std::string& password) {
     return ask(owner, Question{"", MAX_SCRIPT_LINE, {}, {}}, password);
 }

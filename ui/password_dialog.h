@@ -14,6 +14,9 @@
 // no login could send, beeps too; any other is encoded into the stored URL.
 int AskPassword(const std::string& host, std::string& password);
 
+// Owned by the main window, for the passphrase of an SSH key file.
+int AskKeyPassphraseInWindow(const std::string& keyFile, std::string& passphrase);
+
 // Owned by `owner`; at most 255 characters are taken, the longest text a SEND line holds.
 int AskLoginScriptPassword(HWND owner, std::string& password);
 

@@ -15,7 +15,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/letter_case.h"
 #include "platform/shell/shell.h"
-#include "sftp/host_key_question.h"
+#include "sftp/ssh_questions.h"
 #include "transfer/run_commands.h"
 #include "ui/new_dialog.h"
 #include "ui/password_dialog.h"
@@ -160,6 +160,7 @@ int RunBatch(const CommandLine& line) {
     }
     // Nobody is there to judge a server's key: an unknown one is refused, unless AcceptNewHostKeys.
     SetHostKeyQuestion(nullptr);
+    SetPassphraseQuestion(AskPassphraseOnTerminal);
     // The exit status tells about the last run: 1 when it left entries in its list.
     int result = 0;
     for (const BatchCommand& command : line.commands) {

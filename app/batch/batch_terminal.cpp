@@ -56,6 +56,14 @@ bool AskPasswordOnTerminal(const std::string& host, std::string& password) {
     return terminal_read_secret(TerminalText("Enter your password for " + host + ": "), password);
 }
 
+int AskPassphraseOnTerminal(const std::string& keyFile, std::string& passphrase) {
+    if (!terminal_reads_from_terminal()) {
+        return 0;
+    }
+    return terminal_read_secret(TerminalText("Enter the passphrase for " + keyFile + ": "), passphrase) ? 1
+                                                                                                        : 0;
+}
+
 void PrintProgress(const std::string& text) {
     if (!terminal().interactive) {
         return;

@@ -21,6 +21,10 @@ bool terminal_is_interactive() {
     return isatty(STDOUT_FILENO) != 0;
 }
 
+bool terminal_reads_from_terminal() {
+    return isatty(STDIN_FILENO) != 0;
+}
+
 int terminal_width() {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {

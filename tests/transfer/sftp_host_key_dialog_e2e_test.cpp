@@ -11,6 +11,7 @@
 #include "tests/support/peer_servers.h"
 #include "transfer/run_commands.h"
 #include "ui/host_key_dialog.h"
+#include "ui/password_dialog.h"
 
 namespace {
 
@@ -79,6 +80,33 @@ TEST_P(SftpHostKeyDialogTest, the_answer_decides_the_connection_and_what_known_h
     if (ProgressWindow()) {
         SendMessage(ProgressWindow(), WM_COMMAND, IDC_PROGRESS_BUTTON, 0);  // "OK" on "Done"
     }
+    EXPECT_TRUE(run_until_closed());
+}
+
+class SftpPassphraseTest : public SftpHostKeyDialogTest {};
+
+TEST_F(SftpPassphraseTest, the_window_asks_for_a_key_passphrase_and_logs_in_with_the_key) {
+    const std::string port = std::to_string(sshd->port());
+    std::filesystem::create_directories(home.path(".ssh"));
+    const std::string hostKey = read_file(sshd->hostKeyFile() + ".pub");
+    write_file(
+        home.path(".ssh/known_hosts"),
+        "[127.0.0.1]:" + port + " " + hostKey.substr(0, hostKey.find(' ', hostKey.find(' ') + 1)) + "\n");
+    std::filesystem::copy_file(sshd->passphraseKeyFile(), home.path(".ssh/id_ed25519"));
+    write_profile("[Quorbel]\nDOWNLOAD=" + programDirectory() + "\n");
+    write_receive_list({"sftp://qtest@127.0.0.1:" + port + sshd->root() + "/hello.txt"});
+    ASSERT_NE(start(), nullptr);
+    int asked = 0;
+    headless::script_dialog("USERNAME",
+                            {[&](HWND) { ++asked; }, headless::set_item_text(IDC_PASSWORD, "qtest-phrase"),
+                             headless::press(IDC_PASSWORD_OK)});
+    SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
+    ASSERT_TRUE(pump_until(
+        [&] { return transferState.entryIndex < 0 && ProgressWindow() && !ProgressOpen(); }, 20000))
+        << read_file(folder.path("urlr.txt"));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(read_file(folder.path("hello.txt")), read_file(sshd->root() + "/hello.txt"));
+    SendMessage(ProgressWindow(), WM_COMMAND, IDC_PROGRESS_BUTTON, 0);
     EXPECT_TRUE(run_until_closed());
 }
 
