@@ -2,6 +2,7 @@
 // by the socket's own notifications, with a bound on each wait.
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +45,26 @@ std::string public_key(const std::string& publicKeyFile) {
     const std::string line = read_file(publicKeyFile);
     return line.substr(0, line.find(' ', line.find(' ') + 1));
 }
+
+// Every process of the peer held stopped while this lives.
+class StoppedPeer {
+  public:
+    explicit StoppedPeer(const PeerServer& peer) : processes_(peer.processes()) {
+        for (pid_t pid : processes_) {
+            ::kill(pid, SIGSTOP);
+        }
+    }
+    ~StoppedPeer() {
+        for (pid_t pid : processes_) {
+            ::kill(pid, SIGCONT);
+        }
+    }
+    StoppedPeer(const StoppedPeer&) = delete;
+    StoppedPeer& operator=(const StoppedPeer&) = delete;
+
+  private:
+    std::vector<pid_t> processes_;
+};
 
 class SshSession : public WinsockTest {
   protected:
@@ -148,17 +169,40 @@ class SshSession : public WinsockTest {
         if (drive([&] { return SFTPOpen(session, path.c_str(), mode, offset, &file); }) != 0) {
             return WSAGetLastError();
         }
+        return write_and_close(file, data);
+    }
+
+    int write_and_close(HSFTPFILE file, const std::string& data) {
         for (size_t done = 0; done < data.size();) {
-            const int taken = drive([&] {
-                return SFTPWrite(file, data.data() + done,
-                                 static_cast<int>(std::min<size_t>(data.size() - done, 1 << 20)));
-            });
+            const int taken = drive([&] { return write_from(file, data, done); });
             if (taken < 0) {
                 return WSAGetLastError();
             }
             done += static_cast<size_t>(taken);
         }
         return drive([&] { return SFTPClose(file); }) == 0 ? 0 : WSAGetLastError();
+    }
+
+    // One call of at most 1 MiB from `done`; a call that waited is made again with the same arguments.
+    static int write_from(HSFTPFILE file, const std::string& data, size_t done) {
+        return SFTPWrite(file, data.data() + done,
+                         static_cast<int>(std::min<size_t>(data.size() - done, 1 << 20)));
+    }
+
+    // Offers the start of `data` until the write waits with no notification due: with the server
+    // stopped, that is a full send buffer. False when it never came to that.
+    bool write_until_stuck(HSFTPFILE file, const std::string& data) {
+        for (int round = 0; round < 10000; ++round) {
+            const size_t seen = notifications().size();
+            if (write_from(file, data, 0) != SOCKET_ERROR || WSAGetLastError() != WSAEWOULDBLOCK) {
+                return false;
+            }
+            settle();
+            if (notifications().size() == seen) {
+                return true;
+            }
+        }
+        return false;
     }
 
     std::string known_hosts() const { return home.path(".ssh/known_hosts"); }
@@ -408,10 +452,21 @@ TEST_F(SshSession, writes_truncate_append_at_an_offset_and_make_folders) {
     ASSERT_EQ(write_remote(session, path, SFTP_WRITE_TRUNCATE, 0, data.substr(0, 1000000)), 0)
         << failure(session);
     EXPECT_TRUE(read_file(path) == data.substr(0, 1000000));
-    ASSERT_EQ(write_remote(session, path, SFTP_WRITE_AT, 1000000, data.substr(1000000)), 0)
+    // sshd would often read as fast as the client writes: stopped, it lets the send buffer fill, so
+    // that the write has to wait for FD_WRITE.
+    const std::string rest = data.substr(1000000);
+    HSFTPFILE file = nullptr;
+    ASSERT_EQ(drive([&] { return SFTPOpen(session, path.c_str(), SFTP_WRITE_AT, 1000000, &file); }), 0)
         << failure(session);
+    settle();
+    const size_t writablesBefore = count(lastSocket, FD_WRITE);
+    {
+        StoppedPeer stopped(*sshd);
+        ASSERT_TRUE(write_until_stuck(file, rest)) << failure(session);
+    }
+    ASSERT_EQ(write_and_close(file, rest), 0) << failure(session);
     EXPECT_TRUE(read_file(path) == data);
-    EXPECT_GT(count(lastSocket, FD_WRITE), 1u);  // beyond the one after the connect
+    EXPECT_GT(count(lastSocket, FD_WRITE), writablesBefore);
 
     const std::string folder = sshd->incomingDir() + "/made";
     ASSERT_EQ(drive([&] { return SFTPMakeFolder(session, folder.c_str()); }), 0) << failure(session);
