@@ -13,6 +13,7 @@
 
 #include "platform/ssh/ssh.h"
 #include "platform/winsock/extensions.h"
+#include "platform/winsock/socket_table.h"
 #include "tests/platform/winsock_fixture.h"
 #include "tests/support/peer_servers.h"
 #include "tests/support/random_bytes.h"
@@ -46,21 +47,19 @@ std::string public_key(const std::string& publicKeyFile) {
     return line.substr(0, line.find(' ', line.find(' ') + 1));
 }
 
-// Every process of the peer held stopped while this lives.
+// The processes of a peer, stopped while this lives unless resumed for a while.
 class StoppedPeer {
   public:
-    explicit StoppedPeer(const PeerServer& peer) : processes_(peer.processes()) {
-        for (pid_t pid : processes_) {
-            ::kill(pid, SIGSTOP);
-        }
-    }
-    ~StoppedPeer() {
-        for (pid_t pid : processes_) {
-            ::kill(pid, SIGCONT);
-        }
-    }
+    explicit StoppedPeer(const PeerServer& peer) : processes_(peer.processes()) { signal(SIGSTOP); }
+    ~StoppedPeer() { signal(SIGCONT); }
     StoppedPeer(const StoppedPeer&) = delete;
     StoppedPeer& operator=(const StoppedPeer&) = delete;
+
+    void signal(int number) const {
+        for (pid_t pid : processes_) {
+            ::kill(pid, number);
+        }
+    }
 
   private:
     std::vector<pid_t> processes_;
@@ -189,17 +188,31 @@ class SshSession : public WinsockTest {
                          static_cast<int>(std::min<size_t>(data.size() - done, 1 << 20)));
     }
 
-    // Offers the start of `data` until the write waits with no notification due: with the server
-    // stopped, that is a full send buffer. False when it never came to that.
-    bool write_until_stuck(HSFTPFILE file, const std::string& data) {
-        for (int round = 0; round < 10000; ++round) {
+    // The socket layer arms FD_WRITE again only when a send would have blocked.
+    static bool send_waits(SOCKET s) {
+        const SocketRecord* record = socket_for_handle(s);
+        return record != nullptr && record->writeEnabled;
+    }
+
+    // Offers the start of `data` until one of the session's sends would block. When the write waits
+    // for the server instead (for room in the channel's window), the server runs until it answers.
+    bool write_until_send_waits(HSFTPFILE file, const std::string& data, const StoppedPeer& peer) {
+        for (int round = 0; round < 1000; ++round) {
             const size_t seen = notifications().size();
             if (write_from(file, data, 0) != SOCKET_ERROR || WSAGetLastError() != WSAEWOULDBLOCK) {
                 return false;
             }
+            if (send_waits(lastSocket)) {
+                return true;
+            }
             settle();
             if (notifications().size() == seen) {
-                return true;
+                peer.signal(SIGCONT);
+                const bool answered = pump_until([&] { return notifications().size() > seen; }, 10000);
+                peer.signal(SIGSTOP);
+                if (!answered) {
+                    return false;
+                }
             }
         }
         return false;
@@ -458,11 +471,11 @@ TEST_F(SshSession, writes_truncate_append_at_an_offset_and_make_folders) {
     HSFTPFILE file = nullptr;
     ASSERT_EQ(drive([&] { return SFTPOpen(session, path.c_str(), SFTP_WRITE_AT, 1000000, &file); }), 0)
         << failure(session);
-    settle();
+    ASSERT_TRUE(pump_until([&] { return !send_waits(lastSocket); }));
     const size_t writablesBefore = count(lastSocket, FD_WRITE);
     {
-        StoppedPeer stopped(*sshd);
-        ASSERT_TRUE(write_until_stuck(file, rest)) << failure(session);
+        const StoppedPeer stopped(*sshd);
+        ASSERT_TRUE(write_until_send_waits(file, rest, stopped)) << failure(session);
     }
     ASSERT_EQ(write_and_close(file, rest), 0) << failure(session);
     EXPECT_TRUE(read_file(path) == data);
