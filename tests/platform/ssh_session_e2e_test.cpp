@@ -472,14 +472,16 @@ TEST_F(SshSession, writes_truncate_append_at_an_offset_and_make_folders) {
     ASSERT_EQ(drive([&] { return SFTPOpen(session, path.c_str(), SFTP_WRITE_AT, 1000000, &file); }), 0)
         << failure(session);
     ASSERT_TRUE(pump_until([&] { return !send_waits(lastSocket); }));
+    settle();
     const size_t writablesBefore = count(lastSocket, FD_WRITE);
     {
         const StoppedPeer stopped(*sshd);
         ASSERT_TRUE(write_until_send_waits(file, rest, stopped)) << failure(session);
     }
+    // Acknowledgements may come first, and would have the write go on without it.
+    ASSERT_TRUE(wait_for(lastSocket, FD_WRITE, writablesBefore + 1));
     ASSERT_EQ(write_and_close(file, rest), 0) << failure(session);
     EXPECT_TRUE(read_file(path) == data);
-    EXPECT_GT(count(lastSocket, FD_WRITE), writablesBefore);
 
     const std::string folder = sshd->incomingDir() + "/made";
     ASSERT_EQ(drive([&] { return SFTPMakeFolder(session, folder.c_str()); }), 0) << failure(session);
