@@ -66,7 +66,12 @@ TEST_P(EmptiedClipboardTest, pastes_nothing) {
     desk->set_clipboard(first, "clipboard", GetParam().ownerGone ? 1 : 0);
     desk->click(main, PASTE_BUTTON_X, TOOLBAR_Y);
     ASSERT_TRUE(wait_file_holds("urlr.txt", first));
-    if (!GetParam().ownerGone) {
+    if (GetParam().ownerGone) {
+        // A paste asked of an owner still on its way out waits for its answer: the owner must be gone.
+        ASSERT_TRUE(wait_until(
+            [] { return std::system("pgrep -f 'xclip -selection clipboard -loop[s]' >/dev/null") != 0; },
+            GUI_BOUND));
+    } else {
         desk->set_clipboard("");
     }
     desk->click(main, PASTE_BUTTON_X, TOOLBAR_Y);
