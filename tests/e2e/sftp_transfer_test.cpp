@@ -13,31 +13,13 @@
 #include "tests/support/peer_servers.h"
 #include "tests/support/program_run.h"
 #include "tests/support/random_bytes.h"
+#include "tests/support/ssh_keys.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 constexpr int BOUND_SECONDS = 60;
 constexpr const char* kPeerHome = "/var/lib/quorbel-qtest";
-
-// "ssh-ed25519 AAAA..." of a .pub file, without its comment.
-std::string public_key(const std::string& publicKeyFile) {
-    const std::string line = read_file(publicKeyFile);
-    return line.substr(0, line.find(' ', line.find(' ') + 1));
-}
-
-std::string fingerprint(const std::string& publicKeyFile) {
-    std::string output;
-    if (std::FILE* pipe = ::popen(("ssh-keygen -l -E sha256 -f '" + publicKeyFile + "'").c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            output += buffer;
-        }
-        ::pclose(pipe);
-    }
-    const size_t start = output.find("SHA256:");
-    return start == std::string::npos ? "" : output.substr(start, output.find(' ', start) - start);
-}
 
 class SftpTransferTest : public ::testing::Test {
   protected:
@@ -192,7 +174,7 @@ TEST_F(SftpTransferTest, failures_end_the_entry_with_their_status_and_reason) {
 
 TEST_F(SftpTransferTest, host_keys_are_checked_before_the_login) {
     const std::string hello = url(password_login(), sshd->root() + "/hello.txt");
-    const std::string expected = fingerprint(sshd->hostKeyFile() + ".pub");
+    const std::string expected = keygen_fingerprint(sshd->hostKeyFile() + ".pub");
     ASSERT_EQ(expected.rfind("SHA256:", 0), 0u);
 
     // Unknown: refused in batch mode, with what the key is.
@@ -224,7 +206,7 @@ TEST_F(SftpTransferTest, host_keys_are_checked_before_the_login) {
     run = quorbel("add " + hello + " receive");
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find(fingerprint(other)), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(keygen_fingerprint(other)), std::string::npos) << run.output;
     EXPECT_FALSE(std::filesystem::exists(folder.path("hello.txt")));
     EXPECT_EQ(read_file(known_hosts()), host_name() + " " + public_key(other) + "\n");
 }

@@ -17,6 +17,7 @@
 #include "tests/platform/winsock_fixture.h"
 #include "tests/support/peer_servers.h"
 #include "tests/support/random_bytes.h"
+#include "tests/support/ssh_keys.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -26,26 +27,6 @@ using namespace winsock_testing;
 constexpr int kTimedOut = -2;
 constexpr const char* kHello = "Hello from the Quorbel test peer.\n";
 constexpr const char* kPeerHome = "/var/lib/quorbel-qtest";
-
-// What ssh-keygen prints for a key file: "256 SHA256:... comment (ED25519)".
-std::string keygen_fingerprint(const std::string& publicKeyFile) {
-    std::string output;
-    if (std::FILE* pipe = ::popen(("ssh-keygen -l -E sha256 -f '" + publicKeyFile + "'").c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            output += buffer;
-        }
-        ::pclose(pipe);
-    }
-    const size_t start = output.find("SHA256:");
-    return start == std::string::npos ? "" : output.substr(start, output.find(' ', start) - start);
-}
-
-// "ssh-ed25519 AAAA..." of a .pub file, without its comment.
-std::string public_key(const std::string& publicKeyFile) {
-    const std::string line = read_file(publicKeyFile);
-    return line.substr(0, line.find(' ', line.find(' ') + 1));
-}
 
 // The processes of a peer, stopped while this lives unless resumed for a while.
 class StoppedPeer {
