@@ -14,6 +14,7 @@
 #include "tests/support/program_run.h"
 #include "tests/support/random_bytes.h"
 #include "tests/support/ssh_keys.h"
+#include "tests/support/sshd_suite.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -21,17 +22,11 @@ namespace {
 constexpr int BOUND_SECONDS = 60;
 constexpr const char* kPeerHome = "/var/lib/quorbel-qtest";
 
-class SftpTransferTest : public ::testing::Test {
+class SftpTransferTest : public SshdSuite<::testing::Test> {
   protected:
-    static void SetUpTestSuite() { sshd = SshdPeer::start().release(); }
-    static void TearDownTestSuite() {
-        delete sshd;
-        sshd = nullptr;
-    }
-
     void SetUp() override {
         if (sshd == nullptr) {
-            GTEST_SKIP() << "sshd is not installed, or the tests do not run as root";
+            GTEST_SKIP() << SSHD_MISSING;
         }
         ::setenv("QUORBEL_SSH_HOME", home.path().c_str(), 1);
         ::unsetenv("SSH_AUTH_SOCK");
@@ -67,10 +62,7 @@ class SftpTransferTest : public ::testing::Test {
 
     TempFolder home;
     TempFolder folder;
-    static SshdPeer* sshd;
 };
-
-SshdPeer* SftpTransferTest::sshd = nullptr;
 
 struct LoginCase {
     const char* name;

@@ -18,6 +18,7 @@
 #include "tests/support/peer_servers.h"
 #include "tests/support/random_bytes.h"
 #include "tests/support/ssh_keys.h"
+#include "tests/support/sshd_suite.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -46,17 +47,11 @@ class StoppedPeer {
     std::vector<pid_t> processes_;
 };
 
-class SshSession : public WinsockTest {
+class SshSession : public SshdSuite<WinsockTest> {
   protected:
-    static void SetUpTestSuite() { sshd = SshdPeer::start().release(); }
-    static void TearDownTestSuite() {
-        delete sshd;
-        sshd = nullptr;
-    }
-
     void SetUp() override {
         if (sshd == nullptr) {
-            GTEST_SKIP() << "sshd is not installed, or the tests do not run as root";
+            GTEST_SKIP() << SSHD_MISSING;
         }
         WinsockTest::SetUp();
         ssh_set_test_home(home.path());
@@ -211,10 +206,7 @@ class SshSession : public WinsockTest {
     TempFolder home;
     std::vector<HSSH> sessions;
     SOCKET lastSocket = 0;
-    static SshdPeer* sshd;
 };
-
-SshdPeer* SshSession::sshd = nullptr;
 
 TEST_F(SshSession, handshake_over_either_family_shows_the_host_key_as_openssh_prints_it) {
     const std::string expected = keygen_fingerprint(sshd->hostKeyFile() + ".pub");

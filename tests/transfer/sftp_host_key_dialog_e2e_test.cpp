@@ -9,6 +9,7 @@
 #include "platform/ssh/ssh.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/peer_servers.h"
+#include "tests/support/sshd_suite.h"
 #include "transfer/run_commands.h"
 #include "ui/host_key_dialog.h"
 #include "ui/password_dialog.h"
@@ -26,16 +27,11 @@ void PrintTo(const Answer& answer, std::ostream* out) {
     *out << answer.name;
 }
 
-class SftpHostKeyDialogTest : public AppFixture, public ::testing::WithParamInterface<Answer> {
+class SftpHostKeyDialogTest : public SshdSuite<AppFixture>, public ::testing::WithParamInterface<Answer> {
   protected:
-    static void SetUpTestSuite() { sshd = SshdPeer::start().release(); }
-    static void TearDownTestSuite() {
-        delete sshd;
-        sshd = nullptr;
-    }
     void SetUp() override {
         if (sshd == nullptr) {
-            GTEST_SKIP() << "sshd is not installed, or the tests do not run as root";
+            GTEST_SKIP() << SSHD_MISSING;
         }
         AppFixture::SetUp();
         ssh_set_test_home(home.path());
@@ -48,10 +44,7 @@ class SftpHostKeyDialogTest : public AppFixture, public ::testing::WithParamInte
     }
 
     TempFolder home;
-    static SshdPeer* sshd;
 };
-
-SshdPeer* SftpHostKeyDialogTest::sshd = nullptr;
 
 TEST_P(SftpHostKeyDialogTest, the_answer_decides_the_connection_and_what_known_hosts_keeps) {
     const Answer& answer = GetParam();
