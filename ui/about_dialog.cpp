@@ -4,6 +4,7 @@
 
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
+#include "resources/dialogs/about_ids.h"
 #include "windows/main_windows.h"
 
 namespace {

@@ -3,10 +3,6 @@
 
 #include "platform/types.h"
 
-constexpr int IDC_ABOUT_MODE = 140;
-constexpr int IDC_ABOUT_MEMORY = 120;
-constexpr int IDC_ABOUT_RESOURCES = 130;
-
 BOOL ABOUTDLGFUNC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The About command: the box, modal and owned by the main window. Always 0.

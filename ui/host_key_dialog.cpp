@@ -1,6 +1,7 @@
 #include "ui/host_key_dialog.h"
 
 #include "platform/core/user.h"
+#include "resources/dialogs/hostkey_ids.h"
 #include "windows/main_windows.h"
 
 namespace {

@@ -6,9 +6,5 @@
 
 #include "sftp/ssh_questions.h"
 
-constexpr int IDC_HOSTKEY_TEXT = 101;
-constexpr int IDC_HOSTKEY_ONCE = 102;
-constexpr int IDC_HOSTKEY_ALWAYS = 103;
-
 // Owned by the main window; closing it answers no.
 HostKeyTrust AskHostKeyInWindow(const std::string& host, const SSHHOSTKEY& key);

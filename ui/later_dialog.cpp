@@ -10,6 +10,7 @@
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
+#include "resources/dialogs/datetime_ids.h"
 #include "settings/settings.h"
 #include "transfer/run_commands.h"
 #include "ui/schedule_commands.h"

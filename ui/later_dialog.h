@@ -3,10 +3,6 @@
 
 #include "platform/types.h"
 
-constexpr int IDC_LATER_TIME = 101;
-constexpr int IDC_LATER_ARROWS = 102;
-constexpr int IDC_LATER_SCHEDULE = 103;
-constexpr int IDC_LATER_HELP = 998;
 constexpr unsigned LATER_DIALOG_HELP_CONTEXT = 40;
 
 // Ends with 1 when a time was scheduled, 0 when the schedule was withdrawn or left as it was.

@@ -11,6 +11,7 @@
 #include "platform/shell/shell.h"
 #include "queue/list_extent.h"
 #include "queue/transfer_log.h"
+#include "resources/dialogs/log_ids.h"
 #include "settings/settings.h"
 #include "transfer/run_commands.h"
 #include "windows/main_windows.h"

@@ -4,12 +4,6 @@
 
 #include "platform/types.h"
 
-constexpr int IDC_LOG_CLEAR = 1;
-constexpr int IDC_LOG_CLOSE = 2;
-constexpr int IDC_LOG_LIST = 101;
-constexpr int IDC_LOG_REMOVE = 102;   // "Remove file from log after executing", download log only
-constexpr int IDC_LOG_EXECUTE = 103;  // download log only
-constexpr int IDC_LOG_HELP = 998;
 constexpr unsigned LOG_DIALOG_HELP_CONTEXT = 50;
 
 BOOL LOGDLGFUNC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

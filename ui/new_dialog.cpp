@@ -7,6 +7,7 @@
 #include "platform/shell/shell.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
+#include "resources/dialogs/new_ids.h"
 #include "settings/settings.h"
 #include "transfer/run_commands.h"
 #include "ui/list_status.h"

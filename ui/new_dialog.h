@@ -3,9 +3,6 @@
 
 #include <string>
 
-constexpr int IDC_NEW_URL_COMBO = 101;
-constexpr int IDC_NEW_URL_EDIT = 102;
-constexpr int IDC_NEW_HELP = 998;
 constexpr unsigned NEW_DIALOG_HELP_CONTEXT = 20;
 
 // The last target URL confirmed in the send variant, always ending in '/'.

@@ -7,6 +7,7 @@
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
+#include "resources/dialogs/options_ids.h"
 #include "settings/settings.h"
 #include "ui/field_fault.h"
 #include "windows/main_windows.h"

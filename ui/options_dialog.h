@@ -9,14 +9,6 @@
 
 #include "platform/types.h"
 
-constexpr int IDC_OPTIONS_CYCLE_DOWNLOAD = 101;
-constexpr int IDC_OPTIONS_CYCLE_UPLOAD = 102;
-constexpr int IDC_OPTIONS_SPEED_LIMIT = 103;
-constexpr int IDC_OPTIONS_LONG_NAMES = 104;
-constexpr int IDC_OPTIONS_STALL_TIMEOUT = 105;
-constexpr int IDC_OPTIONS_FTP_TLS = 106;
-constexpr int IDC_OPTIONS_ACCEPT_HOST_KEYS = 107;
-constexpr int IDC_OPTIONS_HELP = 998;
 constexpr unsigned OPTIONS_DIALOG_HELP_CONTEXT = 40;  // the help on scheduling covers repeat passes
 
 BOOL OPTIONSDLGFUNC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

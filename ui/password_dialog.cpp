@@ -4,6 +4,7 @@
 
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
+#include "resources/dialogs/username_ids.h"
 #include "script/script_file.h"
 #include "windows/main_windows.h"
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/types.h"
-#include "windows/password_dialog_ids.h"
 
 // Both: 1 with the typed text in `password`; 0 when the user cancels or closes the dialog, and
 // `password` is left alone. OK with an empty field beeps and keeps the dialog open.

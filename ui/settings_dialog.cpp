@@ -8,6 +8,7 @@
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
+#include "resources/dialogs/setting_ids.h"
 #include "script/script_file.h"
 #include "script/script_syntax.h"
 #include "settings/settings.h"

@@ -15,9 +15,10 @@
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/letter_case.h"
 #include "platform/shell/shell.h"
+#include "resources/dialogs/new_ids.h"
+#include "resources/dialogs/username_ids.h"
 #include "sftp/ssh_questions.h"
 #include "transfer/run_commands.h"
-#include "ui/new_dialog.h"
 #include "ui/password_dialog.h"
 #include "url/url.h"
 

@@ -1,7 +1,7 @@
 // "ABOUT": the program's name and version, and three lines the box fills in when it opens.
-#include "ui/about_dialog.h"
 #include "platform/core/messages.h"
 #include "platform/core/resource_types.h"
+#include "resources/dialogs/about_ids.h"
 #include "resources/dialogs/dialog_list.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // "DATETIME": the time of a scheduled run, with arrows that step it; the caption is set on opening.
 #include "platform/core/messages.h"
 #include "platform/core/resource_types.h"
+#include "resources/dialogs/datetime_ids.h"
 #include "resources/dialogs/dialog_list.h"
-#include "ui/later_dialog.h"
 
 namespace {
 

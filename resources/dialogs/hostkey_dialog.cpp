@@ -2,7 +2,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/resource_types.h"
 #include "resources/dialogs/dialog_list.h"
-#include "ui/host_key_dialog.h"
+#include "resources/dialogs/hostkey_ids.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // "NEW": the URL entry dialog. The edit field serves the receive variant, the combo box with the
 // history of upload targets the send variant; the dialog procedure shows one of them.
-#include "ui/new_dialog.h"
 #include "platform/core/messages.h"
 #include "platform/core/resource_types.h"
 #include "resources/dialogs/dialog_list.h"
+#include "resources/dialogs/new_ids.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 // "OPTIONS": the two repeat counts, the speed limit, the stall time-out, long file names, TLS for
-// ftp:// when offered and new SSH host keys, opened from the settings dialog. One row per setting, its label on the left and its field in one column
-// on the right; a new setting is one more row, and the rule and buttons move down by one.
-#include "ui/options_dialog.h"
+// ftp:// when offered and new SSH host keys, opened from the settings dialog. One row per setting, its label
+// on the left and its field in one column on the right; a new setting is one more row, and the rule and
+// buttons move down by one.
 #include "platform/core/messages.h"
 #include "platform/core/resource_types.h"
 #include "resources/dialogs/dialog_list.h"
+#include "resources/dialogs/options_ids.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/resource_types.h"
 #include "resources/dialogs/dialog_list.h"
-#include "ui/settings_dialog.h"
+#include "resources/dialogs/setting_ids.h"
 
 namespace {
 

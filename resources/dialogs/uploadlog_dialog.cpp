@@ -2,7 +2,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/resource_types.h"
 #include "resources/dialogs/dialog_list.h"
-#include "ui/log_dialog.h"
+#include "resources/dialogs/log_ids.h"
 
 namespace {
 

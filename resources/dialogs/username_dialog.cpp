@@ -2,7 +2,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/resource_types.h"
 #include "resources/dialogs/dialog_list.h"
-#include "ui/password_dialog.h"
+#include "resources/dialogs/username_ids.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include "platform/shell/shell.h"
 #include "queue/queue_line.h"
+#include "resources/dialogs/new_ids.h"
+#include "resources/dialogs/username_ids.h"
 #include "tests/support/app_fixture.h"
 #include "transfer/run_commands.h"
-#include "ui/new_dialog.h"
-#include "ui/password_dialog.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <regex>
 
+#include "resources/dialogs/datetime_ids.h"
+#include "resources/dialogs/log_ids.h"
+#include "resources/dialogs/new_ids.h"
+#include "resources/dialogs/options_ids.h"
+#include "resources/dialogs/setting_ids.h"
 #include "tests/support/app_fixture.h"
-#include "ui/later_dialog.h"
-#include "ui/log_dialog.h"
-#include "ui/new_dialog.h"
-#include "ui/options_dialog.h"
-#include "ui/settings_dialog.h"
 
 namespace {
 

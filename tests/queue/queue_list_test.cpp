@@ -2,9 +2,9 @@
 
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
+#include "resources/dialogs/username_ids.h"
 #include "tests/queue/queue_test_environment.h"
 #include "transfer/run_commands.h"
-#include "ui/password_dialog.h"
 #include "url/url.h"
 
 namespace {

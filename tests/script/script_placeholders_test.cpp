@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "platform/headless/scripted_user.h"
 #include "platform/testing.h"
+#include "resources/dialogs/username_ids.h"
 #include "script/script_password.h"
 #include "ui/password_dialog.h"
 

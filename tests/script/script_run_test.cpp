@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "entry/progress_window.h"
+#include "resources/dialogs/username_ids.h"
 #include "tests/script/script_run_fixture.h"
 #include "transfer/connection_events.h"
-#include "ui/password_dialog.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "platform/core/controls/controls.h"
 #include "platform/core/text_access.h"
 #include "platform/gdi/gdi_window.h"
+#include "resources/dialogs/datetime_ids.h"
 #include "tests/support/app_fixture.h"
 #include "transfer/run_commands.h"
-#include "ui/later_dialog.h"
 
 namespace {
 

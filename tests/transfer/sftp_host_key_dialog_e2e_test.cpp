@@ -7,12 +7,12 @@
 #include "entry/progress_window.h"
 #include "platform/core/text_access.h"
 #include "platform/ssh/ssh.h"
+#include "resources/dialogs/hostkey_ids.h"
+#include "resources/dialogs/username_ids.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/peer_servers.h"
 #include "tests/support/sshd_suite.h"
 #include "transfer/run_commands.h"
-#include "ui/host_key_dialog.h"
-#include "ui/password_dialog.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include "entry/progress_window.h"
 #include "platform/core/text_access.h"
+#include "resources/dialogs/username_ids.h"
 #include "tests/support/app_fixture.h"
 #include "transfer/run_commands.h"
-#include "ui/password_dialog.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "platform/core/dialog_state.h"
 #include "platform/core/text_access.h"
 #include "platform/core/window_internal.h"
+#include "resources/dialogs/about_ids.h"
 #include "tests/support/app_fixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "platform/core/text_access.h"
 #include "platform/shell/shell.h"
+#include "resources/dialogs/username_ids.h"
 #include "tests/support/app_fixture.h"
 #include "transfer/run_commands.h"
-#include "ui/password_dialog.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "platform/core/text_access.h"
 #include "platform/shell/shell.h"
 #include "queue/queue_line.h"
+#include "resources/dialogs/log_ids.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/canned_http_server.h"
 #include "transfer/run_commands.h"

@@ -2,8 +2,8 @@
 // main window's status line, and the dialog stays for a correction.
 #include <gtest/gtest.h>
 
+#include "resources/dialogs/new_ids.h"
 #include "tests/support/app_fixture.h"
-#include "ui/new_dialog.h"
 
 namespace {
 

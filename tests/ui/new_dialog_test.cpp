@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "resources/dialogs/new_ids.h"
+#include "resources/dialogs/username_ids.h"
 #include "tests/queue/queue_test_environment.h"
 #include "transfer/run_commands.h"
 #include "ui/new_dialog.h"
-#include "ui/password_dialog.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/text_access.h"
+#include "resources/dialogs/options_ids.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/canned_http_server.h"
 #include "transfer/run_commands.h"

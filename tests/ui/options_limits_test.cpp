@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/text_access.h"
+#include "resources/dialogs/options_ids.h"
 #include "tests/support/app_fixture.h"
 #include "ui/options_dialog.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "resources/dialogs/username_ids.h"
 #include "tests/queue/queue_test_environment.h"
 #include "ui/password_dialog.h"
 #include "url/url.h"

@@ -10,6 +10,7 @@
 #include "platform/core/keyboard_focus.h"
 #include "platform/core/text_access.h"
 #include "platform/core/window_internal.h"
+#include "resources/dialogs/setting_ids.h"
 #include "tests/support/app_fixture.h"
 #include "url/url.h"
 

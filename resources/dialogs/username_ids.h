@@ -1,5 +1,5 @@
-// The controls of the USERNAME dialog, which both the URL's and the login script's password
-// questions open.
+// The controls of "USERNAME", which both the URL's and the login script's password questions
+// open.
 #pragma once
 
 constexpr int IDC_PASSWORD = 109;
