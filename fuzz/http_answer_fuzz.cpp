@@ -1,10 +1,12 @@
-// The header of an HTTP answer as a server sends it, read as the download does: the header, the
-// decision on it, the URL a Location points at, and the body decoded as chunks.
+// An HTTP answer as a server sends it, read as the download does: through the answer reader, whole,
+// split at a point the input chooses and a byte at a time; the decision on the header, the URL a
+// Location points at, and the body decoded as chunks.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "http/answer_reader.h"
 #include "http/chunked_body.h"
 #include "http/http_header.h"
 
@@ -32,29 +34,32 @@ void decode_body(std::string_view body) {
     }
 }
 
-}  // namespace
+bool same_answer(const HttpAnswer& a, const HttpAnswer& b) {
+    return a.statusCode == b.statusCode && a.contentLength == b.contentLength &&
+           a.conflictingLengths == b.conflictingLengths && a.unreadableLength == b.unreadableLength &&
+           a.contentRange.start == b.contentRange.start && a.contentRange.total == b.contentRange.total &&
+           a.unreadableRange == b.unreadableRange && a.chunked == b.chunked && a.location == b.location &&
+           a.digest.hex == b.digest.hex && a.lastModified == b.lastModified;
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const HttpAnswer answer = ParseHttpHeader(text);
-    // Interim answers come before the real one, so its header ends at or after the first header end,
-    // and what follows it cannot change it: the reader decides as soon as it is there.
-    size_t firstEnd = 0;
-    const bool anyEnd = FindHeaderEnd(text, firstEnd);
-    if (answer.complete) {
-        const HttpAnswer cut = ParseHttpHeader(text.substr(0, answer.bodyStart));
-        if (!anyEnd || answer.bodyStart < firstEnd || answer.bodyStart > size || !cut.complete ||
-            cut.bodyStart != answer.bodyStart || cut.statusCode != answer.statusCode ||
-            answer.statusClass == HttpStatusClass::Informational ||
-            (answer.statusCode != 0 && (answer.statusCode < 200 || answer.statusCode > 599))) {
-            __builtin_trap();
-        }
-    } else if (anyEnd && ParseHttpHeader(text.substr(0, firstEnd)).complete) {
-        __builtin_trap();  // only an interim answer leaves a header end without an answer
+bool same_reading(const AnswerReader& a, const AnswerReader& b) {
+    return a.state() == b.state() && a.statusLine() == b.statusLine() &&
+           (a.state() != AnswerRead::complete || same_answer(a.answer(), b.answer()));
+}
+
+AnswerRead read_up_to(std::string_view text, size_t length) {
+    AnswerReader reader;
+    reader.feed(text.substr(0, length));
+    return reader.state();
+}
+
+void check_answer(const HttpAnswer& answer) {
+    if (answer.statusClass == HttpStatusClass::Informational || answer.statusCode < 200 ||
+        answer.statusCode > 599) {
+        __builtin_trap();  // interim answers are passed over, unreadable ones are no answer
     }
     for (const int32_t offset : {0, 1, 1000}) {
-        DecideAnswer(answer, offset, false);
-        DecideAnswer(answer, offset, true);
+        DecideAnswer(answer, offset);
     }
     IsCompleteFileAnswer(answer, 1000);
     // A digest taken from a field has the length of its algorithm, in lower-case hex; a date no sign.
@@ -68,12 +73,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         digest.hex.find_first_not_of("0123456789abcdef") != std::string::npos || answer.lastModified < -1) {
         __builtin_trap();
     }
-    if (answer.complete) {
-        decode_body(text.substr(answer.bodyStart));
-    }
     if (answer.hasLocation) {
         ResolveLocation(answer.location, "http://user:pass@host:8080/dir/file.bin?q=1");
         ResolveLocation(answer.location, "http:/");
     }
+}
+
+}  // namespace
+
+// The first two bytes choose where the rest is split.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2) {
+        return 0;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
+    const size_t split = (size_t{data[0]} << 8 | data[1]) % (text.size() + 1);
+    AnswerReader whole;
+    whole.feed(text);
+    AnswerReader halves;
+    halves.feed(text.substr(0, split));
+    halves.feed(text.substr(split));
+    AnswerReader bytewise;
+    for (size_t i = 0; i < text.size(); ++i) {
+        bytewise.feed(text.substr(i, 1));
+    }
+    if (!same_reading(whole, halves) || !same_reading(whole, bytewise)) {
+        __builtin_trap();  // the pieces must not change what the answer says
+    }
+    if (whole.state() != AnswerRead::complete) {
+        return 0;
+    }
+    // The reader comes to the answer with the byte that ends its header, not before, and takes no
+    // more than the piece holding that byte.
+    const size_t headerLength = text.size() - whole.bodyBytes().size();
+    if (read_up_to(text, headerLength) != AnswerRead::complete ||
+        read_up_to(text, headerLength - 1) == AnswerRead::complete ||
+        bytewise.received().size() != headerLength ||
+        halves.received().size() != (split >= headerLength ? split : text.size())) {
+        __builtin_trap();
+    }
+    check_answer(whole.answer());
+    decode_body(whole.bodyBytes());
     return 0;
 }

@@ -1,5 +1,4 @@
-// Reading an answer's header and deciding what it means; the reader re-examines the text it has
-// collected after every piece, so everything here starts from the beginning each time.
+// Reading an answer's header and deciding what it means.
 #include "http/http_header.h"
 
 #include <algorithm>
@@ -275,16 +274,6 @@ bool has_scheme(std::string_view location) {
 
 }  // namespace
 
-bool FindHeaderEnd(std::string_view text, size_t& bodyStart) {
-    size_t crlf = text.find("\r\n\r\n");
-    size_t lf = text.find("\n\n");
-    if (crlf == std::string_view::npos && lf == std::string_view::npos) {
-        return false;
-    }
-    bodyStart = crlf < lf ? crlf + 4 : lf + 2;
-    return true;
-}
-
 HttpStatusClass ClassOfStatus(int statusCode) {
     if (statusCode < 100 || statusCode > 599) {
         return HttpStatusClass::Unreadable;
@@ -298,30 +287,16 @@ HttpStatusClass ClassOfStatus(int statusCode) {
     return statusCode < 400 ? HttpStatusClass::Redirection : HttpStatusClass::Error;
 }
 
-HttpAnswer ParseHttpHeader(std::string_view text) {
-    size_t start = 0;
-    for (;;) {
-        HttpAnswer answer;
-        size_t bodyStart = 0;
-        if (!FindHeaderEnd(text.substr(start), bodyStart)) {
-            answer.tooLong = text.size() > MAX_HEADER_BYTES;
-            return answer;
-        }
-        std::vector<std::string_view> lines = split_lines(text.substr(start, bodyStart));
-        answer.statusCode = lines.empty() ? 0 : read_status_code(lines.front());
-        answer.statusClass = ClassOfStatus(answer.statusCode);
-        if (answer.statusClass == HttpStatusClass::Informational) {
-            start += bodyStart;  // an interim answer: the real one follows it
-            continue;
-        }
-        answer.complete = true;
-        answer.bodyStart = start + bodyStart;
-        for (size_t i = 1; i < lines.size(); ++i) {
-            read_field(lines[i], answer);
-        }
-        prefer_chunks(answer);
-        return answer;
+HttpAnswer ParseHttpHeader(std::string_view header) {
+    const std::vector<std::string_view> lines = split_lines(header);
+    HttpAnswer answer;
+    answer.statusCode = lines.empty() ? 0 : read_status_code(lines.front());
+    answer.statusClass = ClassOfStatus(answer.statusCode);
+    for (size_t i = 1; i < lines.size() && !lines[i].empty(); ++i) {
+        read_field(lines[i], answer);
     }
+    prefer_chunks(answer);
+    return answer;
 }
 
 ContentRange ParseContentRange(std::string_view value) {
@@ -353,15 +328,9 @@ bool IsCompleteFileAnswer(const HttpAnswer& answer, int64_t localSize) {
            range.total == localSize;
 }
 
-AnswerOutcome DecideAnswer(const HttpAnswer& answer, int64_t requestedOffset, bool connectionClosed) {
+AnswerOutcome DecideAnswer(const HttpAnswer& answer, int64_t requestedOffset) {
     AnswerOutcome outcome;
     outcome.resuming = requestedOffset > 0 ? 1 : 0;
-    if (!answer.complete) {
-        // An answer cut off before its header ends must not pass for an empty download.
-        outcome.result =
-            connectionClosed || answer.tooLong ? HttpResult::failed : HttpResult::headerIncomplete;
-        return outcome;
-    }
     if (answer.conflictingLengths) {
         outcome.result = HttpResult::failed;
         return outcome;
@@ -375,7 +344,7 @@ AnswerOutcome DecideAnswer(const HttpAnswer& answer, int64_t requestedOffset, bo
             return outcome;
         case HttpStatusClass::Error:
             return decide_error(answer, requestedOffset);
-        case HttpStatusClass::Informational:  // passed over by the parser
+        case HttpStatusClass::Informational:  // passed over by AnswerReader
         case HttpStatusClass::Unreadable:
             break;
     }

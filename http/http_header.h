@@ -10,10 +10,9 @@
 
 // What reading an answer came to.
 enum class HttpResult {
-    redirected,        // 3xx with a Location: the entry now holds the new URL
-    bodyFollows,       // 2xx, below 200, or a complete file (see DecideAnswer)
-    headerIncomplete,  // no empty line yet: read on
-    abandoned,         // cancelled, or the work file could not be examined
+    redirected,   // 3xx with a Location: the entry now holds the new URL
+    bodyFollows,  // 2xx, or a complete file (see DecideAnswer)
+    abandoned,    // cancelled, or the work file could not be examined
     failed,
     notFound,
 };
@@ -27,14 +26,8 @@ struct ContentRange {
     int64_t total = -1;  // -1 when the server writes '*'
 };
 
-// A header that has not ended within this many bytes is refused rather than collected without end.
-constexpr size_t MAX_HEADER_BYTES = 65536;
-
 struct HttpAnswer {
-    bool complete = false;  // the header's empty line is in the text; nothing else is set without it
-    bool tooLong = false;   // no empty line within MAX_HEADER_BYTES
-    size_t bodyStart = 0;   // offset of the first body byte in the text
-    int statusCode = 0;     // 0 when the status line does not read as a word and a code 100-599
+    int statusCode = 0;  // 0 when the status line does not read as a word and a code 100-599
     HttpStatusClass statusClass = HttpStatusClass::Unreadable;
     int64_t contentLength = -1;       // -1 without a readable Content-Length line, or with chunks
     bool conflictingLengths = false;  // Content-Length lines that disagree: the length is unknowable
@@ -49,14 +42,9 @@ struct HttpAnswer {
     int64_t lastModified = -1;  // Last-Modified in seconds since 1970, -1 without a readable one
 };
 
-// True when the text holds the end of a header: the first "\r\n\r\n", or "\n\n" for a server that
-// ends its lines with LF only, whichever comes first. `bodyStart` is then the offset after it.
-bool FindHeaderEnd(std::string_view text, size_t& bodyStart);
-
-// Reads the status line and the header lines of everything received so far. Field names match in
-// any letter case; only the lines before the empty line count. Interim answers (1xx) are passed
-// over: the answer is the first final one after them, and it is incomplete until that has ended.
-HttpAnswer ParseHttpHeader(std::string_view text);
+// Reads the status line and the header lines of one answer's header (AnswerReader finds where it
+// ends). Field names match in any letter case; only the lines before the first empty line count.
+HttpAnswer ParseHttpHeader(std::string_view header);
 
 // Unreadable outside 100-599.
 HttpStatusClass ClassOfStatus(int statusCode);
@@ -69,7 +57,7 @@ bool IsCompleteFileAnswer(const HttpAnswer& answer, int64_t localSize);
 
 // What the transfer does with an answer.
 struct AnswerOutcome {
-    HttpResult result = HttpResult::headerIncomplete;
+    HttpResult result = HttpResult::failed;
     bool markNoSuchFile = false;  // the entry gets the status word "No_such_file"
     int16_t resuming = 0;         // the body continues the local file at requestedOffset
     int64_t fileSize = -1;        // size of the whole file; -1 keeps the transfer's value
@@ -83,9 +71,7 @@ struct AnswerOutcome {
     std::string unreadableField;
 };
 
-// `requestedOffset` is the offset asked for with Range (0 when none was sent); `connectionClosed`
-// says that no more of the answer will come. The cases:
-// - header incomplete: read on; once the connection has closed, or past MAX_HEADER_BYTES, failed.
+// `requestedOffset` is the offset asked for with Range (0 when none was sent). The cases:
 // - Content-Length lines that disagree: failed.
 // - A Content-Length that is no size fails a 2xx, a Content-Range that is none a 206 or 416, with
 //   unreadableField set.
@@ -99,7 +85,7 @@ struct AnswerOutcome {
 //   the local file wrong; a 416 without N fails and asks for the whole file.
 // - 400 and above: "No_such_file", not found for 404, failed otherwise.
 // - An unreadable status line: failed.
-AnswerOutcome DecideAnswer(const HttpAnswer& answer, int64_t requestedOffset, bool connectionClosed);
+AnswerOutcome DecideAnswer(const HttpAnswer& answer, int64_t requestedOffset);
 
 // The absolute URL a Location points at: an absolute URL stays as it is; "//host/p", "/p", "?q" and
 // "name" are resolved against `currentUrl` (undecoded, as stored), keeping its user and password

@@ -1,5 +1,5 @@
-// Reading the answer to an HTTP request: collected in the work file "Temp.txt" of the download
-// directory and examined afresh after every piece, the first body bytes left in the data buffer.
+// Reading the answer to an HTTP request: its bytes go to an AnswerReader, and are kept in the work
+// file "Temp.txt" of the download directory; the first body bytes are left in the data buffer.
 #include "http/http_response.h"
 #include "settings/transfer_mode.h"
 
@@ -11,6 +11,7 @@
 #include "entry/entry_outcome.h"
 #include "entry/progress_window.h"
 #include "entry/transfer_state.h"
+#include "http/answer_reader.h"
 #include "http/chunked_body.h"
 #include "http/http_header.h"
 #include "net/data_pumps.h"
@@ -52,10 +53,9 @@ void keep_work_file(const std::string& text) {
     }
 }
 
-void keep_body_bytes(const std::string& text, const HttpAnswer& answer) {
-    const size_t count =
-        answer.complete ? std::min(text.size() - answer.bodyStart, sizeof dataBuffer.bytes) : 0;
-    std::memcpy(dataBuffer.bytes, text.data() + answer.bodyStart, count);
+void keep_body_bytes(std::string_view body) {
+    const size_t count = std::min(body.size(), sizeof dataBuffer.bytes);
+    std::memcpy(dataBuffer.bytes, body.data(), count);
     dataBuffer.fillCount = static_cast<uint32_t>(count);
 }
 
@@ -63,8 +63,8 @@ void mark_no_such_file(std::string reason) {
     NoteOutcome(EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE, false, std::move(reason)});
 }
 
-std::string status_line(const std::string& text) {
-    return text.substr(0, std::min(text.find_first_of("\r\n"), MAX_REASON_SIZE));
+std::string status_line(const AnswerReader& reader) {
+    return std::string(reader.statusLine().substr(0, MAX_REASON_SIZE));
 }
 
 // "HTTP/1.1 404 Not Found" tells why as "HTTP 404 Not Found".
@@ -128,23 +128,40 @@ HttpResult redirect_entry(TransferState& transfer, const std::string& location, 
     return HttpResult::redirected;
 }
 
-// Acts on what the text received so far says; HttpResult::headerIncomplete to read on.
-HttpResult examine(TransferState& transfer, const std::string& text, bool closed, int mode) {
-    const HttpAnswer answer = ParseHttpHeader(text);
-    keep_body_bytes(text, answer);
-    const int64_t asked = transfer.resuming ? transfer.startPosition : 0;
-    const AnswerOutcome outcome = DecideAnswer(answer, asked, closed);
-    if (answer.complete) {
-        TraceExchange(false, status_line(text));
+// Why an answer whose header could not be read fails.
+std::string unread_reason(const AnswerReader& reader) {
+    switch (reader.state()) {
+        case AnswerRead::tooLong:
+            return "answer header too long";
+        case AnswerRead::unreadableStatus:
+            return answer_reason(status_line(reader));
+        default:
+            return "connection closed inside the answer's header";
     }
+}
+
+// Acts on the answer the reader has come to.
+HttpResult examine(TransferState& transfer, const AnswerReader& reader, int mode) {
+    const AnswerRead read = reader.state();
+    keep_body_bytes(reader.bodyBytes());
+    if (read == AnswerRead::complete || read == AnswerRead::unreadableStatus) {
+        TraceExchange(false, status_line(reader));
+    }
+    if (read != AnswerRead::complete) {
+        // An answer cut off before its header ends must not pass for an empty download.
+        NoteReason(unread_reason(reader));
+        transfer.partialWrong = 0;
+        return HttpResult::failed;
+    }
+    const HttpAnswer& answer = reader.answer();
+    const int64_t asked = transfer.resuming ? transfer.startPosition : 0;
+    const AnswerOutcome outcome = DecideAnswer(answer, asked);
     if (outcome.markNoSuchFile) {
-        mark_no_such_file(answer_reason(status_line(text)));
+        mark_no_such_file(answer_reason(status_line(reader)));
     } else if (!outcome.unreadableField.empty()) {
         NoteReason("no size in \"" + outcome.unreadableField.substr(0, MAX_REASON_SIZE) + "\"");
     } else if (outcome.result == HttpResult::failed) {
-        NoteReason(answer.complete  ? answer_reason(status_line(text))
-                   : answer.tooLong ? "answer header too long"
-                                    : "connection closed inside the answer's header");
+        NoteReason(answer_reason(status_line(reader)));
     }
     transfer.partialWrong = outcome.partialWrong ? 1 : 0;
     if (outcome.askWhole) {
@@ -171,9 +188,8 @@ HttpResult examine(TransferState& transfer, const std::string& text, bool closed
     return outcome.result;
 }
 
-// Reads until the header is complete, the connection ends or the transfer is cancelled; `text` has
-// every byte that came.
-HttpResult read_answer(TransferState& transfer, int mode, std::string& text) {
+// Feeds the reader until it has come to a result, the connection ends or the transfer is cancelled.
+HttpResult read_answer(TransferState& transfer, int mode, AnswerReader& reader) {
     transfer.cancelRequested = 0;
     const AnswerWait answer(transfer);
     char piece[PIECE_SIZE];
@@ -184,13 +200,12 @@ HttpResult read_answer(TransferState& transfer, int mode, std::string& text) {
         }
         const int count = socketApi.recv(transfer.dataSocket, piece, PIECE_SIZE, 0);
         if (count > 0) {
-            text.append(piece, static_cast<size_t>(count));
-            const HttpResult result = examine(transfer, text, false, mode);
-            if (result != HttpResult::headerIncomplete) {
-                return result;
+            if (reader.feed(std::string_view(piece, static_cast<size_t>(count))) != AnswerRead::needMore) {
+                return examine(transfer, reader, mode);
             }
         } else if (count == 0) {
-            return examine(transfer, text, true, mode);
+            reader.close();
+            return examine(transfer, reader, mode);
         } else {
             const int error = socketApi.WSAGetLastError();
             if (error != WSAEWOULDBLOCK && error != 0) {
@@ -206,8 +221,8 @@ HttpResult read_answer(TransferState& transfer, int mode, std::string& text) {
 }  // namespace
 
 HttpResult ReceiveHttpResponse(TransferState& transfer, int mode) {
-    std::string text;
-    const HttpResult result = read_answer(transfer, mode, text);
-    keep_work_file(text);
+    AnswerReader reader;
+    const HttpResult result = read_answer(transfer, mode, reader);
+    keep_work_file(reader.received());
     return result;
 }

@@ -7,6 +7,6 @@
 
 #include <string>
 
-// Reads until the header is complete or the connection ends; never headerIncomplete. A redirection
+// Reads until the header is complete or the connection ends. A redirection
 // rewrites the entry's record in the queue file of `mode`.
 HttpResult ReceiveHttpResponse(TransferState& transfer, int mode);

@@ -86,6 +86,19 @@ TEST_F(HttpResponseTest, an_answer_that_ends_inside_its_header_is_a_failure) {
     EXPECT_EQ(read_file(folder.path("logr.txt")), "");
 }
 
+TEST_F(HttpResponseTest, a_failure_after_an_interim_answer_is_told_by_the_final_status_line) {
+    CannedHttpServer server(
+        "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+    write_receive_list({server.url("/gone.txt")});
+    ASSERT_NE(start(), nullptr);
+    SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
+    ASSERT_TRUE(pump_until([] { return ProgressWindow() && !ProgressOpen(); }));
+    EXPECT_EQ(dialog_item_text(ProgressWindow(), IDC_PROGRESS_STATUS), "HTTP 404 Not Found");
+    EXPECT_EQ(record(0).status, "No_such_file");
+    SendMessage(ProgressWindow(), WM_COMMAND, IDC_PROGRESS_BUTTON, 0);
+    EXPECT_TRUE(run_until_closed());
+}
+
 TEST_F(HttpResponseTest, the_header_and_first_body_bytes_are_kept_in_the_work_file) {
     CannedHttpServer server("HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello");
     write_receive_list({server.url("/greeting.txt")});
