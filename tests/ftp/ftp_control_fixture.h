@@ -12,6 +12,7 @@
 #include "net/waits.h"
 #include "resources/ids.h"
 #include "tests/net/loopback_fixture.h"
+#include "tests/support/connected_control.h"
 #include "transfer/connection_events.h"
 #include "transfer/run_commands.h"
 
@@ -84,19 +85,16 @@ class FtpControlTest : public LoopbackTest {
         // The handlers of a transfer's events act only while its run is open.
         OpenProgressWindow(CurrentMode());
         ASSERT_NE(ProgressWindow(), nullptr);
-        connect_pair(&control, &peer);
-        make_non_blocking(peer);
+        connection.open(transferState, mainWindow, {.overIpv6 = overIpv6});
+        if (HasFatalFailure()) {
+            return;
+        }
+        control = connection.ours;
+        peer = connection.peer;
         server.attach(peer);
         ResetFtpReplies();  // a new control connection, as FtpLogin starts one
-        transferState.controlSocket = control;
         transferState.protocol = PROTOCOL_FTP;
         SetProgressOpen(false);
-        transferState.connected = 1;
-        transferState.controlWritable = 1;
-        ASSERT_EQ(socketApi.WSAAsyncSelect(control, mainWindow, UM_CTRL_EVENT, FD_WRITE | FD_CLOSE), 0);
-        controlReceiveBuffer.block = GlobalAlloc(GMEM_FIXED, BLOCK_SIZE);
-        controlReceiveBuffer.bytes = static_cast<BYTE*>(GlobalLock(controlReceiveBuffer.block));
-        controlReceiveBuffer.size = BLOCK_SIZE;
         // The handler of the data connection's events is the program's own. A reader that never
         // returns is stopped by a Cancel after the bound, which is generous: replies sent a byte per
         // millisecond take seconds, more on a loaded machine or under the sanitizers.
@@ -119,15 +117,13 @@ class FtpControlTest : public LoopbackTest {
 
     void TearDown() override {
         CloseProgressWindow();
-        if (controlReceiveBuffer.block) {
-            GlobalUnlock(controlReceiveBuffer.block);
-            GlobalFree(controlReceiveBuffer.block);
-        }
-        controlReceiveBuffer = ControlReceiveBuffer{};
+        connection.release();
         LoopbackTest::TearDown();
     }
 
-    static constexpr uint16_t BLOCK_SIZE = 256;
+    // Set by a suite whose control connection runs over ::1.
+    bool overIpv6 = false;
+    ConnectedControl connection;
     // What else the server's side does in each turn.
     std::function<void()> everyTurn;
     SOCKET control = 0;

@@ -19,25 +19,7 @@ NETADDRESS ipv6_loopback(WORD port) {
 
 class FtpIpv6DataConnectionTest : public FtpControlTest {
   protected:
-    // The fixture's dialogue moves to a control connection over ::1.
-    void SetUp() override {
-        FtpControlTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        SOCKET listener = listen_on_ipv6_loopback();
-        control = ws_socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        const NETADDRESS target = ipv6_loopback(local_port(listener));
-        ASSERT_EQ(WSAConnectAddresses(control, &target, 1), 0);
-        peer = ws_accept(listener, nullptr, nullptr);
-        ASSERT_NE(peer, INVALID_SOCKET);
-        closesocket(listener);
-        DWORD on = 1;
-        ASSERT_EQ(ioctlsocket(peer, FIONBIO, &on), 0);
-        server.attach(peer);
-        transferState.controlSocket = control;
-        ASSERT_EQ(WSAAsyncSelect(control, mainWindow, UM_CTRL_EVENT, FD_WRITE | FD_CLOSE), 0);
-    }
+    FtpIpv6DataConnectionTest() { overIpv6 = true; }
 
     static SOCKET listen_on_ipv6_loopback() {
         SOCKET s = ws_socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);

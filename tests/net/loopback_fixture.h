@@ -20,6 +20,7 @@
 #include "platform/testing.h"
 #include "platform/winsock/winsock.h"
 #include "resources/ids.h"
+#include "tests/support/connected_control.h"
 #include "tests/support/loopback_connection.h"
 #include "tests/support/pump_until.h"
 #include "transfer/run.h"
@@ -115,25 +116,9 @@ class LoopbackTest : public ::testing::Test {
         run = RunState{};
     }
 
-    // Our end, connected and non-blocking, and the peer's end, blocking. With `smallBuffers` our
-    // send buffer and the peer's receive buffer are as small as the system allows, so that a few
-    // kilobytes fill them.
-    void connect_pair(SOCKET* ours, SOCKET* peer, bool smallBuffers = false) {
-        const int small = 4096;
-        *ours = socketApi.socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-        ASSERT_NE(*ours, INVALID_SOCKET);
-        if (smallBuffers) {
-            socketApi.setsockopt(*ours, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&small),
-                                 sizeof small);
-        }
-        int connected = SOCKET_ERROR;
-        *peer = connect_on_loopback(
-            [&](const sockaddr* target, int length) { connected = socketApi.connect(*ours, target, length); },
-            smallBuffers ? small : 0);
-        ASSERT_EQ(connected, 0);
-        ASSERT_NE(*peer, INVALID_SOCKET);
-        DWORD on = 1;
-        ASSERT_EQ(socketApi.ioctlsocket(*ours, FIONBIO, &on), 0);
+    // Our end, connected and non-blocking, and the peer's end, blocking (ConnectOverLoopback).
+    static void connect_pair(SOCKET* ours, SOCKET* peer, bool smallBuffers = false) {
+        ConnectOverLoopback(*ours, *peer, smallBuffers);
     }
 
     static void make_non_blocking(SOCKET s) {

@@ -12,6 +12,7 @@
 #include "net/connection.h"
 #include "platform/core/user.h"
 #include "tests/net/loopback_fixture.h"
+#include "tests/support/connected_control.h"
 
 namespace {
 
@@ -22,34 +23,15 @@ class WaitsTest : public LoopbackTest {
   protected:
     void TearDown() override {
         CloseProgressWindow();
-        free_block();
+        connection.release();
         LoopbackTest::TearDown();
     }
 
-    static void free_block() {
-        if (controlReceiveBuffer.block) {
-            GlobalUnlock(controlReceiveBuffer.block);
-            GlobalFree(controlReceiveBuffer.block);
-        }
-        controlReceiveBuffer = ControlReceiveBuffer{};
-    }
-
-    // A control connection as the connected step leaves it, read through a new block of
-    // `blockSize` bytes; an earlier one is closed.
-    void open_control_connection(uint16_t blockSize = 64) {
-        if (control) {
-            closesocket(control);
-            closesocket(peer);
-        }
-        free_block();
-        connect_pair(&control, &peer);
-        transferState.controlSocket = control;
-        transferState.connected = 1;
-        transferState.controlWritable = 1;
-        ASSERT_EQ(socketApi.WSAAsyncSelect(control, mainWindow, UM_CTRL_EVENT, FD_WRITE | FD_CLOSE), 0);
-        controlReceiveBuffer.block = GlobalAlloc(GMEM_FIXED, blockSize);
-        controlReceiveBuffer.bytes = static_cast<BYTE*>(GlobalLock(controlReceiveBuffer.block));
-        controlReceiveBuffer.size = blockSize;
+    // A control connection read through a new block of `blockSize` bytes; an earlier one is closed.
+    void open_control_connection(ControlOptions options = {.blockSize = 64}) {
+        connection.open(transferState, mainWindow, options);
+        control = connection.ours;
+        peer = connection.peer;
     }
 
     // Reads as the reply reader does, `chunk` bytes per call, until `expected` bytes came or the
@@ -71,6 +53,7 @@ class WaitsTest : public LoopbackTest {
         return got;
     }
 
+    ConnectedControl connection;
     SOCKET control = 0;
     SOCKET peer = 0;
 };
@@ -139,7 +122,7 @@ TEST_F(WaitsTest, paired_ff_bytes_collapse_only_while_the_progress_window_is_ope
     for (const FfCase& c : cases) {
         for (int chunk : {1, 64}) {
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(chunk) + " per call");
-            open_control_connection(3);  // pairs split across refills of the block
+            open_control_connection({.blockSize = 3});  // pairs split across refills of the block
             SetProgressOpen(c.progressOpen != 0);
             peer_send(peer, c.sent);
             EXPECT_EQ(read_control(c.delivered.size(), chunk), c.delivered);
@@ -173,12 +156,7 @@ TEST_F(WaitsTest, reader_without_a_block_delivers_nothing) {
 
 // The peer reads a little on every timer tick, so our sends block and resume many times over.
 TEST_F(WaitsTest, send_all_resumes_after_would_block_with_bytes_in_order) {
-    connect_pair(&control, &peer, true);
-    make_non_blocking(peer);
-    transferState.controlSocket = control;
-    transferState.connected = 1;
-    ASSERT_EQ(socketApi.WSAAsyncSelect(control, mainWindow, UM_CTRL_EVENT, FD_WRITE | FD_CLOSE), 0);
-    transferState.controlWritable = 1;
+    open_control_connection({.smallBuffers = true});
     std::string arrived;
     message_hook() = [&](UINT message, WPARAM, LPARAM) {
         if (message == WM_TIMER) {
@@ -214,7 +192,6 @@ TEST_F(WaitsTest, send_all_returns_on_cancel_while_waiting_for_room) {
     };
     PostMessage(mainWindow, UM_TEST, 0, 0);
     EXPECT_EQ(SendAll(transferState, "USER x\r\n", 8, 0), -1);
-    make_non_blocking(peer);
     std::string arrived;
     peer_drain(peer, arrived);
     EXPECT_EQ(arrived, "");
@@ -224,7 +201,6 @@ TEST_F(WaitsTest, send_all_sends_nothing_without_a_connection) {
     open_control_connection();
     transferState.connected = 0;
     EXPECT_EQ(SendAll(transferState, "QUIT\r\n", 6, 0), 0);
-    make_non_blocking(peer);
     std::string arrived;
     peer_drain(peer, arrived);
     EXPECT_EQ(arrived, "");

@@ -18,6 +18,7 @@
 #include "script/script_wait.h"
 #include "settings/settings.h"
 #include "tests/net/loopback_fixture.h"
+#include "tests/support/connected_control.h"
 #include "tests/support/temp_folder.h"
 #include "transfer/run_commands.h"
 #include "ui/password_dialog.h"
@@ -77,7 +78,6 @@ class ScriptPeer {
 class ScriptRunTest : public LoopbackTest {
   protected:
     static constexpr UINT PROXY_TIMER = 40;  // outside the transfer's timers 1 to 28
-    static constexpr uint16_t BLOCK_SIZE = 256;
 
     void SetUp() override {
         LoopbackTest::SetUp();
@@ -89,19 +89,16 @@ class ScriptRunTest : public LoopbackTest {
         SetScriptPasswordQuestion(AskLoginScriptPassword);  // as the main window does at start-up
         OpenProgressWindow(CurrentMode());
         ASSERT_NE(ProgressWindow(), nullptr);
-        connect_pair(&control, &peer);
-        make_non_blocking(peer);
+        connection.open(transferState, mainWindow);
+        if (HasFatalFailure()) {
+            return;
+        }
+        control = connection.ours;
+        peer = connection.peer;
         proxy.attach(peer);
-        transferState.controlSocket = control;
         transferState.protocol = PROTOCOL_HTTP;
         transferState.url.host = "h.ex";
         transferState.url.port = 80;
-        transferState.connected = 1;
-        transferState.controlWritable = 1;
-        ASSERT_EQ(socketApi.WSAAsyncSelect(control, mainWindow, UM_CTRL_EVENT, FD_WRITE | FD_CLOSE), 0);
-        controlReceiveBuffer.block = GlobalAlloc(GMEM_FIXED, BLOCK_SIZE);
-        controlReceiveBuffer.bytes = static_cast<BYTE*>(GlobalLock(controlReceiveBuffer.block));
-        controlReceiveBuffer.size = BLOCK_SIZE;
         // A script that never ends is stopped by a Cancel after the bound.
         const uint64_t deadline = monotonic_milliseconds() + 8000;
         message_hook() = [this, deadline](UINT message, WPARAM wParam, LPARAM) {
@@ -126,11 +123,7 @@ class ScriptRunTest : public LoopbackTest {
     void TearDown() override {
         SetScriptPasswordQuestion(nullptr);
         CloseProgressWindow();
-        if (controlReceiveBuffer.block) {
-            GlobalUnlock(controlReceiveBuffer.block);
-            GlobalFree(controlReceiveBuffer.block);
-        }
-        controlReceiveBuffer = ControlReceiveBuffer{};
+        connection.release();
         settings = Settings{};
         LoopbackTest::TearDown();
     }
@@ -174,6 +167,7 @@ class ScriptRunTest : public LoopbackTest {
     void press_cancel() { SendMessage(ProgressWindow(), WM_COMMAND, IDCANCEL, 0); }
 
     TempFolder folder;
+    ConnectedControl connection;
     SOCKET control = 0;
     SOCKET peer = 0;
     ScriptPeer proxy;
