@@ -135,7 +135,7 @@ std::string unread_reason(const AnswerReader& reader) {
             return "answer header too long";
         case AnswerRead::unreadableStatus:
             return answer_reason(status_line(reader));
-        default:
+        default:  // cut off
             return "connection closed inside the answer's header";
     }
 }
@@ -148,7 +148,7 @@ HttpResult examine(TransferState& transfer, const AnswerReader& reader, int mode
         TraceExchange(false, status_line(reader));
     }
     if (read != AnswerRead::complete) {
-        // An answer cut off before its header ends must not pass for an empty download.
+        // An answer without a header to read must not pass for an empty download.
         NoteReason(unread_reason(reader));
         transfer.partialWrong = 0;
         return HttpResult::failed;
