@@ -61,6 +61,11 @@ int check_host_key(TransferState& transfer, HSSH session) {
     return SSHAddKnownHost(session) == 0 ? 0 : refuse(SshFailureText(session));
 }
 
+// Without a user name in the URL the login is the local user's, as OpenSSH's is.
+std::string login_user(const TransferState& transfer) {
+    return transfer.url.loginUser.empty() ? SSHLocalUserName() : transfer.url.loginUser;
+}
+
 constexpr const char* KEY_FILES[] = {"id_ed25519", "id_ecdsa", "id_rsa"};
 
 // 0 when logged in, 1 when this way was refused or cannot be tried, else a failure.
@@ -79,7 +84,7 @@ int outcome_of_try(int result) {
 // A key file: without passphrase first; one that needs a passphrase is tried once more with the
 // answer to the passphrase question, and skipped without one.
 int try_key_file(TransferState& transfer, HSSH session, const std::string& path) {
-    const std::string& user = transfer.url.loginUser;
+    const std::string user = login_user(transfer);
     const int plain =
         DriveSsh(transfer, [&] { return SSHLoginWithKeyFile(session, user.c_str(), path.c_str(), ""); });
     if (plain == 0 || plain == SSH_ABANDONED || socketApi.WSAGetLastError() != WSAESSHKEYFILE ||
@@ -97,7 +102,7 @@ int try_key_file(TransferState& transfer, HSSH session, const std::string& path)
 
 // The password comes last, the URL's or, without one, the answer to the password question.
 int log_in(TransferState& transfer, HSSH session) {
-    const std::string& user = transfer.url.loginUser;
+    const std::string user = login_user(transfer);
     int tried = outcome_of_try(DriveSsh(transfer, [&] { return SSHLoginWithAgent(session, user.c_str()); }));
     for (const char* name : KEY_FILES) {
         if (tried != 1) {
@@ -128,8 +133,8 @@ int StartSshSession(TransferState& transfer, HSSH session) {
     if (const int checked = check_host_key(transfer, session); checked != 0) {
         return checked;
     }
-    if (transfer.url.loginUser.empty()) {
-        return refuse("no user name in the URL");
+    if (login_user(transfer).empty()) {
+        return refuse("no user name in the URL, and none for this process");
     }
     SetProgressStatus("Logging in");
     const int login = log_in(transfer, session);

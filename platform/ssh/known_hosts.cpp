@@ -217,6 +217,11 @@ std::string SSHUserFolder() {
     return ssh_folder();
 }
 
+std::string SSHLocalUserName() {
+    const passwd* entry = getpwuid(getuid());
+    return entry != nullptr && entry->pw_name != nullptr ? entry->pw_name : "";
+}
+
 void ssh_set_test_home(const std::string& folder) {
     testHome = folder;
 }

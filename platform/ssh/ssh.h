@@ -116,6 +116,10 @@ int SFTPRealPath(HSSH session, const char* path, char* text, int length);
 // place of the home folder when set, for the tests' runs of the binary).
 std::string SSHUserFolder();
 
+// The login name of the process by its passwd entry, as OpenSSH takes for a login without a user
+// name; "" when the entry is missing.
+std::string SSHLocalUserName();
+
 // For tests: the folder that stands for the user's home when ~/.ssh is looked for; "" for the
 // passwd entry again.
 void ssh_set_test_home(const std::string& folder);

@@ -1,7 +1,9 @@
 // sftp:// downloads and uploads of the real binary against OpenSSH's sshd on loopback: host keys as
 // known_hosts has them, logins in the agent, key file, password order, and the ends of a download.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -137,6 +139,26 @@ TEST_F(SftpTransferTest, a_download_resumes_from_the_local_size_and_finds_a_whol
     EXPECT_EQ(again.status, 0) << again.output;
     EXPECT_NE(again.output.find("File Exists"), std::string::npos) << again.output;
     EXPECT_TRUE(read_file(folder.path("big.bin")) == data);
+}
+
+// The run is the peer user's own, so its login name is the one sshd accepts.
+TEST_F(SftpTransferTest, a_url_without_a_user_logs_in_as_the_local_user) {
+    const passwd* peer = ::getpwnam(kPeerUser);
+    ASSERT_NE(peer, nullptr);
+    trust_server();
+    give_key(sshd->keyFile());
+    for (const std::string& path : {folder.path(), home.path(), home.path(".ssh"),
+                                    home.path(".ssh/id_ed25519"), folder.path("p.ini")}) {
+        ASSERT_EQ(::chown(path.c_str(), peer->pw_uid, peer->pw_gid), 0) << path;
+    }
+    const ProgramRun run = run_program_in(
+        folder,
+        "--headless --profile '" + folder.path("p.ini") + "' add " + url("", sshd->root() + "/hello.txt") +
+            " receive",
+        "", BOUND_SECONDS,
+        std::string("setpriv --reuid=") + kPeerUser + " --regid=" + kPeerUser + " --clear-groups");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(read_file(folder.path("hello.txt")), read_file(sshd->root() + "/hello.txt")) << run.output;
 }
 
 TEST_F(SftpTransferTest, a_leading_tilde_names_the_login_home_folder) {

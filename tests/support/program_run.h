@@ -17,13 +17,15 @@ struct ProgramRun {
 inline constexpr int RUN_TIMED_OUT = 124;
 
 // Runs quorbel with `args` in `folder`; standard input is `input`, output and errors are collected.
-// With `seconds` above 0 the run is stopped after that long, with status RUN_TIMED_OUT.
+// With `seconds` above 0 the run is stopped after that long, with status RUN_TIMED_OUT. A `launcher`
+// ("setpriv ...") runs the binary under another user.
 inline ProgramRun run_program_in(const TempFolder& folder, const std::string& args,
-                                 const std::string& input = "", int seconds = 0) {
+                                 const std::string& input = "", int seconds = 0,
+                                 const std::string& launcher = "") {
     write_file(folder.path("stdin"), input);
     const std::string bound = seconds > 0 ? "timeout -k 5 " + std::to_string(seconds) + " " : "";
-    const std::string command =
-        "cd '" + folder.path() + "' && " + bound + "'" + QUORBEL_BINARY + "' " + args + " <stdin 2>&1";
+    const std::string command = "cd '" + folder.path() + "' && " + bound + launcher + " '" + QUORBEL_BINARY +
+                                "' " + args + " <stdin 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     char buffer[512];
