@@ -5,6 +5,7 @@
 
 #include "entry/download_index.h"
 #include "entry/entry_outcome.h"
+#include "entry/local_digest.h"
 #include "entry/local_names.h"
 #include "entry/progress_window.h"
 #include "net/speed_limit.h"
@@ -70,10 +71,22 @@ SftpEnd broke_off(HSSH session, int result) {
     return SftpEnd::failed;
 }
 
-// Where the download starts: 0, the local size to resume from, or -1 when the entry has ended.
-int64_t download_start(TransferState& transfer, int64_t remoteSize) {
+// A file of the whole size that the URL's digest disowns is no copy: it goes aside, fetched anew.
+int64_t resumable_size(const TransferState& transfer, int64_t remoteSize) {
     const int64_t local =
         settings.ResumeOption == 0 ? std::max<int64_t>(LocalFileSize(transfer.localName), 0) : 0;
+    if (local > 0 && local == remoteSize &&
+        CompareFileDigest(transfer.localPath, transfer.expectedDigest) == DigestCheck::mismatch) {
+        NoteReason("the local file has the whole size but another " + transfer.expectedDigest.algorithm +
+                   ", " + SetBadFileAside(transfer.localPath));
+        return 0;
+    }
+    return local;
+}
+
+// Where the download starts: 0, the local size to resume from, or -1 when the entry has ended.
+int64_t download_start(TransferState& transfer, int64_t remoteSize) {
+    const int64_t local = resumable_size(transfer, remoteSize);
     if (local > 0 && local == remoteSize) {
         SetProgressStatus("File Exists");
         NoteOutcome(EntryOutcome{Outcome::fileExists});

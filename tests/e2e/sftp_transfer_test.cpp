@@ -256,4 +256,43 @@ TEST_F(SftpTransferTest, a_server_killed_mid_transfer_leaves_the_partial_file) {
     EXPECT_TRUE(kept == data.substr(0, kept.size()));
 }
 
+// The URL's digest decides as for ftp://: a match is named, a mismatch fails the entry and sets the
+// file aside, and a local file of the whole size counts as there only when its digest agrees.
+TEST_F(SftpTransferTest, a_download_with_a_digest_is_checked_when_it_has_arrived) {
+    trust_server();
+    const std::string good = "good bytes";
+    const std::string goodSha256 = "d6004ba597d097dfd95ac55076dbf03325b89d41b94fe8366c310a779ae57be5";
+    const std::string otherSha256 = std::string(64, '0');
+    for (const char* name : {"fresh.bin", "bad.bin", "same.bin", "other.bin"}) {
+        write_file(sshd->incomingDir() + "/" + name, good);
+    }
+    write_file(folder.path("same.bin"), good);
+    write_file(folder.path("other.bin"), "bad bytes!");  // the same length
+    const auto entry = [&](const char* name, const std::string& digest) {
+        return url(password_login(), sshd->incomingDir() + "/" + name) + "#sha256=" + digest;
+    };
+    const ProgramRun run =
+        quorbel("add " + entry("fresh.bin", goodSha256) + " add " + entry("bad.bin", otherSha256) + " add " +
+                entry("same.bin", goodSha256) + " add " + entry("other.bin", goodSha256) + " receive");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("fresh.bin#sha256=" + goodSha256 + ": received, sha256 verified"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("bad.bin#sha256=" + otherSha256 +
+                              ": failed: Checksum_mismatch (Checksum mismatch: sha256 " + goodSha256),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("same.bin#sha256=" + goodSha256 + ": skipped: File Exists"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("other.bin#sha256=" + goodSha256 + ": received, sha256 verified"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(listed().find("Checksum_mismatch"), std::string::npos) << listed();
+    EXPECT_EQ(read_file(folder.path("fresh.bin")), good);
+    EXPECT_FALSE(std::filesystem::exists(folder.path("bad.bin")));
+    EXPECT_EQ(read_file(folder.path("bad.bin.bad")), good);
+    EXPECT_EQ(read_file(folder.path("other.bin")), good);
+    EXPECT_EQ(read_file(folder.path("other.bin.bad")), "bad bytes!");
+}
+
 }  // namespace
