@@ -7,10 +7,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/peer_servers.h"
 #include "tests/support/program_run.h"
@@ -22,6 +25,43 @@
 namespace {
 
 constexpr int BOUND_SECONDS = 60;
+
+using Clock = std::chrono::steady_clock;
+
+int64_t size_of(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return error ? -1 : static_cast<int64_t>(size);
+}
+
+// True once the file at `path` holds `bytes` or more, false when the bound passed first.
+bool wait_for_size(const std::string& path, int64_t bytes) {
+    const auto deadline = Clock::now() + std::chrono::seconds(BOUND_SECONDS);
+    while (size_of(path) < bytes) {
+        if (Clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// The processes of a peer, stopped while this lives.
+class StoppedPeer {
+  public:
+    explicit StoppedPeer(const PeerServer& peer) : processes_(peer.processes()) { signal(SIGSTOP); }
+    ~StoppedPeer() { signal(SIGCONT); }
+    StoppedPeer(const StoppedPeer&) = delete;
+    StoppedPeer& operator=(const StoppedPeer&) = delete;
+
+  private:
+    void signal(int number) const {
+        for (pid_t pid : processes_) {
+            ::kill(pid, number);
+        }
+    }
+    std::vector<pid_t> processes_;
+};
 constexpr const char* kPeerHome = "/var/lib/quorbel-qtest";
 
 class SftpTransferTest : public SshdSuite<::testing::Test> {
@@ -293,6 +333,77 @@ TEST_F(SftpTransferTest, a_download_with_a_digest_is_checked_when_it_has_arrived
     EXPECT_EQ(read_file(folder.path("bad.bin.bad")), good);
     EXPECT_EQ(read_file(folder.path("other.bin")), good);
     EXPECT_EQ(read_file(folder.path("other.bin.bad")), "bad bytes!");
+}
+
+// The rate over a stretch the test measures itself, in bytes against the limit's: the program's
+// own clock is not asked.
+TEST_F(SftpTransferTest, the_speed_limit_holds_both_directions_near_it) {
+    trust_server();
+    constexpr int LIMIT_KIB = 512;
+    const std::string data = random_bytes(1280 << 10, 21);
+    write_file(sshd->incomingDir() + "/limited.bin", data);
+    write_file(folder.path("up-limited.bin"), data);
+    profile("SpeedLimit=" + std::to_string(LIMIT_KIB) + "\n");
+    struct Direction {
+        const char* name;
+        std::string args;
+        std::string growing;
+    } const directions[] = {
+        {"download", "add " + url(password_login(), sshd->incomingDir() + "/limited.bin") + " receive",
+         folder.path("limited.bin")},
+        {"upload", "send-to " + url(password_login(), sshd->incomingDir() + "/") + " up-limited.bin send",
+         sshd->incomingDir() + "/up-limited.bin"},
+    };
+    for (const Direction& d : directions) {
+        SCOPED_TRACE(d.name);
+        auto run = std::async(std::launch::async, [&] { return quorbel(d.args); });
+        ASSERT_TRUE(wait_for_size(d.growing, 64 << 10));
+        const auto from = Clock::now();
+        const int64_t fromBytes = size_of(d.growing);
+        while (Clock::now() - from < std::chrono::seconds(1)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        const int64_t moved = size_of(d.growing) - fromBytes;
+        const double seconds = std::chrono::duration<double>(Clock::now() - from).count();
+        const double allowed = LIMIT_KIB * 1024.0 * seconds;
+        // A block of a quarter second may land just before the stretch ends.
+        EXPECT_LE(moved, allowed * 1.3 + LIMIT_KIB * 256.0) << moved << " bytes in " << seconds << " s";
+        EXPECT_GE(moved, allowed * 0.3) << moved << " bytes in " << seconds << " s";
+        const ProgramRun done = run.get();
+        EXPECT_EQ(done.status, 0) << done.output;
+        EXPECT_TRUE(read_file(d.growing) == data);
+    }
+}
+
+// A server that stops answering mid-file ends the entry as a stall, the partial file kept; the
+// repeat pass takes the entry again and finishes it from where it stopped.
+TEST_F(SftpTransferTest, a_stalled_download_fails_and_the_repeat_pass_finishes_it) {
+    trust_server();
+    const std::string data = random_bytes(4 << 20, 23);
+    write_file(sshd->incomingDir() + "/stalls.bin", data);
+    profile("SpeedLimit=1024\nStallTimeout=1\nCycleDownload=1\n");
+    std::unique_ptr<StoppedPeer> stopped;
+    auto run = std::async(std::launch::async, [&] {
+        return quorbel("add " + url(password_login(), sshd->incomingDir() + "/stalls.bin") + " receive");
+    });
+    ASSERT_TRUE(wait_for_size(folder.path("stalls.bin"), 1 << 20));
+    stopped = std::make_unique<StoppedPeer>(*sshd);
+    // The first pass has given up once the list says so; the second needs the server back.
+    const auto deadline = Clock::now() + std::chrono::seconds(BOUND_SECONDS);
+    while (listed().find("Lost_Connection_(") == std::string::npos && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const std::string partial = read_file(folder.path("stalls.bin"));
+    stopped.reset();
+    const ProgramRun done = run.get();
+    EXPECT_EQ(done.status, 0) << done.output;
+    EXPECT_NE(done.output.find("stalls.bin: failed: Lost_Connection_(0"), std::string::npos) << done.output;
+    EXPECT_NE(done.output.find("%) (Timed out)"), std::string::npos) << done.output;
+    EXPECT_NE(done.output.find("stalls.bin: received"), std::string::npos) << done.output;
+    EXPECT_GE(partial.size(), 1u << 20);
+    EXPECT_LT(partial.size(), data.size());
+    EXPECT_TRUE(partial == data.substr(0, partial.size()));
+    EXPECT_TRUE(read_file(folder.path("stalls.bin")) == data);
 }
 
 }  // namespace
