@@ -17,6 +17,7 @@
 #include "settings/transfer_mode.h"
 #include "sftp/sftp_login.h"
 #include "sftp/ssh_wait.h"
+#include "sftp/upload_resume.h"
 #include "windows/main_windows.h"
 
 namespace {
@@ -179,7 +180,7 @@ SftpEnd download(TransferState& transfer, HSSH session) {
 
 // Everything read from the local file goes out, what the server has not taken offered again.
 SftpEnd send(TransferState& transfer, HSFTPFILE file, HSSH session) {
-    for (int64_t read = 0;;) {
+    for (int64_t read = transfer.bytePosition;;) {
         if (!hold_back(transfer)) {
             return SftpEnd::notStarted;
         }
@@ -224,6 +225,22 @@ SftpEnd check_sent_size(TransferState& transfer, HSSH session, const std::string
     return SftpEnd::complete;
 }
 
+// Where the upload starts: the server's size when the entry's last attempt was cut off and the server
+// holds no more than the local file, else 0; -1 when the wait was given up.
+int64_t upload_start(TransferState& transfer, HSSH session, const std::string& path) {
+    if (!UploadWasCutOff(transfer)) {
+        return 0;
+    }
+    SFTPATTRIBUTES remote{};
+    const int stated = DriveSsh(transfer, [&] { return SFTPStat(session, path.c_str(), &remote); });
+    if (stated == SSH_ABANDONED) {
+        return -1;
+    }
+    return stated == 0 && remote.type == SFTPTYPE::file && remote.size > 0 && remote.size <= transfer.fileSize
+               ? remote.size
+               : 0;
+}
+
 SftpEnd upload(TransferState& transfer, HSSH session) {
     std::string path;
     if (!remote_path(transfer, session, path)) {
@@ -231,14 +248,19 @@ SftpEnd upload(TransferState& transfer, HSSH session) {
     }
     transfer.localPath = UploadFilePath(transfer.localDirectory, transfer.url.writtenPath);
     transfer.fileSize = std::max<int64_t>(FileSizeByName(transfer.localPath), 0);
-    transfer.bytePosition = 0;
-    transfer.startPosition = 0;
-    transfer.startTime = GetTickCount();
     SetProgressFileName(StripToFileName(transfer.localPath).c_str());
     SetProgressFileSize(std::to_string(transfer.fileSize).c_str());
+    const int64_t offset = upload_start(transfer, session, path);
+    if (offset < 0) {
+        return SftpEnd::notStarted;
+    }
+    transfer.bytePosition = offset;
+    transfer.startPosition = offset;
+    transfer.startTime = GetTickCount();
     HSFTPFILE file = nullptr;
+    const UINT mode = offset > 0 ? SFTP_WRITE_AT : SFTP_WRITE_TRUNCATE;
     const int opened =
-        DriveSsh(transfer, [&] { return SFTPOpen(session, path.c_str(), SFTP_WRITE_TRUNCATE, 0, &file); });
+        DriveSsh(transfer, [&] { return SFTPOpen(session, path.c_str(), mode, offset, &file); });
     if (opened != 0) {
         return opened == SSH_ABANDONED ? SftpEnd::notStarted : no_such_file(session);
     }

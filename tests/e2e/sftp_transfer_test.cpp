@@ -406,4 +406,57 @@ TEST_F(SftpTransferTest, a_stalled_download_fails_and_the_repeat_pass_finishes_i
     EXPECT_TRUE(read_file(folder.path("stalls.bin")) == data);
 }
 
+// An upload cut off mid-file goes on from the server's size in the repeat pass: the server's file
+// never shrinks back, and it ends as the local file.
+TEST_F(SftpTransferTest, a_cut_off_upload_resumes_from_the_server_size) {
+    trust_server();
+    const std::string data = random_bytes(4 << 20, 29);
+    write_file(folder.path("cut.bin"), data);
+    const std::string remote = sshd->incomingDir() + "/cut.bin";
+    profile("SpeedLimit=1024\nStallTimeout=1\nCycleUpload=1\n");
+    auto run = std::async(std::launch::async, [&] {
+        return quorbel("send-to " + url(password_login(), sshd->incomingDir() + "/") + " cut.bin send");
+    });
+    ASSERT_TRUE(wait_for_size(remote, 1 << 20));
+    auto stopped = std::make_unique<StoppedPeer>(*sshd);
+    const auto deadline = Clock::now() + std::chrono::seconds(BOUND_SECONDS);
+    while (read_file(folder.path("urls.txt")).find("Lost_Connection_(") == std::string::npos &&
+           Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const int64_t cutAt = size_of(remote);
+    stopped.reset();
+    int64_t smallest = cutAt;
+    while (run.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) {
+        smallest = std::min(smallest, size_of(remote));
+    }
+    const ProgramRun done = run.get();
+    EXPECT_EQ(done.status, 0) << done.output;
+    EXPECT_NE(done.output.find("cut.bin: failed: Lost_Connection_(0"), std::string::npos) << done.output;
+    EXPECT_NE(done.output.find("cut.bin: sent"), std::string::npos) << done.output;
+    EXPECT_GE(cutAt, 1 << 20);
+    EXPECT_EQ(smallest, cutAt);
+    EXPECT_TRUE(read_file(remote) == data);
+}
+
+// A new entry replaces what the server holds under its name, even a start of the local file.
+TEST_F(SftpTransferTest, an_upload_not_cut_off_before_replaces_the_server_file) {
+    trust_server();
+    const std::string data = random_bytes(300000, 31);
+    write_file(folder.path("whole.bin"), data);
+    write_file(folder.path("longer.bin"), data);
+    write_file(sshd->incomingDir() + "/whole.bin", std::string(100000, 'x'));
+    write_file(sshd->incomingDir() + "/longer.bin", data + "more than the local file");
+    const passwd* peer = ::getpwnam(kPeerUser);
+    ASSERT_NE(peer, nullptr);
+    for (const char* name : {"/whole.bin", "/longer.bin"}) {
+        ASSERT_EQ(::chown((sshd->incomingDir() + name).c_str(), peer->pw_uid, peer->pw_gid), 0);
+    }
+    const ProgramRun run =
+        quorbel("send-to " + url(password_login(), sshd->incomingDir() + "/") + " whole.bin longer.bin send");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(read_file(sshd->incomingDir() + "/whole.bin") == data);
+    EXPECT_TRUE(read_file(sshd->incomingDir() + "/longer.bin") == data);
+}
+
 }  // namespace
