@@ -8,6 +8,7 @@
 #include "entry/local_digest.h"
 #include "entry/local_names.h"
 #include "entry/progress_window.h"
+#include "net/socket_api.h"
 #include "net/speed_limit.h"
 #include "net/transfer_file.h"
 #include "net/waits.h"
@@ -69,6 +70,16 @@ SftpEnd broke_off(HSSH session, int result) {
         return SftpEnd::notStarted;
     }
     NoteReason(SshFailureText(session));
+    return SftpEnd::failed;
+}
+
+// A server that refuses the bytes (a full disk, a quota) is still connected: the reason says so.
+SftpEnd write_refused(HSSH session, int result) {
+    const int error = socketApi.WSAGetLastError();
+    if (result == SSH_ABANDONED || error < WSAESFTPNOSUCHFILE || error > WSAESFTPFAILURE) {
+        return broke_off(session, result);
+    }
+    NoteReason("the server refused the write: " + SshFailureText(session));
     return SftpEnd::failed;
 }
 
@@ -197,8 +208,9 @@ SftpEnd send(TransferState& transfer, HSFTPFILE file, HSSH session) {
             const int taken = DriveSsh(
                 transfer, [&] { return SFTPWrite(file, block + sent, static_cast<int>(count - sent)); });
             if (taken < 0) {
+                const SftpEnd end = write_refused(session, taken);
                 UpdateProgress(MODE_SEND);
-                return broke_off(session, taken);
+                return end;
             }
             sent += taken;
             transfer.bytePosition += taken;
@@ -206,8 +218,9 @@ SftpEnd send(TransferState& transfer, HSFTPFILE file, HSSH session) {
         }
     }
     const int closed = DriveSsh(transfer, [&] { return SFTPClose(file); });
+    const SftpEnd end = closed == 0 ? SftpEnd::complete : write_refused(session, closed);
     UpdateProgress(MODE_SEND);
-    return closed == 0 ? SftpEnd::complete : broke_off(session, closed);
+    return end;
 }
 
 // The server's file must have the local file's size: anything else is no copy of it.

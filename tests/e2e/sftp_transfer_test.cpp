@@ -2,6 +2,7 @@
 // known_hosts has them, logins in the agent, key file, password order, and the ends of a download.
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -457,6 +458,48 @@ TEST_F(SftpTransferTest, an_upload_not_cut_off_before_replaces_the_server_file) 
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(read_file(sshd->incomingDir() + "/whole.bin") == data);
     EXPECT_TRUE(read_file(sshd->incomingDir() + "/longer.bin") == data);
+}
+
+// A tmpfs of 1 MiB, owned by the peer user, at `path`; unmounted and removed with this.
+class TinyDisk {
+  public:
+    explicit TinyDisk(const std::string& path, uid_t owner) : path_(path) {
+        std::filesystem::create_directories(path);
+        const std::string options = "size=1m,uid=" + std::to_string(owner);
+        mounted_ = ::mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    }
+    ~TinyDisk() {
+        if (mounted_) {
+            ::umount2(path_.c_str(), MNT_DETACH);
+        }
+        std::filesystem::remove(path_);
+    }
+    TinyDisk(const TinyDisk&) = delete;
+    TinyDisk& operator=(const TinyDisk&) = delete;
+    bool mounted() const { return mounted_; }
+
+  private:
+    std::string path_;
+    bool mounted_ = false;
+};
+
+TEST_F(SftpTransferTest, an_upload_to_a_full_disk_fails_with_the_server_status) {
+    const passwd* peer = ::getpwnam(kPeerUser);
+    ASSERT_NE(peer, nullptr);
+    const TinyDisk disk(sshd->incomingDir() + "/tiny", peer->pw_uid);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    }
+    trust_server();
+    write_file(folder.path("big.bin"), random_bytes(3 << 20, 43));
+    const ProgramRun run =
+        quorbel("send-to " + url(password_login(), sshd->incomingDir() + "/tiny/") + " big.bin send");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("big.bin: failed: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("(the server refused the write: Failure)"), std::string::npos) << run.output;
+    EXPECT_EQ(read_file(folder.path("urls.txt")).find("Awaiting_command"), std::string::npos)
+        << read_file(folder.path("urls.txt"));
+    EXPECT_EQ(read_file(folder.path("big.bin")).size(), 3u << 20) << "the local file stays";
 }
 
 }  // namespace
