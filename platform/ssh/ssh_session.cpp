@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/ssh/fingerprint.h"
+#include "platform/winsock/bsd_sockets.h"
 #include "platform/winsock/notifications.h"
 
 namespace {
@@ -201,6 +202,9 @@ HSSH SSHOpenSession(SOCKET s, const char* hostName, int port) {
         fail(WSAENOBUFS);
         return nullptr;
     }
+    // The SFTP requests are small packets that must not wait for the acknowledgement of the last
+    // one, or the server's delayed acknowledgements drain the pipeline of reads for 40 ms at a time.
+    bsd_send_at_once(session->fd);
     libssh2_session_set_blocking(session->ssh, 0);
     libssh2_session_callback_set(session->ssh, LIBSSH2_CALLBACK_RECV, reinterpret_cast<void*>(&receive));
     libssh2_session_callback_set(session->ssh, LIBSSH2_CALLBACK_SEND, reinterpret_cast<void*>(&transmit));

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <linux/sockios.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -195,6 +196,11 @@ int bsd_buffer_size(int fd, bool receive) {
 
 int bsd_set_buffer_size(int fd, bool receive, int size) {
     return result(::setsockopt(fd, SOL_SOCKET, receive ? SO_RCVBUF : SO_SNDBUF, &size, sizeof size));
+}
+
+int bsd_send_at_once(int fd) {
+    const int on = 1;
+    return result(::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on));
 }
 
 uint32_t bsd_inet_addr(const char* text) {

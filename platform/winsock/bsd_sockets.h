@@ -40,6 +40,8 @@ int bsd_bytes_pending(int fd);  // bytes waiting to be read; 0 when that cannot 
 int bsd_bytes_unsent(int fd);   // bytes sent that the peer has not acknowledged, or -errno
 int bsd_buffer_size(int fd, bool receive);
 int bsd_set_buffer_size(int fd, bool receive, int size);
+// Small sends go out at once instead of waiting for the acknowledgement of the last (no Nagle).
+int bsd_send_at_once(int fd);
 
 // INADDR_NONE's all-ones for text that is no dotted address; network order.
 uint32_t bsd_inet_addr(const char* text);
