@@ -12,7 +12,9 @@ BOOL HOSTKEYDLGFUNC(HWND dialog, UINT message, WPARAM wParam, LPARAM /*lParam*/)
     switch (message) {
         case WM_INITDIALOG:
             SetDlgItemText(dialog, IDC_HOSTKEY_TEXT, questionText.c_str());
-            return TRUE;
+            // Return or space on a question about trust answers no: only a click trusts.
+            SetFocus(GetDlgItem(dialog, IDCANCEL));
+            return FALSE;
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case IDC_HOSTKEY_ONCE:

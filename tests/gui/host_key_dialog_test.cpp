@@ -20,7 +20,7 @@ constexpr int BUTTONS_Y_DU = 61;
 
 struct Answer {
     const char* name;
-    int buttonXDu;  // the middle of the button in the template
+    int buttonXDu;  // the middle of the button in the template; 0: Return pressed instead
     bool received;
     bool recorded;
 };
@@ -65,7 +65,12 @@ TEST_P(HostKeyDialogTest, the_button_clicked_decides_the_download_and_known_host
                                    std::string(keep) + "/hostkey-" + answer.name + ".png",
                                    std::filesystem::copy_options::overwrite_existing);
     }
-    desk->click(*dialog, answer.buttonXDu * box.w / DIALOG_WIDTH_DU, BUTTONS_Y_DU * box.h / DIALOG_HEIGHT_DU);
+    if (answer.buttonXDu > 0) {
+        desk->click(*dialog, answer.buttonXDu * box.w / DIALOG_WIDTH_DU,
+                    BUTTONS_Y_DU * box.h / DIALOG_HEIGHT_DU);
+    } else {
+        desk->key("Return");
+    }
     ASSERT_TRUE(desk->wait_window_gone("Unknown host key", GUI_BOUND));
 
     if (answer.received) {
@@ -88,7 +93,8 @@ TEST_P(HostKeyDialogTest, the_button_clicked_decides_the_download_and_known_host
 
 INSTANTIATE_TEST_SUITE_P(Answers, HostKeyDialogTest,
                          ::testing::Values(Answer{"once", 77, true, false}, Answer{"always", 143, true, true},
-                                           Answer{"no", 209, false, false}),
+                                           Answer{"no", 209, false, false},
+                                           Answer{"return_key", 0, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
