@@ -336,11 +336,13 @@ TEST_F(SftpTransferTest, a_download_with_a_digest_is_checked_when_it_has_arrived
     EXPECT_EQ(read_file(folder.path("other.bin.bad")), "bad bytes!");
 }
 
-// The rate over a stretch the test measures itself, in bytes against the limit's: the program's
-// own clock is not asked.
+// Rates the test measures itself, in bytes against the limit's, never the program's own clock:
+// from the file's appearance on the average cannot pass the limit (a slow start is made up for,
+// so a stretch alone may), and a stretch in the middle moves at a good part of it.
 TEST_F(SftpTransferTest, the_speed_limit_holds_both_directions_near_it) {
     trust_server();
     constexpr int LIMIT_KIB = 512;
+    constexpr double LIMIT = LIMIT_KIB * 1024.0;
     const std::string data = random_bytes(1280 << 10, 21);
     write_file(sshd->incomingDir() + "/limited.bin", data);
     write_file(folder.path("up-limited.bin"), data);
@@ -355,21 +357,27 @@ TEST_F(SftpTransferTest, the_speed_limit_holds_both_directions_near_it) {
         {"upload", "send-to " + url(password_login(), sshd->incomingDir() + "/") + " up-limited.bin send",
          sshd->incomingDir() + "/up-limited.bin"},
     };
+    const auto since = [](Clock::time_point start) {
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
     for (const Direction& d : directions) {
         SCOPED_TRACE(d.name);
         auto run = std::async(std::launch::async, [&] { return quorbel(d.args); });
+        ASSERT_TRUE(wait_for_size(d.growing, 0));
+        const auto appeared = Clock::now();
         ASSERT_TRUE(wait_for_size(d.growing, 64 << 10));
         const auto from = Clock::now();
         const int64_t fromBytes = size_of(d.growing);
         while (Clock::now() - from < std::chrono::seconds(1)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        const int64_t moved = size_of(d.growing) - fromBytes;
-        const double seconds = std::chrono::duration<double>(Clock::now() - from).count();
-        const double allowed = LIMIT_KIB * 1024.0 * seconds;
-        // A block of a quarter second may land just before the stretch ends.
-        EXPECT_LE(moved, allowed * 1.3 + LIMIT_KIB * 256.0) << moved << " bytes in " << seconds << " s";
-        EXPECT_GE(moved, allowed * 0.3) << moved << " bytes in " << seconds << " s";
+        const int64_t bytes = size_of(d.growing);
+        const double stretch = since(from);
+        const double whole = since(appeared);
+        // Blocks are a quarter second of the limit; one may land just as the test looks.
+        EXPECT_LE(bytes, LIMIT * whole * 1.2 + LIMIT / 4) << bytes << " bytes in " << whole << " s";
+        EXPECT_GE(bytes - fromBytes, LIMIT * stretch * 0.3)
+            << bytes - fromBytes << " bytes in " << stretch << " s";
         const ProgramRun done = run.get();
         EXPECT_EQ(done.status, 0) << done.output;
         EXPECT_TRUE(read_file(d.growing) == data);
