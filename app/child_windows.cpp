@@ -16,6 +16,7 @@ HWND childWindows[CHILD_WINDOW_COUNT];
 HWND topPanel;
 HWND columnHeader;
 HWND statusLine;
+HWND modelessDialog = nullptr;
 HWND modeList;
 HWND queueList;
 HWND modeButton;

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "app/main_window.h"
-#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
@@ -41,7 +40,7 @@ void AddCommandLineUrls(const std::vector<std::string>& urls) {
     }
     // A modal dialog disables the main window; in send mode it may be one that works on the send
     // list or log, which must not find the mode changed under it.
-    if (CurrentMode() != MODE_RECEIVE && (ProgressWindow() || !IsWindowEnabled(mainWindow))) {
+    if (CurrentMode() != MODE_RECEIVE && (RunIsOpen() || !IsWindowEnabled(mainWindow))) {
         SetTimer(mainWindow, TIMER_HAND_OVER_RETRY, RETRY_MILLISECONDS, nullptr);
         return;
     }

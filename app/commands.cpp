@@ -4,7 +4,6 @@
 #include "app/entry_commands.h"
 #include "app/main_window.h"
 #include "app/undo_delete.h"
-#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/shell/shell.h"

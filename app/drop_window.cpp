@@ -2,13 +2,13 @@
 
 #include "app/child_windows.h"
 #include "app/main_window.h"
-#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "queue/queue_file.h"
 #include "settings/settings.h"
 #include "transfer/run_commands.h"
+#include "ui/progress_window.h"
 #include "ui/toolbar_drawing.h"
 #include "windows/screen_scale.h"
 #include "windows/ui_resources.h"
@@ -90,7 +90,7 @@ void RestoreNormalWindow(HWND hwnd) {
 }
 
 void SwitchDropWindowMode(HWND hwnd) {
-    if (ProgressWindow()) {
+    if (RunIsOpen()) {
         MessageBox(
             nullptr,
             "You may not switch send<->receive mode when file transfer is in progress. Double click to "

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/undo_delete.h"
-#include "entry/progress_window.h"
+#include "entry/transfer_state.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
@@ -27,7 +27,7 @@ bool is_entry(int index) {
 }  // namespace
 
 void DeleteEntries(const std::vector<int>& indices) {
-    if (ProgressWindow()) {
+    if (RunIsOpen()) {
         MessageBeep(0);
         return;
     }
@@ -68,7 +68,7 @@ void RunEntryAlone(int index) {
     if (!is_entry(index)) {
         return;
     }
-    if (ProgressWindow()) {
+    if (RunIsOpen()) {
         MessageBeep(0);
         return;
     }

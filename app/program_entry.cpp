@@ -4,7 +4,6 @@
 #include "app/drop_window.h"
 #include "app/main_window.h"
 #include "app/window_geometry.h"
-#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "net/socket_api.h"
 #include "platform/core/user.h"
@@ -12,6 +11,7 @@
 #include "platform/shell/hand_over.h"
 #include "resources/ids.h"
 #include "settings/settings.h"
+#include "ui/progress_window.h"
 #include "windows/main_windows.h"
 #include "windows/ui_resources.h"
 
@@ -81,6 +81,7 @@ HWND StartProgram(HINSTANCE instance, HINSTANCE previous, int showCommand, int* 
     if (!previous && !register_main_class(instance)) {
         return nullptr;
     }
+    ShowRunsInProgressWindow();
     HWND hwnd = create_main_window(instance);
     if (!hwnd) {
         return nullptr;
@@ -97,8 +98,7 @@ HWND StartProgram(HINSTANCE instance, HINSTANCE previous, int showCommand, int* 
 int RunMessageLoop() {
     MSG msg;
     while (GetMessage(&msg, nullptr, 0, 0)) {
-        HWND progress = ProgressWindow();
-        if (progress && IsDialogMessage(progress, &msg)) {
+        if (modelessDialog && IsDialogMessage(modelessDialog, &msg)) {
             continue;
         }
         TranslateMessage(&msg);

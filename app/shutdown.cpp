@@ -3,7 +3,6 @@
 #include "app/ctl3d_binding.h"
 #include "app/main_window.h"
 #include "app/window_geometry.h"
-#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
@@ -31,7 +30,7 @@ void tear_down(HWND hwnd) {
 }  // namespace
 
 void OnClose(HWND hwnd) {
-    if (ProgressWindow()) {
+    if (RunIsOpen()) {
         MessageBeep(0);
         return;
     }

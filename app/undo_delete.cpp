@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/progress_window.h"
+#include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "queue/list_extent.h"
 #include "queue/queue_file.h"
@@ -49,7 +49,7 @@ void RememberDeletedEntry(int index, const std::string& record, const std::strin
 }
 
 void UndoDelete() {
-    if (ProgressWindow() || deleted.empty() || deletedMode != CurrentMode()) {
+    if (RunIsOpen() || deleted.empty() || deletedMode != CurrentMode()) {
         MessageBeep(0);
         return;
     }

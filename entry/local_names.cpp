@@ -7,7 +7,6 @@
 #include "entry/entry_outcome.h"
 #include "entry/long_names.h"
 #include "entry/name_characters.h"
-#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/letter_case.h"
@@ -157,7 +156,7 @@ bool TakeDownloadName(TransferState& transfer) {
         [&](const std::string& candidate) { return file_in_folder(folder, candidate); }, &change);
     if (name.empty()) {
         // Every numbered form is taken: writing the short name could hit another URL's file.
-        SetProgressStatus("File open error");
+        transferState.report->status("File open error");
         NoteOutcome(EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE});
         return false;
     }
@@ -175,7 +174,7 @@ bool TakeDownloadName(TransferState& transfer) {
     }
     if (name != transfer.localName) {
         transfer.localName = name;
-        SetProgressStatus(("Saved as " + name).c_str());
+        transferState.report->status("Saved as " + name);
     }
     return true;
 }

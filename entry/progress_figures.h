@@ -1,4 +1,4 @@
-// The figures of the progress window: unsigned 32-bit divisions for the rate, single-precision
+// The figures of a transfer in progress: unsigned 32-bit divisions for the rate, single-precision
 // shares for the remaining time and the percentage.
 #pragma once
 

@@ -6,6 +6,7 @@
 
 #include "entry/body_decoding.h"
 #include "entry/entry_outcome.h"
+#include "entry/transfer_report.h"
 #include "platform/types.h"
 #include "url/url.h"
 
@@ -53,7 +54,6 @@ struct TransferState {
     // algorithm when neither gives one.
     UrlDigest expectedDigest;
     uint16_t percentDone = 0;
-    uint16_t paintedPercent = 0;
     DWORD startTime = 0;
     // The list position of the entry being transferred; -1 between entries and before the first.
     int32_t entryIndex = -1;
@@ -78,9 +78,23 @@ struct TransferState {
     DWORD answerSince = 0;
     // The speed limit holds the transfer back until this tick; that pause is no stall.
     DWORD heldBackUntil = 0;
+    // Whoever follows the transfer: the progress window or the batch front-end, as app/ wires it.
+    TransferReport* report = &UnfollowedTransferReport();
+    // The run this transfer belongs to, as far as the code below the run must know it: open from
+    // its start until it is closed, working until its entry work ends or is cancelled.
+    int16_t runOpen = 0;
+    int16_t runWorking = 0;
 };
 
 extern TransferState transferState;
-// Set while a login script runs; the progress window's Cancel and close clear it, and the script then
+
+// Whether a run is open, or still working on its entries, for code below the run.
+inline bool RunIsOpen() {
+    return transferState.runOpen != 0;
+}
+inline bool RunIsWorking() {
+    return transferState.runWorking != 0;
+}
+// Set while a login script runs; the run's Cancel and close clear it, and the script then
 // stops at its next pause or wait.
 extern int16_t scriptRunning;

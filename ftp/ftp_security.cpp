@@ -3,7 +3,7 @@
 #include <string>
 
 #include "entry/entry_outcome.h"
-#include "entry/progress_window.h"
+#include "entry/transfer_state.h"
 #include "ftp/ftp_session.h"
 #include "net/control_tls.h"
 #include "net/waits.h"
@@ -26,7 +26,7 @@ bool server_has_no_tls(int code) {
 }
 
 int refused(const FtpReply& reply) {
-    SetProgressStatus("Server refused TLS");
+    transferState.report->status("Server refused TLS");
     NoteOutcome(EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED, false,
                              "AUTH TLS refused: " + ReplyReason(reply)});
     return -1;
@@ -55,7 +55,7 @@ int SecureFtpControl(TransferState& transfer) {
     if (!asks_for_tls(transfer)) {
         return 0;
     }
-    SetProgressStatus("Asking for TLS");
+    transfer.report->status("Asking for TLS");
     const FtpReply reply = SendFtpCommand(transfer, "AUTH TLS\r\n");
     if (reply.code < 0) {
         return reply.code == LOST_CONNECTION ? LOST_CONNECTION : -1;

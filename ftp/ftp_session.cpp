@@ -1,10 +1,8 @@
 #include "ftp/ftp_session.h"
 
 #include "entry/entry_outcome.h"
-#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "ftp/ftp_security.h"
-#include "net/exchange_trace.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
@@ -57,7 +55,7 @@ std::string current_email() {
 
 // The reply's code; -16 unchanged, a refusal or a cancel as -1.
 int login_step(TransferState& transfer, const std::string& line, const char* status) {
-    SetProgressStatus(status);
+    transfer.report->status(status);
     const FtpReply reply = SendFtpCommand(transfer, line);
     if (reply.code < 0) {
         return reply.code == LOST_CONNECTION ? LOST_CONNECTION : -1;
@@ -131,7 +129,7 @@ FtpReply PollFtpReply(TransferState& transfer) {
             std::string line;
             line.swap(replyLine);
             if (is_final_line(line)) {
-                TraceExchange(false, line);
+                transfer.report->exchange(false, line);
                 return FtpReply{code_of(line), text_after_code(line)};
             }
         }
@@ -161,7 +159,7 @@ FtpReply ReadFtpReply(TransferState& transfer) {
 }
 
 FtpReply SendFtpCommand(TransferState& transfer, const std::string& line) {
-    TraceExchange(true, line.rfind("PASS ", 0) == 0 ? "PASS ****" : line);
+    transfer.report->exchange(true, line.rfind("PASS ", 0) == 0 ? "PASS ****" : line);
     const AnswerWait answer(transfer);
     const int sent = SendAll(transfer, line.data(), static_cast<int>(line.size()), 0);
     if (sent < 0) {

@@ -5,7 +5,6 @@
 #include "entry/entry_outcome.h"
 #include "entry/local_digest.h"
 #include "entry/local_names.h"
-#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "ftp/ftp_data_connection.h"
 #include "ftp/ftp_session.h"
@@ -212,12 +211,12 @@ int StartFtpDownload(TransferState& transfer, std::string& acceptance) {
     if (!TakeDownloadName(transfer)) {
         return fail(transfer, -1);
     }
-    SetProgressFileName(transfer.localName.c_str());
+    transfer.report->fileName(transfer.localName);
     SetCursor(uiResources.waitCursor);
     const int started = StartFtpTransfer(transfer, command, FtpDirection::download, acceptance);
     if (started == FTP_FILE_COMPLETE) {
         SetCursor(uiResources.arrowCursor);
-        SetProgressStatus("File Exists");
+        transfer.report->status("File Exists");
         NoteOutcome(EntryOutcome{Outcome::fileExists});
         return FTP_FILE_COMPLETE;
     }
@@ -227,13 +226,13 @@ int StartFtpDownload(TransferState& transfer, std::string& acceptance) {
 int StartFtpUpload(TransferState& transfer) {
     // STOR would empty the remote file even when ours cannot be sent: nothing goes out for it.
     if (FileSizeByName(UploadFilePath(transfer.localDirectory, transfer.url.writtenPath)) < 0) {
-        SetProgressStatus("File open error");
+        transfer.report->status("File open error");
         NoteOutcome(EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE});
         return -1;
     }
     const std::string command = "STOR " + remote_name(transfer) + "\r\n";
     choose_type(transfer, StripToFileName(transfer.url.path));
-    SetProgressFileName(StripToFileName(transfer.url.path).c_str());
+    transfer.report->fileName(StripToFileName(transfer.url.path));
     SetCursor(uiResources.waitCursor);
     std::string acceptance;
     return finish_start(StartFtpTransfer(transfer, command, FtpDirection::upload, acceptance));

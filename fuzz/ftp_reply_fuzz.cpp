@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "entry/progress_window.h"
 #include "entry/server_time.h"
 #include "entry/transfer_state.h"
 #include "ftp/announced_size.h"
@@ -69,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     transferState.controlSocket = 1;
     transferState.connected = 1;
     // The proxy's terminal protocol pairs 0xFF bytes while a login script runs.
-    SetProgressOpen((data[1] & 1) != 0);
+    transferState.runWorking = (data[1] & 1) != 0 ? 1 : 0;
     pending = data + 2;
     pendingSize = size - 2;
     std::vector<BYTE> block(1 + data[1] / 2);

@@ -9,13 +9,11 @@
 #include <string>
 
 #include "entry/entry_outcome.h"
-#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "http/answer_reader.h"
 #include "http/chunked_body.h"
 #include "http/http_header.h"
 #include "net/data_pumps.h"
-#include "net/exchange_trace.h"
 #include "net/socket_api.h"
 #include "net/socket_error_text.h"
 #include "net/waits.h"
@@ -145,7 +143,7 @@ HttpResult examine(TransferState& transfer, const AnswerReader& reader, int mode
     const AnswerRead read = reader.state();
     keep_body_bytes(reader.bodyBytes());
     if (read == AnswerRead::complete || read == AnswerRead::unreadableStatus) {
-        TraceExchange(false, status_line(reader));
+        transfer.report->exchange(false, status_line(reader));
     }
     if (read != AnswerRead::complete) {
         // An answer without a header to read must not pass for an empty download.
@@ -210,7 +208,7 @@ HttpResult read_answer(TransferState& transfer, int mode, AnswerReader& reader) 
             const int error = socketApi.WSAGetLastError();
             if (error != WSAEWOULDBLOCK && error != 0) {
                 NoteReason(SocketErrorText(error));
-                SetProgressStatus("Lost connection");
+                transfer.report->status("Lost connection");
                 return HttpResult::failed;
             }
         }

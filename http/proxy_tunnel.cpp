@@ -1,7 +1,6 @@
 #include "http/proxy_tunnel.h"
 
 #include "entry/entry_outcome.h"
-#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "http/http_header.h"
 #include "net/connection.h"
@@ -61,7 +60,7 @@ int send_request(TransferState& transfer, SOCKET s, const std::string& request) 
 }
 
 int refused(const char* status) {
-    SetProgressStatus(status);
+    transferState.report->status(status);
     NoteOutcome(EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED});
     return -1;
 }
@@ -80,7 +79,7 @@ bool TunnelOpened(const std::string& header) {
 }
 
 int OpenTunnel(TransferState& transfer, SOCKET s, const std::string& host, uint16_t port) {
-    SetProgressStatus("Opening tunnel..");
+    transfer.report->status("Opening tunnel..");
     const int sent = send_request(transfer, s, ComposeConnectRequest(host, port));
     if (sent < 0) {
         return sent;

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "entry/entry_outcome.h"
-#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "net/socket_api.h"
 #include "net/socket_error_text.h"
@@ -61,7 +60,7 @@ void allocate_host_entry_block(TransferState& transfer, int size) {
 
 // A lookup that cannot even be started is reported like one that failed.
 void lookup_failed() {
-    SetProgressStatus("Unknown site");
+    transferState.report->status("Unknown site");
     PostOutcome(EntryOutcome{Outcome::connectFailed, STATUS_NO_SUCH_SITE});
 }
 
@@ -115,11 +114,11 @@ HostLookup StartHostLookup(TransferState& transfer, int bufferSize) {
     allocate_host_entry_block(transfer, bufferSize);
     target.numeric = socketApi.WSATextToAddress(target.host.c_str(), &target.address) == 0;
     if (!target.numeric) {
-        SetProgressStatus("Resolving address..");
+        transfer.report->status("Resolving address..");
         start_async_lookup(transfer);
         return HostLookup::started;
     }
-    SetProgressStatus("Connecting..");
+    transfer.report->status("Connecting..");
     transfer.connectPortNetwork = socketApi.htons(transfer.connectPort);
     return HostLookup::known;
 }
@@ -150,7 +149,7 @@ ConnectStart ConnectControlSocket(TransferState& transfer) {
     transfer.lookupTask = 0;
     transfer.controlHandshake = 0;
     transfer.protectedData = 0;
-    SetProgressStatus("Connecting");
+    transfer.report->status("Connecting");
     ConnectStart result = ConnectStart::failed;
     const std::vector<NETADDRESS> addresses = resolved_addresses(transfer);
     if (const std::string fault = proxy_port_fault(transfer.url); !fault.empty()) {

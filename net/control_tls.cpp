@@ -3,7 +3,7 @@
 #include <string>
 
 #include "entry/entry_outcome.h"
-#include "entry/progress_window.h"
+#include "entry/transfer_state.h"
 #include "net/connection.h"
 #include "net/server_trust.h"
 #include "net/socket_api.h"
@@ -44,7 +44,7 @@ int SecureControlConnection(TransferState& transfer) {
     if (transfer.controlHandshake == FAILED) {
         const std::string text =
             refusal.empty() ? ConnectFailureText(transfer, transfer.controlHandshakeError) : refusal;
-        SetProgressStatus(text.c_str());
+        transfer.report->status(text);
         NoteOutcome(EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED, false, text});
         return -1;
     }

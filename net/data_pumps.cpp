@@ -6,7 +6,7 @@
 #include "entry/body_decoding.h"
 #include "entry/entry_outcome.h"
 #include "entry/local_names.h"
-#include "entry/progress_window.h"
+#include "entry/transfer_progress.h"
 #include "entry/transfer_state.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
@@ -96,7 +96,7 @@ int write_held_bytes(TransferState& transfer) {
     const long count = static_cast<long>(dataBuffer.fillCount);
     if (count > 0 && !WriteTransferFile(transfer.localPath, transfer.bytePosition, dataBuffer.bytes, count)) {
         UpdateProgress(MODE_RECEIVE);  // the last figures, then the reason over "Receiving"
-        SetProgressStatus("File write error");
+        transfer.report->status("File write error");
         return PUMP_FAILED;
     }
     transfer.bytePosition += count;
@@ -185,7 +185,7 @@ int read_next_block(TransferState& transfer) {
     const bool changed = count == 0 && !sent_as_announced(transfer);
     if (count == TRANSFER_FILE_UNOPENED || count == TRANSFER_FILE_UNREAD || changed) {
         show_upload(transfer, true);  // the last figures, then the reason over "Sending"
-        SetProgressStatus(count == TRANSFER_FILE_UNOPENED ? "File open error" : "File read error");
+        transfer.report->status(count == TRANSFER_FILE_UNOPENED ? "File open error" : "File read error");
         return PUMP_FAILED;
     }
     upload.read += count;
@@ -285,8 +285,8 @@ int StartSend(TransferState& transfer) {
     // A file that cannot be examined counts as of unknown size; sending it fails at its first read.
     const int64_t size = FileSizeByName(transfer.localPath);
     transfer.fileSize = size > 0 ? size : 0;
-    SetProgressFileSize(std::to_string(transfer.fileSize).c_str());
-    SetProgressFileName(StripToFileName(transfer.localPath).c_str());
+    transfer.report->fileSize(std::to_string(transfer.fileSize));
+    transfer.report->fileName(StripToFileName(transfer.localPath));
     socketApi.WSAAsyncSelect(transfer.dataSocket, mainWindow, UM_DATA_SEND, FD_WRITE);
     return 0;
 }

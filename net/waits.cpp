@@ -1,6 +1,5 @@
 #include "net/waits.h"
 
-#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
@@ -8,6 +7,7 @@
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "resources/ids.h"
+#include "windows/main_windows.h"
 
 namespace {
 
@@ -18,8 +18,7 @@ constexpr int IDLE_WAIT_MILLISECONDS = 100;
 constexpr BYTE PAIRED_BYTE = 0xFF;
 
 void dispatch(MSG& msg) {
-    HWND progress = ProgressWindow();
-    if (progress && IsDialogMessage(progress, &msg)) {
+    if (modelessDialog && IsDialogMessage(modelessDialog, &msg)) {
         return;
     }
     TranslateMessage(&msg);
@@ -86,7 +85,7 @@ int ReadControlBytes(TransferState& transfer, char* buffer, int count) {
         }
         const BYTE byte = in.bytes[in.readPosition++];
         // The proxy's terminal protocol doubles every 0xFF of the data.
-        if (byte == PAIRED_BYTE && ProgressOpen() && in.lastByte == PAIRED_BYTE) {
+        if (byte == PAIRED_BYTE && RunIsWorking() && in.lastByte == PAIRED_BYTE) {
             in.lastByte = 0;
             continue;
         }

@@ -4,7 +4,7 @@
 
 #include "entry/entry_outcome.h"
 #include "entry/local_names.h"
-#include "entry/progress_window.h"
+#include "entry/transfer_state.h"
 #include "net/socket_api.h"
 #include "platform/core/user.h"
 #include "settings/settings.h"
@@ -42,7 +42,7 @@ int check_host_key(TransferState& transfer, HSSH session) {
     if (known.status == SSHKNOWN::changed) {
         const std::string warning = "The host key of " + host + " has changed: it is now " + key_words(key) +
                                     ", known_hosts holds " + known.oldFingerprint + ".";
-        SetProgressStatus("Host key changed");
+        transfer.report->status("Host key changed");
         MessageBox(nullptr, warning.c_str(), "Warning", MB_ICONEXCLAMATION | MB_TASKMODAL);
         return refuse("host key changed: " + key_words(key) + ", known_hosts holds " + known.oldFingerprint);
     }
@@ -52,7 +52,7 @@ int check_host_key(TransferState& transfer, HSSH session) {
             ? HostKeyTrust::always
             : AskHostKeyTrust(port == 22 ? host : host + ":" + std::to_string(port), key);
     if (trust == HostKeyTrust::no) {
-        SetProgressStatus("Unknown host key");
+        transfer.report->status("Unknown host key");
         return refuse("unknown host key " + key_words(key));
     }
     if (trust == HostKeyTrust::once) {
@@ -125,7 +125,7 @@ int log_in(TransferState& transfer, HSSH session) {
 }  // namespace
 
 int StartSshSession(TransferState& transfer, HSSH session) {
-    SetProgressStatus("Connected");
+    transfer.report->status("Connected");
     const int shaken = DriveSsh(transfer, [&] { return SSHHandshake(session); });
     if (shaken != 0) {
         return session_failed(session, shaken);
@@ -136,7 +136,7 @@ int StartSshSession(TransferState& transfer, HSSH session) {
     if (login_user(transfer).empty()) {
         return refuse("no user name in the URL, and none for this process");
     }
-    SetProgressStatus("Logging in");
+    transfer.report->status("Logging in");
     const int login = log_in(transfer, session);
     if (login == 1 || login == -1) {
         return refuse("login refused: " + SshFailureText(session));

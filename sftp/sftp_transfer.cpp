@@ -7,7 +7,8 @@
 #include "entry/entry_outcome.h"
 #include "entry/local_digest.h"
 #include "entry/local_names.h"
-#include "entry/progress_window.h"
+#include "entry/transfer_progress.h"
+#include "entry/transfer_state.h"
 #include "net/socket_api.h"
 #include "net/speed_limit.h"
 #include "net/transfer_file.h"
@@ -28,7 +29,7 @@ constexpr int BLOCK_SIZE = 1 << 20;
 char block[BLOCK_SIZE];
 
 SftpEnd no_such_file(HSSH session) {
-    SetProgressStatus("No such file");
+    transferState.report->status("No such file");
     NoteOutcome(EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE, false, SshFailureText(session)});
     return SftpEnd::notStarted;
 }
@@ -100,7 +101,7 @@ int64_t resumable_size(const TransferState& transfer, int64_t remoteSize) {
 int64_t download_start(TransferState& transfer, int64_t remoteSize) {
     const int64_t local = resumable_size(transfer, remoteSize);
     if (local > 0 && local == remoteSize) {
-        SetProgressStatus("File Exists");
+        transfer.report->status("File Exists");
         NoteOutcome(EntryOutcome{Outcome::fileExists});
         return -1;
     }
@@ -113,7 +114,7 @@ int64_t download_start(TransferState& transfer, int64_t remoteSize) {
     if (local == 0) {
         const HFILE file = _lcreat(transfer.localPath.c_str(), 0);
         if (file == HFILE_ERROR || _lclose(file) != 0) {
-            SetProgressStatus("File write error");
+            transfer.report->status("File write error");
             NoteOutcome(EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION});
             return -1;
         }
@@ -139,7 +140,7 @@ SftpEnd receive(TransferState& transfer, HSFTPFILE file, HSSH session) {
         }
         if (!WriteTransferFile(transfer.localPath, transfer.bytePosition, block, got)) {
             UpdateProgress(MODE_RECEIVE);
-            SetProgressStatus("File write error");
+            transfer.report->status("File write error");
             return SftpEnd::failed;
         }
         transfer.bytePosition += got;
@@ -158,7 +159,7 @@ SftpEnd download(TransferState& transfer, HSSH session) {
         return SftpEnd::notStarted;
     }
     const std::string name = StripToFileName(transfer.localName);
-    SetProgressFileName(name.c_str());
+    transfer.report->fileName(name);
     transfer.localPath = settings.DOWNLOAD + "\\" + name;
     SFTPATTRIBUTES remote{};
     const int stated = DriveSsh(transfer, [&] { return SFTPStat(session, path.c_str(), &remote); });
@@ -169,7 +170,7 @@ SftpEnd download(TransferState& transfer, HSSH session) {
         return no_such_file(session);
     }
     transfer.fileSize = remote.size;
-    SetProgressFileSize(std::to_string(remote.size).c_str());
+    transfer.report->fileSize(std::to_string(remote.size));
     const int64_t offset = download_start(transfer, remote.size);
     if (offset < 0) {
         return NotedOutcome().kind == Outcome::fileExists ? SftpEnd::fileExists : SftpEnd::notStarted;
@@ -197,7 +198,7 @@ SftpEnd send(TransferState& transfer, HSFTPFILE file, HSSH session) {
         }
         const long count = ReadTransferFile(transfer.localPath, read, block, block_length());
         if (count < 0) {
-            SetProgressStatus(count == TRANSFER_FILE_UNOPENED ? "File open error" : "File read error");
+            transfer.report->status(count == TRANSFER_FILE_UNOPENED ? "File open error" : "File read error");
             return SftpEnd::failed;
         }
         if (count == 0) {
@@ -261,8 +262,8 @@ SftpEnd upload(TransferState& transfer, HSSH session) {
     }
     transfer.localPath = UploadFilePath(transfer.localDirectory, transfer.url.writtenPath);
     transfer.fileSize = std::max<int64_t>(FileSizeByName(transfer.localPath), 0);
-    SetProgressFileName(StripToFileName(transfer.localPath).c_str());
-    SetProgressFileSize(std::to_string(transfer.fileSize).c_str());
+    transfer.report->fileName(StripToFileName(transfer.localPath));
+    transfer.report->fileSize(std::to_string(transfer.fileSize));
     const int64_t offset = upload_start(transfer, session, path);
     if (offset < 0) {
         return SftpEnd::notStarted;

@@ -3,13 +3,12 @@
 #include "transfer/completion.h"
 
 #include "entry/local_names.h"
-#include "entry/progress_window.h"
 #include "entry/server_time.h"
+#include "entry/transfer_progress.h"
 #include "entry/transfer_state.h"
 #include "net/connection.h"
 #include "net/data_pumps.h"
 #include "net/socket_error_text.h"
-#include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/winsock/winsock.h"
@@ -20,6 +19,7 @@
 #include "transfer/pump_completion.h"
 #include "transfer/run.h"
 #include "transfer/run_commands.h"
+#include "transfer/run_phase.h"
 #include "windows/main_windows.h"
 
 namespace {
@@ -64,16 +64,12 @@ TransferEnd checked(TransferEnd end) {
     return TransferEnd::complete;
 }
 
-// The refresh writes "Receiving" over the status line; a failure's own text ("File write error",
-// "Lost connection") stays there until the next entry begins.
+// The refresh leaves the status line alone: a failure's own text ("File write error", "Lost
+// connection") stays there until the next entry begins.
 void record_failure(EntryStatus status = STATUS_LOST_CONNECTION) {
     FinishEntry(EntryOutcome{Outcome::failed, status});
-    const std::string why = dialog_item_text(ProgressWindow(), IDC_PROGRESS_STATUS);
     transferState.fileSize = 0;
-    UpdateProgress(run.mode);
-    if (why != "Receiving" && why != "Sending" && !why.empty()) {
-        SetProgressStatus(why.c_str());
-    }
+    UpdateFigures();
 }
 
 // A connection that broke off after the whole announced length has lost nothing of the file; one
@@ -106,8 +102,7 @@ void CompleteTransfer(TransferEnd end) {
     transferState.connected = 0;
     MessageBeep(0);
     if (transferState.cancelRequested) {
-        SetProgressButtonText("OK");
-        SetProgressOpen(false);
+        StopRunWork("");
         return;
     }
     if (end == TransferEnd::failed) {
@@ -115,7 +110,7 @@ void CompleteTransfer(TransferEnd end) {
     } else if (completeAlready && CheckReceivedDigest() == DigestCheck::mismatch) {
         record_failure(STATUS_CHECKSUM_MISMATCH);
     } else if (completeAlready) {
-        SetProgressStatus("File Exists");
+        transferState.report->status("File Exists");
         FinishEntry(EntryOutcome{Outcome::fileExists});
     } else if (run.mode == MODE_SEND) {
         FinishEntry(EntryOutcome{Outcome::done});

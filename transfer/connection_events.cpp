@@ -1,8 +1,8 @@
 // The connection's notifications, the connected step, the results of a transfer and the end of a run.
 #include "transfer/connection_events.h"
 #include "transfer/run.h"
+#include "transfer/run_phase.h"
 
-#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "ftp/ftp_session.h"
 #include "http/proxy_tunnel.h"
@@ -68,17 +68,17 @@ int secure_through_proxy() {
     return url.secure ? OpenProxyTunnel(transferState) : 0;
 }
 
-void close_progress_window() {
-    if (ProgressWindow()) {
+void close_run() {
+    if (RunIsOpen()) {
         EnableWindow(modeList, TRUE);
-        CloseProgressWindow();
+        CloseRun();
     }
 }
 
 }  // namespace
 
 void OnHostFound(WPARAM task, LPARAM reply) {
-    if (!ProgressWindow() || task != transferState.lookupTask || task == 0) {
+    if (!RunIsOpen() || task != transferState.lookupTask || task == 0) {
         return;  // a lookup of a run that has ended, or one that was superseded
     }
     transferState.lookupTask = 0;
@@ -90,7 +90,7 @@ void OnHostFound(WPARAM task, LPARAM reply) {
         socketApi.WSACancelAsyncRequest(task);  // answered already; never let it write into the new block
         RestartHostLookup(transferState, WSAGETASYNCBUFLEN(reply));
     } else {
-        SetProgressStatus("Unknown site");
+        transferState.report->status("Unknown site");
         post_connect_failed(STATUS_NO_SUCH_SITE, SocketErrorText(error));
     }
 }
@@ -99,7 +99,7 @@ int ConnectResolvedHost() {
     const ConnectStart result = ConnectControlSocket(transferState);
     if (result == ConnectStart::failed) {
         FreeHostEntryBlock(transferState);
-        SetProgressStatus("Failed to connect");
+        transferState.report->status("Failed to connect");
         post_connect_failed(STATUS_CONNECT_FAILED);
         return -1;
     }
@@ -113,7 +113,7 @@ int ConnectResolvedHost() {
 
 void OnControlEvent(WPARAM socket, LPARAM event) {
     // Events of a socket that a cancelled or ended run has closed already belong to nobody.
-    if (!ProgressWindow() || socket != transferState.controlSocket || socket == 0) {
+    if (!RunIsOpen() || socket != transferState.controlSocket || socket == 0) {
         return;
     }
     switch (WSAGETSELECTEVENT(event)) {
@@ -136,7 +136,7 @@ void OnControlEvent(WPARAM socket, LPARAM event) {
                 report_step(entrySerial, AfterConnect());
             } else {
                 const std::string text = refusal.empty() ? ConnectFailureText(transferState, error) : refusal;
-                SetProgressStatus(text.c_str());
+                transferState.report->status(text);
                 const bool certificate = error == WSAECERTIFICATE || error == WSAESECURECONNECTION;
                 post_connect_failed(STATUS_CONNECT_FAILED, certificate ? text : SocketErrorText(error));
             }
@@ -148,7 +148,7 @@ void OnControlEvent(WPARAM socket, LPARAM event) {
 }
 
 void OnDataEvent(WPARAM socket, LPARAM event) {
-    if (!ProgressWindow() || socket != transferState.dataSocket || socket == 0 ||
+    if (!RunIsOpen() || socket != transferState.dataSocket || socket == 0 ||
         WSAGETSELECTEVENT(event) != FD_CONNECT) {
         return;
     }
@@ -156,7 +156,7 @@ void OnDataEvent(WPARAM socket, LPARAM event) {
         transferState.dataConnected = 1;
     } else {
         // The FTP step waiting for this connection ends the entry with it.
-        SetProgressStatus("Failed to connect");
+        transferState.report->status("Failed to connect");
         NoteOutcome(EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED, false,
                                  "data connection: " + SocketErrorText(WSAGETSELECTERROR(event))});
         transferState.dataConnectFailed = 1;
@@ -175,7 +175,7 @@ int AfterConnect() {
         if (transferState.stalled) {
             return -1;
         }
-        SetProgressStatus("Script failed");
+        transferState.report->status("Script failed");
         NoteOutcome(EntryOutcome{Outcome::cancelled});
         return 0;
     }
@@ -188,17 +188,17 @@ int AfterConnect() {
         return login;
     }
     if (run.mode == MODE_RECEIVE) {
-        SetProgressStatus("Waiting for file..");
+        transferState.report->status("Waiting for file..");
         return StartDownload();
     }
-    SetProgressStatus("Waiting to send..");
+    transferState.report->status("Waiting to send..");
     return StartUpload();
 }
 
 void OnTransferDone(WPARAM code, LPARAM details) {
     // Results that arrive after their run or their entry has ended belong to nobody.
     const bool ends_entry = code != TR_END_OF_LIST && code != TR_CLOSE;
-    if (!ProgressWindow() || (ends_entry && !OutcomeIsCurrent(code, details))) {
+    if (!RunIsOpen() || (ends_entry && !OutcomeIsCurrent(code, details))) {
         return;
     }
     run.busy = 0;
@@ -224,20 +224,18 @@ void OnTransferDone(WPARAM code, LPARAM details) {
 
 void ShowRunEnd() {
     FlushQueueFile();
-    SetProgressOpen(false);
-    SetProgressButtonText("OK");
-    SetProgressSummary(RunSummary().c_str());
+    StopRunWork(RunSummary());
     MessageBeep(0);
     PostMessage(mainWindow, UM_RUN_ENDED, 0, 0);
 }
 
 void EndRun() {
     // A run cut short (Cancel, a list file that cannot be rewritten) has shown no end state yet.
-    if (ProgressOpen()) {
+    if (RunIsWorking()) {
         PostMessage(mainWindow, UM_RUN_ENDED, 0, 0);
     }
     FlushQueueFile();
-    close_progress_window();
+    close_run();
     if (transferState.lookupTask) {
         socketApi.WSACancelAsyncRequest(transferState.lookupTask);
         transferState.lookupTask = 0;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "entry/entry_outcome.h"
-#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 
 DigestCheck CheckReceivedDigest() {
@@ -14,11 +13,11 @@ DigestCheck CheckReceivedDigest() {
         return check;
     }
     if (check == DigestCheck::verified) {
-        SetProgressStatus((expected.algorithm + " verified").c_str());
+        transferState.report->status((expected.algorithm + " verified"));
         return check;
     }
     const std::string kept = SetBadFileAside(transferState.localPath);
-    SetProgressStatus("Checksum mismatch");
+    transferState.report->status("Checksum mismatch");
     NoteReason((actual.empty() ? "the file could not be read" : expected.algorithm + " " + actual) + ", " +
                kept);
     return DigestCheck::mismatch;

@@ -6,7 +6,6 @@
 #include "entry/entry_outcome.h"
 #include "entry/local_digest.h"
 #include "entry/local_names.h"
-#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "ftp/announced_size.h"
 #include "ftp/ftp_session.h"
@@ -54,7 +53,7 @@ DownloadStart after_redirect() {
 DownloadStart after_abandon() {
     drop_connection();
     if (transferState.cancelRequested) {
-        SetProgressOpen(false);
+        transferState.runWorking = 0;
     }
     return DownloadStart::failed;
 }
@@ -75,7 +74,7 @@ DownloadStart after_failure() {
 
 // A file complete by its size that its digest disowns is set aside and the entry taken again, whole.
 DownloadStart fetch_whole_again() {
-    SetProgressStatus("Checksum mismatch");
+    transferState.report->status("Checksum mismatch");
     NoteReason("the local file has the whole size but another " + transferState.expectedDigest.algorithm +
                ", " + SetBadFileAside(transferState.localPath));
     NoteOutcome(EntryOutcome{Outcome::failed, STATUS_CHECKSUM_MISMATCH, true});
@@ -88,7 +87,7 @@ DownloadStart skip_complete_file() {
     if (CompareFileDigest(transferState.localPath, transferState.expectedDigest) == DigestCheck::mismatch) {
         return fetch_whole_again();
     }
-    SetProgressStatus("File Exists");
+    transferState.report->status("File Exists");
     NoteOutcome(EntryOutcome{Outcome::fileExists});
     transferState.resuming = 0;
     drop_connection();
@@ -108,7 +107,7 @@ bool take_ftp_size(const std::string& retrReply) {
     }
     // The figure's own words where it gave the size, SIZE's number where that did.
     const bool byFigure = transferState.serverSize < 0;
-    SetProgressFileSize(byFigure ? announced->shown.c_str() : std::to_string(size).c_str());
+    transferState.report->fileSize(byFigure ? announced->shown : std::to_string(size));
     transferState.fileSize = size;
     if (offset > size) {
         NoteReason("the local file has " + std::to_string(offset) + " bytes, the remote one " +
@@ -123,7 +122,7 @@ bool take_ftp_size(const std::string& retrReply) {
 DownloadStart PrepareDownloadTarget(const std::string& retrReply) {
     SendMessage(queueList, LB_SETCURSEL, static_cast<WPARAM>(transferState.entryIndex), 0);
     const std::string name = StripToFileName(transferState.localName);
-    SetProgressFileName(name.c_str());
+    transferState.report->fileName(name);
     dataBuffer.fillCount = 0;
     transferState.bodyDecoding = nullptr;
     transferState.localPath = settings.DOWNLOAD + "\\" + name;
@@ -155,11 +154,11 @@ DownloadStart PrepareDownloadTarget(const std::string& retrReply) {
             transferState.bytePosition > 0) {
             return skip_complete_file();
         }
-        SetProgressFileSize(std::to_string(transferState.fileSize).c_str());
+        transferState.report->fileSize(std::to_string(transferState.fileSize));
     }
     if (!transferState.resuming) {
         if (!create_empty(transferState.localPath)) {
-            SetProgressStatus("File write error");
+            transferState.report->status("File write error");
             NoteOutcome(EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION});
             drop_connection();
             return DownloadStart::failed;

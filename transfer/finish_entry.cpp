@@ -1,7 +1,7 @@
 #include "transfer/finish_entry.h"
 #include "transfer/run.h"
 
-#include "entry/progress_window.h"
+#include "entry/transfer_progress.h"
 #include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "queue/queue_file.h"
@@ -79,7 +79,7 @@ void after_success() {
         PostMessage(mainWindow, UM_TRANSFER_DONE, TR_END_OF_LIST, 0);
         return;
     }
-    SetProgressStatus("Done");
+    transferState.report->status("Done");
     ShowRunEnd();
 }
 
@@ -91,7 +91,7 @@ void mark_entry(int index, EntryStatus status) {
 void mark_failed_entry(int index, const EntryOutcome& outcome) {
     mark_entry(index, outcome.status);
     if (!outcome.reason.empty()) {
-        SetProgressFailureReason(outcome.reason);
+        transferState.report->failureReason(outcome.reason);
     }
 }
 
@@ -102,7 +102,7 @@ bool says_why(Outcome kind) {
 }  // namespace
 
 void FinishEntry(EntryOutcome outcome) {
-    if (!ProgressWindow()) {
+    if (!RunIsOpen()) {
         return;  // the run has ended
     }
     const bool cancel = outcome.kind == Outcome::cancelled;

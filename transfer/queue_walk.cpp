@@ -1,7 +1,6 @@
 // The walk step: find the next entry of the run, read and check its URL, and start on it.
 #include <string>
 
-#include "entry/progress_window.h"
 #include "entry/status_words.h"
 #include "entry/transfer_state.h"
 #include "net/connection.h"
@@ -14,6 +13,7 @@
 #include "transfer/finish_entry.h"
 #include "transfer/run.h"
 #include "transfer/run_commands.h"
+#include "transfer/run_phase.h"
 #include "transfer/stall_watch.h"
 #include "url/url.h"
 #include "windows/main_windows.h"
@@ -65,7 +65,7 @@ bool take_entry() {
 // The URL's password question and the "Bad link" message run message loops, in which the user may
 // cancel the run; the walk must not go on with a run that has ended.
 bool run_still_open() {
-    return ProgressWindow() && !transferState.cancelRequested;
+    return RunIsOpen() && !transferState.cancelRequested;
 }
 
 // The entry at walkIndex becomes the current one. Nothing of the entry before may count for it: its
@@ -84,7 +84,7 @@ void begin_entry() {
 }  // namespace
 
 void StartNextEntry() {
-    OpenProgressWindow(run.mode);
+    OpenRun();
     for (;;) {
         run.entryCount = static_cast<int32_t>(SendMessage(queueList, LB_GETCOUNT, 0, 0));
         if (run.entryCount <= 0) {
@@ -129,7 +129,7 @@ void StartNextEntry() {
     // an answer without length look short.
     transferState.fileSize = 0;
     transferState.percentDone = 0;
-    SetProgressFileName("");
+    transferState.report->fileName("");
     StartStallWatch();
     if (StartHostLookup(transferState, HOST_ENTRY_BLOCK_SIZE) == HostLookup::known) {
         ConnectResolvedHost();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "entry/transfer_report.h"
 #include "settings/transfer_mode.h"
 
 struct RunState {
@@ -14,6 +15,8 @@ struct RunState {
     int16_t cycleCount = 0;
     // From Send or Receive until the run's end; closing the sockets mid-entry does not end it.
     int16_t busy = 0;
+    // Whoever follows the run: the progress window or the batch front-end, as app/ wires it.
+    RunReport* report = &UnfollowedRunReport();
 };
 
 extern RunState run;

@@ -2,7 +2,6 @@
 #include "transfer/run.h"
 
 #include "entry/local_names.h"
-#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/shell/shell.h"
@@ -14,7 +13,7 @@
 RunState run;
 
 bool RunIsStarting() {
-    return run.busy == 1 && ProgressOpen() == 0;
+    return run.busy == 1 && !RunIsWorking();
 }
 
 namespace {
@@ -54,10 +53,10 @@ void SwitchMode(int mode) {
 
 void StartRun(int mode) {
     // The last run's window may still show its summary: a new run takes its place.
-    if (ProgressWindow() && !ProgressOpen()) {
+    if (RunIsOpen() && !RunIsWorking()) {
         EndRun();
     }
-    if (ProgressWindow()) {
+    if (RunIsOpen()) {
         MessageBeep(0);
         return;
     }
@@ -98,7 +97,7 @@ bool OnRunCommand(UINT command) {
         case CMD_NEXT_SEND:
             // A next-entry command that arrives after its run ended, or while the entry before is
             // still being looked up, would start a second walk.
-            if (ProgressWindow() && !transferState.lookupTask) {
+            if (RunIsOpen() && !transferState.lookupTask) {
                 StartNextEntry();
             }
             return true;

@@ -1,7 +1,6 @@
 #include "transfer/stall_watch.h"
 
 #include "entry/entry_outcome.h"
-#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "net/socket_api.h"
 #include "platform/core/user.h"
@@ -55,7 +54,7 @@ void StartStallWatch() {
 }
 
 void OnStallTimer() {
-    if (transferState.entryIndex < 0 || !ProgressWindow() || transferState.cancelRequested) {
+    if (transferState.entryIndex < 0 || !RunIsOpen() || transferState.cancelRequested) {
         stop_watch();
         return;
     }
@@ -67,7 +66,7 @@ void OnStallTimer() {
     // The waits give up when they see the flag; a transfer that waits for a notification ends
     // with the outcome posted here.
     transferState.stalled = 1;
-    SetProgressStatus("Timed out");
+    transferState.report->status("Timed out");
     if (transferState.lookupTask) {
         socketApi.WSACancelAsyncRequest(transferState.lookupTask);
         transferState.lookupTask = 0;

@@ -4,13 +4,11 @@
 
 #include "entry/entry_outcome.h"
 #include "entry/local_names.h"
-#include "entry/progress_window.h"
 #include "entry/server_time.h"
 #include "entry/transfer_state.h"
 #include "ftp/ftp_transfer.h"
 #include "http/http_request.h"
 #include "net/data_pumps.h"
-#include "net/exchange_trace.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "queue/queue_line.h"
@@ -39,7 +37,8 @@ bool speaks_http() {
 // False when the request did not go out whole: the run was cancelled (the Cancel ends the entry) or
 // the connection ended while it was being sent.
 bool send_request(const std::string& request) {
-    TraceExchange(true, request.substr(0, request.find("\r\n")));  // the header fields hold the password
+    transferState.report->exchange(
+        true, request.substr(0, request.find("\r\n")));  // the header fields hold the password
     transferState.controlWritable = 1;
     return SendAll(transferState, request.data(), static_cast<int>(request.size()), 0) >= 0 &&
            transferState.connected;
@@ -86,7 +85,7 @@ int StartUpload() {
     const std::string problem =
         UploadFileProblem(UploadFilePath(transferState.localDirectory, transferState.url.writtenPath));
     if (!problem.empty()) {
-        SetProgressStatus("File open error");
+        transferState.report->status("File open error");
         NoteOutcome(EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE, false, problem});
         return -1;
     }
@@ -100,7 +99,7 @@ int StartUpload() {
     std::string request;
     if (BuildPutRequest(transferState, request) < 0) {
         // Nothing is sent for a file that cannot be examined.
-        SetProgressStatus("File open error");
+        transferState.report->status("File open error");
         NoteOutcome(EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE});
         return -1;
     }

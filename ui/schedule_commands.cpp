@@ -1,6 +1,5 @@
 #include "ui/schedule_commands.h"
 
-#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
@@ -14,7 +13,7 @@ Schedule schedule;
 namespace {
 
 void schedule_later(int mode) {
-    if (ProgressWindow()) {
+    if (RunIsOpen()) {
         MessageBeep(0);
         return;
     }
@@ -57,7 +56,7 @@ void OnScheduleTimer(UINT id) {
     const LocalTime now = GetLocalTime();
     // A run still open holds the start back for as long as the minute lasts; after that the same
     // time comes round again the next day.
-    if (now.hour != run.hour || now.minute != run.minute || ProgressWindow()) {
+    if (now.hour != run.hour || now.minute != run.minute || RunIsOpen()) {
         return;
     }
     PostMessage(mainWindow, WM_COMMAND, run.command, 0);

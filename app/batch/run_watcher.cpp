@@ -1,6 +1,5 @@
 #include "app/batch/run_watcher.h"
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -10,14 +9,15 @@
 #include "app/batch/rate_meter.h"
 #include "app/batch/run_summary.h"
 #include "app/main_window.h"
-#include "entry/progress_window.h"
+#include "entry/transfer_report.h"
 #include "entry/transfer_state.h"
-#include "net/exchange_trace.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "settings/settings.h"
+#include "transfer/run.h"
 #include "transfer/run_commands.h"
+#include "transfer/run_phase.h"
 
 namespace {
 
@@ -41,7 +41,9 @@ struct RunWatch {
     int mode = MODE_RECEIVE;
     Verbosity verbosity = Verbosity::normal;
     bool open = false;
-    std::string status;  // the status line last printed
+    std::string status;       // the status line last printed
+    std::string shownStatus;  // the status last reported, which a failure's reason completes
+    std::string shownName;    // the file name last reported, empty between entries
     EntryWatch entry;
     DWORD drawnAt = 0;
     int64_t drawnBytes = -1;
@@ -52,10 +54,6 @@ RunWatch* watch = nullptr;
 
 int list_count() {
     return static_cast<int>(SendMessage(queueList, LB_GETCOUNT, 0, 0));
-}
-
-int64_t leading_number(const char* text) {
-    return std::strtoll(text, nullptr, 10);
 }
 
 std::string saved_as(const std::string& fileName) {
@@ -116,7 +114,7 @@ void print_status(const std::string& status) {
         return;
     }
     watch->status = status;
-    const std::string name = dialog_item_text(ProgressWindow(), IDC_PROGRESS_FILE_NAME);
+    const std::string& name = watch->shownName;
     PrintLine(name.empty() ? status : status + ": " + name);
 }
 
@@ -143,41 +141,69 @@ void on_status(const std::string& status) {
     }
 }
 
-void on_bytes(int64_t bytes) {
+void on_figures(const TransferFigures& figures) {
     EntryWatch& entry = watch->entry;
-    // Between entries the window is reset to 0; the entry's figures stay at their last value.
-    if (!entry.active || bytes < entry.done) {
+    // Between entries the figures are reset to 0; the entry's figures stay at their last value.
+    if (!entry.active || figures.bytes < entry.done) {
         return;
     }
-    entry.done = bytes;
-    entry.rate.add(GetTickCount(), bytes);
+    if (figures.fileSize > 0) {
+        entry.total = figures.fileSize;
+    }
+    entry.done = figures.bytes;
+    entry.rate.add(GetTickCount(), figures.bytes);
 }
 
-void on_text(HWND hwnd, const char* text) {
-    if (!watch || !ProgressWindow() || GetParent(hwnd) != ProgressWindow()) {
-        return;
-    }
-    switch (GetDlgCtrlID(hwnd)) {
-        case IDC_PROGRESS_STATUS:
+// What the run and its transfers report, while a run is open: the batch front-end's lines.
+class BatchReport final : public TransferReport, public RunReport {
+  public:
+    void status(const std::string& text) override {
+        if (watch && RunIsOpen()) {
+            watch->shownStatus = text;
             on_status(text);
-            break;
-        case IDC_PROGRESS_BYTE_COUNT:
-            on_bytes(leading_number(text));
-            break;
-        case IDC_PROGRESS_FILE_SIZE:
-            if (watch->entry.active && leading_number(text) > 0) {
-                watch->entry.total = leading_number(text);
-            }
-            break;
-        case IDC_PROGRESS_FILE_NAME:
-            if (watch->entry.active && *text) {
-                watch->entry.fileName = text;
-            }
-            break;
-        default:
-            break;
+        }
     }
-}
+
+    void failureReason(const std::string& reason) override {
+        if (watch) {
+            status(StatusWithReason(watch->shownStatus, reason));
+        }
+    }
+
+    void fileName(const std::string& name) override {
+        if (!watch || !RunIsOpen()) {
+            return;
+        }
+        watch->shownName = name;
+        if (watch->entry.active && !name.empty()) {
+            watch->entry.fileName = name;
+        }
+    }
+
+    void fileSize(const std::string&) override {}  // the figures carry the size as a number
+
+    void figures(const TransferFigures& figures) override {
+        if (watch && RunIsOpen()) {
+            on_figures(figures);
+        }
+    }
+
+    void exchange(bool sent, std::string_view line) override {
+        if (!watch || watch->verbosity != Verbosity::verbose) {
+            return;
+        }
+        if (const auto shown = ExchangeLine(sent, line)) {
+            PrintLine(*shown);
+        }
+    }
+
+    void opened(int) override {
+        watch->shownStatus.clear();
+        watch->shownName.clear();
+    }
+    void ended(const std::string&) override {}
+    void closed() override {}
+};
 
 // Between two messages: an entry whose line changed or that left the list has ended; the figures
 // are redrawn when they moved and the last drawing is old enough.
@@ -206,7 +232,7 @@ void end_run() {
 }  // namespace
 
 void NoteRunMessageBox(const headless::RecordedMessageBox& box) {
-    if (!watch || !ProgressWindow() || box.text != "Bad link") {
+    if (!watch || !RunIsOpen() || box.text != "Bad link") {
         return;
     }
     end_entry();
@@ -217,42 +243,37 @@ void NoteRunMessageBox(const headless::RecordedMessageBox& box) {
 }
 
 void WatchRun(int mode, Verbosity verbosity) {
-    RunWatch run;
-    run.mode = mode;
-    run.verbosity = verbosity;
-    watch = &run;
-    headless::set_text_listener(on_text);
-    if (verbosity == Verbosity::verbose) {
-        SetExchangeTracer([](bool sent, std::string_view line) {
-            if (const auto shown = ExchangeLine(sent, line)) {
-                PrintLine(*shown);
-            }
-        });
-    }
+    RunWatch watched;
+    watched.mode = mode;
+    watched.verbosity = verbosity;
+    watch = &watched;
+    BatchReport report;
+    TransferReport* const transferReport = transferState.report;
+    RunReport* const runReport = run.report;
+    transferState.report = &report;
+    run.report = &report;
     PostMessage(mainWindow, WM_COMMAND, mode == MODE_SEND ? CMD_SEND : CMD_RECEIVE, 0);
-    bool okPressed = false;
+    bool closePressed = false;
     MSG msg;
     while (GetMessage(&msg, nullptr, 0, 0)) {
-        if (!ProgressWindow() || !IsDialogMessage(ProgressWindow(), &msg)) {
-            DispatchMessage(&msg);
-        }
-        if (!ProgressWindow()) {
-            if (run.open || msg.message == WM_COMMAND) {
+        DispatchMessage(&msg);
+        if (!RunIsOpen()) {
+            if (watched.open || msg.message == WM_COMMAND) {
                 break;  // the run ended, or it never opened (an empty list)
             }
             continue;
         }
-        run.open = true;
+        watched.open = true;
         after_message();
-        if (!ProgressOpen() && !okPressed) {
-            okPressed = true;
+        if (!RunIsWorking() && !closePressed) {
+            closePressed = true;
             end_entry();
-            SendMessage(ProgressWindow(), WM_COMMAND, IDC_PROGRESS_BUTTON, 0);
+            PressRunButton();
         }
     }
     end_run();
-    headless::set_text_listener(nullptr);
-    SetExchangeTracer(nullptr);
+    transferState.report = transferReport;
+    run.report = runReport;
     watch = nullptr;
     if (msg.message == WM_QUIT) {
         PostQuitMessage(static_cast<int>(msg.wParam));

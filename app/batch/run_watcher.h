@@ -1,6 +1,6 @@
-// Runs a list on the headless backend for the batch front-end: the program's own run, watched from
-// outside the way a user watches the progress window and the list, with "OK" pressed when it shows
-// "Done". Each entry gets a final line, the run a summary on standard error.
+// Runs a list on the headless backend for the batch front-end: the program's own run, followed
+// through its report in place of the progress window, and through the list, with the run's button
+// pressed once its work is over. Each entry gets a final line, the run a summary on standard error.
 #pragma once
 
 #include "app/batch/batch_terminal.h"

@@ -30,7 +30,6 @@ struct UserState {
     std::vector<std::string> opened;
     std::function<bool(HWND, const std::string&)> unscriptedHandler;
     std::function<void(const RecordedMessageBox&)> boxListener;
-    std::function<void(HWND, const char*)> textListener;
     std::vector<std::vector<std::string>> launched;
     std::deque<std::optional<std::string>> folderAnswers;
     std::vector<std::string> folderStarts;
@@ -99,9 +98,6 @@ class HeadlessBackend : public Backend {
     void text_changed(HWND hwnd, const char* text) override {
         if (user().recordingTexts) {
             user().texts[index_from_handle(hwnd)].push_back(text);
-        }
-        if (user().textListener) {
-            user().textListener(hwnd, text);
         }
     }
 
@@ -225,10 +221,6 @@ std::vector<std::vector<std::string>> launched_programs() {
     return user().launched;
 }
 
-void set_text_listener(std::function<void(HWND, const char*)> listener) {
-    user().textListener = std::move(listener);
-}
-
 void record_texts(bool on) {
     user().recordingTexts = on;
 }
@@ -251,7 +243,6 @@ void reset() {
     state.opened.clear();
     state.unscriptedHandler = nullptr;
     state.boxListener = nullptr;
-    state.textListener = nullptr;
     state.launched.clear();
     state.folderAnswers.clear();
     state.folderStarts.clear();

@@ -44,9 +44,6 @@ int beep_count();
 // millions). For status lines: texts_of(GetDlgItem(progress, 12)).
 void record_texts(bool on);
 std::vector<std::string> texts_of(HWND hwnd);
-// Told of every text set on a window, as it is set: the batch front-end follows the progress window
-// with it. One listener at a time; an empty function removes it.
-void set_text_listener(std::function<void(HWND hwnd, const char* text)> listener);
 std::vector<std::string> notifications();                   // "title: body" of each desktop notification
 std::vector<std::vector<std::string>> launched_programs();  // outside programs the program started
 // The folder chooser takes queued answers in order (none: cancelled); without one it is cancelled.

@@ -1,8 +1,8 @@
 // "XFRDLG": the progress window of a run. Modeless and not visible at creation: the run shows it.
-#include "entry/progress_window.h"
 #include "platform/core/messages.h"
 #include "platform/core/resource_types.h"
 #include "resources/dialogs/dialog_list.h"
+#include "resources/dialogs/progress_ids.h"
 
 namespace {
 

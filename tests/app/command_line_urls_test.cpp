@@ -1,7 +1,7 @@
 // URLs from the command line or a hand-over, added by the running window.
 #include "app/command_line_urls.h"
-#include "entry/progress_window.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/progress_run.h"
 #include "transfer/run_commands.h"
 
 namespace {
@@ -24,10 +24,10 @@ TEST_F(CommandLineUrlsAppTest, a_window_in_send_mode_goes_back_to_receive_for_th
 TEST_F(CommandLineUrlsAppTest, they_wait_while_the_send_list_is_in_use) {
     ASSERT_TRUE(start());
     SwitchMode(MODE_SEND);
-    OpenProgressWindow(CurrentMode());  // a send run is open
+    open_run_in_window();  // a send run is open
     AddCommandLineUrls({"http://h/a.bin"});
     EXPECT_EQ(CurrentMode(), MODE_SEND);
-    CloseProgressWindow();
+    CloseRun();
 
     EnableWindow(mainWindow, FALSE);  // then a modal dialog, the upload log say
     OnHandOverTimer(TIMER_HAND_OVER_RETRY);
@@ -44,9 +44,9 @@ TEST_F(CommandLineUrlsAppTest, they_wait_while_the_send_list_is_in_use) {
 TEST_F(CommandLineUrlsAppTest, the_retry_timer_adds_them_once_the_send_run_has_ended) {
     ASSERT_TRUE(start());
     SwitchMode(MODE_SEND);
-    OpenProgressWindow(CurrentMode());
+    open_run_in_window();
     AddCommandLineUrls({"http://h/a.bin"});
-    CloseProgressWindow();
+    CloseRun();
     EXPECT_TRUE(
         pump_until([&] { return read_file(folder.path("urlr.txt")).find("a.bin") != std::string::npos; }));
     EXPECT_EQ(CurrentMode(), MODE_RECEIVE);

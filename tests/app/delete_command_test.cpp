@@ -1,9 +1,9 @@
 // The Delete and Select All commands keep the list and the queue file parallel.
 #include <gtest/gtest.h>
 
-#include "entry/progress_window.h"
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/progress_run.h"
 #include "transfer/run_commands.h"
 
 namespace {
@@ -54,9 +54,9 @@ TEST_F(DeleteCommandTest, select_all_then_delete_empties_both) {
 
 TEST_F(DeleteCommandTest, is_refused_while_a_run_is_open) {
     SendMessage(queueList, LB_SETSEL, TRUE, 0);
-    OpenProgressWindow(CurrentMode());
+    open_run_in_window();
     SendMessage(mainWindow, WM_COMMAND, 115, 0);
-    CloseProgressWindow();
+    CloseRun();
     EXPECT_EQ(headless::beep_count(), 1);
     EXPECT_EQ(list().size(), 5u);
 }

@@ -6,12 +6,12 @@
 
 #include "app/child_windows.h"
 #include "app/drop_window.h"
-#include "entry/progress_window.h"
 #include "platform/core/controls/controls.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_window.h"
 #include "platform/shell/shell.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/progress_run.h"
 #include "transfer/run_commands.h"
 
 namespace {
@@ -30,7 +30,7 @@ class DropWindowTest : public AppFixture {
     }
 
     void TearDown() override {
-        CloseProgressWindow();
+        CloseRun();
         AppFixture::TearDown();
     }
 
@@ -45,7 +45,7 @@ class DropWindowTest : public AppFixture {
     }
 
     void open_progress_window() {
-        OpenProgressWindow(CurrentMode());
+        open_run_in_window();
         progress = ProgressWindow();
     }
 

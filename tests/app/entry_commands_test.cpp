@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "entry/progress_window.h"
 #include "platform/core/controls/controls.h"
 #include "platform/core/text_access.h"
 #include "platform/gdi/gdi.h"
@@ -13,6 +12,7 @@
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/progress_run.h"
 #include "transfer/run_commands.h"
 
 namespace {
@@ -133,9 +133,9 @@ TEST_F(EntryCommandsTest, undo_beeps_with_nothing_to_bring_back_in_the_other_mod
     EXPECT_FALSE(std::filesystem::exists(folder.path("urls.txt")));
 
     SwitchMode(MODE_RECEIVE);
-    OpenProgressWindow(CurrentMode());
+    open_run_in_window();
     command(CMD_UNDO);
-    CloseProgressWindow();
+    CloseRun();
     EXPECT_EQ(headless::beep_count(), 3);
     EXPECT_EQ(urls().size(), 4u);
 
@@ -197,10 +197,10 @@ TEST_F(EntryCommandsTest, open_folder_opens_the_entry_s_own_folder) {
 
 TEST_F(EntryCommandsTest, a_double_click_during_a_run_beeps_and_leaves_the_marks) {
     listbox_user_click(queueList, 0, false);
-    OpenProgressWindow(CurrentMode());
+    open_run_in_window();
     listbox_user_click(queueList, 2, false);
     listbox_user_click(queueList, 2, true);
-    CloseProgressWindow();
+    CloseRun();
     EXPECT_EQ(selected(), (std::vector<int>{0}));
     EXPECT_EQ(headless::beep_count(), 1);
 }

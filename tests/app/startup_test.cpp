@@ -5,9 +5,9 @@
 
 #include "app/child_windows.h"
 #include "app/ctl3d_binding.h"
-#include "entry/progress_window.h"
 #include "platform/gdi/gdi.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/progress_run.h"
 #include "transfer/run_commands.h"
 
 namespace {
@@ -196,7 +196,7 @@ TEST_F(StartupTest, the_built_in_3d_library_is_bound_and_released) {
 
 TEST_F(StartupTest, close_is_refused_while_a_run_is_open) {
     HWND hwnd = start();
-    OpenProgressWindow(CurrentMode());
+    open_run_in_window();
     SendMessage(hwnd, WM_CLOSE, 0, 0);
     EXPECT_TRUE(IsWindow(hwnd));
     EXPECT_EQ(headless::beep_count(), 1);

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/child_windows.h"
-#include "entry/progress_window.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/progress_run.h"
 #include "transfer/run.h"
 #include "transfer/run_commands.h"
 
@@ -65,7 +65,7 @@ TEST_F(WindowEventsTest, the_cursor_is_left_alone_only_while_a_run_starts) {
     for (const Case& c : {Case{1, 0, TRUE}, Case{1, 1, FALSE}, Case{0, 0, FALSE}}) {
         SCOPED_TRACE(c.busy * 10 + c.progressOpen);
         run.busy = c.busy;
-        SetProgressOpen(c.progressOpen != 0);
+        transferState.runWorking = c.progressOpen;
         EXPECT_EQ(SendMessage(mainWindow, WM_SETCURSOR, index_from_handle(mainWindow), 0), c.answer);
     }
     run.busy = 0;

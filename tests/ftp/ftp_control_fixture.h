@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "entry/progress_window.h"
 #include "ftp/ftp_session.h"
 #include "net/waits.h"
 #include "resources/ids.h"
 #include "tests/net/loopback_fixture.h"
 #include "tests/support/connected_control.h"
+#include "tests/support/progress_run.h"
 #include "transfer/connection_events.h"
 #include "transfer/run_commands.h"
 
@@ -83,7 +83,7 @@ class FtpControlTest : public LoopbackTest {
             return;
         }
         // The handlers of a transfer's events act only while its run is open.
-        OpenProgressWindow(CurrentMode());
+        open_run_in_window();
         ASSERT_NE(ProgressWindow(), nullptr);
         connection.open(transferState, mainWindow, {.overIpv6 = overIpv6});
         if (HasFatalFailure()) {
@@ -94,7 +94,7 @@ class FtpControlTest : public LoopbackTest {
         server.attach(peer);
         ResetFtpReplies();  // a new control connection, as FtpLogin starts one
         transferState.protocol = PROTOCOL_FTP;
-        SetProgressOpen(false);
+        transferState.runWorking = 0;
         // The handler of the data connection's events is the program's own. A reader that never
         // returns is stopped by a Cancel after the bound, which is generous: replies sent a byte per
         // millisecond take seconds, more on a loaded machine or under the sanitizers.
@@ -116,7 +116,7 @@ class FtpControlTest : public LoopbackTest {
     }
 
     void TearDown() override {
-        CloseProgressWindow();
+        CloseRun();
         connection.release();
         LoopbackTest::TearDown();
     }

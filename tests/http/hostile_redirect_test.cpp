@@ -1,10 +1,10 @@
 // Redirections a hostile server makes up, from a server on loopback that always says the same.
 #include <gtest/gtest.h>
 
-#include "entry/progress_window.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/canned_http_server.h"
 #include "tests/support/program_run.h"
+#include "tests/support/progress_run.h"
 #include "transfer/run_commands.h"
 
 namespace {
@@ -15,7 +15,7 @@ class HostileRedirectTest : public AppFixture {
   protected:
     void receive() {
         SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
-        ASSERT_TRUE(pump_until([] { return !ProgressWindow() || !ProgressOpen(); }));
+        ASSERT_TRUE(pump_until([] { return !ProgressWindow() || !RunIsWorking(); }));
         if (ProgressWindow()) {
             SendMessage(ProgressWindow(), WM_COMMAND, IDC_PROGRESS_BUTTON, 0);
         }

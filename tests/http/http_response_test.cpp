@@ -1,11 +1,11 @@
 // Answers that replace or end an entry, from a server on loopback that always says the same.
 #include <gtest/gtest.h>
 
-#include "entry/progress_window.h"
 #include "platform/core/text_access.h"
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/canned_http_server.h"
+#include "tests/support/progress_run.h"
 #include "transfer/run_commands.h"
 
 namespace {
@@ -92,7 +92,7 @@ TEST_F(HttpResponseTest, a_failure_after_an_interim_answer_is_told_by_the_final_
     write_receive_list({server.url("/gone.txt")});
     ASSERT_NE(start(), nullptr);
     SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
-    ASSERT_TRUE(pump_until([] { return ProgressWindow() && !ProgressOpen(); }));
+    ASSERT_TRUE(pump_until([] { return ProgressWindow() && !RunIsWorking(); }));
     EXPECT_EQ(dialog_item_text(ProgressWindow(), IDC_PROGRESS_STATUS), "HTTP 404 Not Found");
     EXPECT_EQ(record(0).status, "No_such_file");
     SendMessage(ProgressWindow(), WM_COMMAND, IDC_PROGRESS_BUTTON, 0);

@@ -13,11 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "entry/progress_window.h"
+#include "entry/transfer_progress.h"
 #include "net/connection.h"
 #include "queue/queue_line.h"
 #include "settings/settings.h"
 #include "tests/net/loopback_fixture.h"
+#include "tests/support/progress_run.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/transfer_builder.h"
 #include "transfer/pump_completion.h"
@@ -34,7 +35,7 @@ class DataPumpsTest : public LoopbackTest {
     }
 
     void TearDown() override {
-        CloseProgressWindow();
+        CloseRun();
         dataBuffer.fillCount = 0;
         settings = Settings{};
         LoopbackTest::TearDown();
@@ -182,7 +183,7 @@ TEST_F(DataPumpsTest, the_local_file_stays_open_until_the_transfer_ends) {
 TEST_F(DataPumpsTest, progress_figures_follow_at_most_ten_times_a_second_and_at_the_end) {
     DWORD ticks = 700000;
     set_test_clock([&] { return ticks; }, {});
-    OpenProgressWindow(CurrentMode());
+    open_run_in_window();
     UpdateProgress(MODE_RECEIVE);
     open_download();
     peer_send(peer, pattern(100));
@@ -255,7 +256,7 @@ TEST_F(DataPumpsTest, a_local_file_that_cannot_be_opened_fails_with_file_write_e
     ASSERT_EQ(mkdir(readOnly.c_str(), 0555), 0);
     connect_data();
     transferState.localPath = native_to_dos(readOnly + "/file.bin");
-    OpenProgressWindow(CurrentMode());
+    open_run_in_window();
     peer_send(peer, "data");
     closesocket(peer);
     EXPECT_EQ(ReceiveData(transferState), PUMP_FAILED);
@@ -267,7 +268,7 @@ TEST_F(DataPumpsTest, a_local_file_that_cannot_be_opened_fails_with_file_write_e
 // A file-size limit of one block stands in for a full disk: the second block cannot be written.
 TEST_F(DataPumpsTest, a_write_that_fails_midway_keeps_the_blocks_written_and_fails) {
     open_download();
-    OpenProgressWindow(CurrentMode());
+    open_run_in_window();
     const std::string body = pattern(2 * DATA_BUFFER_SIZE);
     serve_through_recv(body, static_cast<int>(DATA_BUFFER_SIZE));
     rlimit previous{};
@@ -299,7 +300,7 @@ TEST_F(DataPumpsTest, an_armed_download_takes_the_first_bytes_when_they_arrive) 
 
 TEST_F(DataPumpsTest, start_send_names_the_file_shows_its_size_and_arms_fd_write) {
     set_test_clock([] { return DWORD{123456}; }, {});
-    OpenProgressWindow(CurrentMode());
+    open_run_in_window();
     transferState.bytePosition = 99;
     transferState.percentDone = 55;
     open_upload(pattern(1500));
@@ -405,7 +406,7 @@ TEST_F(DataPumpsTest, an_upload_larger_than_the_socket_buffers_resumes_on_each_f
 }
 
 TEST_F(DataPumpsTest, a_local_file_gone_before_sending_fails_with_file_open_error) {
-    OpenProgressWindow(CurrentMode());
+    open_run_in_window();
     open_upload("data");
     ASSERT_TRUE(RemoveFile(local().c_str()));
     EXPECT_EQ(SendFile(), PUMP_FAILED);

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "entry/progress_window.h"
 #include "net/connection.h"
 #include "platform/core/user.h"
 #include "tests/net/loopback_fixture.h"
 #include "tests/support/connected_control.h"
+#include "tests/support/progress_run.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr WPARAM ESCAPE_KEY = 0x1B;
 class WaitsTest : public LoopbackTest {
   protected:
     void TearDown() override {
-        CloseProgressWindow();
+        CloseRun();
         connection.release();
         LoopbackTest::TearDown();
     }
@@ -72,7 +72,7 @@ TEST_F(WaitsTest, pump_dispatches_one_message_of_any_window_per_call) {
 }
 
 TEST_F(WaitsTest, pump_lets_the_progress_window_take_its_keys) {
-    OpenProgressWindow(CurrentMode());
+    open_run_in_window();
     ASSERT_NE(ProgressWindow(), nullptr);
     HWND button = GetDlgItem(ProgressWindow(), IDC_PROGRESS_BUTTON);
     PostMessage(button, WM_KEYDOWN, ESCAPE_KEY, 0);
@@ -123,7 +123,7 @@ TEST_F(WaitsTest, paired_ff_bytes_collapse_only_while_the_progress_window_is_ope
         for (int chunk : {1, 64}) {
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(chunk) + " per call");
             open_control_connection({.blockSize = 3});  // pairs split across refills of the block
-            SetProgressOpen(c.progressOpen != 0);
+            transferState.runWorking = c.progressOpen;
             peer_send(peer, c.sent);
             EXPECT_EQ(read_control(c.delivered.size(), chunk), c.delivered);
         }

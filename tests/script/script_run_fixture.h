@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "entry/progress_window.h"
 #include "net/waits.h"
 #include "platform/headless/scripted_user.h"
 #include "resources/ids.h"
@@ -19,6 +18,7 @@
 #include "settings/settings.h"
 #include "tests/net/loopback_fixture.h"
 #include "tests/support/connected_control.h"
+#include "tests/support/progress_run.h"
 #include "tests/support/temp_folder.h"
 #include "transfer/run_commands.h"
 #include "ui/password_dialog.h"
@@ -87,7 +87,7 @@ class ScriptRunTest : public LoopbackTest {
         settings = Settings{};
         settings.InstallPrefix = native_to_dos(folder.path()) + "\\";
         SetScriptPasswordQuestion(AskLoginScriptPassword);  // as the main window does at start-up
-        OpenProgressWindow(CurrentMode());
+        open_run_in_window();
         ASSERT_NE(ProgressWindow(), nullptr);
         connection.open(transferState, mainWindow);
         if (HasFatalFailure()) {
@@ -122,7 +122,7 @@ class ScriptRunTest : public LoopbackTest {
 
     void TearDown() override {
         SetScriptPasswordQuestion(nullptr);
-        CloseProgressWindow();
+        CloseRun();
         connection.release();
         settings = Settings{};
         LoopbackTest::TearDown();

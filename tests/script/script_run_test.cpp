@@ -2,9 +2,9 @@
 // failures that end a run.
 #include <gtest/gtest.h>
 
-#include "entry/progress_window.h"
 #include "resources/dialogs/username_ids.h"
 #include "tests/script/script_run_fixture.h"
+#include "tests/support/progress_run.h"
 #include "transfer/connection_events.h"
 
 namespace {

@@ -10,7 +10,6 @@
 
 #include "app/main_window.h"
 #include "app/program_entry.h"
-#include "entry/progress_window.h"
 #include "entry/transfer_state.h"
 #include "platform/core/input_sources.h"
 #include "platform/core/user.h"
@@ -21,6 +20,7 @@
 #include "platform/winsock/winsock.h"
 #include "queue/queue_line.h"
 #include "settings/settings.h"
+#include "tests/support/progress_run.h"
 #include "tests/support/pump_until.h"
 #include "tests/support/temp_folder.h"
 #include "transfer/run.h"
@@ -41,7 +41,7 @@ class AppFixture : public ::testing::Test {
         set_profile_path(folder.path("win.ini"));
         settings = Settings{};
         transferState = TransferState{};
-        SetProgressOpen(false);
+        transferState.runWorking = 0;
         run = RunState{};
         schedule = Schedule{};
         uiResources = UiResources{};
@@ -110,9 +110,9 @@ class AppFixture : public ::testing::Test {
 
     // A run that went through its passes waits with its summary for "OK", which the user presses.
     bool run_until_closed() {
-        const bool ended = pump_until([] { return ProgressWindow() == nullptr || !ProgressOpen(); });
+        const bool ended = pump_until([] { return ProgressWindow() == nullptr || !RunIsWorking(); });
         pump();  // an "OK" the test pressed already closes the window here
-        if (ProgressWindow() && !ProgressOpen()) {
+        if (ProgressWindow() && !RunIsWorking()) {
             SendMessage(ProgressWindow(), WM_COMMAND, IDC_PROGRESS_BUTTON, 0);
             return pump_until([] { return ProgressWindow() == nullptr; });
         }

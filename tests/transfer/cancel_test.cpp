@@ -2,10 +2,10 @@
 // partial file survives, whatever notification of the dead connection follows.
 #include <gtest/gtest.h>
 
-#include "entry/progress_window.h"
 #include "platform/core/text_access.h"
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/progress_run.h"
 #include "transfer/run_commands.h"
 
 namespace {

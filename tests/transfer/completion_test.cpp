@@ -3,12 +3,12 @@
 
 #include <filesystem>
 
-#include "entry/progress_window.h"
 #include "net/socket_api.h"
 #include "platform/core/text_access.h"
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/loopback_connection.h"
+#include "tests/support/progress_run.h"
 #include "tests/support/transfer_builder.h"
 #include "transfer/run_commands.h"
 
@@ -22,7 +22,7 @@ class CompletionTest : public AppFixture {
                    MakeQueueRecord("03/07/97 14:05", "C:\\DL", "Awaiting_command", "http://h/u.bin\r\n"));
         ASSERT_NE(start(), nullptr);
         connect_pair();
-        OpenProgressWindow(CurrentMode());
+        open_run_in_window();
         TransferBuilder()
             .entry(0)
             .protocol(PROTOCOL_HTTP)
@@ -66,7 +66,7 @@ TEST_F(CompletionTest, a_download_of_unknown_size_read_to_its_end_is_complete) {
     EXPECT_EQ(read_file(folder.path("u.bin")), "abc");
     EXPECT_EQ(SendMessage(queueList, LB_GETCOUNT, 0, 0), 0);
     EXPECT_EQ(dialog_item_text(ProgressWindow(), IDC_PROGRESS_STATUS), "Done");
-    EXPECT_EQ(ProgressOpen(), 0);
+    EXPECT_EQ(RunIsWorking(), 0);
     EXPECT_EQ(headless::beep_count(), 2) << "the end of a transfer and the end of the run";
     EXPECT_NE(read_file(folder.path("logr.txt")).find("http://h/u.bin"), std::string::npos);
 }

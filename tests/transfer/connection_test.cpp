@@ -1,12 +1,12 @@
 // From the walk to a connection: lookups, connects, failures and repeat passes, on loopback.
 #include <gtest/gtest.h>
 
-#include "entry/progress_window.h"
 #include "platform/core/text_access.h"
 #include "platform/winsock/winsock.h"
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/canned_http_server.h"
+#include "tests/support/progress_run.h"
 #include "transfer/run_commands.h"
 
 namespace {

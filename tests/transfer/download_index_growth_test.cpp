@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "entry/progress_window.h"
 #include "platform/kernel/kernel.h"
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/canned_http_server.h"
+#include "tests/support/progress_run.h"
 #include "transfer/run_commands.h"
 #include "url/url.h"
 
@@ -34,7 +34,7 @@ class DownloadIndexGrowthTest : public AppFixture {
             ASSERT_EQ(AddQueueEntry(text, url, CurrentMode()), 0);
         }
         SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
-        ASSERT_TRUE(pump_until([] { return ProgressWindow() && !ProgressOpen(); }, 60000));
+        ASSERT_TRUE(pump_until([] { return ProgressWindow() && !RunIsWorking(); }, 60000));
         SendMessage(ProgressWindow(), WM_COMMAND, IDC_PROGRESS_BUTTON, 0);
         ASSERT_TRUE(run_until_closed());
         ASSERT_EQ(read_file(folder.path("urlr.txt")), "") << "every entry arrived";

@@ -3,12 +3,12 @@
 
 #include <filesystem>
 
-#include "entry/progress_window.h"
 #include "platform/core/text_access.h"
 #include "platform/kernel/kernel.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/progress_run.h"
 #include "tests/support/transfer_builder.h"
 #include "transfer/finish_entry.h"
 #include "transfer/run.h"
@@ -24,7 +24,7 @@ class EntryOutcomeTest : public AppFixture {
                    MakeQueueRecord("03/07/97 14:05", "C:\\DL", "Awaiting_command", "http://h/a.bin\r\n") +
                        MakeQueueRecord("03/07/97 14:05", "C:\\DL", "Awaiting_command", "http://h/b.bin\r\n"));
         ASSERT_NE(start(), nullptr);
-        OpenProgressWindow(CurrentMode());
+        open_run_in_window();
         take_first_entry();
     }
 
@@ -150,7 +150,7 @@ TEST_F(EntryOutcomeTest, the_status_line_keeps_its_own_words_for_a_failure_and_a
     };
     for (const Case& c : cases) {
         take_first_entry();
-        SetProgressStatus(c.before);
+        transferState.report->status(c.before);
         FinishEntry(c.outcome);
         EXPECT_EQ(dialog_item_text(ProgressWindow(), IDC_PROGRESS_STATUS), c.after) << c.before;
     }

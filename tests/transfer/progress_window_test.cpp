@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "entry/progress_window.h"
+#include "entry/progress_figures.h"
+#include "entry/transfer_progress.h"
 #include "entry/transfer_state.h"
 #include "platform/core/resource_types.h"
 #include "platform/core/user.h"
@@ -14,6 +15,7 @@
 #include "platform/headless/scripted_user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/testing.h"
+#include "tests/support/progress_run.h"
 #include "transfer/run_commands.h"
 
 namespace {
@@ -27,7 +29,7 @@ class ProgressWindowTest : public ::testing::Test {
     void SetUp() override {
         platform_reset_for_test();
         transferState = TransferState{};
-        SetProgressOpen(false);
+        transferState.runWorking = 0;
         appInstance = handle_from_index<HINSTANCE>(1);
         WNDCLASS wc{};
         wc.lpfnWndProc = DefWindowProc;
@@ -40,18 +42,18 @@ class ProgressWindowTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        CloseProgressWindow();
+        CloseRun();
         DestroyWindow(mainWindow);
         mainWindow = nullptr;
         appInstance = nullptr;
         clear_test_clock();
         platform_reset_for_test();
         transferState = TransferState{};
-        SetProgressOpen(false);
+        transferState.runWorking = 0;
     }
 
     HWND open() {
-        OpenProgressWindow(CurrentMode());
+        open_run_in_window();
         return ProgressWindow();
     }
 
@@ -122,11 +124,10 @@ TEST_F(ProgressWindowTest, opening_shows_the_mode_caption_and_the_waiting_texts)
     } cases[] = {{MODE_RECEIVE, "Receiving..."}, {MODE_SEND, "Sending..."}};
     for (const auto& c : cases) {
         transferState = TransferState{};
-        SetProgressOpen(false);
+        transferState.runWorking = 0;
         SetMode(c.mode);
         transferState.bytePosition = 1234;
         transferState.fileSize = 777;
-        transferState.paintedPercent = 40;
         transferState.cancelRequested = 1;
         HWND window = open();
         ASSERT_NE(window, nullptr);
@@ -137,28 +138,27 @@ TEST_F(ProgressWindowTest, opening_shows_the_mode_caption_and_the_waiting_texts)
         EXPECT_EQ(text(IDC_PROGRESS_STATUS), "Waiting...");
         EXPECT_EQ(text(IDC_PROGRESS_FILE_SIZE), "Unknown");
         EXPECT_EQ(text(IDC_PROGRESS_BUTTON), "Cancel");
-        EXPECT_EQ(ProgressOpen(), 1);
+        EXPECT_EQ(RunIsWorking(), 1);
         EXPECT_EQ(transferState.fileSize, 0);
-        EXPECT_EQ(transferState.paintedPercent, 0);
         EXPECT_EQ(transferState.cancelRequested, 0);
         EXPECT_EQ(transferState.startPosition, 1234) << "the rate counts from where the window opened";
-        CloseProgressWindow();
+        CloseRun();
     }
 }
 
 TEST_F(ProgressWindowTest, opening_again_keeps_the_window_and_closing_releases_it) {
     const int instancesBefore = live_proc_instances();
     HWND window = open();
-    SetProgressStatus("Connecting..");
+    transferState.report->status("Connecting..");
     EXPECT_EQ(open(), window);
     EXPECT_EQ(text(IDC_PROGRESS_STATUS), "Connecting..");
     EXPECT_EQ(live_proc_instances(), instancesBefore + 1);
 
-    CloseProgressWindow();
+    CloseRun();
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(ProgressWindow(), nullptr);
     EXPECT_EQ(live_proc_instances(), instancesBefore);
-    SetProgressStatus("Done");  // nothing to write to any more
+    transferState.report->status("Done");  // nothing to write to any more
     UpdateProgress(MODE_RECEIVE);
 }
 
@@ -172,7 +172,6 @@ TEST_F(ProgressWindowTest, resumed_half_file_after_ten_seconds_shows_rate_remain
     EXPECT_EQ(text(IDC_PROGRESS_STATUS), "Receiving");
     EXPECT_EQ(text(IDC_PROGRESS_PERCENT), "50 %");
     EXPECT_EQ(transferState.percentDone, 50);
-    EXPECT_EQ(transferState.paintedPercent, 50);
 
     const RECT rect = bar_rect();
     ASSERT_GT(rect.right, 0);
@@ -220,7 +219,7 @@ TEST_F(ProgressWindowTest, rate_counts_whole_seconds_and_is_zero_in_the_first) {
         UpdateProgress(MODE_RECEIVE);
         EXPECT_EQ(text(IDC_PROGRESS_RATE), c.rate) << c.now;
         EXPECT_EQ(text(IDC_PROGRESS_REMAINING), c.remaining) << c.now;
-        CloseProgressWindow();
+        CloseRun();
     }
 }
 
@@ -341,7 +340,7 @@ TEST_F(ProgressWindowTest, cancel_posts_cancelled_once_and_sets_the_flag) {
 
 TEST_F(ProgressWindowTest, button_after_done_posts_close) {
     open();
-    SetProgressOpen(false);
+    transferState.runWorking = 0;
     press_button();
     EXPECT_EQ(posted_results(), (std::vector<WPARAM>{TR_CLOSE}));
     EXPECT_EQ(transferState.cancelRequested, 0);
@@ -354,11 +353,11 @@ TEST_F(ProgressWindowTest, system_menu_close_acts_like_the_button) {
     } cases[] = {{1, TR_CANCELLED}, {0, TR_CLOSE}};
     for (const auto& c : cases) {
         HWND window = open();
-        SetProgressOpen(c.progressOpen != 0);
+        transferState.runWorking = c.progressOpen;
         SendMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
         EXPECT_EQ(posted_results(), (std::vector<WPARAM>{c.result}));
         EXPECT_TRUE(IsWindow(window));
-        CloseProgressWindow();
+        CloseRun();
     }
 }
 

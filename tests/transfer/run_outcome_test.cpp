@@ -2,11 +2,11 @@
 // entry's last reason for the focused entry, and a desktop notification after a long run.
 #include <gtest/gtest.h>
 
-#include "entry/progress_window.h"
 #include "platform/core/controls/controls.h"
 #include "platform/core/text_access.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/canned_http_server.h"
+#include "tests/support/progress_run.h"
 #include "transfer/run_commands.h"
 
 namespace {
@@ -19,7 +19,7 @@ class RunOutcomeTest : public AppFixture {
     // Runs the list up to its end state, which stays until OK.
     void receive_to_the_end() {
         SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
-        ASSERT_TRUE(pump_until([] { return ProgressWindow() && !ProgressOpen(); }));
+        ASSERT_TRUE(pump_until([] { return ProgressWindow() && !RunIsWorking(); }));
     }
 
     static std::string shown(int id) { return dialog_item_text(ProgressWindow(), id); }
@@ -94,7 +94,7 @@ TEST_F(RunOutcomeTest, a_run_that_lasted_some_seconds_ends_with_a_desktop_notifi
     ASSERT_NE(start(), nullptr);
     SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
     ticks += 6000;  // nothing moves until the loop runs
-    ASSERT_TRUE(pump_until([] { return ProgressWindow() && !ProgressOpen(); }));
+    ASSERT_TRUE(pump_until([] { return ProgressWindow() && !RunIsWorking(); }));
     pump();
     EXPECT_EQ(headless::notifications(), std::vector<std::string>{"Quorbel: Receive ended: 1 received"});
 }

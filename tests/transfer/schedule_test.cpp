@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "entry/progress_window.h"
 #include "platform/core/controls/controls.h"
 #include "platform/core/text_access.h"
 #include "platform/gdi/gdi_window.h"
 #include "resources/dialogs/datetime_ids.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/progress_run.h"
 #include "transfer/run_commands.h"
 
 namespace {
@@ -284,22 +284,22 @@ TEST_F(ScheduleTest, send_later_switches_to_send_mode_and_its_timer_posts_send) 
 TEST_F(ScheduleTest, an_open_run_delays_the_start_until_it_ends_within_the_minute) {
     start_with_receive_list();
     schedule_at(CMD_RECEIVE_LATER, "14:30");
-    OpenProgressWindow(CurrentMode());
+    open_run_in_window();
     at(14, 30);
     EXPECT_EQ(tick(TIMER_RECEIVE_LATER), NOTHING);
     EXPECT_EQ(schedule.receiveScheduled, 1);
-    CloseProgressWindow();
+    CloseRun();
     EXPECT_EQ(tick(TIMER_RECEIVE_LATER), RECEIVE_NOW);
 }
 
 TEST_F(ScheduleTest, a_run_open_past_the_minute_moves_the_start_to_the_next_day) {
     start_with_receive_list();
     schedule_at(CMD_RECEIVE_LATER, "14:30");
-    OpenProgressWindow(CurrentMode());
+    open_run_in_window();
     at(14, 30);
     EXPECT_EQ(tick(TIMER_RECEIVE_LATER), NOTHING);
     at(14, 31);
-    CloseProgressWindow();
+    CloseRun();
     EXPECT_EQ(tick(TIMER_RECEIVE_LATER), NOTHING);
     EXPECT_EQ(schedule.receiveScheduled, 1);
     at(14, 30, 8);
@@ -308,13 +308,13 @@ TEST_F(ScheduleTest, a_run_open_past_the_minute_moves_the_start_to_the_next_day)
 
 TEST_F(ScheduleTest, later_commands_beep_while_a_run_is_open) {
     start_with_receive_list();
-    OpenProgressWindow(CurrentMode());
+    open_run_in_window();
     command(CMD_RECEIVE_LATER);
     command(CMD_SEND_LATER);
     EXPECT_EQ(headless::beep_count(), 2);
     EXPECT_FALSE(dialog_opened("datetime"));
     EXPECT_EQ(CurrentMode(), MODE_RECEIVE) << "a refused Send Later leaves the mode";
-    CloseProgressWindow();
+    CloseRun();
 }
 
 TEST_F(ScheduleTest, an_empty_list_cannot_be_scheduled) {

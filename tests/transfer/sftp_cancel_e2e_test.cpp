@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
-#include "entry/progress_window.h"
 #include "platform/core/text_access.h"
 #include "platform/ssh/ssh.h"
 #include "queue/queue_line.h"
 #include "settings/transfer_mode.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/peer_servers.h"
+#include "tests/support/progress_run.h"
 #include "tests/support/random_bytes.h"
 #include "tests/support/ssh_keys.h"
 #include "tests/support/sshd_suite.h"

@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
-#include "entry/progress_window.h"
 #include "platform/core/text_access.h"
 #include "platform/ssh/ssh.h"
 #include "resources/dialogs/hostkey_ids.h"
 #include "resources/dialogs/username_ids.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/peer_servers.h"
+#include "tests/support/progress_run.h"
 #include "tests/support/sshd_suite.h"
 #include "transfer/run_commands.h"
 
@@ -60,7 +60,7 @@ TEST_P(SftpHostKeyDialogTest, the_answer_decides_the_connection_and_what_known_h
     // The run is over once its progress window has closed or shows its end.
     ASSERT_TRUE(pump_until(
         [&] {
-            return !asked.empty() && transferState.entryIndex < 0 && (!ProgressWindow() || !ProgressOpen());
+            return !asked.empty() && transferState.entryIndex < 0 && (!ProgressWindow() || !RunIsWorking());
         },
         20000))
         << read_file(folder.path("urlr.txt"));
@@ -95,7 +95,7 @@ TEST_F(SftpPassphraseTest, the_window_asks_for_a_key_passphrase_and_logs_in_with
                              headless::press(IDC_PASSWORD_OK)});
     SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
     ASSERT_TRUE(pump_until(
-        [&] { return transferState.entryIndex < 0 && ProgressWindow() && !ProgressOpen(); }, 20000))
+        [&] { return transferState.entryIndex < 0 && ProgressWindow() && !RunIsWorking(); }, 20000))
         << read_file(folder.path("urlr.txt"));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(read_file(folder.path("hello.txt")), read_file(sshd->root() + "/hello.txt"));

@@ -1,10 +1,10 @@
 // The user cancels the run while the walk asks for an entry's password.
 #include <gtest/gtest.h>
 
-#include "entry/progress_window.h"
 #include "platform/core/text_access.h"
 #include "resources/dialogs/username_ids.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/progress_run.h"
 #include "transfer/run_commands.h"
 
 namespace {

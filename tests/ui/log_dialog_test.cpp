@@ -5,7 +5,6 @@
 
 #include <filesystem>
 
-#include "entry/progress_window.h"
 #include "platform/backend.h"
 #include "platform/core/controls/controls.h"
 #include "platform/core/text_access.h"
@@ -14,6 +13,7 @@
 #include "resources/dialogs/log_ids.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/canned_http_server.h"
+#include "tests/support/progress_run.h"
 #include "transfer/run_commands.h"
 
 namespace {
@@ -190,7 +190,7 @@ TEST_F(LogDialogTest, execute_opens_the_file_again_after_a_later_run) {
     ASSERT_EQ(ParseUrl(text, url, false), 0);
     ASSERT_EQ(AddQueueEntry(text, url, CurrentMode()), 0);
     SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
-    ASSERT_TRUE(pump_until([] { return ProgressWindow() && !ProgressOpen(); }));
+    ASSERT_TRUE(pump_until([] { return ProgressWindow() && !RunIsWorking(); }));
     SendMessage(ProgressWindow(), WM_COMMAND, IDC_PROGRESS_BUTTON, 0);
     ASSERT_TRUE(run_until_closed());
     ASSERT_TRUE(exists(dl("other.bin")));
@@ -256,7 +256,7 @@ TEST_F(LogDialogTest, execute_after_a_real_download_finds_its_numbered_file) {
         ASSERT_EQ(AddQueueEntry(text, url, CurrentMode()), 0);
     }
     SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
-    ASSERT_TRUE(pump_until([] { return ProgressWindow() && !ProgressOpen(); }));
+    ASSERT_TRUE(pump_until([] { return ProgressWindow() && !RunIsWorking(); }));
     SendMessage(ProgressWindow(), WM_COMMAND, IDC_PROGRESS_BUTTON, 0);
     ASSERT_TRUE(run_until_closed());
     ASSERT_TRUE(exists(dl("longna~1.bin")));

@@ -1,17 +1,18 @@
-#include "entry/progress_window.h"
+#include "ui/progress_window.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdio>
 #include <string>
-#include <string_view>
 
+#include "entry/progress_figures.h"
+#include "entry/transfer_report.h"
 #include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "resources/ids.h"
 #include "settings/transfer_mode.h"
+#include "transfer/run.h"
+#include "transfer/run_phase.h"
 #include "windows/main_windows.h"
 
 namespace {
@@ -32,19 +33,10 @@ struct ProgressControls {
     RECT barRect{0, 0, 0, 0};
 };
 
-// The status line's own words for what went wrong, which a reason found later completes.
-constexpr std::array<std::string_view, 10> FAILURE_TEXTS{
-    "Failed to connect", "Unknown site",     "Lost connection",          "Script failed", "File open error",
-    "File read error",   "File write error", "Proxy refused the tunnel", "Timed out",     "Checksum mismatch",
-};
-
 ProgressControls controls;
 FARPROC procInstance = nullptr;
-DWORD lastUpdate = 0;  // tick count of the last UpdateProgress
 HWND progressWindow = nullptr;
-bool progressOpen = false;
-// A second OK before the window has gone would close the next run's window.
-bool closeRequested = false;
+uint16_t paintedPercent = 0;
 int openingMode = MODE_RECEIVE;  // for the title, set as the dialog initialises
 
 void keep_controls(HWND dialog) {
@@ -64,44 +56,17 @@ void keep_controls(HWND dialog) {
 
 void init_dialog(HWND dialog) {
     SetWindowText(dialog, openingMode == MODE_SEND ? "Sending..." : "Receiving...");
-    progressOpen = true;
-    closeRequested = false;
-    transferState.fileSize = 0;
-    transferState.paintedPercent = 0;
-    transferState.cancelRequested = 0;
+    paintedPercent = 0;
     keep_controls(dialog);
     SetWindowText(controls.status, "Waiting...");
-    transferState.startPosition = transferState.bytePosition;
     SetWindowText(controls.fileSize, "Unknown");
-}
-
-void post_result(TransferResult result) {
-    PostMessage(mainWindow, UM_TRANSFER_DONE, result, 0);
-}
-
-// The button, or Close on the system menu: cancels the transfer while one runs, else ends the run.
-void press_button() {
-    scriptRunning = 0;
-    if (!progressOpen) {
-        if (!closeRequested) {
-            closeRequested = true;
-            post_result(TR_CLOSE);
-        }
-        return;
-    }
-    // A second press before the run has ended would report the cancel twice.
-    if (transferState.cancelRequested) {
-        return;
-    }
-    transferState.cancelRequested = 1;
-    PostOutcome(EntryOutcome{Outcome::cancelled});
 }
 
 BOOL draw_item(const DRAWITEMSTRUCT* item) {
     if (!item || item->CtlID != IDC_PROGRESS_BAR) {
         return FALSE;
     }
-    PaintPercentBar(item->hDC, transferState.paintedPercent);
+    PaintPercentBar(item->hDC, paintedPercent);
     return TRUE;
 }
 
@@ -123,13 +88,10 @@ void paint_bar_now(uint16_t percent) {
     }
 }
 
-}  // namespace
-
-void OpenProgressWindow(int mode) {
+void open_window(int mode) {
     if (progressWindow) {
         return;
     }
-    transferState.cancelRequested = 0;
     openingMode = mode;
     procInstance = MakeProcInstance(reinterpret_cast<FARPROC>(RECEIVEDLGFUNC), appInstance);
     HWND window = CreateDialog(appInstance, "XFRDLG", mainWindow, reinterpret_cast<DLGPROC>(procInstance));
@@ -140,31 +102,75 @@ void OpenProgressWindow(int mode) {
         return;
     }
     progressWindow = window;
+    modelessDialog = window;
     ShowWindow(window, SW_SHOW);
 }
 
-HWND ProgressWindow() {
-    return progressWindow;
-}
-
-bool ProgressOpen() {
-    return progressOpen;
-}
-
-void SetProgressOpen(bool open) {
-    progressOpen = open;
-}
-
-void CloseProgressWindow() {
+// Destroys the window, forgets its control handles and releases its procedure instance.
+void close_window() {
     if (progressWindow) {
         DestroyWindow(progressWindow);
         progressWindow = nullptr;
+        modelessDialog = nullptr;
     }
     if (procInstance) {
         FreeProcInstance(procInstance);
         procInstance = nullptr;
     }
     controls = ProgressControls{};
+}
+
+std::string status_text() {
+    char shown[256] = "";
+    GetWindowText(controls.status, shown, sizeof shown);
+    return shown;
+}
+
+class WindowReport final : public TransferReport, public RunReport {
+  public:
+    void status(const std::string& text) override { SetWindowText(controls.status, text.c_str()); }
+    void failureReason(const std::string& reason) override {
+        status(StatusWithReason(status_text(), reason));
+    }
+    void fileName(const std::string& name) override { SetWindowText(controls.fileName, name.c_str()); }
+    void fileSize(const std::string& text) override { SetWindowText(controls.fileSize, text.c_str()); }
+
+    void figures(const TransferFigures& figures) override {
+        set_number_text(controls.byteCount, figures.bytes);
+        set_duration_text(controls.elapsed, figures.elapsed);
+        if (figures.remaining) {
+            set_duration_text(controls.remaining, *figures.remaining);
+        }
+        set_number_text(controls.rate, static_cast<long>(figures.rate));
+        paint_bar_now(figures.percent);
+        paintedPercent = figures.percent;
+    }
+
+    void exchange(bool, std::string_view) override {}  // the window shows no conversation
+
+    void opened(int mode) override { open_window(mode); }
+
+    void ended(const std::string& summary) override {
+        SetWindowText(controls.button, "OK");
+        if (!summary.empty()) {
+            SetWindowText(controls.summary, summary.c_str());
+        }
+    }
+
+    void closed() override { close_window(); }
+};
+
+WindowReport windowReport;
+
+}  // namespace
+
+void ShowRunsInProgressWindow() {
+    transferState.report = &windowReport;
+    run.report = &windowReport;
+}
+
+HWND ProgressWindow() {
+    return progressWindow;
 }
 
 BOOL RECEIVEDLGFUNC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -178,38 +184,14 @@ BOOL RECEIVEDLGFUNC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             if (LOWORD(wParam) != IDC_PROGRESS_BUTTON) {
                 return FALSE;
             }
-            press_button();
+            PressRunButton();
             return TRUE;
         case WM_CLOSE:
-            press_button();
+            PressRunButton();
             return FALSE;
         default:
             return FALSE;
     }
-}
-
-void UpdateProgressPaced(int mode) {
-    if (GetTickCount() - lastUpdate >= PROGRESS_UPDATE_INTERVAL) {
-        UpdateProgress(mode);
-    }
-}
-
-void UpdateProgress(int mode) {
-    lastUpdate = GetTickCount();
-    TransferState& state = transferState;
-    set_number_text(controls.byteCount, state.bytePosition);
-    const DWORD elapsed = GetTickCount() - state.startTime;
-    set_duration_text(controls.elapsed, elapsed);
-    SetWindowText(controls.status, mode == MODE_SEND ? "Sending" : "Receiving");
-    const DWORD rate = TransferRate(state.bytePosition, state.startPosition, elapsed);
-    DWORD remaining = 0;
-    if (RemainingTime(state.fileSize, state.bytePosition, rate, &remaining)) {
-        set_duration_text(controls.remaining, remaining);
-    }
-    set_number_text(controls.rate, static_cast<long>(rate));
-    state.percentDone = PercentDone(state.bytePosition, state.fileSize, state.percentDone);
-    paint_bar_now(state.percentDone);
-    state.paintedPercent = state.percentDone;
 }
 
 void PaintPercentBar(HDC dc, uint16_t percent) {
@@ -232,32 +214,4 @@ void PaintPercentBar(HDC dc, uint16_t percent) {
         std::snprintf(text, sizeof text, "%d %%", percent);
         SetWindowText(controls.percentText, text);
     }
-}
-
-void SetProgressFileName(const char* text) {
-    SetWindowText(controls.fileName, text);
-}
-
-void SetProgressSummary(const char* text) {
-    SetWindowText(controls.summary, text);
-}
-
-void SetProgressStatus(const char* text) {
-    SetWindowText(controls.status, text);
-}
-
-void SetProgressFailureReason(const std::string& reason) {
-    char shown[256] = "";
-    GetWindowText(controls.status, shown, sizeof shown);
-    const bool ownWords = std::find(FAILURE_TEXTS.begin(), FAILURE_TEXTS.end(), shown) != FAILURE_TEXTS.end();
-    SetProgressStatus(ownWords && reason != shown ? (std::string(shown) + ": " + reason).c_str()
-                                                  : reason.c_str());
-}
-
-void SetProgressFileSize(const char* text) {
-    SetWindowText(controls.fileSize, text);
-}
-
-void SetProgressButtonText(const char* text) {
-    SetWindowText(controls.button, text);
 }
