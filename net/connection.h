@@ -38,7 +38,7 @@ void CloseSocket(uintptr_t& socket);
 void CloseControlSocket(TransferState& transfer);
 // The data, listen and control sockets of the transfer, and its timers but the schedule's. 0.
 int CloseTransferSockets(TransferState& transfer);
-// What the progress window says when the control connection could not be made: why TLS failed, or
+// The status reported when the control connection could not be made: why TLS failed, or
 // "Failed to connect".
 std::string ConnectFailureText(const TransferState& transfer, int error);
 void FreeHostEntryBlock(TransferState& transfer);

@@ -8,14 +8,14 @@
 
 constexpr int LOST_CONNECTION = -16;
 
-// Removes at most one message of any window and dispatches it, unless the progress window takes
-// it as a dialog message. With nothing queued, and no received control bytes waiting to be read,
-// it lets the platform wait a few milliseconds for input or the next timer, so that a wait for a
-// silent server does not burn a core.
+// Removes at most one message of any window and dispatches it, unless the open modeless dialog
+// (a run's progress window) takes it as a dialog message. With nothing queued, and no received control bytes
+// waiting to be read, it lets the platform wait a few milliseconds for input or the next timer, so that a
+// wait for a silent server does not burn a core.
 void PumpOneMessage();
 
 // Delivers up to `count` bytes of the control connection: the number delivered (0 when nothing is
-// there now), or -16. While the progress window is open each pair 0xFF 0xFF arrives as one 0xFF.
+// there now), or -16. While a run works on its entries each pair 0xFF 0xFF arrives as one 0xFF.
 // It never pumps messages; its callers do, between calls.
 int ReadControlBytes(TransferState& transfer, char* buffer, int count);
 

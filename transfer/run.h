@@ -21,6 +21,6 @@ struct RunState {
 
 extern RunState run;
 
-// True between the start of a run and the opening of its progress window: the time the wait cursor
-// stays up.
+// True between the start of a run and its opening, when its front-end shows it: the time the wait
+// cursor stays up.
 bool RunIsStarting();

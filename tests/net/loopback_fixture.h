@@ -86,7 +86,6 @@ class LoopbackTest : public ::testing::Test {
         platform_reset_for_test();
         reset_module_table();
         transferState = TransferState{};
-        transferState.runWorking = 0;
         run = RunState{};
         seen_messages().clear();
         message_hook() = nullptr;
@@ -112,7 +111,6 @@ class LoopbackTest : public ::testing::Test {
         mainWindow = nullptr;
         appInstance = nullptr;
         transferState = TransferState{};
-        transferState.runWorking = 0;
         run = RunState{};
     }
 

@@ -41,7 +41,6 @@ class AppFixture : public ::testing::Test {
         set_profile_path(folder.path("win.ini"));
         settings = Settings{};
         transferState = TransferState{};
-        transferState.runWorking = 0;
         run = RunState{};
         schedule = Schedule{};
         uiResources = UiResources{};

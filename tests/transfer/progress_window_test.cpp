@@ -29,7 +29,6 @@ class ProgressWindowTest : public ::testing::Test {
     void SetUp() override {
         platform_reset_for_test();
         transferState = TransferState{};
-        transferState.runWorking = 0;
         appInstance = handle_from_index<HINSTANCE>(1);
         WNDCLASS wc{};
         wc.lpfnWndProc = DefWindowProc;
@@ -49,7 +48,6 @@ class ProgressWindowTest : public ::testing::Test {
         clear_test_clock();
         platform_reset_for_test();
         transferState = TransferState{};
-        transferState.runWorking = 0;
     }
 
     HWND open() {
@@ -124,7 +122,6 @@ TEST_F(ProgressWindowTest, opening_shows_the_mode_caption_and_the_waiting_texts)
     } cases[] = {{MODE_RECEIVE, "Receiving..."}, {MODE_SEND, "Sending..."}};
     for (const auto& c : cases) {
         transferState = TransferState{};
-        transferState.runWorking = 0;
         SetMode(c.mode);
         transferState.bytePosition = 1234;
         transferState.fileSize = 777;
