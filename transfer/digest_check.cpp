@@ -13,7 +13,7 @@ DigestCheck CheckReceivedDigest() {
         return check;
     }
     if (check == DigestCheck::verified) {
-        transferState.report->status((expected.algorithm + " verified"));
+        transferState.report->status(expected.algorithm + " verified");
         return check;
     }
     const std::string kept = SetBadFileAside(transferState.localPath);

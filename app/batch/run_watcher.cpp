@@ -154,24 +154,23 @@ void on_figures(const TransferFigures& figures) {
     entry.rate.add(GetTickCount(), figures.bytes);
 }
 
-// What the run and its transfers report, while a run is open: the batch front-end's lines.
+// What the run and its transfers report while a run is open: the batch front-end's lines. It is
+// their report only while WatchRun watches.
 class BatchReport final : public TransferReport, public RunReport {
   public:
     void status(const std::string& text) override {
-        if (watch && RunIsOpen()) {
+        if (RunIsOpen()) {
             watch->shownStatus = text;
             on_status(text);
         }
     }
 
     void failureReason(const std::string& reason) override {
-        if (watch) {
-            status(StatusWithReason(watch->shownStatus, reason));
-        }
+        status(StatusWithReason(watch->shownStatus, reason));
     }
 
     void fileName(const std::string& name) override {
-        if (!watch || !RunIsOpen()) {
+        if (!RunIsOpen()) {
             return;
         }
         watch->shownName = name;
@@ -183,13 +182,13 @@ class BatchReport final : public TransferReport, public RunReport {
     void fileSize(const std::string&) override {}  // the figures carry the size as a number
 
     void figures(const TransferFigures& figures) override {
-        if (watch && RunIsOpen()) {
+        if (RunIsOpen()) {
             on_figures(figures);
         }
     }
 
     void exchange(bool sent, std::string_view line) override {
-        if (!watch || watch->verbosity != Verbosity::verbose) {
+        if (watch->verbosity != Verbosity::verbose) {
             return;
         }
         if (const auto shown = ExchangeLine(sent, line)) {
