@@ -20,6 +20,7 @@ class Unfollowed final : public TransferReport, public RunReport {
     void figures(const TransferFigures&) override {}
     void exchange(bool, std::string_view) override {}
     void opened(int) override {}
+    void entryTaken(int) override {}
     void ended(const std::string&) override {}
     void closed() override {}
 };

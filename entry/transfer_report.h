@@ -38,6 +38,8 @@ class RunReport {
   public:
     virtual ~RunReport() = default;
     virtual void opened(int mode) = 0;
+    // The walk has taken the entry at that list position and begins its transfer.
+    virtual void entryTaken(int index) = 0;
     // The entry work is over (done, or cancelled without a summary): the run waits to be closed.
     virtual void ended(const std::string& summary) = 0;
     virtual void closed() = 0;

@@ -131,6 +131,7 @@ void StartNextEntry() {
     transferState.percentDone = 0;
     transferState.report->fileName("");
     StartStallWatch();
+    run.report->entryTaken(transferState.entryIndex);
     if (StartHostLookup(transferState, HOST_ENTRY_BLOCK_SIZE) == HostLookup::known) {
         ConnectResolvedHost();
     }

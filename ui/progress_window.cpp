@@ -149,6 +149,7 @@ class WindowReport final : public TransferReport, public RunReport {
     void exchange(bool, std::string_view) override {}  // the window shows no conversation
 
     void opened(int mode) override { open_window(mode); }
+    void entryTaken(int) override {}  // the window shows the entry by what its transfer reports
 
     void ended(const std::string& summary) override {
         SetWindowText(controls.button, "OK");

@@ -96,13 +96,12 @@ void end_entry() {
     print_report(ReportEntry(ending));
 }
 
-// The walk has taken an entry and looks its host up: the list's focus item is that entry.
-void begin_entry() {
+void begin_entry(int index) {
     end_entry();
     EntryWatch& entry = watch->entry;
     entry = EntryWatch{};
     entry.active = true;
-    entry.index = static_cast<int>(SendMessage(queueList, LB_GETCURSEL, 0, 0));
+    entry.index = index;
     entry.countBefore = list_count();
     entry.lineBefore = list_box_text(queueList, entry.index);
     watch->status.clear();
@@ -127,9 +126,6 @@ bool entry_has_ended() {
 }
 
 void on_status(const std::string& status) {
-    if (status == "Resolving address.." || status == "Connecting..") {
-        begin_entry();
-    }
     if (!entry_has_ended() || status == "Done") {
         print_status(status);
     }
@@ -200,6 +196,7 @@ class BatchReport final : public TransferReport, public RunReport {
         watch->shownStatus.clear();
         watch->shownName.clear();
     }
+    void entryTaken(int index) override { begin_entry(index); }
     void ended(const std::string&) override {}
     void closed() override {}
 };

@@ -33,6 +33,7 @@ class RecordedReport final : public TransferReport, public RunReport {
         note(std::string(sent ? "sent " : "got ") + std::string(line));
     }
     void opened(int mode) override { note("opened " + std::to_string(mode)); }
+    void entryTaken(int index) override { note("entry " + std::to_string(index)); }
     void ended(const std::string& summary) override { note("ended " + summary); }
     void closed() override { note("closed"); }
 
@@ -69,6 +70,7 @@ TEST_F(TransferReportTest, a_download_reports_its_steps_figures_and_exchange_and
     const std::vector<std::string> expected{
         "opened 0",
         "name ",
+        "entry 0",
         "status Connecting..",
         "status Connecting",
         "status Waiting for file..",
