@@ -59,13 +59,13 @@ TEST_F(WindowEventsTest, a_double_click_on_the_normal_window_does_nothing) {
 TEST_F(WindowEventsTest, the_cursor_is_left_alone_only_while_a_run_starts) {
     struct Case {
         int16_t busy;
-        int16_t progressOpen;
+        int16_t runWorking;
         LRESULT answer;
     };
     for (const Case& c : {Case{1, 0, TRUE}, Case{1, 1, FALSE}, Case{0, 0, FALSE}}) {
-        SCOPED_TRACE(c.busy * 10 + c.progressOpen);
+        SCOPED_TRACE(c.busy * 10 + c.runWorking);
         run.busy = c.busy;
-        transferState.runWorking = c.progressOpen;
+        transferState.runWorking = c.runWorking;
         EXPECT_EQ(SendMessage(mainWindow, WM_SETCURSOR, index_from_handle(mainWindow), 0), c.answer);
     }
     run.busy = 0;

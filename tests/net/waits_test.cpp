@@ -102,12 +102,12 @@ TEST_F(WaitsTest, pump_waits_only_when_nothing_is_queued_or_buffered) {
 
 struct FfCase {
     const char* name;
-    int16_t progressOpen;
+    int16_t runWorking;
     std::string sent;
     std::string delivered;
 };
 
-TEST_F(WaitsTest, paired_ff_bytes_collapse_only_while_the_progress_window_is_open) {
+TEST_F(WaitsTest, paired_ff_bytes_collapse_only_while_a_run_works_on_its_entries) {
     const std::vector<FfCase> cases{
         {"three while open", 1, "\xFF\xFF\xFF", "\xFF\xFF"},
         {"four while open", 1, "\xFF\xFF\xFF\xFF", "\xFF\xFF"},
@@ -123,7 +123,7 @@ TEST_F(WaitsTest, paired_ff_bytes_collapse_only_while_the_progress_window_is_ope
         for (int chunk : {1, 64}) {
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(chunk) + " per call");
             open_control_connection({.blockSize = 3});  // pairs split across refills of the block
-            transferState.runWorking = c.progressOpen;
+            transferState.runWorking = c.runWorking;
             peer_send(peer, c.sent);
             EXPECT_EQ(read_control(c.delivered.size(), chunk), c.delivered);
         }

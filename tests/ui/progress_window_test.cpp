@@ -345,12 +345,12 @@ TEST_F(ProgressWindowTest, button_after_done_posts_close) {
 
 TEST_F(ProgressWindowTest, system_menu_close_acts_like_the_button) {
     const struct {
-        int16_t progressOpen;
+        int16_t runWorking;
         WPARAM result;
     } cases[] = {{1, TR_CANCELLED}, {0, TR_CLOSE}};
     for (const auto& c : cases) {
         HWND window = open();
-        transferState.runWorking = c.progressOpen;
+        transferState.runWorking = c.runWorking;
         SendMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
         EXPECT_EQ(posted_results(), (std::vector<WPARAM>{c.result}));
         EXPECT_TRUE(IsWindow(window));
