@@ -62,11 +62,34 @@ void init_dialog(HWND dialog) {
     SetWindowText(controls.fileSize, "Unknown");
 }
 
+// Paints the bar on dc at percent, and the percentage text when the size is known.
+void paint_percent_bar(HDC dc, uint16_t percent) {
+    const int width = controls.barRect.right - controls.barRect.left;
+    const int height = controls.barRect.bottom - controls.barRect.top;
+    // Computed wide: a 16-bit product would wrap on a bar wider than 327 pixels.
+    const int filled = percent * width / 100;
+    HBRUSH blue = CreateSolidBrush(PROGRESS_BAR_COLOR);
+    HGDIOBJ previous = SelectObject(dc, blue);
+    if (percent > 0) {
+        const RECT done{0, 0, filled, height};
+        FillRect(dc, &done, blue);
+    }
+    const RECT rest{filled, 0, width, height};
+    FillRect(dc, &rest, previous);
+    SelectObject(dc, previous);
+    DeleteObject(blue);
+    if (transferState.fileSize != 0) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d %%", percent);
+        SetWindowText(controls.percentText, text);
+    }
+}
+
 BOOL draw_item(const DRAWITEMSTRUCT* item) {
     if (!item || item->CtlID != IDC_PROGRESS_BAR) {
         return FALSE;
     }
-    PaintPercentBar(item->hDC, paintedPercent);
+    paint_percent_bar(item->hDC, paintedPercent);
     return TRUE;
 }
 
@@ -83,8 +106,29 @@ void set_duration_text(HWND control, DWORD milliseconds) {
 void paint_bar_now(uint16_t percent) {
     HDC dc = controls.bar ? GetDC(controls.bar) : nullptr;
     if (dc) {
-        PaintPercentBar(dc, percent);
+        paint_percent_bar(dc, percent);
         ReleaseDC(controls.bar, dc);
+    }
+}
+
+BOOL RECEIVEDLGFUNC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            init_dialog(dialog);
+            return TRUE;
+        case WM_DRAWITEM:
+            return draw_item(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        case WM_COMMAND:
+            if (LOWORD(wParam) != IDC_PROGRESS_BUTTON) {
+                return FALSE;
+            }
+            PressRunButton();
+            return TRUE;
+        case WM_CLOSE:
+            PressRunButton();
+            return FALSE;
+        default:
+            return FALSE;
     }
 }
 
@@ -172,47 +216,4 @@ void ShowRunsInProgressWindow() {
 
 HWND ProgressWindow() {
     return progressWindow;
-}
-
-BOOL RECEIVEDLGFUNC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            init_dialog(dialog);
-            return TRUE;
-        case WM_DRAWITEM:
-            return draw_item(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        case WM_COMMAND:
-            if (LOWORD(wParam) != IDC_PROGRESS_BUTTON) {
-                return FALSE;
-            }
-            PressRunButton();
-            return TRUE;
-        case WM_CLOSE:
-            PressRunButton();
-            return FALSE;
-        default:
-            return FALSE;
-    }
-}
-
-void PaintPercentBar(HDC dc, uint16_t percent) {
-    const int width = controls.barRect.right - controls.barRect.left;
-    const int height = controls.barRect.bottom - controls.barRect.top;
-    // Computed wide: a 16-bit product would wrap on a bar wider than 327 pixels.
-    const int filled = percent * width / 100;
-    HBRUSH blue = CreateSolidBrush(PROGRESS_BAR_COLOR);
-    HGDIOBJ previous = SelectObject(dc, blue);
-    if (percent > 0) {
-        const RECT done{0, 0, filled, height};
-        FillRect(dc, &done, blue);
-    }
-    const RECT rest{filled, 0, width, height};
-    FillRect(dc, &rest, previous);
-    SelectObject(dc, previous);
-    DeleteObject(blue);
-    if (transferState.fileSize != 0) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%d %%", percent);
-        SetWindowText(controls.percentText, text);
-    }
 }

@@ -14,8 +14,3 @@ constexpr COLORREF PROGRESS_BAR_COLOR = 0x02FF0000;
 void ShowRunsInProgressWindow();
 // The run's window, or none while no run is open or the run is not shown in it.
 HWND ProgressWindow();
-
-BOOL RECEIVEDLGFUNC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Paints the bar on dc at percent, and the percentage text when the size is known.
-void PaintPercentBar(HDC dc, uint16_t percent);
