@@ -12,9 +12,9 @@
 #include "settings/settings.h"
 #include "transfer/run_commands.h"
 #include "ui/drop_target.h"
-#include "ui/host_key_dialog.h"
 #include "ui/panel_drawing.h"
 #include "ui/password_dialog.h"
+#include "ui/trust_dialogs.h"
 #include "url/url.h"
 #include "windows/ui_resources.h"
 
@@ -61,6 +61,7 @@ LRESULT OnCreate(HWND hwnd, const CREATESTRUCT* create) {
     BindCtl3d(appInstance);
     SetPasswordQuestion(AskPassword);
     SetHostKeyQuestion(AskHostKeyInWindow);
+    SetServerTrustQuestion(AskServerCertificateInWindow);
     SetPassphraseQuestion(AskKeyPassphraseInWindow);
     SetScriptPasswordQuestion(AskLoginScriptPassword);
     ReadSystemColours();

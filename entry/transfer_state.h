@@ -76,7 +76,8 @@ struct TransferState {
     // complete within StallTimeout, however many bytes of it trickle in.
     int16_t answerWaits = 0;
     DWORD answerSince = 0;
-    // The speed limit holds the transfer back until this tick; that pause is no stall.
+    // The speed limit holds the transfer back until this tick, or a question to the user did; that
+    // pause is no stall.
     DWORD heldBackUntil = 0;
     // Whoever follows the transfer: the progress window or the batch front-end, as app/ wires it.
     TransferReport* report = &UnfollowedTransferReport();
@@ -84,6 +85,8 @@ struct TransferState {
     // its start until it is closed, working until its entry work ends or is cancelled.
     int16_t runOpen = 0;
     int16_t runWorking = 0;
+    // A question to the user is open: the stall watch holds.
+    int16_t askingUser = 0;
 };
 
 extern TransferState transferState;

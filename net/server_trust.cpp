@@ -7,6 +7,9 @@
 
 namespace {
 
+ServerTrustQuestion serverTrustQuestion = nullptr;
+bool asking = false;
+
 // Beside the profile.
 std::string trusted_servers_path() {
     const std::string profile = profile_path();
@@ -14,9 +17,8 @@ std::string trusted_servers_path() {
     return (slash == std::string::npos ? std::string(".") : profile.substr(0, slash)) + "/trusted-servers";
 }
 
-// The fingerprint the file holds for `server`, empty when it names none. Blank lines and lines
-// starting with '#' are passed over.
-std::string trusted_fingerprint(const std::string& server) {
+// Empty when there is no file.
+std::string trusted_servers_text() {
     const std::string path = trusted_servers_path();
     const LONG length = FileLength(path.c_str());
     const HFILE file = length > 0 ? _lopen(path.c_str(), OF_READ) : HFILE_ERROR;
@@ -27,6 +29,13 @@ std::string trusted_fingerprint(const std::string& server) {
     const long read = _hread(file, text.data(), length);
     _lclose(file);
     text.resize(read > 0 ? static_cast<size_t>(read) : 0);
+    return text;
+}
+
+// The fingerprint the file holds for `server`, empty when it names none. Blank lines and lines
+// starting with '#' are passed over.
+std::string trusted_fingerprint(const std::string& server) {
+    const std::string text = trusted_servers_text();
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -46,9 +55,37 @@ std::string trusted_fingerprint(const std::string& server) {
     return "";
 }
 
+// The file is rewritten whole, so a failed write leaves the old one; a new one is its owner's only.
+bool remember_fingerprint(const std::string& server, const std::string& fingerprint) {
+    std::string text = trusted_servers_text();
+    if (!text.empty() && text.back() != '\n') {
+        text += '\n';
+    }
+    return ReplaceFileContents(trusted_servers_path().c_str(), text + server + " " + fingerprint + "\n") !=
+           FALSE;
+}
+
+// One question at a time; the stall watch holds while it is open, and counts again from the answer.
+TrustAnswer ask_user(TransferState& transfer, const std::string& server, const TLSPEERINFO& peer) {
+    if (serverTrustQuestion == nullptr || asking) {
+        return TrustAnswer::no;
+    }
+    asking = true;
+    transfer.askingUser = 1;
+    const TrustAnswer answer = serverTrustQuestion(server, peer);
+    transfer.askingUser = 0;
+    transfer.heldBackUntil = GetTickCount();
+    asking = false;
+    return answer;
+}
+
 }  // namespace
 
-bool TrustServerCertificate(const TransferState& transfer, SOCKET s, std::string& refusal) {
+void SetServerTrustQuestion(ServerTrustQuestion question) {
+    serverTrustQuestion = question;
+}
+
+bool TrustServerCertificate(TransferState& transfer, SOCKET s, std::string& refusal) {
     TLSPEERINFO peer{};
     if (socketApi.WSAGetTlsPeer(s, &peer) != 0) {
         return false;  // a fault the user may not overrule: the store's reason stands
@@ -59,6 +96,14 @@ bool TrustServerCertificate(const TransferState& transfer, SOCKET s, std::string
         return true;
     }
     if (trusted.empty()) {
+        const TrustAnswer answer = ask_user(transfer, server, peer);
+        if (answer == TrustAnswer::always && !remember_fingerprint(server, peer.fingerprint)) {
+            refusal = "Cannot write " + trusted_servers_path();
+            return false;
+        }
+        if (answer != TrustAnswer::no && socketApi.WSATrustTlsPeer(s) == 0) {
+            return true;
+        }
         refusal = std::string("Certificate not trusted: ") + peer.reason + " (" + server + " SHA-256 " +
                   peer.fingerprint + ")";
     } else {

@@ -7,10 +7,19 @@
 #include <string>
 
 #include "entry/transfer_state.h"
+#include "net/trust_answer.h"
+#include "platform/winsock/extensions.h"
 #include "platform/winsock/winsock.h"
+
+// Asks the user about a certificate that the file does not name; `server` is "HOST:PORT". The
+// window installs one; without one (batch runs) nobody is asked and the certificate is refused.
+using ServerTrustQuestion = TrustAnswer (*)(const std::string& server, const TLSPEERINFO& peer);
+void SetServerTrustQuestion(ServerTrustQuestion question);
 
 // For socket `s` of `transfer`, whose FD_CONNECT came with WSAECERTIFICATE: true when the file
 // trusts the certificate it shows, and the socket goes on (its FD_CONNECT comes again, without
-// error). Else false, with `refusal` the entry's reason: the store's, with the fingerprint, or a
-// warning naming both fingerprints when the file trusts another certificate for that server.
-bool TrustServerCertificate(const TransferState& transfer, SOCKET s, std::string& refusal);
+// error). A certificate the file does not name is put to the question, if any; "always" adds its
+// line to the file. Else false, with `refusal` the entry's reason: the store's, with the
+// fingerprint, or a warning naming both fingerprints when the file trusts another certificate for
+// that server (never asked: that is what a man in the middle looks like).
+bool TrustServerCertificate(TransferState& transfer, SOCKET s, std::string& refusal);

@@ -5,9 +5,10 @@
 
 #include <string>
 
+#include "net/trust_answer.h"
 #include "platform/ssh/ssh.h"
 
-enum class HostKeyTrust { no, once, always };
+using HostKeyTrust = TrustAnswer;
 
 // `host` as URLs write it, with ":port" unless it is 22.
 using HostKeyQuestion = HostKeyTrust (*)(const std::string& host, const SSHHOSTKEY& key);

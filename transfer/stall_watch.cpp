@@ -59,6 +59,9 @@ void OnStallTimer() {
         return;
     }
     const int64_t limit = static_cast<int64_t>(settings.StallTimeout) * MILLISECONDS_PER_SECOND;
+    if (transferState.askingUser != 0) {
+        return;
+    }
     if (elapsed_since(quiet_since()) < limit && !answer_overdue(limit)) {
         return;
     }

@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "app/program_entry.h"
 #include "entry/transfer_state.h"
+#include "net/server_trust.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/headless/scripted_user.h"
@@ -159,8 +160,10 @@ int RunBatch(const CommandLine& line) {
         terminal_error("quorbel: start-up failed\n");
         return 2;
     }
-    // Nobody is there to judge a server's key: an unknown one is refused, unless AcceptNewHostKeys.
+    // Nobody is there to judge a server's key or certificate: an unknown one is refused (a key
+    // unless AcceptNewHostKeys), the certificate's fingerprint in the reason.
     SetHostKeyQuestion(nullptr);
+    SetServerTrustQuestion(nullptr);
     SetPassphraseQuestion(AskPassphraseOnTerminal);
     // The exit status tells about the last run: 1 when it left entries in its list.
     int result = 0;

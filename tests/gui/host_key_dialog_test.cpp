@@ -7,16 +7,13 @@
 
 #include "tests/gui/gui_fixture.h"
 #include "tests/gui/main_window_places.h"
+#include "tests/gui/trust_dialog_places.h"
 #include "tests/support/peer_servers.h"
 #include "tests/support/program_run.h"
 #include "tests/support/ssh_keys.h"
 #include "tests/support/sshd_suite.h"
 
 namespace {
-
-constexpr int DIALOG_WIDTH_DU = 260;
-constexpr int DIALOG_HEIGHT_DU = 75;
-constexpr int BUTTONS_Y_DU = 61;
 
 struct Answer {
     const char* name;
@@ -58,7 +55,11 @@ TEST_P(HostKeyDialogTest, the_button_clicked_decides_the_download_and_known_host
     const WindowBox box = *desk->geometry(*dialog);
     // The question's lines: the host, the key's type and fingerprint, what each button does.
     EXPECT_TRUE(wait_until(
-        [&] { return desk->dark_runs(box.x + 4, box.y + 4, box.w - 8, box.h * 45 / 75) >= 3; }, GUI_BOUND));
+        [&] {
+            return desk->dark_runs(box.x + 4, box.y + 4, box.w - 8,
+                                   box.h * TRUST_TEXT_BOTTOM_DU / TRUST_DIALOG_HEIGHT_DU) >= 3;
+        },
+        GUI_BOUND));
     desk->screenshot(folder.path(std::string("hostkey-") + answer.name + ".png"));
     if (const char* keep = std::getenv("QUORBEL_GUI_SHOTS")) {
         std::filesystem::copy_file(folder.path(std::string("hostkey-") + answer.name + ".png"),
@@ -66,8 +67,8 @@ TEST_P(HostKeyDialogTest, the_button_clicked_decides_the_download_and_known_host
                                    std::filesystem::copy_options::overwrite_existing);
     }
     if (answer.buttonXDu > 0) {
-        desk->click(*dialog, answer.buttonXDu * box.w / DIALOG_WIDTH_DU,
-                    BUTTONS_Y_DU * box.h / DIALOG_HEIGHT_DU);
+        desk->click(*dialog, answer.buttonXDu * box.w / TRUST_DIALOG_WIDTH_DU,
+                    TRUST_BUTTONS_Y_DU * box.h / TRUST_DIALOG_HEIGHT_DU);
     } else {
         desk->key("Return");
     }
@@ -92,8 +93,9 @@ TEST_P(HostKeyDialogTest, the_button_clicked_decides_the_download_and_known_host
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, HostKeyDialogTest,
-                         ::testing::Values(Answer{"once", 77, true, false}, Answer{"always", 143, true, true},
-                                           Answer{"no", 209, false, false},
+                         ::testing::Values(Answer{"once", TRUST_ONCE_X_DU, true, false},
+                                           Answer{"always", TRUST_ALWAYS_X_DU, true, true},
+                                           Answer{"no", TRUST_NO_X_DU, false, false},
                                            Answer{"return_key", 0, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -6,7 +6,7 @@
 
 #include "platform/core/text_access.h"
 #include "platform/ssh/ssh.h"
-#include "resources/dialogs/hostkey_ids.h"
+#include "resources/dialogs/trust_ids.h"
 #include "resources/dialogs/username_ids.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/peer_servers.h"
@@ -54,7 +54,7 @@ TEST_P(SftpHostKeyDialogTest, the_answer_decides_the_connection_and_what_known_h
     ASSERT_NE(start(), nullptr);
     std::string asked;
     headless::script_dialog("HOSTKEY",
-                            {[&](HWND dialog) { asked = dialog_item_text(dialog, IDC_HOSTKEY_TEXT); },
+                            {[&](HWND dialog) { asked = dialog_item_text(dialog, IDC_TRUST_TEXT); },
                              headless::press(answer.button)});
     SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
     // The run is over once its progress window has closed or shows its end.
@@ -105,8 +105,8 @@ TEST_F(SftpPassphraseTest, the_window_asks_for_a_key_passphrase_and_logs_in_with
 
 INSTANTIATE_TEST_SUITE_P(Answers, SftpHostKeyDialogTest,
                          ::testing::Values(Answer{"no", IDCANCEL, false, false},
-                                           Answer{"once", IDC_HOSTKEY_ONCE, true, false},
-                                           Answer{"always", IDC_HOSTKEY_ALWAYS, true, true}),
+                                           Answer{"once", IDC_TRUST_ONCE, true, false},
+                                           Answer{"always", IDC_TRUST_ALWAYS, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

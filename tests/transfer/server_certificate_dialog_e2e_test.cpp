@@ -1,0 +1,120 @@
+// The window asks about a TLS certificate that the store rejects for its issuer: trusted once, for
+// good (a line in trusted-servers), or not at all; vsftpd on a self-signed certificate for ftps://,
+// nginx on a certificate of the tests' own CA (an unknown issuer to the system's store) for https://.
+// The user takes longer to answer than the stall time-out allows, which is no stall.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "platform/core/text_access.h"
+#include "platform/kernel/kernel.h"
+#include "resources/dialogs/trust_ids.h"
+#include "tests/support/app_fixture.h"
+#include "tests/support/peer_servers.h"
+#include "tests/support/progress_run.h"
+#include "transfer/run_commands.h"
+
+namespace {
+
+struct Answer {
+    const char* name;
+    bool https;
+    int button;
+    bool received;
+    bool recorded;
+};
+
+void PrintTo(const Answer& answer, std::ostream* out) {
+    *out << answer.name;
+}
+
+class ServerCertificateDialogTest : public AppFixture, public ::testing::WithParamInterface<Answer> {
+  protected:
+    void SetUp() override {
+        if (GetParam().https) {
+            nginx = TlsNginxPeer::start();
+        } else {
+            vsftpd = VsftpdPeer::start(PeerTls::implicitTls, "self-ip");
+        }
+        if (!nginx && !vsftpd) {
+            GTEST_SKIP() << "the TLS server is not installed";
+        }
+        AppFixture::SetUp();
+    }
+
+    std::string url(const std::string& name) const {
+        return nginx ? nginx->url("/" + name) : vsftpd->url("/" + name, "ftps");
+    }
+    int port() const { return nginx ? nginx->port() : vsftpd->port(); }
+    std::string served(const std::string& name) const {
+        return (nginx ? nginx->docroot() : vsftpd->root()) + "/" + name;
+    }
+    std::string certificate() const {
+        return nginx ? nginx->folder() + "/.run/tls/good.pem" : vsftpd->folder() + "/.run/tls/self-ip.pem";
+    }
+
+    std::unique_ptr<TlsNginxPeer> nginx;
+    std::unique_ptr<VsftpdPeer> vsftpd;
+};
+
+// Two entries of the same server: the second is asked about again unless the first answer was
+// "always". The first question stays open past the stall time-out.
+TEST_P(ServerCertificateDialogTest, the_answer_decides_the_connection_and_what_the_trust_file_keeps) {
+    const Answer& answer = GetParam();
+    const std::string fingerprint = certificate_fingerprint(certificate());
+    const std::string server = "127.0.0.1:" + std::to_string(port());
+    write_file(served("again.txt"), "again\n");
+    write_profile("[Quorbel]\nDOWNLOAD=" + programDirectory() + "\nStallTimeout=1\n");
+    write_receive_list({url("hello.txt"), url("again.txt")});
+    ASSERT_NE(start(), nullptr);
+    std::vector<std::string> asked;
+    const auto answerQuestion = [&](HWND dialog) {
+        asked.push_back(dialog_item_text(dialog, IDC_TRUST_TEXT));
+        const DWORD opened = GetTickCount();
+        const DWORD hold = asked.size() == 1 ? 2500 : 0;
+        pump_until([&] { return GetTickCount() - opened >= hold; }, 4000);
+    };
+    for (int question = 0; question < 2; ++question) {
+        headless::script_dialog("CERTIFICATE", {answerQuestion, headless::press(answer.button)});
+    }
+    SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
+    ASSERT_TRUE(pump_until(
+        [&] { return transferState.entryIndex < 0 && ProgressWindow() && !RunIsWorking(); }, 20000))
+        << read_file(folder.path("urlr.txt"));
+
+    ASSERT_EQ(asked.size(), answer.recorded ? 1u : 2u);
+    const char* reason = answer.https ? "unable to get local issuer certificate" : "self-signed certificate";
+    EXPECT_EQ(asked[0], "The certificate of " + server + " is not trusted: " + reason +
+                            ".\nSubject: /CN=" + (answer.https ? "good.test" : "127.0.0.1") +
+                            "\nSHA-256: " + fingerprint + "\nTrust it?");
+    if (answer.received) {
+        EXPECT_EQ(read_file(folder.path("hello.txt")), read_file(served("hello.txt")));
+        EXPECT_EQ(read_file(folder.path("again.txt")), "again\n");
+        EXPECT_EQ(SendMessage(queueList, LB_GETCOUNT, 0, 0), 0);
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(folder.path("hello.txt")));
+        EXPECT_NE(read_file(folder.path("urlr.txt")).find(" Connect_Failed\t " + url("hello.txt")),
+                  std::string::npos)
+            << read_file(folder.path("urlr.txt"));
+    }
+    if (answer.recorded) {
+        EXPECT_EQ(read_file(folder.path("trusted-servers")), server + " " + fingerprint + "\n");
+        struct stat status {};
+        ASSERT_EQ(::stat(folder.path("trusted-servers").c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0600u);
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(folder.path("trusted-servers")));
+    }
+    SendMessage(ProgressWindow(), WM_COMMAND, IDC_PROGRESS_BUTTON, 0);
+    EXPECT_TRUE(run_until_closed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ServerCertificateDialogTest,
+                         ::testing::Values(Answer{"ftps_no", false, IDCANCEL, false, false},
+                                           Answer{"ftps_once", false, IDC_TRUST_ONCE, true, false},
+                                           Answer{"ftps_always", false, IDC_TRUST_ALWAYS, true, true},
+                                           Answer{"https_always", true, IDC_TRUST_ALWAYS, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
