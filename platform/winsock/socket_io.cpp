@@ -51,11 +51,13 @@ int ws_recv(SOCKET s, char* buffer, int length, int flags) {
     if (error != 0) {
         return fail(error);
     }
+    // A wait that polls for the reply to come (no FD_READ selected) watches this socket from now
+    // on, whether its bytes come in the clear or in TLS records.
+    record->inputAwaited = true;
     if (record->tlsPhase != TlsPhase::none) {
         return noted(tls_recv(s, *record, buffer, length));
     }
     record->readEnabled = true;
-    record->inputAwaited = true;
     const long received = bsd_recv(record->fd, buffer, static_cast<size_t>(length));
     // After a reset the descriptor reads as a clean end once its error has been taken.
     if (received <= 0 && length > 0 && record->lostError != 0) {

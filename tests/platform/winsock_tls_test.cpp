@@ -142,6 +142,32 @@ TEST_F(WinsockTls, records_read_ahead_are_read_while_the_descriptor_is_quiet) {
     EXPECT_EQ(count(s, FD_CLOSE), 0u);
 }
 
+// A control connection is read without FD_READ, in a wait that polls: its TLS records wake that wait
+// as soon as they come, not when the wait's bound runs out.
+TEST_F(WinsockTls, a_reply_read_without_fd_read_wakes_the_polling_wait_when_it_comes) {
+    SOCKET s = connect_tls("127.0.0.1", nginx->port(), "good.test");
+    ASSERT_EQ(error_of(s, FD_CONNECT), 0) << failure_of(s);
+    ASSERT_TRUE(wait_for(s, FD_WRITE));
+    ASSERT_EQ(WSAAsyncSelect(s, window, UM_SOCKET, FD_WRITE | FD_CLOSE), 0);
+    ASSERT_TRUE(wait_for(s, FD_WRITE, 2));  // selected again on a writable socket
+    char byte;
+    EXPECT_EQ(ws_recv(s, &byte, 1, 0), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAEWOULDBLOCK);
+    const std::string request = "GET /hello.txt HTTP/1.1\r\nHost: good.test\r\n\r\n";
+    ASSERT_EQ(ws_send(s, request.data(), static_cast<int>(request.size()), 0),
+              static_cast<int>(request.size()));
+    // As the program's reply wait: a pass of the wait, then the read again.
+    const uint64_t start = monotonic_milliseconds();
+    int got = SOCKET_ERROR;
+    while (got == SOCKET_ERROR && monotonic_milliseconds() - start < 10000) {
+        wait_for_input(10000);
+        got = ws_recv(s, &byte, 1, 0);
+    }
+    EXPECT_LT(monotonic_milliseconds() - start, 5000u) << "woken by the reply";
+    EXPECT_EQ(got, 1);
+    EXPECT_EQ(byte, 'H');
+}
+
 // Python's ssl server closes without close_notify: every byte still comes, and then the end is
 // reported as a cut, unlike nginx's clean close above.
 TEST_F(WinsockTls, a_stream_ended_without_close_notify_reads_whole_and_then_reports_the_cut) {
