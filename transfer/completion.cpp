@@ -8,6 +8,7 @@
 #include "entry/transfer_state.h"
 #include "net/connection.h"
 #include "net/data_pumps.h"
+#include "net/socket_api.h"
 #include "net/socket_error_text.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
@@ -73,12 +74,17 @@ void record_failure(EntryStatus status = STATUS_LOST_CONNECTION) {
 }
 
 // A connection that broke off after the whole announced length has lost nothing of the file; one
-// without a length, or short of it, has.
+// short of it has. Without a length, a TLS stream that ended without close_notify may be whole: a
+// forged end would also need the control connection, which TLS protects, so the FTP server's final
+// reply decides (checked). Any other break without a length has lost something.
 TransferEnd end_of_pump(int result) {
     const bool wholeLength = run.mode == MODE_RECEIVE && transferState.fileSize > 0 &&
                              transferState.bytePosition >= transferState.fileSize;
-    return result == PUMP_DONE || (result == PUMP_CUT && wholeLength) ? TransferEnd::complete
-                                                                      : TransferEnd::failed;
+    const bool replyDecides = transferState.protocol == PROTOCOL_FTP && transferState.fileSize <= 0 &&
+                              socketApi.WSAGetLastError() == WSAETLSCUT;
+    return result == PUMP_DONE || (result == PUMP_CUT && (wholeLength || replyDecides))
+               ? TransferEnd::complete
+               : TransferEnd::failed;
 }
 
 // After the file is closed, since a write would set the time anew. A time the file cannot take

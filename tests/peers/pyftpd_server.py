@@ -1,6 +1,9 @@
 # The pyftpdlib server behind pyftpd-peer.
-# Usage: pyftpd_server.py ROOT PORT PASV_MIN PASV_MAX LOG [CERT]  (CERT.pem and CERT.key: TLS required)
+# Usage: pyftpd_server.py ROOT PORT PASV_MIN PASV_MAX LOG [CERT [FAULT]]
+# CERT.pem and CERT.key: TLS required. FAULT "unclean": no SIZE, and each data connection ends
+# without TLS's closing alert; "cut": the same end after half of each file, and still 226.
 import logging
+import os
 import warnings
 import sys
 
@@ -29,25 +32,58 @@ class Handler(Peer, FTPHandler):
     pass
 
 
-def tls_handler(cert):
+class HalfProducer:
+    """The first `limit` bytes of what `producer` makes."""
+
+    def __init__(self, producer, limit):
+        self.producer = producer
+        self.left = limit
+
+    def more(self):
+        data = self.producer.more()[:max(self.left, 0)]
+        self.left -= len(data)
+        return data
+
+
+def tls_handler(cert, fault):
     try:
-        from pyftpdlib.handlers import TLS_FTPHandler
+        from pyftpdlib.handlers import TLS_FTPHandler, TLS_DTPHandler
     except ImportError:
         print("pyftpdlib has no TLS here (python3-openssl)", file=sys.stderr)
         sys.exit(77)
+
+    class UncleanDtp(TLS_DTPHandler):
+        def close(self):
+            # The TCP stream ends with no close_notify before it.
+            self._ssl_established = False
+            super().close()
 
     class TlsHandler(Peer, TLS_FTPHandler):
         certfile = cert + ".pem"
         keyfile = cert + ".key"
         tls_control_required = True
         tls_data_required = True
+        if fault:
+            dtp_handler = UncleanDtp
+
+        def ftp_SIZE(self, path):
+            if fault == "unclean":
+                self.respond("502 SIZE not offered here.")
+            else:
+                super().ftp_SIZE(path)
+
+        def push_dtp_data(self, data, isproducer=False, file=None, cmd=None):
+            if fault == "cut" and file is not None and isproducer:
+                data = HalfProducer(data, os.fstat(file.fileno()).st_size // 2)
+            super().push_dtp_data(data, isproducer, file, cmd)
 
     return TlsHandler
 
 
 def main():
     root, port, pasv_min, pasv_max, log = sys.argv[1:6]
-    handler = tls_handler(sys.argv[6]) if len(sys.argv) > 6 else Handler
+    fault = sys.argv[7] if len(sys.argv) > 7 else ""
+    handler = tls_handler(sys.argv[6], fault) if len(sys.argv) > 6 else Handler
     logging.basicConfig(filename=log, level=logging.DEBUG,
                         format="%(asctime)s %(message)s")
     warnings.filterwarnings("ignore", "write permissions assigned to anonymous")

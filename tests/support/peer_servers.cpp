@@ -176,10 +176,10 @@ bool VsftpdPeer::hasPeerUser() const {
     return ::geteuid() == 0;
 }
 
-std::unique_ptr<PyftpdPeer> PyftpdPeer::start(PeerTls tls) {
+std::unique_ptr<PyftpdPeer> PyftpdPeer::start(PeerTls tls, const std::string& fault) {
     std::vector<std::string> extra;
     if (tls != PeerTls::none) {
-        extra = {"explicit"};
+        extra = {fault.empty() ? "explicit" : fault};
     }
     auto started = launch("pyftpd", kPassivePorts, {"pyftpd.log"}, extra);
     return started ? std::unique_ptr<PyftpdPeer>(new PyftpdPeer(std::move(*started))) : nullptr;

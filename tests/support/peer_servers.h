@@ -157,8 +157,9 @@ class VsftpdPeer : public FtpPeer {
 // pyftpdlib: both users write anywhere under root(); the greeting is a multi-line 220.
 class PyftpdPeer : public FtpPeer {
   public:
-    // Explicit TLS only: pyftpdlib has no implicit mode.
-    static std::unique_ptr<PyftpdPeer> start(PeerTls tls = PeerTls::none);
+    // Explicit TLS only: pyftpdlib has no implicit mode. A fault is one of pyftpd-peer's: "unclean"
+    // (no SIZE, data connections end without close_notify) or "cut" (that after half a file).
+    static std::unique_ptr<PyftpdPeer> start(PeerTls tls = PeerTls::none, const std::string& fault = "");
     bool hasPeerUser() const override { return true; }
 
   private:
