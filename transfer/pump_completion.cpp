@@ -65,8 +65,11 @@ bool FinishFtpDownload() {
         return false;
     }
     const FtpReply reply = ReadFtpReply(transferState);
-    if (!is_success_reply(reply.code)) {
-        NoteReason(reply.code > 0 ? ReplyReason(reply) : "no final reply");
+    if (reply.code > 0 && !is_success_reply(reply.code)) {
+        // The server's word says more than how its data connection ended, noted before it.
+        transferState.noted.reason = ReplyReason(reply);
+    } else if (!is_success_reply(reply.code)) {
+        NoteReason("no final reply");
     }
     return is_success_reply(reply.code);
 }

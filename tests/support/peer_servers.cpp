@@ -185,6 +185,12 @@ std::unique_ptr<PyftpdPeer> PyftpdPeer::start(PeerTls tls, const std::string& fa
     return started ? std::unique_ptr<PyftpdPeer>(new PyftpdPeer(std::move(*started))) : nullptr;
 }
 
+std::unique_ptr<ReuseFtpsPeer> ReuseFtpsPeer::start(bool reusePossible) {
+    auto started = launch("reuse-ftps", 0, {"make-tls-certs.out", "reuse-ftps.log"},
+                          {reusePossible ? "possible" : "impossible"});
+    return started ? std::unique_ptr<ReuseFtpsPeer>(new ReuseFtpsPeer(std::move(*started))) : nullptr;
+}
+
 std::unique_ptr<ProftpdPeer> ProftpdPeer::start(PeerTls tls) {
     std::vector<std::string> extra;
     if (tls != PeerTls::none) {

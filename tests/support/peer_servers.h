@@ -166,6 +166,20 @@ class PyftpdPeer : public FtpPeer {
     using FtpPeer::FtpPeer;
 };
 
+// A small explicit FTP over TLS server (tests/peers/reuse_ftps_server.py) that, as vsftpd's
+// require_ssl_reuse, refuses a data connection that does not resume the control connection's TLS
+// session with "522 SSL connection failed: session reuse required". Unless `reusePossible`, its
+// data connections know no session of the control connection, as a server whose cache refuses.
+// Anonymous downloads from root(), passive only; no passive range (passiveFirst() is not there).
+class ReuseFtpsPeer : public FtpPeer {
+  public:
+    static std::unique_ptr<ReuseFtpsPeer> start(bool reusePossible);
+    bool hasPeerUser() const override { return false; }
+
+  private:
+    using FtpPeer::FtpPeer;
+};
+
 // proftpd, unpacked from its package by tests/peers/unpack-debs: both users write anywhere under
 // root(); folder()/.run/proftpd-commands.log holds every command. Needs root.
 class ProftpdPeer : public FtpPeer {
