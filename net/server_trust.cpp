@@ -74,7 +74,9 @@ TrustAnswer ask_user(TransferState& transfer, const std::string& server, const T
     transfer.askingUser = 1;
     const TrustAnswer answer = serverTrustQuestion(server, peer);
     transfer.askingUser = 0;
+    // Bytes and the answer awaited (the handshake of AUTH TLS is one) count from the user's answer.
     transfer.heldBackUntil = GetTickCount();
+    transfer.answerSince = transfer.heldBackUntil;
     asking = false;
     return answer;
 }

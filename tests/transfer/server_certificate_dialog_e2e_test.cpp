@@ -1,7 +1,7 @@
 // The window asks about a TLS certificate that the store rejects for its issuer: trusted once, for
-// good (a line in trusted-servers), or not at all; vsftpd on a self-signed certificate for ftps://,
-// nginx on a certificate of the tests' own CA (an unknown issuer to the system's store) for https://.
-// The user takes longer to answer than the stall time-out allows, which is no stall.
+// good (a line in trusted-servers), or not at all; vsftpd on a self-signed certificate for ftps://
+// and ftpes://, nginx on a certificate of the tests' own CA (an unknown issuer to the system's
+// store) for https://. The user takes longer to answer than the stall time-out allows: no stall.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -19,7 +19,7 @@ namespace {
 
 struct Answer {
     const char* name;
-    bool https;
+    const char* scheme;
     int button;
     bool received;
     bool recorded;
@@ -32,10 +32,12 @@ void PrintTo(const Answer& answer, std::ostream* out) {
 class ServerCertificateDialogTest : public AppFixture, public ::testing::WithParamInterface<Answer> {
   protected:
     void SetUp() override {
-        if (GetParam().https) {
+        const std::string scheme = GetParam().scheme;
+        if (scheme == "https") {
             nginx = TlsNginxPeer::start();
         } else {
-            vsftpd = VsftpdPeer::start(PeerTls::implicitTls, "self-ip");
+            vsftpd =
+                VsftpdPeer::start(scheme == "ftps" ? PeerTls::implicitTls : PeerTls::explicitTls, "self-ip");
         }
         if (!nginx && !vsftpd) {
             GTEST_SKIP() << "the TLS server is not installed";
@@ -44,7 +46,7 @@ class ServerCertificateDialogTest : public AppFixture, public ::testing::WithPar
     }
 
     std::string url(const std::string& name) const {
-        return nginx ? nginx->url("/" + name) : vsftpd->url("/" + name, "ftps");
+        return nginx ? nginx->url("/" + name) : vsftpd->url("/" + name, GetParam().scheme);
     }
     int port() const { return nginx ? nginx->port() : vsftpd->port(); }
     std::string served(const std::string& name) const {
@@ -84,9 +86,9 @@ TEST_P(ServerCertificateDialogTest, the_answer_decides_the_connection_and_what_t
         << read_file(folder.path("urlr.txt"));
 
     ASSERT_EQ(asked.size(), answer.recorded ? 1u : 2u);
-    const char* reason = answer.https ? "unable to get local issuer certificate" : "self-signed certificate";
+    const char* reason = nginx ? "unable to get local issuer certificate" : "self-signed certificate";
     EXPECT_EQ(asked[0], "The certificate of " + server + " is not trusted: " + reason +
-                            ".\nSubject: /CN=" + (answer.https ? "good.test" : "127.0.0.1") +
+                            ".\nSubject: /CN=" + (nginx ? "good.test" : "127.0.0.1") +
                             "\nSHA-256: " + fingerprint + "\nTrust it?");
     if (answer.received) {
         EXPECT_EQ(read_file(folder.path("hello.txt")), read_file(served("hello.txt")));
@@ -111,10 +113,10 @@ TEST_P(ServerCertificateDialogTest, the_answer_decides_the_connection_and_what_t
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ServerCertificateDialogTest,
-                         ::testing::Values(Answer{"ftps_no", false, IDCANCEL, false, false},
-                                           Answer{"ftps_once", false, IDC_TRUST_ONCE, true, false},
-                                           Answer{"ftps_always", false, IDC_TRUST_ALWAYS, true, true},
-                                           Answer{"https_always", true, IDC_TRUST_ALWAYS, true, true}),
+                         ::testing::Values(Answer{"ftps_no", "ftps", IDCANCEL, false, false},
+                                           Answer{"ftpes_once", "ftpes", IDC_TRUST_ONCE, true, false},
+                                           Answer{"ftps_always", "ftps", IDC_TRUST_ALWAYS, true, true},
+                                           Answer{"https_always", "https", IDC_TRUST_ALWAYS, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
