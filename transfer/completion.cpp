@@ -76,7 +76,8 @@ void record_failure(EntryStatus status = STATUS_LOST_CONNECTION) {
 // A connection that broke off after the whole announced length has lost nothing of the file; one
 // short of it has. Without a length, a TLS stream that ended without close_notify may be whole: a
 // forged end would also need the control connection, which TLS protects, so the FTP server's final
-// reply decides (checked). Any other break without a length has lost something.
+// reply decides (checked). The pump's last call was the read that found the cut, so the socket
+// layer's last error still names it. Any other break without a length has lost something.
 TransferEnd end_of_pump(int result) {
     const bool wholeLength = run.mode == MODE_RECEIVE && transferState.fileSize > 0 &&
                              transferState.bytePosition >= transferState.fileSize;

@@ -58,10 +58,10 @@ void OnStallTimer() {
         stop_watch();
         return;
     }
-    const int64_t limit = static_cast<int64_t>(settings.StallTimeout) * MILLISECONDS_PER_SECOND;
     if (transferState.askingUser != 0) {
-        return;
+        return;  // waiting for the user is no stall
     }
+    const int64_t limit = static_cast<int64_t>(settings.StallTimeout) * MILLISECONDS_PER_SECOND;
     if (elapsed_since(quiet_since()) < limit && !answer_overdue(limit)) {
         return;
     }
