@@ -4,7 +4,6 @@
 #include "settings/transfer_mode.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -53,7 +52,7 @@ void keep_work_file(const std::string& text) {
 
 void keep_body_bytes(std::string_view body) {
     const size_t count = std::min(body.size(), sizeof dataBuffer.bytes);
-    std::memcpy(dataBuffer.bytes, body.data(), count);
+    std::copy_n(body.data(), count, dataBuffer.bytes);  // no memcpy: an empty view may hold no pointer
     dataBuffer.fillCount = static_cast<uint32_t>(count);
 }
 
