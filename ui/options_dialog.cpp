@@ -35,17 +35,19 @@ const NumberField NUMBER_FIELDS[] = {
      "The seconds without data are a number from 0 to 32767"},
 };
 
-// A check box for a setting that is 0 or 1.
+// A check box for a setting that is 0 or 1; `fallback` when the profile has no value.
 struct CheckField {
     int field;
     const char* key;
     int Settings::*value;
+    int fallback;
 };
 
 const CheckField CHECK_FIELDS[] = {
-    {IDC_OPTIONS_LONG_NAMES, "LongNames", &Settings::LongNames},
-    {IDC_OPTIONS_FTP_TLS, "FtpTlsWhenOffered", &Settings::FtpTlsWhenOffered},
-    {IDC_OPTIONS_ACCEPT_HOST_KEYS, "AcceptNewHostKeys", &Settings::AcceptNewHostKeys},
+    {IDC_OPTIONS_LONG_NAMES, "LongNames", &Settings::LongNames, 0},
+    {IDC_OPTIONS_FTP_TLS, "FtpTlsWhenOffered", &Settings::FtpTlsWhenOffered, 0},
+    {IDC_OPTIONS_ACCEPT_HOST_KEYS, "AcceptNewHostKeys", &Settings::AcceptNewHostKeys, 0},
+    {IDC_OPTIONS_KEEP_SERVER_TIMES, "KeepServerTimes", &Settings::KeepServerTimes, 1},
 };
 
 void init_options_dialog(HWND dialog) {
@@ -58,7 +60,7 @@ void init_options_dialog(HWND dialog) {
         SetDlgItemInt(dialog, number.field, static_cast<UINT>(std::max(0, settings.*number.value)), FALSE);
     }
     for (const CheckField& check : CHECK_FIELDS) {
-        settings.*check.value = GetProfileInt(PROFILE_SECTION, check.key, 0) != 0;
+        settings.*check.value = GetProfileInt(PROFILE_SECTION, check.key, check.fallback) != 0;
         CheckDlgButton(dialog, check.field, settings.*check.value ? BST_CHECKED : BST_UNCHECKED);
     }
 }

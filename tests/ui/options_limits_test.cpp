@@ -91,3 +91,26 @@ TEST_F(OptionsLimitsTest, new_host_keys_are_refused_by_default_and_the_box_is_st
 }
 
 }  // namespace
+
+namespace {
+
+// Server times are kept unless the profile says 0, and the box writes 0 or 1.
+TEST_F(OptionsLimitsTest, server_times_are_kept_by_default_and_the_box_stores_the_choice) {
+    ASSERT_NE(start(), nullptr);
+    EXPECT_EQ(settings.KeepServerTimes, 1);
+    UINT times = BST_UNCHECKED;
+    const auto look = [&](HWND dialog) { times = IsDlgButtonChecked(dialog, IDC_OPTIONS_KEEP_SERVER_TIMES); };
+    headless::script_dialog("OPTIONS", {look, check_item(IDC_OPTIONS_KEEP_SERVER_TIMES, false), press(IDOK)});
+    EXPECT_EQ(ShowOptionsDialog(mainWindow), 1);
+    EXPECT_EQ(times, static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(settings.KeepServerTimes, 0);
+    EXPECT_EQ(profile_value("KeepServerTimes"), "0");
+
+    headless::script_dialog("OPTIONS", {look, check_item(IDC_OPTIONS_KEEP_SERVER_TIMES, true), press(IDOK)});
+    EXPECT_EQ(ShowOptionsDialog(mainWindow), 1);
+    EXPECT_EQ(times, static_cast<UINT>(BST_UNCHECKED)) << "the stored 0 shows";
+    EXPECT_EQ(settings.KeepServerTimes, 1);
+    EXPECT_EQ(profile_value("KeepServerTimes"), "1");
+}
+
+}  // namespace
