@@ -56,5 +56,9 @@ std::string shorten(const std::string& name) {
 }  // namespace
 
 std::string MakeLongName(const std::string& path) {
-    return shorten(replace_unsafe(last_segment(path)));
+    return LongFileName(last_segment(path));
+}
+
+std::string LongFileName(const std::string& name) {
+    return shorten(replace_unsafe(name));
 }

@@ -53,6 +53,8 @@ struct TransferState {
     // The digest the received file must match: the URL's, else the one the server states; an empty
     // algorithm when neither gives one.
     UrlDigest expectedDigest;
+    // The file name the answer's Content-Disposition proposes; empty without one.
+    std::string dispositionName;
     uint16_t percentDone = 0;
     DWORD startTime = 0;
     // The list position of the entry being transferred; -1 between entries and before the first.

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "http/content_disposition.h"
 #include "http/digest_fields.h"
 #include "http/http_date.h"
 #include "platform/kernel/letter_case.h"
@@ -145,6 +146,11 @@ void read_field(std::string_view line, HttpAnswer& answer) {
         const UrlDigest digest = DigestFromField(value, DigestField::digest);
         if (!digest.algorithm.empty() && !answer.digestIsRepr) {
             answer.digest = digest;
+        }
+    } else if (field_value(line, "content-disposition", value)) {
+        if (!answer.hasDisposition) {
+            answer.hasDisposition = true;
+            answer.dispositionName = DispositionFileName(value);
         }
     } else if (field_value(line, "last-modified", value)) {
         answer.lastModified = ParseHttpDate(value);

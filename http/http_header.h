@@ -40,6 +40,8 @@ struct HttpAnswer {
     UrlDigest digest;           // the file's digest by Repr-Digest, else by Digest; none when neither reads
     bool digestIsRepr = false;  // the newer field gave it, which an older one beside it does not replace
     int64_t lastModified = -1;  // Last-Modified in seconds since 1970, -1 without a readable one
+    bool hasDisposition = false;
+    std::string dispositionName;  // the first Content-Disposition's file name; empty without one
 };
 
 // Reads the status line and the header lines of one answer's header (AnswerReader finds where it

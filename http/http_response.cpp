@@ -174,6 +174,7 @@ HttpResult examine(TransferState& transfer, const AnswerReader& reader, int mode
         transfer.bodyDecoding = chunked ? std::make_shared<ChunkedBody>() : nullptr;
         transfer.resuming = outcome.resuming;
         transfer.serverTime = answer.lastModified;
+        transfer.dispositionName = answer.dispositionName;
         // The digest in the URL is the user's word and wins over the server's.
         if (transfer.url.digest.algorithm.empty()) {
             transfer.expectedDigest = answer.digest;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "entry/disposition_name.h"
 #include "entry/download_index.h"
 #include "entry/entry_outcome.h"
 #include "entry/local_digest.h"
@@ -117,15 +118,19 @@ bool take_ftp_size(const std::string& retrReply) {
     return true;
 }
 
+void take_local_path() {
+    const std::string name = StripToFileName(transferState.localName);
+    transferState.report->fileName(name);
+    transferState.localPath = settings.DOWNLOAD + "\\" + name;
+}
+
 }  // namespace
 
 DownloadStart PrepareDownloadTarget(const std::string& retrReply) {
     SendMessage(queueList, LB_SETCURSEL, static_cast<WPARAM>(transferState.entryIndex), 0);
-    const std::string name = StripToFileName(transferState.localName);
-    transferState.report->fileName(name);
+    take_local_path();
     dataBuffer.fillCount = 0;
     transferState.bodyDecoding = nullptr;
-    transferState.localPath = settings.DOWNLOAD + "\\" + name;
     if (transferState.protocol == PROTOCOL_FTP && !take_ftp_size(retrReply)) {
         return DownloadStart::failed;
     }
@@ -142,6 +147,11 @@ DownloadStart PrepareDownloadTarget(const std::string& retrReply) {
             default:
                 break;
         }
+        if (!TakeDispositionName(transferState)) {
+            drop_connection();
+            return DownloadStart::failed;
+        }
+        take_local_path();
         if (transferState.checkWholeSize) {
             transferState.checkWholeSize = 0;
             const int64_t local = LocalFileSize(transferState.localName);

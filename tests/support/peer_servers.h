@@ -67,7 +67,8 @@ class PeerServer {
 // nginx: GET and HEAD with Range on docroot(); PUT and DELETE under /upload/; Basic auth kPeerUser
 // under /private/ (GET and PUT); /redirect gives 302 to the absolute URL of /hello.txt,
 // /redirect-relative 302 with "Location: /hello.txt", /gone 404. hello.txt is seeded in docroot()
-// and privateDir().
+// and privateDir(). Files under /named/ come with Content-Disposition filename="plain name.bin",
+// under /named-utf8/ with filename="fallback.bin" and filename*=UTF-8''gr%C3%BC%C3%9Fe.bin.
 class NginxPeer : public PeerServer {
   public:
     static std::unique_ptr<NginxPeer> start();

@@ -1,0 +1,20 @@
+#include "entry/disposition_name.h"
+
+#include <string>
+
+#include "entry/local_names.h"
+#include "entry/long_names.h"
+#include "entry/transfer_state.h"
+#include "settings/settings.h"
+
+bool TakeDispositionName(TransferState& transfer) {
+    if (!settings.LongNames || transfer.resuming || transfer.dispositionName.empty()) {
+        return true;
+    }
+    const std::string name = LongFileName(transfer.dispositionName);
+    if (name == transfer.localName) {
+        return true;
+    }
+    transfer.localName = name;
+    return TakeDownloadName(transfer);
+}
