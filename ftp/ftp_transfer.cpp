@@ -10,6 +10,7 @@
 #include "ftp/ftp_session.h"
 #include "ftp/remote_size.h"
 #include "ftp/remote_time.h"
+#include "ftp/upload_resume.h"
 #include "http/http_request.h"
 #include "http/http_response.h"
 #include "net/data_pumps.h"
@@ -18,12 +19,12 @@
 #include "settings/settings.h"
 #include "windows/ui_resources.h"
 
-namespace {
-
-std::string remote_name(const TransferState& transfer) {
+std::string FtpRemoteName(const TransferState& transfer) {
     const std::string& path = transfer.url.path;
     return !path.empty() && path[0] == '/' ? path.substr(1) : path;
 }
+
+namespace {
 
 // Passive unless the setting says otherwise or the server declines PASV.
 int open_data_connection(TransferState& transfer, bool& passive) {
@@ -57,9 +58,12 @@ int refused_or_failed(TransferState& transfer, int code) {
 
 // Where a download with "Auto Resume" starts: the local file's size, or 0 when it is fetched whole.
 // Servers refuse REST in ASCII type, and text may change its length on the way: fetched whole.
-int64_t restart_offset(const TransferState& transfer, FtpDirection direction) {
-    if (direction != FtpDirection::download || settings.ResumeOption != 0 ||
-        transfer.transferType == TRANSFER_TEXT) {
+// An upload starts where its cut-off attempt left the server's file.
+int64_t restart_offset(TransferState& transfer, FtpDirection direction) {
+    if (direction == FtpDirection::upload) {
+        return FtpUploadOffset(transfer, FtpRemoteName(transfer));
+    }
+    if (settings.ResumeOption != 0 || transfer.transferType == TRANSFER_TEXT) {
         return 0;
     }
     return std::max<int64_t>(LocalFileSize(transfer.localName), 0);
@@ -72,7 +76,7 @@ int ask_size(TransferState& transfer, FtpDirection direction) {
     if (direction != FtpDirection::download || transfer.transferType == TRANSFER_TEXT) {
         return 0;
     }
-    const FtpReply reply = SendFtpCommand(transfer, "SIZE " + remote_name(transfer) + "\r\n");
+    const FtpReply reply = SendFtpCommand(transfer, "SIZE " + FtpRemoteName(transfer) + "\r\n");
     if (reply.code < 0) {
         return reply.code;
     }
@@ -89,7 +93,7 @@ int ask_time(TransferState& transfer, FtpDirection direction) {
     if (direction != FtpDirection::download || !settings.KeepServerTimes) {
         return 0;
     }
-    const FtpReply reply = SendFtpCommand(transfer, "MDTM " + remote_name(transfer) + "\r\n");
+    const FtpReply reply = SendFtpCommand(transfer, "MDTM " + FtpRemoteName(transfer) + "\r\n");
     if (reply.code < 0) {
         return reply.code;
     }
@@ -111,7 +115,7 @@ int ask_restart(TransferState& transfer, int64_t offset) {
 
 // A download goes on with its local file, which the transfer prepares once RETR has been accepted.
 int hand_over(TransferState& transfer, FtpDirection direction) {
-    return direction == FtpDirection::upload ? StartSend(transfer) : 0;
+    return direction == FtpDirection::upload ? StartSend(transfer, transfer.startPosition) : 0;
 }
 
 // Each transfer's own type: the Filetype setting's Binary or ASCII when it names one, else the type
@@ -159,7 +163,10 @@ int StartFtpTransfer(TransferState& transfer, const std::string& command, FtpDir
         return fail(transfer, timed);
     }
     int64_t offset = restart_offset(transfer, direction);
-    if (offset > 0 && offset == transfer.serverSize) {
+    if (offset < 0) {
+        return fail(transfer, static_cast<int>(offset));
+    }
+    if (direction == FtpDirection::download && offset > 0 && offset == transfer.serverSize) {
         // The whole size is not the whole file when the digest says otherwise: set aside and
         // fetched again, whole.
         const std::string path = settings.DOWNLOAD + "\\" + transfer.localName;
@@ -174,11 +181,14 @@ int StartFtpTransfer(TransferState& transfer, const std::string& command, FtpDir
     if (opened < 0) {
         return fail(transfer, opened);
     }
-    const int restarted = ask_restart(transfer, offset);
+    std::string sent = command;
+    const int restarted = direction == FtpDirection::upload
+                              ? RestartFtpUpload(transfer, offset, FtpRemoteName(transfer), sent)
+                              : ask_restart(transfer, offset);
     if (restarted < 0) {
-        return restarted;
+        return direction == FtpDirection::upload ? refused_or_failed(transfer, restarted) : restarted;
     }
-    const FtpReply reply = SendFtpCommand(transfer, command);
+    const FtpReply reply = SendFtpCommand(transfer, sent);
     if (reply.code < 0 || reply.code >= FTP_FAILURE_CODE) {
         if (reply.code >= FTP_FAILURE_CODE) {
             NoteReason(ReplyReason(reply));
@@ -200,7 +210,7 @@ int StartFtpTransfer(TransferState& transfer, const std::string& command, FtpDir
 }
 
 int StartFtpDownload(TransferState& transfer, std::string& acceptance) {
-    const std::string command = "RETR " + remote_name(transfer) + "\r\n";
+    const std::string command = "RETR " + FtpRemoteName(transfer) + "\r\n";
     transfer.localName = transfer.url.path;
     MakeLocalName(transfer.localName);
     choose_type(transfer, transfer.localName);
@@ -230,7 +240,7 @@ int StartFtpUpload(TransferState& transfer) {
         NoteOutcome(EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE});
         return -1;
     }
-    const std::string command = "STOR " + remote_name(transfer) + "\r\n";
+    const std::string command = "STOR " + FtpRemoteName(transfer) + "\r\n";
     choose_type(transfer, StripToFileName(transfer.url.path));
     transfer.report->fileName(StripToFileName(transfer.url.path));
     SetCursor(uiResources.waitCursor);

@@ -9,6 +9,9 @@
 
 enum class FtpDirection { download, upload };
 
+// The path the server is asked for: the URL's, without its leading '/'.
+std::string FtpRemoteName(const TransferState& transfer);
+
 // "TYPE A N" when transferType is ASCII, else "TYPE I"; the reply is not examined. 0, -1 or -16.
 int SendTypeCommand(TransferState& transfer);
 
@@ -19,7 +22,8 @@ constexpr int FTP_FILE_COMPLETE = 1;
 // `command` is the whole RETR or STOR line; `acceptance` gets the text of the reply that accepted
 // it. 0 once the data connection is ready (an upload's pump is armed), FTP_FILE_COMPLETE, -1, or
 // -16 when the connection was lost. Every failure after TYPE first sends "TYPE A N". A download
-// in binary type asks SIZE first (serverSize) and resumes with REST under "Auto Resume".
+// in binary type asks SIZE first (serverSize) and resumes with REST under "Auto Resume"; an upload
+// cut off before resumes with REST and STOR, or APPE (ftp/upload_resume.h).
 int StartFtpTransfer(TransferState& transfer, const std::string& command, FtpDirection direction,
                      std::string& acceptance);
 

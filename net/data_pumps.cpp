@@ -30,6 +30,7 @@ namespace {
 // those read when line ends grow on the wire), and how far the sending has come into the block
 // that dataBuffer holds (fillCount bytes).
 struct UploadPosition {
+    int64_t start = 0;  // where a resumed upload began
     int64_t read = 0;
     int64_t handed = 0;
     uint32_t sentOfBlock = 0;
@@ -274,11 +275,11 @@ int ReceiveData(TransferState& transfer) {
     }
 }
 
-int StartSend(TransferState& transfer) {
+int StartSend(TransferState& transfer, int64_t from) {
     transfer.percentDone = 0;
-    transfer.bytePosition = 0;
+    transfer.bytePosition = from;
     transfer.startTime = GetTickCount();
-    upload = UploadPosition{};
+    upload = UploadPosition{from, from, from, 0};
     textWriter = WireTextWriter{};
     dataBuffer.fillCount = 0;
     transfer.localPath = UploadFilePath(transfer.localDirectory, transfer.url.writtenPath);
@@ -300,7 +301,7 @@ int SendData(TransferState& transfer) {
             show_upload(transfer, false);
             return PUMP_WAIT;
         }
-        if (held_back(transfer, upload.handed)) {
+        if (held_back(transfer, upload.handed - upload.start)) {
             show_upload(transfer, false);
             return PUMP_WAIT;
         }

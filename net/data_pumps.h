@@ -38,8 +38,9 @@ void PrepareReceive(const TransferState& transfer);
 int ReceiveData(TransferState& transfer);
 
 // Takes the local file from the entry's directory and the URL's last path segment, shows its size
-// and name, and arms the upload (FD_WRITE of dataSocket on UM_DATA_SEND). Returns 0.
-int StartSend(TransferState& transfer);
+// and name, and arms the upload (FD_WRITE of dataSocket on UM_DATA_SEND), which sends the file from
+// byte `from` on. Returns 0.
+int StartSend(TransferState& transfer, int64_t from = 0);
 // A local file that cannot be opened shows "File open error", one that cannot be read "File read
 // error"; both fail.
 int SendData(TransferState& transfer);

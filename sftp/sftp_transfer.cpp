@@ -19,7 +19,7 @@
 #include "settings/transfer_mode.h"
 #include "sftp/sftp_login.h"
 #include "sftp/ssh_wait.h"
-#include "sftp/upload_resume.h"
+#include "queue/upload_resume.h"
 #include "windows/main_windows.h"
 
 namespace {

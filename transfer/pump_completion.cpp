@@ -2,6 +2,8 @@
 #include "entry/entry_outcome.h"
 #include "entry/transfer_state.h"
 #include "ftp/ftp_session.h"
+#include "ftp/ftp_transfer.h"
+#include "ftp/upload_resume.h"
 #include "http/http_header.h"
 #include "http/http_response.h"
 #include "net/connection.h"
@@ -53,7 +55,8 @@ bool finish_ftp_upload() {
     if (reply.code >= FTP_FAILURE_CODE) {
         NoteReason(ReplyReason(reply));
     }
-    return reply.code >= 0 && reply.code < FTP_FAILURE_CODE;
+    return reply.code >= 0 && reply.code < FTP_FAILURE_CODE &&
+           ResumedUploadIsWhole(transferState, FtpRemoteName(transferState));
 }
 
 }  // namespace

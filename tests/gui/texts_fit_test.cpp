@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 
+#include "resources/dialogs/dialog_list.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/gui/main_window_places.h"
 
@@ -83,7 +84,7 @@ std::optional<std::string> open_options(Desk& desk, const std::string& main, int
 void expect_options_texts_fit(Desk& desk, const std::string& main, const std::string& shot, int zoom) {
     const auto options = open_options(desk, main, zoom);
     ASSERT_TRUE(options);
-    const DialogPlace place{*desk.geometry(*options), 289, 128};  // the template's size
+    const DialogPlace place{*desk.geometry(*options), OPTIONS_DIALOG.width, OPTIONS_DIALOG.height};
     desk.screenshot(shot);
     for (int row = 0; row < 4; ++row) {
         const int top = place.y(7 + row * 18 + 2);

@@ -172,7 +172,7 @@ void ScriptedFtpServer::transfer(int control, const std::string& word) {
 // Answers one command line; false when the control connection is to end.
 bool ScriptedFtpServer::handle(int control, const std::string& line) {
     const std::string word = word_of(line);
-    const bool moves_data = word == "RETR" || word == "STOR";
+    const bool moves_data = word == "RETR" || word == "STOR" || word == "APPE";
     const auto scripted = script_.replies.find(word);
     if (scripted != script_.replies.end()) {
         say(control, scripted->second);

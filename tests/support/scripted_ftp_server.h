@@ -20,7 +20,7 @@ struct FtpScript {
     std::string retrReply;    // empty: "150 Opening data connection."
     long sendBytes = -1;      // how many bytes RETR sends; -1: the file from the REST offset on
     bool ignoreRest = false;  // RETR sends from 0 whatever REST said
-    std::string finalReply = "226 Transfer complete.\r\n";  // after RETR or STOR; empty: none
+    std::string finalReply = "226 Transfer complete.\r\n";  // after RETR, STOR or APPE; empty: none
     bool closeAfterData = false;  // the control connection ends instead of a final reply
     // In active mode the server does not connect back but says this on the control connection.
     std::string activeRefusal;

@@ -1,4 +1,4 @@
-// Whether an SFTP upload goes on where it stopped or replaces the server's file.
+// Whether an upload (FTP or SFTP) goes on where it stopped or replaces the server's file.
 #pragma once
 
 #include "entry/transfer_state.h"

@@ -1,4 +1,4 @@
-#include "sftp/upload_resume.h"
+#include "queue/upload_resume.h"
 
 #include <string>
 
