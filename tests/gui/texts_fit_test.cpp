@@ -3,6 +3,8 @@
 // inch.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -86,6 +88,11 @@ void expect_options_texts_fit(Desk& desk, const std::string& main, const std::st
     ASSERT_TRUE(options);
     const DialogPlace place{*desk.geometry(*options), OPTIONS_DIALOG.width, OPTIONS_DIALOG.height};
     desk.screenshot(shot);
+    if (const char* keep = std::getenv("QUORBEL_GUI_SHOTS")) {
+        std::filesystem::copy_file(shot,
+                                   std::string(keep) + "/" + std::filesystem::path(shot).filename().string(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
     for (int row = 0; row < 4; ++row) {
         const int top = place.y(7 + row * 18 + 2);
         const int left = place.x(7);
