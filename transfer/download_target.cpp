@@ -147,11 +147,14 @@ DownloadStart PrepareDownloadTarget(const std::string& retrReply) {
             default:
                 break;
         }
+        const std::string urlName = transferState.localName;
         if (!TakeDispositionName(transferState)) {
             drop_connection();
             return DownloadStart::failed;
         }
-        take_local_path();
+        if (transferState.localName != urlName) {
+            take_local_path();
+        }
         if (transferState.checkWholeSize) {
             transferState.checkWholeSize = 0;
             const int64_t local = LocalFileSize(transferState.localName);
