@@ -114,11 +114,8 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-// A server that refuses REST before STOR is sent the rest with APPE; one whose file then has
-// another size than the local file has no copy of it, and the entry fails.
-TEST(FtpUploadResumeScriptedTest, refused_rest_appends_and_a_wrong_final_size_fails_the_entry) {
-    TempFolder folder;
-    const std::string data = random_bytes(3000, 47);
+// The list of a send run whose one upload of `data` was cut off after its data, pointed at `next`.
+void cut_off_upload(const TempFolder& folder, const std::string& data, const ScriptedFtpServer& next) {
     write_file(folder.path("up.bin"), data);
     FtpScript cutting;
     cutting.closeAfterData = true;
@@ -127,21 +124,47 @@ TEST(FtpUploadResumeScriptedTest, refused_rest_appends_and_a_wrong_final_size_fa
         run_quorbel_in(folder, "send-to " + first.url("/in/") + " up.bin send", "", BOUND_SECONDS);
     const std::string list = read_file(folder.path("urls.txt"));
     ASSERT_NE(list.find("Lost_Connection_("), std::string::npos) << cut.output << list;
+    write_file(folder.path("urls.txt"), replaced(list, ":" + std::to_string(first.port()) + "/",
+                                                 ":" + std::to_string(next.port()) + "/"));
+}
 
+bool sent(const ScriptedFtpServer& server, const std::string& command) {
+    const std::vector<std::string> commands = server.commands();
+    return std::find(commands.begin(), commands.end(), command) != commands.end();
+}
+
+// A server that refuses REST before STOR is sent the rest with APPE; one whose file then has
+// another size than the local file has no copy of it, and the entry fails.
+TEST(FtpUploadResumeScriptedTest, refused_rest_appends_and_a_wrong_final_size_fails_the_entry) {
+    TempFolder folder;
+    const std::string data = random_bytes(3000, 47);
     FtpScript appending;
     appending.replies["REST"] = "502 REST is for downloads only.\r\n";
     appending.replies["SIZE"] = "213 1000\r\n";
     ScriptedFtpServer second(appending);
-    write_file(folder.path("urls.txt"), replaced(list, ":" + std::to_string(first.port()) + "/",
-                                                 ":" + std::to_string(second.port()) + "/"));
+    ASSERT_NO_FATAL_FAILURE(cut_off_upload(folder, data, second));
     const ProgramRun run = run_quorbel_in(folder, "send", "", BOUND_SECONDS);
     EXPECT_NE(run.status, 0) << run.output;
-    const std::vector<std::string> commands = second.commands();
-    EXPECT_NE(std::find(commands.begin(), commands.end(), "REST 1000"), commands.end());
-    EXPECT_NE(std::find(commands.begin(), commands.end(), "APPE in/up.bin"), commands.end());
-    EXPECT_EQ(std::find(commands.begin(), commands.end(), "STOR in/up.bin"), commands.end());
+    EXPECT_TRUE(sent(second, "REST 1000"));
+    EXPECT_TRUE(sent(second, "APPE in/up.bin"));
+    EXPECT_FALSE(sent(second, "STOR in/up.bin"));
     EXPECT_TRUE(second.stored() == data.substr(1000)) << second.stored().size() << " bytes";
     EXPECT_NE(run.output.find("the server holds 1000 of 3000 bytes"), std::string::npos) << run.output;
+}
+
+// A server's file longer than the local one is no start of it: replaced whole.
+TEST(FtpUploadResumeScriptedTest, a_server_file_longer_than_the_local_one_is_replaced_whole) {
+    TempFolder folder;
+    const std::string data = random_bytes(3000, 53);
+    FtpScript longer;
+    longer.replies["SIZE"] = "213 5000\r\n";
+    ScriptedFtpServer second(longer);
+    ASSERT_NO_FATAL_FAILURE(cut_off_upload(folder, data, second));
+    const ProgramRun run = run_quorbel_in(folder, "send", "", BOUND_SECONDS);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_FALSE(sent(second, "REST 5000"));
+    EXPECT_TRUE(sent(second, "STOR in/up.bin"));
+    EXPECT_TRUE(second.stored() == data) << second.stored().size() << " bytes";
 }
 
 }  // namespace
