@@ -39,7 +39,8 @@ bool same_answer(const HttpAnswer& a, const HttpAnswer& b) {
            a.conflictingLengths == b.conflictingLengths && a.unreadableLength == b.unreadableLength &&
            a.contentRange.start == b.contentRange.start && a.contentRange.total == b.contentRange.total &&
            a.unreadableRange == b.unreadableRange && a.chunked == b.chunked && a.location == b.location &&
-           a.digest.hex == b.digest.hex && a.lastModified == b.lastModified;
+           a.digest.hex == b.digest.hex && a.lastModified == b.lastModified &&
+           a.dispositionName == b.dispositionName;
 }
 
 bool same_reading(const AnswerReader& a, const AnswerReader& b) {
@@ -71,6 +72,12 @@ void check_answer(const HttpAnswer& answer) {
                                                          : 0;
     if ((!digest.algorithm.empty() && digits == 0) || digest.hex.size() != digits ||
         digest.hex.find_first_not_of("0123456789abcdef") != std::string::npos || answer.lastModified < -1) {
+        __builtin_trap();
+    }
+    // A proposed name is one name: no folder in it, not "." or "..".
+    const std::string& name = answer.dispositionName;
+    if (name.find_first_of("/\\") != std::string::npos ||
+        (!name.empty() && name.find_first_not_of('.') == std::string::npos)) {
         __builtin_trap();
     }
     if (answer.hasLocation) {
