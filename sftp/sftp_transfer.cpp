@@ -15,11 +15,11 @@
 #include "net/waits.h"
 #include "platform/kernel/kernel.h"
 #include "platform/ssh/ssh.h"
+#include "queue/upload_resume.h"
 #include "settings/settings.h"
 #include "settings/transfer_mode.h"
 #include "sftp/sftp_login.h"
 #include "sftp/ssh_wait.h"
-#include "queue/upload_resume.h"
 #include "windows/main_windows.h"
 
 namespace {
