@@ -39,15 +39,9 @@ std::string work_file_path() {
 
 // The work file is a record of the answer, written once the answer has been read; the answer
 // itself is examined as collected in memory, so a download directory that cannot take the file does
-// not lose the server's answer to an upload. Emptied and closed before the write: truncating a file
-// and writing it again in one opening makes ext4 flush it at the close, milliseconds per entry of a
-// long list.
+// not lose the server's answer to an upload.
 void keep_work_file(const std::string& text) {
-    const std::string path = work_file_path();
-    const HFILE file = _lcreat(path.c_str(), 0);
-    if (file != HFILE_ERROR && _lclose(file) == 0 && !text.empty()) {
-        AppendFileContents(path.c_str(), text);
-    }
+    OverwriteFileContents(work_file_path().c_str(), text);
 }
 
 void keep_body_bytes(std::string_view body) {

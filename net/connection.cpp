@@ -136,12 +136,9 @@ int CreateControlSocket(TransferState& transfer) {
         transfer.controlSocket = 0;
         return -2;
     }
+    // No bind to port 0: connect picks the local port itself, and a bound one must also stay clear
+    // of every port in TIME_WAIT, which a long list of short transfers fills.
     transfer.controlSocket = s;
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_port = 0;
-    local.sin_addr.s_addr = INADDR_ANY;
-    socketApi.bind(s, reinterpret_cast<const sockaddr*>(&local), sizeof local);
     return 0;
 }
 

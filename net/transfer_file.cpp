@@ -38,6 +38,23 @@ bool hold(const std::string& path, bool writing, int64_t position) {
 
 }  // namespace
 
+bool CreateTransferFile(const std::string& path) {
+    CloseTransferFile();
+    // ext4 flushes a file at its close when it was emptied and written in one opening: milliseconds
+    // per entry. A file that had bytes is emptied in an opening of its own; a new one is held at once.
+    if (FileLength64(path.c_str()) > 0) {
+        const HFILE emptied = _lcreat(path.c_str(), 0);
+        return emptied != HFILE_ERROR && _lclose(emptied) == 0 && hold(path, true, 0);
+    }
+    held.handle = _lcreat(path.c_str(), 0);
+    if (held.handle == HFILE_ERROR) {
+        return false;
+    }
+    held.path = path;
+    held.writing = true;
+    return true;
+}
+
 bool WriteTransferFile(const std::string& path, int64_t position, const void* bytes, long count) {
     if (!hold(path, true, position)) {
         return false;

@@ -8,6 +8,9 @@
 
 #include "platform/types.h"
 
+// Creates `path` empty and holds it open for the writes that follow; false when it cannot.
+bool CreateTransferFile(const std::string& path);
+
 // Writes `count` bytes at `position` of `path`, opened for writing (without truncating) on first use;
 // false when it cannot be opened or does not take them all.
 bool WriteTransferFile(const std::string& path, int64_t position, const void* bytes, long count);

@@ -1,5 +1,9 @@
 #include "queue/queue_file.h"
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "queue/finished_records.h"
@@ -38,33 +42,72 @@ LineSpan find_line(HFILE file, int n, int first = 0) {
     return span;
 }
 
-// Where the walk read last. Finished entries stay in the file until the fold, so without it each
-// read would pass over all of them again. Every rewrite folds first (FlushQueueFile), which forgets
-// it, and additions at the end move no line.
-struct LinePlace {
+// The queue file as last read, kept while its stamp says it is unchanged: the walk takes a record
+// at the start and at the end of every entry, and reading the file each time cost more than the
+// transfer of a small file. A hand edit changes the stamp, so the walk still sees the file as it is
+// now; this program's own writes forget the copy, as an edit within one tick of the clock might
+// leave length and times alone.
+struct ListCopy {
     std::string path;
-    int line = -1;
-    LONG start = 0;
+    FileStamp stamp;
+    std::string contents;
+    std::vector<std::string_view> lines;  // as ReadFileLine divides them, within `contents`
 };
 
-LinePlace lastRead;
+ListCopy listCopy;
 
-// File line `fileLine` without its line end; empty when there is none. False when the file cannot
-// be opened.
-bool read_file_line(const std::string& path, int fileLine, std::string& text) {
-    HFILE file = _lopen(path.c_str(), OF_READ);
-    if (file == HFILE_ERROR) {
-        lastRead = LinePlace{};
+void forget_copy() {
+    listCopy = ListCopy{};
+}
+
+bool read_copy(const std::string& path) {
+    forget_copy();
+    FileStamp stamp;
+    if (!GetFileStamp(path.c_str(), &stamp)) {
         return false;
     }
-    const bool ahead = lastRead.path == path && lastRead.line >= 0 && lastRead.line <= fileLine &&
-                       _llseek(file, lastRead.start, FILE_BEGIN) == lastRead.start;
-    const LineSpan span = find_line(file, fileLine, ahead ? lastRead.line : 0);
-    _lclose(file);
-    if (span.found) {
-        lastRead = LinePlace{path, fileLine, span.start};
+    HFILE file = _lopen(path.c_str(), OF_READ);
+    if (file == HFILE_ERROR) {
+        return false;
     }
-    text = span.text;
+    const LONG size = _llseek(file, 0, FILE_END);
+    std::string contents(static_cast<size_t>(std::max<LONG>(size, 0)), '\0');
+    const bool read =
+        size >= 0 && _llseek(file, 0, FILE_BEGIN) == 0 && _hread(file, contents.data(), size) == size;
+    _lclose(file);
+    if (!read) {
+        return false;
+    }
+    listCopy.path = path;
+    listCopy.stamp = stamp;
+    listCopy.contents = std::move(contents);
+    const std::string_view bytes = listCopy.contents;
+    for (size_t at = 0; at < bytes.size();) {
+        int taken = 0;
+        const int length = TakeLine(
+            bytes.data() + at, static_cast<int>(std::min<size_t>(bytes.size() - at, MAX_LINE_BYTES)), &taken);
+        listCopy.lines.push_back(bytes.substr(at, static_cast<size_t>(std::max(length, 0))));
+        at += static_cast<size_t>(taken);
+    }
+    return true;
+}
+
+bool copy_is_current(const std::string& path) {
+    FileStamp stamp;
+    return !listCopy.path.empty() && listCopy.path == path && GetFileStamp(path.c_str(), &stamp) &&
+           stamp == listCopy.stamp;
+}
+
+// File line `fileLine` without its line end; empty when there is none. False when the file cannot
+// be read.
+bool read_file_line(const std::string& path, int fileLine, std::string& text) {
+    text.clear();
+    if (!copy_is_current(path) && !read_copy(path)) {
+        return false;
+    }
+    if (fileLine >= 0 && static_cast<size_t>(fileLine) < listCopy.lines.size()) {
+        text = listCopy.lines[static_cast<size_t>(fileLine)];
+    }
     return true;
 }
 
@@ -91,6 +134,7 @@ void report_open_error() {
 
 // An existing file that cannot be opened is left alone: creating it anew would empty it.
 void create_if_missing(const std::string& path, const std::string& contents) {
+    forget_copy();
     if (!FileExists(path.c_str())) {
         ReplaceFileContents(path.c_str(), contents);
     }
@@ -98,6 +142,7 @@ void create_if_missing(const std::string& path, const std::string& contents) {
 
 int write_replacing_line(const std::string& path, const std::string& contents, const LineSpan& line,
                          const std::string& text) {
+    forget_copy();
     std::string before = contents.substr(0, static_cast<size_t>(line.start));
     if (!text.empty() && !before.empty() && before.back() != '\n') {
         before += "\r\n";  // a record put after a last line that lacked its line end
@@ -132,6 +177,7 @@ std::string QueueFilePath(int mode) {
 }
 
 int AppendQueueRecord(const std::string& text, int mode) {
+    forget_copy();
     std::string path = QueueFilePath(mode);
     HFILE file = _lopen(path.c_str(), OF_READWRITE);
     if (file == HFILE_ERROR && !FileExists(path.c_str())) {
@@ -233,11 +279,11 @@ int RemoveFinishedRecord(int n, int mode, bool logged) {
 }
 
 int FlushQueueFile() {
-    lastRead = LinePlace{};
+    forget_copy();
     return FoldPendingFinished();
 }
 
 int FoldQueueFile(int mode) {
-    lastRead = LinePlace{};
+    forget_copy();
     return FoldFinished(QueueFilePath(mode), LogFilePath(mode));
 }

@@ -16,6 +16,7 @@
 #include "net/connection.h"
 #include "net/data_pumps.h"
 #include "net/socket_api.h"
+#include "net/transfer_file.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "queue/queue_file.h"
@@ -170,7 +171,7 @@ DownloadStart PrepareDownloadTarget(const std::string& retrReply) {
         transferState.report->fileSize(std::to_string(transferState.fileSize));
     }
     if (!transferState.resuming) {
-        if (!create_empty(transferState.localPath)) {
+        if (!CreateTransferFile(transferState.localPath)) {
             transferState.report->status("File write error");
             NoteOutcome(EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION});
             drop_connection();

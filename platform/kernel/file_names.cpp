@@ -96,6 +96,19 @@ int64_t FileLength64(const char* path) {
     return static_cast<int64_t>(status.st_size);
 }
 
+BOOL GetFileStamp(const char* path, FileStamp* stamp) {
+    struct stat status;
+    if (stamp == nullptr || !stat_by_name(path, status) || !S_ISREG(status.st_mode)) {
+        return FALSE;
+    }
+    constexpr int64_t NS = 1000000000;
+    *stamp = FileStamp{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino),
+                       static_cast<int64_t>(status.st_size),
+                       static_cast<int64_t>(status.st_mtim.tv_sec) * NS + status.st_mtim.tv_nsec,
+                       static_cast<int64_t>(status.st_ctim.tv_sec) * NS + status.st_ctim.tv_nsec};
+    return TRUE;
+}
+
 LONG FileLength(const char* path) {
     struct stat status;
     if (!stat_by_name(path, status) || !S_ISREG(status.st_mode) || status.st_size > INT32_MAX) {

@@ -116,6 +116,27 @@ BOOL AppendFileContents(const char* path, const std::string& contents) {
     return ok ? TRUE : FALSE;
 }
 
+BOOL OverwriteFileContents(const char* path, const std::string& contents) {
+    if (path == nullptr) {
+        return FALSE;
+    }
+    const std::string native = dos_to_native(path);
+    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return FALSE;
+    }
+    // Written over in place and cut to its new length, never emptied first: ext4 flushes a file
+    // emptied by a truncate when it is closed after a write, a disk write per HTTP answer.
+    struct stat status;
+    const off_t size = static_cast<off_t>(contents.size());
+    bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+              write_fully(fd, contents.data(), contents.size()) == static_cast<ssize_t>(contents.size()) &&
+              (status.st_size <= size || ::ftruncate(fd, size) == 0);
+    ok = ::close(fd) == 0 && ok;
+    note_write(native, false, contents.size());
+    return ok ? TRUE : FALSE;
+}
+
 namespace {
 
 int64_t seek_within(HFILE file, int64_t offset, int origin, int64_t largest) {

@@ -46,6 +46,17 @@ BOOL FileExists(const char* path);       // a file or a directory
 LONG FileLength(const char* path);       // -1 when it is no regular file, cannot be examined or exceeds 2 GB
 int64_t FileLength64(const char* path);  // -1 when it is no regular file or cannot be examined
 BOOL IsDirectory(const char* path);
+// What changes whenever a regular file's contents may have: which file it is, its length and its
+// times of change. A copy read after the stamp was taken is current while the stamp stays equal.
+struct FileStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = -1;
+    int64_t modifiedNs = 0;
+    int64_t changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+BOOL GetFileStamp(const char* path, FileStamp* stamp);  // FALSE when it is no regular file
 // What a file to be sent is. A file of the kernel's own (/proc, /sys), a FIFO or a device is no
 // plainFile: its size says nothing of what reading it gives, so a copy of it would be a lie.
 enum class FileToSend { plainFile, missing, notPlain, unreadable };
@@ -58,6 +69,9 @@ BOOL ReplaceFileContents(const char* path, const std::string& contents);
 // Adds `contents` at the end of an existing regular file; FALSE when there is none or the write
 // falls short.
 BOOL AppendFileContents(const char* path, const std::string& contents);
+// Makes the regular file at `path` (created 0666 when missing) hold `contents`, in one opening
+// and without a crash-safe rename: for work files that only record. FALSE when it cannot.
+BOOL OverwriteFileContents(const char* path, const std::string& contents);
 // Makes the rename step of the next ReplaceFileContents fail, as a crash between writing the
 // temporary file and renaming it would.
 void kernel_fail_next_rename_for_test();
