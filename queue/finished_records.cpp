@@ -195,6 +195,17 @@ int report_open_error() {
     return -1;
 }
 
+// A list folded to nothing is emptied in place: one step, which no crash leaves half done, where a
+// rewrite waits for the disk to take the new file first; after a large transfer the disk is still
+// busy with it, tens of milliseconds.
+bool write_folded(const std::string& path, const std::string& kept) {
+    if (!kept.empty()) {
+        return ReplaceFileContents(path.c_str(), kept);
+    }
+    const HFILE file = _lcreat(path.c_str(), ATTR_OWNER_ONLY);
+    return file != HFILE_ERROR && _lclose(file) == 0;
+}
+
 }  // namespace
 
 std::string FinishedRecordPath(const std::string& path) {
@@ -293,7 +304,7 @@ int FoldFinished(const std::string& path, const std::string& logPath) {
         const std::string kept = folded_list(contents, entries);
         const std::string folded = std::string(FOLDED) + std::to_string(kept.size()) + "\r\n";
         if (kept.size() != contents.size() &&
-            (!AppendFileContents(recordPath.c_str(), folded) || !ReplaceFileContents(path.c_str(), kept))) {
+            (!AppendFileContents(recordPath.c_str(), folded) || !write_folded(path, kept))) {
             return report_open_error();
         }
     }

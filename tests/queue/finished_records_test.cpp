@@ -222,6 +222,30 @@ TEST_F(FinishedRecords, a_fold_cut_off_before_the_record_is_removed_is_not_done_
     EXPECT_FALSE(exists("urlr.don"));
 }
 
+// The list of a run in which every entry finished is emptied in place, not rewritten: the rewrite's
+// wait for the disk came after the run's last transfer, whose bytes the disk was still taking.
+TEST_F(FinishedRecords,
+       a_list_folded_to_nothing_is_emptied_in_place_and_a_crash_after_it_logs_nothing_twice) {
+    start_with({"a", "b"});
+    finish(0);
+    finish(0);
+    Files cut = snapshot();
+    kernel_watch_writes_for_test(native("urlr.txt"));
+    EXPECT_EQ(FlushQueueFile(), 0);
+    EXPECT_EQ(kernel_watched_writes_for_test().replacements, 0);
+    EXPECT_EQ(read("urlr.txt"), "");
+    EXPECT_FALSE(exists("urlr.don"));
+    EXPECT_EQ(read("logr.txt"), log_of({"a", "b"}));
+
+    // As a crash between emptying the list and removing the record leaves them.
+    cut["urlr.txt"] = "";
+    cut["urlr.don"] += "folded 0" + CRLF;
+    start_up_on(cut);
+    EXPECT_EQ(read("urlr.txt"), "");
+    EXPECT_EQ(read("logr.txt"), log_of({"a", "b"}));
+    EXPECT_FALSE(exists("urlr.don"));
+}
+
 TEST_F(FinishedRecords, edits_with_the_record_present_reach_the_entries_shown) {
     start_with({"a", "b", "c", "d"});
     finish(0);
