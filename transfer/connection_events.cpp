@@ -12,6 +12,7 @@
 #include "net/socket_api.h"
 #include "net/socket_error_text.h"
 #include "platform/core/user.h"
+#include "platform/kernel/kernel.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
 #include "script/script_run.h"
@@ -224,6 +225,7 @@ void OnTransferDone(WPARAM code, LPARAM details) {
 
 void ShowRunEnd() {
     FlushQueueFile();
+    HoldAppendedFiles(false);
     StopRunWork(RunSummary());
     MessageBeep(0);
     PostMessage(mainWindow, UM_RUN_ENDED, 0, 0);
@@ -235,6 +237,7 @@ void EndRun() {
         PostMessage(mainWindow, UM_RUN_ENDED, 0, 0);
     }
     FlushQueueFile();
+    HoldAppendedFiles(false);
     close_run();
     if (transferState.lookupTask) {
         socketApi.WSACancelAsyncRequest(transferState.lookupTask);

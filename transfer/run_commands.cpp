@@ -4,6 +4,7 @@
 #include "entry/local_names.h"
 #include "entry/transfer_state.h"
 #include "platform/core/user.h"
+#include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
 #include "queue/queue_file.h"
 #include "transfer/connection_events.h"
@@ -82,6 +83,7 @@ void StartRun(int mode) {
     StartRunTally(mode);
     EnableWindow(modeList, FALSE);
     run.busy = 1;
+    HoldAppendedFiles(true);  // the log, the download index and the record of finished entries
     StartNextEntry();
 }
 

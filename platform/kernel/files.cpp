@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/kernel.h"
@@ -99,19 +101,85 @@ HFILE _lcreat(const char* path, int attribute) {
     return handle_for(::open(dos_to_native(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
 }
 
+namespace {
+
+// Files appended to while appends are held: each stays open until the holding ends, and is used
+// only while its name still leads to it (a rewrite renames a new file over it, a removal unlinks it).
+struct HeldAppend {
+    std::string native;
+    int fd = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+constexpr size_t MOST_HELD_APPENDS = 8;
+bool holdingAppends = false;
+std::vector<HeldAppend> heldAppends;
+
+void close_held_append(size_t at) {
+    ::close(heldAppends[at].fd);
+    heldAppends.erase(heldAppends.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// The held descriptor of `native` while its name still leads to it, else -1.
+int held_append(const std::string& native) {
+    for (size_t i = 0; i < heldAppends.size(); ++i) {
+        if (heldAppends[i].native != native) {
+            continue;
+        }
+        struct stat status;
+        if (::stat(native.c_str(), &status) == 0 && status.st_dev == heldAppends[i].device &&
+            status.st_ino == heldAppends[i].inode) {
+            return heldAppends[i].fd;
+        }
+        close_held_append(i);
+        return -1;
+    }
+    return -1;
+}
+
+// Not blocking, so that a named pipe in the file's place is refused instead of waited on.
+int open_for_append(const std::string& native) {
+    const int fd = ::open(native.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+    struct stat status;
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return -1;
+    }
+    if (holdingAppends) {
+        if (heldAppends.size() == MOST_HELD_APPENDS) {
+            close_held_append(0);
+        }
+        heldAppends.push_back({native, fd, status.st_dev, status.st_ino});
+    }
+    return fd;
+}
+
+}  // namespace
+
+void HoldAppendedFiles(bool hold) {
+    holdingAppends = hold;
+    while (!hold && !heldAppends.empty()) {
+        close_held_append(heldAppends.size() - 1);
+    }
+}
+
 BOOL AppendFileContents(const char* path, const std::string& contents) {
     if (path == nullptr) {
         return FALSE;
     }
-    // Not blocking, so that a named pipe in the file's place is refused instead of waited on.
     const std::string native = dos_to_native(path);
-    const int fd = ::open(native.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+    const int held = held_append(native);
+    const int fd = held >= 0 ? held : open_for_append(native);
     if (fd < 0) {
         return FALSE;
     }
-    bool ok = is_regular_file(fd) &&
-              write_fully(fd, contents.data(), contents.size()) == static_cast<ssize_t>(contents.size());
-    ok = ::close(fd) == 0 && ok;
+    bool ok = write_fully(fd, contents.data(), contents.size()) == static_cast<ssize_t>(contents.size());
+    if (!holdingAppends) {
+        ok = ::close(fd) == 0 && ok;
+    }
     note_write(native, false, contents.size());
     return ok ? TRUE : FALSE;
 }

@@ -69,6 +69,10 @@ BOOL ReplaceFileContents(const char* path, const std::string& contents);
 // Adds `contents` at the end of an existing regular file; FALSE when there is none or the write
 // falls short.
 BOOL AppendFileContents(const char* path, const std::string& contents);
+// While held (a run of many entries), each file appended to stays open for the next append, which
+// then costs a look at its name instead of an open and a close; an append reaches the file as
+// before, so a crash loses none. Ending the hold closes them.
+void HoldAppendedFiles(bool hold);
 // Makes the regular file at `path` (created 0666 when missing) hold `contents`, in one opening
 // and without a crash-safe rename: for work files that only record. FALSE when it cannot.
 BOOL OverwriteFileContents(const char* path, const std::string& contents);
