@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "entry/progress_window.h"
 #include "platform/kernel/kernel.h"
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/canned_http_server.h"
+#include "tests/support/progress_run.h"
 #include "transfer/run_commands.h"
 
 namespace {
@@ -36,7 +36,7 @@ class FilesEditedDuringRunTest : public AppFixture {
     }
 
     void run_to_its_end() {
-        ASSERT_TRUE(pump_until([] { return ProgressWindow() && !ProgressOpen(); }, 20000));
+        ASSERT_TRUE(pump_until([] { return ProgressWindow() && !RunIsWorking(); }, 20000));
         SendMessage(ProgressWindow(), WM_COMMAND, IDC_PROGRESS_BUTTON, 0);
         ASSERT_TRUE(run_until_closed());
     }
