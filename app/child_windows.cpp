@@ -1,7 +1,7 @@
 #include "app/child_windows.h"
 
 #include "app/main_window.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "queue/list_extent.h"

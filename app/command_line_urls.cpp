@@ -1,9 +1,10 @@
 #include "app/command_line_urls.h"
+#include "transfer/run.h"
 
 #include <utility>
 
 #include "app/main_window.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "queue/queue_line.h"

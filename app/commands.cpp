@@ -4,7 +4,7 @@
 #include "app/entry_commands.h"
 #include "app/main_window.h"
 #include "app/undo_delete.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "platform/core/user.h"
 #include "platform/shell/shell.h"
 #include "queue/list_extent.h"

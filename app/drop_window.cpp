@@ -1,8 +1,9 @@
 #include "app/drop_window.h"
+#include "transfer/run.h"
 
 #include "app/child_windows.h"
 #include "app/main_window.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "queue/queue_file.h"

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/undo_delete.h"
-#include "entry/transfer_state.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
@@ -12,6 +11,7 @@
 #include "queue/list_extent.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
+#include "transfer/run.h"
 #include "transfer/run_commands.h"
 #include "ui/list_status.h"
 #include "windows/main_windows.h"

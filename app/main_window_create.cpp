@@ -2,7 +2,6 @@
 #include "app/child_windows.h"
 #include "app/ctl3d_binding.h"
 #include "app/main_window.h"
-#include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
@@ -66,8 +65,6 @@ LRESULT OnCreate(HWND hwnd, const CREATESTRUCT* create) {
     SetScriptPasswordQuestion(AskLoginScriptPassword);
     ReadSystemColours();
     ReadTransferSettings();
-    // The running FTP type: downloads replace it with the type of each file's name.
-    transferState.transferType = static_cast<int16_t>(settings.Filetype);
     GetClientRect(hwnd, &mainWindowState.clientRect);
     LoadToolbarBitmaps();
     mainWindow = hwnd;

@@ -5,7 +5,7 @@
 #include "app/drop_window.h"
 #include "app/entry_commands.h"
 #include "app/main_window.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "net/data_pumps.h"
 #include "platform/core/user.h"
 #include "platform/shell/hand_over.h"
@@ -18,6 +18,7 @@
 #include "transfer/run.h"
 #include "transfer/run_commands.h"
 #include "transfer/stall_watch.h"
+#include "transfer/transfer_timers.h"
 #include "ui/command_help.h"
 #include "ui/list_drawing.h"
 #include "ui/list_status.h"
@@ -108,10 +109,10 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             on_size(hwnd, wParam);
             return 0;
         case UM_DATA_RECV:
-            OnDataReceive(lParam);
+            OnDataReceive(wParam, lParam);
             return 0;
         case UM_DATA_SEND:
-            OnDataSend(lParam);
+            OnDataSend(wParam, lParam);
             return 0;
         case UM_HOST_FOUND:
             OnHostFound(wParam, lParam);
@@ -137,12 +138,8 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             // 6 times out a login script's WAITSTRING, 20 paces a transfer under the speed limit, 24
             // and 25 start scheduled runs, 26 watches for a stalled transfer, 29 retries handed-over
             // URLs; others are ignored.
-            OnScriptTimer(hwnd, static_cast<UINT>(wParam));
-            if (wParam == TIMER_STALL) {
-                OnStallTimer();
-            }
+            OnTransferTimer(hwnd, static_cast<UINT>(wParam));
             OnScheduleTimer(static_cast<UINT>(wParam));
-            OnSpeedLimitTimer(static_cast<UINT>(wParam), CurrentMode());
             OnHandOverTimer(static_cast<UINT>(wParam));
             return 0;
         case WM_DROPFILES:

@@ -4,7 +4,7 @@
 #include "app/drop_window.h"
 #include "app/main_window.h"
 #include "app/window_geometry.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "net/socket_api.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"

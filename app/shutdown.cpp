@@ -3,13 +3,15 @@
 #include "app/ctl3d_binding.h"
 #include "app/main_window.h"
 #include "app/window_geometry.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "transfer/connection_events.h"
+#include "transfer/run.h"
+#include "transfer/running_transfers.h"
 #include "transfer/schedule.h"
 #include "ui/drop_target.h"
 #include "windows/ui_resources.h"
@@ -27,6 +29,12 @@ void tear_down(HWND hwnd) {
     DestroyWindow(hwnd);
 }
 
+void close_connected_transfer() {
+    if (Transfer* transfer = CurrentTransfer(); transfer && transfer->connected) {
+        CloseTransferSockets(*transfer);
+    }
+}
+
 }  // namespace
 
 void OnClose(HWND hwnd) {
@@ -34,9 +42,7 @@ void OnClose(HWND hwnd) {
         MessageBeep(0);
         return;
     }
-    if (transferState.connected) {
-        CloseTransferSockets(transferState);
-    }
+    close_connected_transfer();
     if (schedule.receiveScheduled || schedule.sendScheduled) {
         const int answer =
             MessageBox(hwnd, "Your file transfer is scheduled at a later time. Do you still want to exit?",
@@ -55,9 +61,7 @@ void OnClose(HWND hwnd) {
 }
 
 BOOL OnQueryEndSession(HWND hwnd) {
-    if (transferState.connected) {
-        CloseTransferSockets(transferState);
-    }
+    close_connected_transfer();
     tear_down(hwnd);
     return TRUE;
 }
@@ -65,7 +69,7 @@ BOOL OnQueryEndSession(HWND hwnd) {
 void OnDestroy(HWND hwnd) {
     RevokeDropTarget(hwnd);
     // A pending host lookup is cancelled through the library, so the blocks go while it is bound.
-    FreeNetworkBlocks(transferState);
+    EndTransfers();
     ReleaseSocketLibrary();
     PostQuitMessage(0);
     RestorePanelProcedures();

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "queue/list_extent.h"
 #include "queue/queue_file.h"
+#include "transfer/run.h"
 #include "transfer/run_commands.h"
 #include "windows/main_windows.h"
 

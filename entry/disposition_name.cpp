@@ -4,10 +4,10 @@
 
 #include "entry/local_names.h"
 #include "entry/long_names.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "settings/settings.h"
 
-bool TakeDispositionName(TransferState& transfer) {
+bool TakeDispositionName(Transfer& transfer) {
     if (!settings.LongNames || transfer.resuming || transfer.dispositionName.empty()) {
         return true;
     }

@@ -26,19 +26,17 @@ struct EntryOutcome {
     std::string reason{};
 };
 
-// Keeps the first cause found for the current entry: a step deep in a protocol knows why it failed
-// ("No_such_file"), the step above it only that it did. The entry ends with it when its step returns.
-void NoteOutcome(EntryOutcome outcome);
-// Keeps the first reason found for the current entry, for the outcome it ends with.
-void NoteReason(const std::string& reason);
-// What has been noted for the current entry, Outcome::none when nothing.
-EntryOutcome NotedOutcome();
+struct Transfer;
 
-// Posts the outcome, for steps that end inside another one's message loop; its reason is noted, since
-// the message carries no text.
-void PostOutcome(EntryOutcome outcome);
-// UM_TRANSFER_DONE's parameters as PostOutcome wrote them.
-EntryOutcome OutcomeFromMessage(WPARAM wParam, LPARAM lParam);
-// False for an outcome posted for an entry that has ended since: it may not end the entry after it.
-// A cancel always counts, since it ends the run, not an entry.
-bool OutcomeIsCurrent(WPARAM wParam, LPARAM lParam);
+// Keeps the first cause found for the transfer: a step deep in a protocol knows why it failed
+// ("No_such_file"), the step above it only that it did. The entry ends with it when its step returns.
+void NoteOutcome(Transfer& transfer, EntryOutcome outcome);
+// Keeps the first reason found for the transfer, for the outcome it ends with.
+void NoteReason(Transfer& transfer, const std::string& reason);
+// What has been noted for the transfer, Outcome::none when nothing.
+EntryOutcome NotedOutcome(const Transfer& transfer);
+
+// Posts the outcome, for steps that end inside another one's message loop: the transfer keeps it
+// (the first one posted counts) and UM_TRANSFER_DONE carries the transfer's serial, by which the run
+// finds the transfer again, or none when it has ended since.
+void PostOutcome(Transfer& transfer, EntryOutcome outcome);

@@ -7,7 +7,7 @@
 #include "entry/entry_outcome.h"
 #include "entry/long_names.h"
 #include "entry/name_characters.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/letter_case.h"
 #include "settings/settings.h"
@@ -55,21 +55,20 @@ int16_t TransferTypeOfName(std::string_view shortName) {
                                                                                           : TRANSFER_BINARY;
 }
 
-void MakeShortName(std::string& text) {
+int16_t MakeShortName(std::string& text) {
     text = ShortName(text);
-    transferState.transferType = TransferTypeOfName(text);
+    return TransferTypeOfName(text);
 }
 
-void MakeLocalName(std::string& text) {
+int16_t MakeLocalName(std::string& text) {
     if (!settings.LongNames) {
-        MakeShortName(text);
-        return;
+        return MakeShortName(text);
     }
     const std::string shortName = ShortName(text);
-    transferState.transferType = TransferTypeOfName(shortName);
     const std::string longName = MakeLongName(text);
     // A path ending in '/' has no long name either: its page is index.htm in both forms.
     text = longName.empty() ? shortName : longName;
+    return TransferTypeOfName(shortName);
 }
 
 namespace {
@@ -146,7 +145,7 @@ bool IsProgramFolder(const std::string& folder) {
     return native_folder(folder) == native_folder(settings.INSTALLDIR);
 }
 
-bool TakeDownloadName(TransferState& transfer) {
+bool TakeDownloadName(Transfer& transfer) {
     const std::string folder = settings.DOWNLOAD;
     const bool programFolder = IsProgramFolder(folder);
     DownloadIndex& index = current_index(folder, programFolder);
@@ -156,8 +155,8 @@ bool TakeDownloadName(TransferState& transfer) {
         [&](const std::string& candidate) { return file_in_folder(folder, candidate); }, &change);
     if (name.empty()) {
         // Every numbered form is taken: writing the short name could hit another URL's file.
-        transferState.report->status("File open error");
-        NoteOutcome(EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE});
+        transfer.report->status("File open error");
+        NoteOutcome(transfer, EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE});
         return false;
     }
     // An entry dropped here stays in the file until a rewrite: the later line for its name, or the
@@ -174,7 +173,7 @@ bool TakeDownloadName(TransferState& transfer) {
     }
     if (name != transfer.localName) {
         transfer.localName = name;
-        transferState.report->status("Saved as " + name);
+        transfer.report->status(("Saved as " + name).c_str());
     }
     return true;
 }

@@ -8,7 +8,7 @@
 
 #include "platform/types.h"
 
-struct TransferState;
+struct Transfer;
 
 constexpr int16_t TRANSFER_BINARY = 1;
 constexpr int16_t TRANSFER_TEXT = 2;
@@ -22,19 +22,19 @@ std::string ShortName(std::string_view path);
 // Text for the extensions "TXT" and "HTM" in any letter case, binary for every other one.
 int16_t TransferTypeOfName(std::string_view shortName);
 
-// Replaces a URL path by its short name and sets transferState.transferType from it.
-void MakeShortName(std::string& text);
+// Replaces a URL path by its short name; returns the transfer type of that name.
+int16_t MakeShortName(std::string& text);
 
 // The local name of a download: the long name when the LongNames setting is on, else the short
-// one; the transfer type follows the short name either way.
-void MakeLocalName(std::string& text);
+// one; returns the transfer type of the short name either way.
+int16_t MakeLocalName(std::string& text);
 
 // After MakeLocalName for a download: the transfer's localName becomes the name that the download
 // folder's index gives the entry's URL (ChooseDownloadName), so that the file of another URL with
 // the same name, or one of the program's own files, is never written over. A name that had
 // to change is shown in the status line as "Saved as NAME". False, with the entry
 // failed, when no name is free.
-bool TakeDownloadName(TransferState& transfer);
+bool TakeDownloadName(Transfer& transfer);
 
 // Each run reads the index afresh, so that the files moved away since the last one leave it.
 void ForgetDownloadIndex();

@@ -1,7 +1,6 @@
 #include "entry/transfer_progress.h"
 
 #include "entry/progress_figures.h"
-#include "entry/transfer_state.h"
 #include "platform/kernel/kernel.h"
 #include "settings/transfer_mode.h"
 
@@ -11,8 +10,7 @@ DWORD lastUpdate = 0;  // tick count of the last report of the figures
 
 }  // namespace
 
-TransferFigures TakeFigures() {
-    TransferState& state = transferState;
+TransferFigures TakeFigures(Transfer& state) {
     TransferFigures figures;
     figures.bytes = state.bytePosition;
     figures.fileSize = state.fileSize;
@@ -27,18 +25,18 @@ TransferFigures TakeFigures() {
     return figures;
 }
 
-void UpdateFigures() {
+void UpdateFigures(Transfer& transfer) {
     lastUpdate = GetTickCount();
-    transferState.report->figures(TakeFigures());
+    transfer.report->figures(TakeFigures(transfer));
 }
 
-void UpdateProgress(int mode) {
-    transferState.report->status(mode == MODE_SEND ? "Sending" : "Receiving");
-    UpdateFigures();
+void UpdateProgress(Transfer& transfer, int mode) {
+    transfer.report->status(mode == MODE_SEND ? "Sending" : "Receiving");
+    UpdateFigures(transfer);
 }
 
-void UpdateProgressPaced(int mode) {
+void UpdateProgressPaced(Transfer& transfer, int mode) {
     if (GetTickCount() - lastUpdate >= PROGRESS_UPDATE_INTERVAL) {
-        UpdateProgress(mode);
+        UpdateProgress(transfer, mode);
     }
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "entry/entry_outcome.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "ftp/extended_data_commands.h"
 #include "ftp/ftp_session.h"
 #include "http/proxy_tunnel.h"
@@ -28,13 +28,13 @@ void make_non_blocking(SOCKET s) {
 }
 
 // The control connection's far and near ends, of either family; family 0 when unknown.
-NETADDRESS control_peer(const TransferState& transfer) {
+NETADDRESS control_peer(const Transfer& transfer) {
     NETADDRESS peer{};
     socketApi.WSAGetPeerAddress(transfer.controlSocket, &peer);
     return peer;
 }
 
-NETADDRESS control_local(const TransferState& transfer) {
+NETADDRESS control_local(const Transfer& transfer) {
     NETADDRESS local{};
     socketApi.WSAGetLocalAddress(transfer.controlSocket, &local);
     return local;
@@ -46,7 +46,7 @@ bool same_host(const NETADDRESS& a, const NETADDRESS& b) {
 }
 
 // PASV and PORT carry IPv4 addresses only.
-bool over_ipv6(const TransferState& transfer) {
+bool over_ipv6(const Transfer& transfer) {
     return control_peer(transfer).family == AF_INET6;
 }
 
@@ -84,9 +84,9 @@ int read_passive_field(const std::string& text, size_t& position) {
 
 // FD_CONNECT of dataSocket arrives as UM_DATA_EVENT, whose handler sets dataConnected or, after an
 // error, notes why the entry fails and sets dataConnectFailed.
-int wait_for_data_connect(TransferState& transfer) {
+int wait_for_data_connect(Transfer& transfer) {
     for (;;) {
-        PumpOneMessage();
+        PumpOneMessage(transfer);
         if (transfer.cancelRequested) {
             CloseSocket(transfer.dataSocket);
             return -1;
@@ -103,11 +103,11 @@ int wait_for_data_connect(TransferState& transfer) {
 
 // ftps:// and ftpes:// behind the HTTP proxy without a login script: the control connection is a
 // CONNECT tunnel, and each data connection is one more.
-bool tunnelled(const TransferState& transfer) {
+bool tunnelled(const Transfer& transfer) {
     return settings.Firewall != 0 && !transfer.url.scriptInUse;
 }
 
-int connect_data_socket(TransferState& transfer, uint16_t port) {
+int connect_data_socket(Transfer& transfer, uint16_t port) {
     const SOCKET s = socketApi.socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (s == INVALID_SOCKET) {
         return -1;
@@ -137,7 +137,7 @@ int connect_data_socket(TransferState& transfer, uint16_t port) {
 
 // The next waiting connection from the control connection's peer: the socket, INVALID_SOCKET with
 // `error` 0 while none waits, or INVALID_SOCKET with the accept error.
-SOCKET accept_from_peer(TransferState& transfer, int& error) {
+SOCKET accept_from_peer(Transfer& transfer, int& error) {
     const SOCKET s = socketApi.accept(transfer.listenSocket, nullptr, nullptr);
     if (s == INVALID_SOCKET) {
         error = socketApi.WSAGetLastError();
@@ -158,26 +158,26 @@ SOCKET accept_from_peer(TransferState& transfer, int& error) {
 // While we wait for the server to connect back, it may say on the control connection that it
 // cannot (425, 426) or hang up: RETR or STOR was accepted, so that is a transfer broken off, with
 // the server's words. A final reply of success came early and is kept for the end.
-bool server_gave_up(TransferState& transfer) {
+bool server_gave_up(Transfer& transfer) {
     const FtpReply reply = PollFtpReply(transfer);
     if (reply.code >= FTP_FAILURE_CODE) {
-        NoteReason(ReplyReason(reply));
+        NoteReason(transfer, ReplyReason(reply));
     }
     if (reply.code < 0 || reply.code >= FTP_FAILURE_CODE) {
         return true;
     }
     if (reply.code >= 200) {
-        KeepFtpReply(reply);
+        KeepFtpReply(transfer, reply);
     }
     return false;
 }
 
 // PORT, or EPRT over IPv6 (whose sockets never carry IPv4, so EPRT has no PORT to fall back on):
 // 0, -1 with the refusal noted, or -16.
-int announce_port(TransferState& transfer, const NETADDRESS& local, unsigned port) {
+int announce_port(Transfer& transfer, const NETADDRESS& local, unsigned port) {
     const FtpReply reply = SendFtpCommand(transfer, port_command(local, port));
     if (reply.code >= FTP_FAILURE_CODE) {
-        NoteReason(ReplyReason(reply));
+        NoteReason(transfer, ReplyReason(reply));
         return -1;
     }
     return reply.code < 0 ? reply.code : 0;
@@ -201,7 +201,7 @@ uint16_t PassiveReplyPort(const std::string& text) {
     return static_cast<uint16_t>(fields[4] * 256 + fields[5]);
 }
 
-int OpenPassiveDataConnection(TransferState& transfer) {
+int OpenPassiveDataConnection(Transfer& transfer) {
     const bool extended = over_ipv6(transfer);
     const FtpReply reply = SendFtpCommand(transfer, extended ? "EPSV\r\n" : "PASV\r\n");
     const int code = reply.code;
@@ -215,9 +215,9 @@ int OpenPassiveDataConnection(TransferState& transfer) {
     return port == 0 ? PASSIVE_REFUSED : connect_data_socket(transfer, port);
 }
 
-int OpenActiveDataPort(TransferState& transfer) {
+int OpenActiveDataPort(Transfer& transfer) {
     if (tunnelled(transfer)) {
-        NoteReason("active mode cannot go through the HTTP proxy: turn Passive on");
+        NoteReason(transfer, "active mode cannot go through the HTTP proxy: turn Passive on");
         return -1;
     }
     const SOCKET s = socketApi.socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -243,7 +243,7 @@ int OpenActiveDataPort(TransferState& transfer) {
     return announced;
 }
 
-int AcceptDataConnection(TransferState& transfer) {
+int AcceptDataConnection(Transfer& transfer) {
     SOCKET accepted = INVALID_SOCKET;
     int error = 0;
     for (;;) {
@@ -252,7 +252,7 @@ int AcceptDataConnection(TransferState& transfer) {
         if (accepted != INVALID_SOCKET || error != 0) {
             break;
         }
-        PumpOneMessage();
+        PumpOneMessage(transfer);
         if (transfer.cancelRequested || transfer.stalled) {
             CloseSocket(transfer.listenSocket);
             return -1;
@@ -273,7 +273,7 @@ int AcceptDataConnection(TransferState& transfer) {
     return 0;
 }
 
-int ProtectDataConnection(TransferState& transfer) {
+int ProtectDataConnection(Transfer& transfer) {
     if (!transfer.protectedData) {
         return 0;
     }
@@ -285,12 +285,12 @@ int ProtectDataConnection(TransferState& transfer) {
     char failure[256] = "";
     const int error = socketApi.WSAGetLastError();
     const bool told = socketApi.WSAGetTlsFailure(s, failure, sizeof failure) > 0;
-    NoteReason("data connection: " + (told ? std::string(failure) : SocketErrorText(error)));
+    NoteReason(transfer, "data connection: " + (told ? std::string(failure) : SocketErrorText(error)));
     CloseSocket(transfer.dataSocket);
     return -1;
 }
 
-void CloseDataSockets(TransferState& transfer) {
+void CloseDataSockets(Transfer& transfer) {
     CloseSocket(transfer.dataSocket);
     CloseSocket(transfer.listenSocket);
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "entry/entry_outcome.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "ftp/ftp_session.h"
 #include "net/control_tls.h"
 #include "net/waits.h"
@@ -13,7 +13,7 @@ namespace {
 
 constexpr int TLS_ACCEPTED = 234;
 
-bool asks_for_tls(const TransferState& transfer) {
+bool asks_for_tls(const Transfer& transfer) {
     const ParsedUrl& url = transfer.url;
     return !url.secure && (url.explicitTls || settings.FtpTlsWhenOffered != 0);
 }
@@ -25,33 +25,33 @@ bool server_has_no_tls(int code) {
     return code >= 500;
 }
 
-int refused(const FtpReply& reply) {
-    transferState.report->status("Server refused TLS");
-    NoteOutcome(EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED, false,
-                             "AUTH TLS refused: " + ReplyReason(reply)});
+int refused(Transfer& transfer, const FtpReply& reply) {
+    transfer.report->status("Server refused TLS");
+    NoteOutcome(transfer, EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED, false,
+                                       "AUTH TLS refused: " + ReplyReason(reply)});
     return -1;
 }
 
-int protect_step(TransferState& transfer, const char* line) {
+int protect_step(Transfer& transfer, const char* line) {
     const FtpReply reply = SendFtpCommand(transfer, line);
     if (reply.code < 0) {
         return reply.code == LOST_CONNECTION ? LOST_CONNECTION : -1;
     }
     if (reply.code >= FTP_FAILURE_CODE) {
-        NoteReason(ReplyReason(reply));
+        NoteReason(transfer, ReplyReason(reply));
         return -1;
     }
     return 0;
 }
 
 // Whether the control connection runs in TLS: ftps://, or AUTH TLS was accepted.
-bool control_secured(const TransferState& transfer) {
+bool control_secured(const Transfer& transfer) {
     return transfer.url.secure || ControlTlsBegun(transfer);
 }
 
 }  // namespace
 
-int SecureFtpControl(TransferState& transfer) {
+int SecureFtpControl(Transfer& transfer) {
     if (!asks_for_tls(transfer)) {
         return 0;
     }
@@ -62,12 +62,12 @@ int SecureFtpControl(TransferState& transfer) {
     }
     if (reply.code != TLS_ACCEPTED) {
         const bool plainAllowed = !transfer.url.explicitTls && server_has_no_tls(reply.code);
-        return plainAllowed ? 0 : refused(reply);
+        return plainAllowed ? 0 : refused(transfer, reply);
     }
     return SecureControlConnection(transfer);
 }
 
-int ProtectFtpData(TransferState& transfer) {
+int ProtectFtpData(Transfer& transfer) {
     transfer.protectedData = 0;
     if (!control_secured(transfer)) {
         return 0;

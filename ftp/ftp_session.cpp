@@ -1,7 +1,7 @@
 #include "ftp/ftp_session.h"
 
 #include "entry/entry_outcome.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "ftp/ftp_security.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
@@ -16,11 +16,6 @@ constexpr int GREETING_CODE = 220;
 constexpr int EMAIL_SIZE = 256;
 constexpr int LOGGED_IN = 230;
 constexpr int NEED_PASSWORD = 331;
-
-// The reply line read so far, kept between polls so that no byte is lost to the one who stops
-// looking, and a final reply that a poll took early for the reader that comes next.
-std::string replyLine;
-FtpReply pendingReply{0, ""};
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
@@ -54,25 +49,25 @@ std::string current_email() {
 }
 
 // The reply's code; -16 unchanged, a refusal or a cancel as -1.
-int login_step(TransferState& transfer, const std::string& line, const char* status) {
+int login_step(Transfer& transfer, const std::string& line, const char* status) {
     transfer.report->status(status);
     const FtpReply reply = SendFtpCommand(transfer, line);
     if (reply.code < 0) {
         return reply.code == LOST_CONNECTION ? LOST_CONNECTION : -1;
     }
     if (reply.code >= FTP_FAILURE_CODE) {
-        NoteReason(ReplyReason(reply));
+        NoteReason(transfer, ReplyReason(reply));
         return -1;
     }
     return reply.code;
 }
 
 // An FTP URL behind an HTTP-style proxy speaks HTTP, as the walk decided.
-bool goes_to_ftp_server(TransferState& transfer) {
+bool goes_to_ftp_server(Transfer& transfer) {
     return transfer.protocol == PROTOCOL_FTP;
 }
 
-int log_in(TransferState& transfer) {
+int log_in(Transfer& transfer) {
     const ParsedUrl& url = transfer.url;
     const std::string user = url.loginUser.empty() ? "anonymous" : url.loginUser;
     const int sentUser = login_step(transfer, "USER " + user + "\r\n", "Sending username");
@@ -81,7 +76,7 @@ int log_in(TransferState& transfer) {
     }
     // Only 331 asks for a password; 332 asks for an account, which there is none of.
     if (sentUser != NEED_PASSWORD) {
-        NoteReason("USER answered " + std::to_string(sentUser) + ": no login without an account");
+        NoteReason(transfer, "USER answered " + std::to_string(sentUser) + ": no login without an account");
         return -1;
     }
     const std::string password = url.loginPassword.empty() ? current_email() : url.loginPassword;
@@ -101,15 +96,16 @@ std::string ReplyReason(const FtpReply& reply) {
     return std::to_string(reply.code) + " " + reply.text;
 }
 
-void ResetFtpReplies() {
-    replyLine.clear();
-    pendingReply = FtpReply{0, ""};
+void ResetFtpReplies(Transfer& transfer) {
+    transfer.ftpReply = FtpReplyReading{};
 }
 
-FtpReply PollFtpReply(TransferState& transfer) {
-    if (pendingReply.code != 0) {
-        FtpReply reply = pendingReply;
-        pendingReply = FtpReply{0, ""};
+FtpReply PollFtpReply(Transfer& transfer) {
+    FtpReplyReading& reading = transfer.ftpReply;
+    if (reading.pendingCode != 0) {
+        FtpReply reply{reading.pendingCode, std::move(reading.pendingText)};
+        reading.pendingCode = 0;
+        reading.pendingText.clear();
         return reply;
     }
     char byte;
@@ -121,13 +117,13 @@ FtpReply PollFtpReply(TransferState& transfer) {
         if (count == 0) {
             return FtpReply{0, ""};
         }
-        if (replyLine.size() < REPLY_LINE_SIZE) {
-            replyLine += byte;
+        if (reading.line.size() < REPLY_LINE_SIZE) {
+            reading.line += byte;
         }
         // LF alone ends a line too: a server that sends no CR would otherwise never be heard.
         if (byte == '\n') {
             std::string line;
-            line.swap(replyLine);
+            line.swap(reading.line);
             if (is_final_line(line)) {
                 transfer.report->exchange(false, line);
                 return FtpReply{code_of(line), text_after_code(line)};
@@ -136,14 +132,15 @@ FtpReply PollFtpReply(TransferState& transfer) {
     }
 }
 
-void KeepFtpReply(const FtpReply& reply) {
-    pendingReply = reply;
+void KeepFtpReply(Transfer& transfer, const FtpReply& reply) {
+    transfer.ftpReply.pendingCode = reply.code;
+    transfer.ftpReply.pendingText = reply.text;
 }
 
-FtpReply ReadFtpReply(TransferState& transfer) {
+FtpReply ReadFtpReply(Transfer& transfer) {
     const AnswerWait answer(transfer);
     for (;;) {
-        PumpOneMessage();
+        PumpOneMessage(transfer);
         if (transfer.cancelRequested) {
             return FtpReply{-1, ""};
         }
@@ -158,7 +155,7 @@ FtpReply ReadFtpReply(TransferState& transfer) {
     }
 }
 
-FtpReply SendFtpCommand(TransferState& transfer, const std::string& line) {
+FtpReply SendFtpCommand(Transfer& transfer, const std::string& line) {
     transfer.report->exchange(true, line.rfind("PASS ", 0) == 0 ? "PASS ****" : line);
     const AnswerWait answer(transfer);
     const int sent = SendAll(transfer, line.data(), static_cast<int>(line.size()), 0);
@@ -172,11 +169,11 @@ FtpReply SendFtpCommand(TransferState& transfer, const std::string& line) {
     return reply;
 }
 
-int FtpLogin(TransferState& transfer) {
+int FtpLogin(Transfer& transfer) {
     if (!goes_to_ftp_server(transfer)) {
         return 0;
     }
-    ResetFtpReplies();
+    ResetFtpReplies(transfer);
     SetCursor(uiResources.waitCursor);
     int result = SecureFtpControl(transfer);
     result = result < 0 ? result : log_in(transfer);

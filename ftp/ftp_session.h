@@ -2,7 +2,7 @@
 // (below 400 is success), -1 when cancelled or refused, -16 when the connection is lost.
 #pragma once
 
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 
 #include <string>
 
@@ -22,20 +22,20 @@ std::string ReplyReason(const FtpReply& reply);
 
 // Reads reply lines until the first that starts with three digits and a blank. Lines of a
 // multi-line reply and text lines are passed over. A line ends with LF, with or without CR.
-FtpReply ReadFtpReply(TransferState& transfer);
+FtpReply ReadFtpReply(Transfer& transfer);
 // The same without waiting: a final reply that has arrived, code 0 while none has, or -16. What a
 // poll has read of a line that has not ended yet waits for the next reader.
-FtpReply PollFtpReply(TransferState& transfer);
+FtpReply PollFtpReply(Transfer& transfer);
 // Hands a final reply that a poll took to the next reader, for whom it was meant.
-void KeepFtpReply(const FtpReply& reply);
+void KeepFtpReply(Transfer& transfer, const FtpReply& reply);
 // A new control connection: nothing of the last one's replies is left over.
-void ResetFtpReplies();
+void ResetFtpReplies(Transfer& transfer);
 
 // Sends `line` (ending in CR LF) and returns the reply that answers it. A greeting (220) is skipped
 // wherever it arrives, so it is never read on its own.
-FtpReply SendFtpCommand(TransferState& transfer, const std::string& line);
+FtpReply SendFtpCommand(Transfer& transfer, const std::string& line);
 
 // USER and PASS, the e-mail address standing in for a missing password, with TLS asked for before
 // and the data connections' protection after as ftp/ftp_security.h says: 0 when logged in or when
 // the request does not go to an FTP server, -1 when a reply refused the login, or -16.
-int FtpLogin(TransferState& transfer);
+int FtpLogin(Transfer& transfer);

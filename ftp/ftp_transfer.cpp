@@ -5,7 +5,7 @@
 #include "entry/entry_outcome.h"
 #include "entry/local_digest.h"
 #include "entry/local_names.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "ftp/ftp_data_connection.h"
 #include "ftp/ftp_session.h"
 #include "ftp/remote_size.h"
@@ -19,7 +19,7 @@
 #include "settings/settings.h"
 #include "windows/ui_resources.h"
 
-std::string FtpRemoteName(const TransferState& transfer) {
+std::string FtpRemoteName(const Transfer& transfer) {
     const std::string& path = transfer.url.path;
     return !path.empty() && path[0] == '/' ? path.substr(1) : path;
 }
@@ -27,7 +27,7 @@ std::string FtpRemoteName(const TransferState& transfer) {
 namespace {
 
 // Passive unless the setting says otherwise or the server declines PASV.
-int open_data_connection(TransferState& transfer, bool& passive) {
+int open_data_connection(Transfer& transfer, bool& passive) {
     passive = settings.Passive != 0;
     if (passive) {
         const int opened = OpenPassiveDataConnection(transfer);
@@ -40,7 +40,7 @@ int open_data_connection(TransferState& transfer, bool& passive) {
 }
 
 // The server is told to go back to its default type; then the failure is passed on.
-int fail(TransferState& transfer, int result) {
+int fail(Transfer& transfer, int result) {
     if (result == LOST_CONNECTION || !transfer.connected || transfer.cancelRequested) {
         return result;
     }
@@ -48,7 +48,7 @@ int fail(TransferState& transfer, int result) {
 }
 
 // A reply of 400 or more ends the transfer before its data connection is used.
-int refused_or_failed(TransferState& transfer, int code) {
+int refused_or_failed(Transfer& transfer, int code) {
     if (code < 0) {
         return fail(transfer, code);
     }
@@ -59,7 +59,7 @@ int refused_or_failed(TransferState& transfer, int code) {
 // Where a download with "Auto Resume" starts: the local file's size, or 0 when it is fetched whole.
 // Servers refuse REST in ASCII type, and text may change its length on the way: fetched whole.
 // An upload starts where its cut-off attempt left the server's file.
-int64_t restart_offset(TransferState& transfer, FtpDirection direction) {
+int64_t restart_offset(Transfer& transfer, FtpDirection direction) {
     if (direction == FtpDirection::upload) {
         return FtpUploadOffset(transfer, FtpRemoteName(transfer));
     }
@@ -71,7 +71,7 @@ int64_t restart_offset(TransferState& transfer, FtpDirection direction) {
 
 // SIZE before anything else, so that the size is known however the server words its reply to
 // RETR. In ASCII type it would count the bytes on the wire, which the local file does not hold.
-int ask_size(TransferState& transfer, FtpDirection direction) {
+int ask_size(Transfer& transfer, FtpDirection direction) {
     transfer.serverSize = UNKNOWN_SIZE;
     if (direction != FtpDirection::download || transfer.transferType == TRANSFER_TEXT) {
         return 0;
@@ -82,14 +82,14 @@ int ask_size(TransferState& transfer, FtpDirection direction) {
     }
     transfer.serverSize = SizeFromReply(reply);
     if (transfer.serverSize == UNUSABLE_SIZE) {
-        NoteReason("no size in the reply to SIZE: " + ReplyReason(reply));
+        NoteReason(transfer, "no size in the reply to SIZE: " + ReplyReason(reply));
         return -1;
     }
     return 0;
 }
 
 // MDTM for the time the received file is to keep; a server without the command leaves it unset.
-int ask_time(TransferState& transfer, FtpDirection direction) {
+int ask_time(Transfer& transfer, FtpDirection direction) {
     if (direction != FtpDirection::download || !settings.KeepServerTimes) {
         return 0;
     }
@@ -102,7 +102,7 @@ int ask_time(TransferState& transfer, FtpDirection direction) {
 }
 
 // REST when the download starts past 0: 0, or a failure.
-int ask_restart(TransferState& transfer, int64_t offset) {
+int ask_restart(Transfer& transfer, int64_t offset) {
     transfer.bytePosition = offset;
     transfer.startPosition = 0;
     transfer.resuming = offset > 0 ? 1 : 0;
@@ -114,39 +114,39 @@ int ask_restart(TransferState& transfer, int64_t offset) {
 }
 
 // A download goes on with its local file, which the transfer prepares once RETR has been accepted.
-int hand_over(TransferState& transfer, FtpDirection direction) {
+int hand_over(Transfer& transfer, FtpDirection direction) {
     return direction == FtpDirection::upload ? StartSend(transfer, transfer.startPosition) : 0;
 }
 
 // Each transfer's own type: the Filetype setting's Binary or ASCII when it names one, else the type
 // of the file's name, for uploads as for downloads.
-void choose_type(TransferState& transfer, std::string_view name) {
+void choose_type(Transfer& transfer, std::string_view name) {
     const bool fixed = settings.Filetype == TRANSFER_BINARY || settings.Filetype == TRANSFER_TEXT;
     transfer.transferType =
         fixed ? static_cast<int16_t>(settings.Filetype) : TransferTypeOfName(ShortName(name));
 }
 
-int finish_start(int result) {
+int finish_start(Transfer& transfer, int result) {
     SetCursor(uiResources.arrowCursor);
     if (result >= 0) {
         return 0;
     }
     // A data connection that could not be made and a target that could not be written have noted
     // their own cause, which this one does not replace.
-    NoteOutcome(EntryOutcome{Outcome::failed,
-                             result == LOST_CONNECTION ? STATUS_LOST_CONNECTION : STATUS_NO_SUCH_FILE});
+    NoteOutcome(transfer, EntryOutcome{Outcome::failed, result == LOST_CONNECTION ? STATUS_LOST_CONNECTION
+                                                                                  : STATUS_NO_SUCH_FILE});
     return -1;
 }
 
 }  // namespace
 
-int SendTypeCommand(TransferState& transfer) {
+int SendTypeCommand(Transfer& transfer) {
     const char* command = transfer.transferType == TRANSFER_TEXT ? "TYPE A N\r\n" : "TYPE I\r\n";
     const int code = SendFtpCommand(transfer, command).code;
     return code < 0 ? code : 0;
 }
 
-int StartFtpTransfer(TransferState& transfer, const std::string& command, FtpDirection direction,
+int StartFtpTransfer(Transfer& transfer, const std::string& command, FtpDirection direction,
                      std::string& acceptance) {
     transfer.bytePosition = 0;
     transfer.percentDone = 0;
@@ -191,7 +191,7 @@ int StartFtpTransfer(TransferState& transfer, const std::string& command, FtpDir
     const FtpReply reply = SendFtpCommand(transfer, sent);
     if (reply.code < 0 || reply.code >= FTP_FAILURE_CODE) {
         if (reply.code >= FTP_FAILURE_CODE) {
-            NoteReason(ReplyReason(reply));
+            NoteReason(transfer, ReplyReason(reply));
         }
         return refused_or_failed(transfer, reply.code);
     }
@@ -209,10 +209,10 @@ int StartFtpTransfer(TransferState& transfer, const std::string& command, FtpDir
     return hand_over(transfer, direction);
 }
 
-int StartFtpDownload(TransferState& transfer, std::string& acceptance) {
+int StartFtpDownload(Transfer& transfer, std::string& acceptance) {
     const std::string command = "RETR " + FtpRemoteName(transfer) + "\r\n";
     transfer.localName = transfer.url.path;
-    MakeLocalName(transfer.localName);
+    transfer.transferType = MakeLocalName(transfer.localName);
     choose_type(transfer, transfer.localName);
     // A digest names the file's bytes, which text type would change on the way.
     if (!transfer.expectedDigest.algorithm.empty()) {
@@ -227,17 +227,17 @@ int StartFtpDownload(TransferState& transfer, std::string& acceptance) {
     if (started == FTP_FILE_COMPLETE) {
         SetCursor(uiResources.arrowCursor);
         transfer.report->status("File Exists");
-        NoteOutcome(EntryOutcome{Outcome::fileExists});
+        NoteOutcome(transfer, EntryOutcome{Outcome::fileExists});
         return FTP_FILE_COMPLETE;
     }
-    return finish_start(started);
+    return finish_start(transfer, started);
 }
 
-int StartFtpUpload(TransferState& transfer) {
+int StartFtpUpload(Transfer& transfer) {
     // STOR would empty the remote file even when ours cannot be sent: nothing goes out for it.
     if (FileSizeByName(UploadFilePath(transfer.localDirectory, transfer.url.writtenPath)) < 0) {
         transfer.report->status("File open error");
-        NoteOutcome(EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE});
+        NoteOutcome(transfer, EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE});
         return -1;
     }
     const std::string command = "STOR " + FtpRemoteName(transfer) + "\r\n";
@@ -245,13 +245,13 @@ int StartFtpUpload(TransferState& transfer) {
     transfer.report->fileName(StripToFileName(transfer.url.path));
     SetCursor(uiResources.waitCursor);
     std::string acceptance;
-    return finish_start(StartFtpTransfer(transfer, command, FtpDirection::upload, acceptance));
+    return finish_start(transfer, StartFtpTransfer(transfer, command, FtpDirection::upload, acceptance));
 }
 
-int AbandonFtpDownload(TransferState& transfer) {
+int AbandonFtpDownload(Transfer& transfer) {
     // The server may be sending already: it answers nothing more until it sees the data connection
     // closed and has ended the transfer with a reply of its own.
     CloseDataSockets(transfer);
     const int ended = ReadFtpReply(transfer).code;
-    return finish_start(fail(transfer, ended == LOST_CONNECTION ? LOST_CONNECTION : -1));
+    return finish_start(transfer, fail(transfer, ended == LOST_CONNECTION ? LOST_CONNECTION : -1));
 }

@@ -10,7 +10,7 @@
 namespace {
 
 // The server's size of the file, UNKNOWN_SIZE when it gives none, LOST_CONNECTION.
-int64_t server_size(TransferState& transfer, const std::string& remoteName) {
+int64_t server_size(Transfer& transfer, const std::string& remoteName) {
     const FtpReply reply = SendFtpCommand(transfer, "SIZE " + remoteName + "\r\n");
     if (reply.code == LOST_CONNECTION) {
         return LOST_CONNECTION;
@@ -21,7 +21,7 @@ int64_t server_size(TransferState& transfer, const std::string& remoteName) {
 
 }  // namespace
 
-int64_t FtpUploadOffset(TransferState& transfer, const std::string& remoteName) {
+int64_t FtpUploadOffset(Transfer& transfer, const std::string& remoteName) {
     // In text type the server's size counts its own line ends, not the local file's bytes.
     if (transfer.transferType == TRANSFER_TEXT || !UploadWasCutOff(transfer)) {
         return 0;
@@ -34,7 +34,7 @@ int64_t FtpUploadOffset(TransferState& transfer, const std::string& remoteName) 
     return remote > 0 && remote <= local ? remote : 0;
 }
 
-int RestartFtpUpload(TransferState& transfer, int64_t offset, const std::string& remoteName,
+int RestartFtpUpload(Transfer& transfer, int64_t offset, const std::string& remoteName,
                      std::string& command) {
     transfer.resuming = offset > 0 ? 1 : 0;
     transfer.startPosition = offset;
@@ -51,7 +51,7 @@ int RestartFtpUpload(TransferState& transfer, int64_t offset, const std::string&
     return 0;
 }
 
-bool ResumedUploadIsWhole(TransferState& transfer, const std::string& remoteName) {
+bool ResumedUploadIsWhole(Transfer& transfer, const std::string& remoteName) {
     if (!transfer.resuming) {
         return true;
     }
@@ -59,7 +59,7 @@ bool ResumedUploadIsWhole(TransferState& transfer, const std::string& remoteName
     if (remote < 0 || remote == transfer.fileSize) {
         return true;
     }
-    NoteReason("the server holds " + std::to_string(remote) + " of " + std::to_string(transfer.fileSize) +
-               " bytes");
+    NoteReason(transfer, "the server holds " + std::to_string(remote) + " of " +
+                             std::to_string(transfer.fileSize) + " bytes");
     return false;
 }

@@ -5,19 +5,18 @@
 #include <cstdint>
 #include <string>
 
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 
 // Where the upload starts: the server's size by SIZE when this entry's last attempt was cut off
 // (UploadWasCutOff), the file goes in binary type and the server holds more than nothing and no
 // more than the local file; else 0. LOST_CONNECTION when the control connection broke.
-int64_t FtpUploadOffset(TransferState& transfer, const std::string& remoteName);
+int64_t FtpUploadOffset(Transfer& transfer, const std::string& remoteName);
 
 // Just before STOR: REST at `offset` when past 0. A server that refuses REST gets `command` turned
 // into APPE, which adds to the file it holds, of the size it stated. 0, or the failing reply code.
-int RestartFtpUpload(TransferState& transfer, int64_t offset, const std::string& remoteName,
-                     std::string& command);
+int RestartFtpUpload(Transfer& transfer, int64_t offset, const std::string& remoteName, std::string& command);
 
 // After the server confirmed a resumed upload: the file it holds has the local file's size, by
 // SIZE, or what it holds is no copy (the reason is noted). A server that gives no size is taken at
 // its word; so is an upload that began at 0.
-bool ResumedUploadIsWhole(TransferState& transfer, const std::string& remoteName);
+bool ResumedUploadIsWhole(Transfer& transfer, const std::string& remoteName);

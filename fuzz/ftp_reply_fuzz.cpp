@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "entry/server_time.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "ftp/announced_size.h"
 #include "ftp/ftp_data_connection.h"
 #include "ftp/ftp_session.h"
@@ -64,18 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     socketApi.recv = from_input;
     socketApi.WSAGetLastError = no_error;
     pieceSize = 1 + data[0];
-    transferState = TransferState{};
-    transferState.controlSocket = 1;
-    transferState.connected = 1;
+    Transfer transfer;
+    transfer.controlSocket = 1;
+    transfer.connected = 1;
     // The proxy's terminal protocol pairs 0xFF bytes while a login script runs.
-    transferState.runWorking = (data[1] & 1) != 0 ? 1 : 0;
+    transfer.pairedFf = (data[1] & 1) != 0;
     pending = data + 2;
     pendingSize = size - 2;
     std::vector<BYTE> block(1 + data[1] / 2);
-    controlReceiveBuffer = ControlReceiveBuffer{};
-    controlReceiveBuffer.bytes = block.data();
-    controlReceiveBuffer.size = static_cast<uint16_t>(block.size());
-    for (FtpReply reply = ReadFtpReply(transferState); reply.code >= 0; reply = ReadFtpReply(transferState)) {
+    transfer.controlReceive = ControlReceiveBuffer{};
+    transfer.controlReceive.bytes = block.data();
+    transfer.controlReceive.size = static_cast<uint16_t>(block.size());
+    for (FtpReply reply = ReadFtpReply(transfer); reply.code >= 0; reply = ReadFtpReply(transfer)) {
         if (reply.code > 999) {
             __builtin_trap();
         }
@@ -91,6 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             __builtin_trap();
         }
     }
-    controlReceiveBuffer = ControlReceiveBuffer{};
+    transfer.controlReceive = ControlReceiveBuffer{};
     return 0;
 }

@@ -3,7 +3,7 @@
 #include "http/http_response.h"
 
 #include "entry/local_names.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "http/base64.h"
 #include "queue/queue_file.h"
 #include "settings/settings.h"
@@ -74,7 +74,7 @@ std::string ComposePutRequest(const ParsedUrl& url, int firewall, int64_t conten
            "Content-Type: Application/Octet-stream\r\n" + authorization_line(url) + "\r\n";
 }
 
-int BuildGetRequest(TransferState& transfer, std::string& request) {
+int BuildGetRequest(Transfer& transfer, std::string& request) {
     const int64_t localSize = LocalFileSize(transfer.localName);
     // A proxy serves a range of an ftp:// URL from the wrong offset, so such a file comes whole; so
     // does one whose size is being checked.
@@ -88,7 +88,7 @@ int BuildGetRequest(TransferState& transfer, std::string& request) {
     return 0;
 }
 
-int BuildPutRequest(TransferState& transfer, std::string& request) {
+int BuildPutRequest(Transfer& transfer, std::string& request) {
     transfer.localPath = UploadFilePath(transfer.localDirectory, transfer.url.writtenPath);
     const int64_t size = FileSizeByName(transfer.localPath);
     if (size < 0) {

@@ -3,7 +3,7 @@
 // the transfer in progress and the settings.
 #pragma once
 
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 
 #include <string>
 
@@ -23,8 +23,8 @@ std::string ComposePutRequest(const ParsedUrl& url, int firewall, int64_t conten
 
 // Asks for the rest of the transfer's local file (localName) when it has bytes and the settings
 // resume; sets the transfer's resuming, and startPosition when a range is asked. Returns 0.
-int BuildGetRequest(TransferState& transfer, std::string& request);
+int BuildGetRequest(Transfer& transfer, std::string& request);
 
 // Sets the transfer's localPath to the file to send. -1, with no request built, when that file cannot
 // be examined (its length would be announced as -1); otherwise 0.
-int BuildPutRequest(TransferState& transfer, std::string& request);
+int BuildPutRequest(Transfer& transfer, std::string& request);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "entry/entry_outcome.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "http/answer_reader.h"
 #include "http/chunked_body.h"
 #include "http/http_header.h"
@@ -44,14 +44,15 @@ void keep_work_file(const std::string& text) {
     OverwriteFileContents(work_file_path().c_str(), text);
 }
 
-void keep_body_bytes(std::string_view body) {
-    const size_t count = std::min(body.size(), sizeof dataBuffer.bytes);
-    std::copy_n(body.data(), count, dataBuffer.bytes);  // no memcpy: an empty view may hold no pointer
-    dataBuffer.fillCount = static_cast<uint32_t>(count);
+void keep_body_bytes(Transfer& transfer, std::string_view body) {
+    const size_t count = std::min(body.size(), sizeof transfer.pump.buffer->bytes);
+    // no memcpy: an empty view may hold no pointer
+    std::copy_n(body.data(), count, transfer.pump.buffer->bytes);
+    transfer.pump.buffer->fillCount = static_cast<uint32_t>(count);
 }
 
-void mark_no_such_file(std::string reason) {
-    NoteOutcome(EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE, false, std::move(reason)});
+void mark_no_such_file(Transfer& transfer, std::string reason) {
+    NoteOutcome(transfer, EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE, false, std::move(reason)});
 }
 
 std::string status_line(const AnswerReader& reader) {
@@ -68,20 +69,20 @@ std::string answer_reason(const std::string& line) {
 }
 
 // A redirect that the entry cannot follow: it keeps its URL and fails for `reason`.
-HttpResult refuse_redirect(const char* reason) {
-    mark_no_such_file(reason);
+HttpResult refuse_redirect(Transfer& transfer, const char* reason) {
+    mark_no_such_file(transfer, reason);
     return HttpResult::failed;
 }
 
 // The list entry and its record now hold the URL the answer points at, as a new entry.
-HttpResult redirect_entry(TransferState& transfer, const std::string& location, int mode) {
+HttpResult redirect_entry(Transfer& transfer, const std::string& location, int mode) {
     // An upload's local file follows from its URL: a server that could rewrite the URL could choose
     // which file is sent next.
     if (mode == MODE_SEND) {
-        return refuse_redirect("an upload does not follow a redirect");
+        return refuse_redirect(transfer, "an upload does not follow a redirect");
     }
     if (++transfer.redirectCount > MAX_REDIRECTS) {
-        mark_no_such_file("more than " + std::to_string(MAX_REDIRECTS) + " redirections");
+        mark_no_such_file(transfer, "more than " + std::to_string(MAX_REDIRECTS) + " redirections");
         return HttpResult::failed;
     }
     std::string display =
@@ -95,7 +96,7 @@ HttpResult redirect_entry(TransferState& transfer, const std::string& location, 
     ParsedUrl target;
     const int parsed = ParseServerUrl(display, target);
     if (parsed == URL_NEEDS_PASSWORD) {
-        return refuse_redirect("redirected to a login: no password sent");
+        return refuse_redirect(transfer, "redirected to a login: no password sent");
     }
     if (parsed == 0) {
         transfer.url = target;
@@ -103,7 +104,7 @@ HttpResult redirect_entry(TransferState& transfer, const std::string& location, 
     }
     const std::string directory = mode == MODE_RECEIVE ? settings.DOWNLOAD : transfer.localDirectory;
     if (!FitsQueueFile(directory, stored)) {
-        mark_no_such_file("redirected to a URL too long for the list");
+        mark_no_such_file(transfer, "redirected to a URL too long for the list");
         return HttpResult::failed;
     }
     const std::string stamp = DateStamp(GetLocalTime());
@@ -132,15 +133,15 @@ std::string unread_reason(const AnswerReader& reader) {
 }
 
 // Acts on the answer the reader has come to.
-HttpResult examine(TransferState& transfer, const AnswerReader& reader, int mode) {
+HttpResult examine(Transfer& transfer, const AnswerReader& reader, int mode) {
     const AnswerRead read = reader.state();
-    keep_body_bytes(reader.bodyBytes());
+    keep_body_bytes(transfer, reader.bodyBytes());
     if (read == AnswerRead::complete || read == AnswerRead::unreadableStatus) {
         transfer.report->exchange(false, status_line(reader));
     }
     if (read != AnswerRead::complete) {
         // An answer without a header to read must not pass for an empty download.
-        NoteReason(unread_reason(reader));
+        NoteReason(transfer, unread_reason(reader));
         transfer.partialWrong = 0;
         return HttpResult::failed;
     }
@@ -148,11 +149,11 @@ HttpResult examine(TransferState& transfer, const AnswerReader& reader, int mode
     const int64_t asked = transfer.resuming ? transfer.startPosition : 0;
     const AnswerOutcome outcome = DecideAnswer(answer, asked);
     if (outcome.markNoSuchFile) {
-        mark_no_such_file(answer_reason(status_line(reader)));
+        mark_no_such_file(transfer, answer_reason(status_line(reader)));
     } else if (!outcome.unreadableField.empty()) {
-        NoteReason("no size in \"" + outcome.unreadableField.substr(0, MAX_REASON_SIZE) + "\"");
+        NoteReason(transfer, "no size in \"" + outcome.unreadableField.substr(0, MAX_REASON_SIZE) + "\"");
     } else if (outcome.result == HttpResult::failed) {
-        NoteReason(answer_reason(status_line(reader)));
+        NoteReason(transfer, answer_reason(status_line(reader)));
     }
     transfer.partialWrong = outcome.partialWrong ? 1 : 0;
     if (outcome.askWhole) {
@@ -181,12 +182,12 @@ HttpResult examine(TransferState& transfer, const AnswerReader& reader, int mode
 }
 
 // Feeds the reader until it has come to a result, the connection ends or the transfer is cancelled.
-HttpResult read_answer(TransferState& transfer, int mode, AnswerReader& reader) {
+HttpResult read_answer(Transfer& transfer, int mode, AnswerReader& reader) {
     transfer.cancelRequested = 0;
     const AnswerWait answer(transfer);
     char piece[PIECE_SIZE];
     while (!transfer.cancelRequested) {
-        PumpOneMessage();
+        PumpOneMessage(transfer);
         if (WaitAbandoned(transfer)) {
             return transfer.cancelRequested ? HttpResult::abandoned : HttpResult::failed;
         }
@@ -201,7 +202,7 @@ HttpResult read_answer(TransferState& transfer, int mode, AnswerReader& reader) 
         } else {
             const int error = socketApi.WSAGetLastError();
             if (error != WSAEWOULDBLOCK && error != 0) {
-                NoteReason(SocketErrorText(error));
+                NoteReason(transfer, SocketErrorText(error));
                 transfer.report->status("Lost connection");
                 return HttpResult::failed;
             }
@@ -212,7 +213,7 @@ HttpResult read_answer(TransferState& transfer, int mode, AnswerReader& reader) 
 
 }  // namespace
 
-HttpResult ReceiveHttpResponse(TransferState& transfer, int mode) {
+HttpResult ReceiveHttpResponse(Transfer& transfer, int mode) {
     AnswerReader reader;
     const HttpResult result = read_answer(transfer, mode, reader);
     keep_work_file(reader.received());

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "entry/own_files.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "http/http_header.h"
 
 #include <string>
 
 // Reads until the header is complete or the connection ends. A redirection
 // rewrites the entry's record in the queue file of `mode`.
-HttpResult ReceiveHttpResponse(TransferState& transfer, int mode);
+HttpResult ReceiveHttpResponse(Transfer& transfer, int mode);

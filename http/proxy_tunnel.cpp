@@ -1,7 +1,7 @@
 #include "http/proxy_tunnel.h"
 
 #include "entry/entry_outcome.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "http/http_header.h"
 #include "net/connection.h"
 #include "net/control_tls.h"
@@ -15,10 +15,10 @@ namespace {
 constexpr size_t LONGEST_ANSWER = 8192;
 
 // Byte by byte, so that nothing after the header is taken from what comes next (TLS, or FTP).
-int read_answer(TransferState& transfer, SOCKET s, std::string& header) {
+int read_answer(Transfer& transfer, SOCKET s, std::string& header) {
     const AnswerWait answer(transfer);
     while (header.size() < LONGEST_ANSWER && header.find("\r\n\r\n") == std::string::npos) {
-        PumpOneMessage();
+        PumpOneMessage(transfer);
         if (transfer.cancelRequested) {
             return -1;
         }
@@ -36,7 +36,7 @@ int read_answer(TransferState& transfer, SOCKET s, std::string& header) {
     return header.find("\r\n\r\n") != std::string::npos ? 0 : -1;
 }
 
-int send_request(TransferState& transfer, SOCKET s, const std::string& request) {
+int send_request(Transfer& transfer, SOCKET s, const std::string& request) {
     size_t sent = 0;
     while (sent < request.size()) {
         const int count =
@@ -48,7 +48,7 @@ int send_request(TransferState& transfer, SOCKET s, const std::string& request) 
         if (socketApi.WSAGetLastError() != WSAEWOULDBLOCK) {
             return LOST_CONNECTION;
         }
-        PumpOneMessage();
+        PumpOneMessage(transfer);
         if (transfer.cancelRequested) {
             return -1;
         }
@@ -59,9 +59,9 @@ int send_request(TransferState& transfer, SOCKET s, const std::string& request) 
     return 0;
 }
 
-int refused(const char* status) {
-    transferState.report->status(status);
-    NoteOutcome(EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED});
+int refused(Transfer& transfer, const char* status) {
+    transfer.report->status(status);
+    NoteOutcome(transfer, EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED});
     return -1;
 }
 
@@ -78,7 +78,7 @@ bool TunnelOpened(const std::string& header) {
            ParseHttpHeader(header).statusClass == HttpStatusClass::Success;
 }
 
-int OpenTunnel(TransferState& transfer, SOCKET s, const std::string& host, uint16_t port) {
+int OpenTunnel(Transfer& transfer, SOCKET s, const std::string& host, uint16_t port) {
     transfer.report->status("Opening tunnel..");
     const int sent = send_request(transfer, s, ComposeConnectRequest(host, port));
     if (sent < 0) {
@@ -89,10 +89,10 @@ int OpenTunnel(TransferState& transfer, SOCKET s, const std::string& host, uint1
     if (read < 0) {
         return read;
     }
-    return TunnelOpened(header) ? 0 : refused("Proxy refused the tunnel");
+    return TunnelOpened(header) ? 0 : refused(transfer, "Proxy refused the tunnel");
 }
 
-int OpenProxyTunnel(TransferState& transfer) {
+int OpenProxyTunnel(Transfer& transfer) {
     const ParsedUrl& url = transfer.url;
     const int opened = OpenTunnel(transfer, transfer.controlSocket, url.host, url.port);
     if (opened < 0 || !url.secure) {

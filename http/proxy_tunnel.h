@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "platform/winsock/winsock.h"
 #include "url/url.h"
 
@@ -18,9 +18,9 @@ bool TunnelOpened(const std::string& header);
 // CONNECT host:port on the connected socket `s` to the proxy: 0 once the tunnel is open; -1 with the
 // entry's outcome noted when the proxy refuses or the run is cancelled; -16 when the connection is
 // lost.
-int OpenTunnel(TransferState& transfer, SOCKET s, const std::string& host, uint16_t port);
+int OpenTunnel(Transfer& transfer, SOCKET s, const std::string& host, uint16_t port);
 
 // The tunnel to the URL's server on the control socket, after any login script, with TLS inside it
 // for https:// and ftps:// (ftpes:// asks for TLS later, with AUTH TLS): 0, -1 as OpenTunnel or
 // when TLS fails, or -16.
-int OpenProxyTunnel(TransferState& transfer);
+int OpenProxyTunnel(Transfer& transfer);

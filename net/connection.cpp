@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "entry/entry_outcome.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "net/socket_api.h"
 #include "net/socket_error_text.h"
 #include "net/transfer_file.h"
@@ -15,29 +15,20 @@
 #include "settings/settings.h"
 #include "windows/main_windows.h"
 
-ControlReceiveBuffer controlReceiveBuffer;
-
 namespace {
 
 constexpr uint16_t DEFAULT_RECEIVE_BUFFER = 4096;
 
-struct LookupTarget {
-    std::string host;
-    bool numeric = false;
-    NETADDRESS address{};  // when numeric
-};
-LookupTarget target;
-
-void pick_host_and_port(TransferState& transfer) {
+void pick_host_and_port(Transfer& transfer) {
     const ParsedUrl& url = transfer.url;
     if (!settings.Firewall || url.protocol == PROTOCOL_SFTP) {
-        target.host = url.host;
+        transfer.target.host = url.host;
         transfer.connectPort = url.port;
     } else if (url.protocol == PROTOCOL_HTTP) {
-        target.host = settings.FirewallAddressHTTP;
+        transfer.target.host = settings.FirewallAddressHTTP;
         transfer.connectPort = static_cast<uint16_t>(settings.FirewallPortHTTP);
     } else {
-        target.host = settings.FirewallAddressFTP;
+        transfer.target.host = settings.FirewallAddressFTP;
         transfer.connectPort = static_cast<uint16_t>(settings.FirewallPortFTP);
     }
 }
@@ -51,7 +42,7 @@ std::string proxy_port_fault(const ParsedUrl& url) {
                                          : ProxyPortFault("FirewallPortFTP", settings.FirewallPortFTP);
 }
 
-void allocate_host_entry_block(TransferState& transfer, int size) {
+void allocate_host_entry_block(Transfer& transfer, int size) {
     FreeHostEntryBlock(transfer);
     // Zeroed, so that the addresses the lookup wrote are those with a family.
     transfer.hostEntryBlock = GlobalAlloc(GHND, static_cast<DWORD>(size));
@@ -59,28 +50,28 @@ void allocate_host_entry_block(TransferState& transfer, int size) {
 }
 
 // A lookup that cannot even be started is reported like one that failed.
-void lookup_failed() {
-    transferState.report->status("Unknown site");
-    PostOutcome(EntryOutcome{Outcome::connectFailed, STATUS_NO_SUCH_SITE});
+void lookup_failed(Transfer& transfer) {
+    transfer.report->status("Unknown site");
+    PostOutcome(transfer, EntryOutcome{Outcome::connectFailed, STATUS_NO_SUCH_SITE});
 }
 
-void start_async_lookup(TransferState& transfer) {
+void start_async_lookup(Transfer& transfer) {
     auto* list = static_cast<NETADDRESS*>(GlobalLock(transfer.hostEntryBlock));
     const int room = static_cast<int>(transfer.hostEntrySize / sizeof(NETADDRESS));
-    const HANDLE task =
-        list ? socketApi.WSAAsyncGetHostAddresses(mainWindow, UM_HOST_FOUND, target.host.c_str(), list, room)
-             : 0;
+    const HANDLE task = list ? socketApi.WSAAsyncGetHostAddresses(mainWindow, UM_HOST_FOUND,
+                                                                  transfer.target.host.c_str(), list, room)
+                             : 0;
     transfer.lookupTask = static_cast<uint16_t>(task);
     if (!task) {
-        lookup_failed();
+        lookup_failed(transfer);
     }
 }
 
 // The addresses to try, in order, with the port to connect to.
-std::vector<NETADDRESS> resolved_addresses(const TransferState& transfer) {
+std::vector<NETADDRESS> resolved_addresses(const Transfer& transfer) {
     std::vector<NETADDRESS> addresses;
-    if (target.numeric) {
-        addresses.push_back(target.address);
+    if (transfer.target.numeric) {
+        addresses.push_back(transfer.target.address);
     } else if (const auto* list = static_cast<const NETADDRESS*>(GlobalLock(transfer.hostEntryBlock))) {
         const size_t room = transfer.hostEntrySize / sizeof(NETADDRESS);
         for (size_t i = 0; i < room && list[i].family != 0; ++i) {
@@ -95,7 +86,7 @@ std::vector<NETADDRESS> resolved_addresses(const TransferState& transfer) {
 
 }  // namespace
 
-void FreeHostEntryBlock(TransferState& transfer) {
+void FreeHostEntryBlock(Transfer& transfer) {
     // The lookup thread writes into the block until its task answers or is cancelled.
     if (transfer.lookupTask) {
         socketApi.WSACancelAsyncRequest(transfer.lookupTask);
@@ -109,11 +100,12 @@ void FreeHostEntryBlock(TransferState& transfer) {
     }
 }
 
-HostLookup StartHostLookup(TransferState& transfer, int bufferSize) {
+HostLookup StartHostLookup(Transfer& transfer, int bufferSize) {
     pick_host_and_port(transfer);
     allocate_host_entry_block(transfer, bufferSize);
-    target.numeric = socketApi.WSATextToAddress(target.host.c_str(), &target.address) == 0;
-    if (!target.numeric) {
+    transfer.target.numeric =
+        socketApi.WSATextToAddress(transfer.target.host.c_str(), &transfer.target.address) == 0;
+    if (!transfer.target.numeric) {
         transfer.report->status("Resolving address..");
         start_async_lookup(transfer);
         return HostLookup::started;
@@ -123,14 +115,14 @@ HostLookup StartHostLookup(TransferState& transfer, int bufferSize) {
     return HostLookup::known;
 }
 
-void RestartHostLookup(TransferState& transfer, int size) {
+void RestartHostLookup(Transfer& transfer, int size) {
     allocate_host_entry_block(transfer, size);
     start_async_lookup(transfer);
 }
 
-int CreateControlSocket(TransferState& transfer) {
-    controlReceiveBuffer.readPosition = 0;
-    controlReceiveBuffer.fillCount = 0;
+int CreateControlSocket(Transfer& transfer) {
+    transfer.controlReceive.readPosition = 0;
+    transfer.controlReceive.fillCount = 0;
     const SOCKET s = socketApi.socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (s == INVALID_SOCKET) {
         transfer.controlSocket = 0;
@@ -142,7 +134,7 @@ int CreateControlSocket(TransferState& transfer) {
     return 0;
 }
 
-ConnectStart ConnectControlSocket(TransferState& transfer) {
+ConnectStart ConnectControlSocket(Transfer& transfer) {
     transfer.lookupTask = 0;
     transfer.controlHandshake = 0;
     transfer.protectedData = 0;
@@ -150,7 +142,7 @@ ConnectStart ConnectControlSocket(TransferState& transfer) {
     ConnectStart result = ConnectStart::failed;
     const std::vector<NETADDRESS> addresses = resolved_addresses(transfer);
     if (const std::string fault = proxy_port_fault(transfer.url); !fault.empty()) {
-        NoteReason(fault);
+        NoteReason(transfer, fault);
     } else if (!addresses.empty() && CreateControlSocket(transfer) == 0) {
         const SOCKET s = transfer.controlSocket;
         DWORD nonBlocking = 1;
@@ -166,7 +158,7 @@ ConnectStart ConnectControlSocket(TransferState& transfer) {
         if (started || error == WSAEWOULDBLOCK) {
             result = ConnectStart::pending;
         } else {
-            NoteReason(SocketErrorText(error));
+            NoteReason(transfer, SocketErrorText(error));
             CloseControlSocket(transfer);
         }
     }
@@ -174,7 +166,7 @@ ConnectStart ConnectControlSocket(TransferState& transfer) {
     return result;
 }
 
-std::string ConnectFailureText(const TransferState& transfer, int error) {
+std::string ConnectFailureText(const Transfer& transfer, int error) {
     if (error == WSAECERTIFICATE || error == WSAESECURECONNECTION) {
         char text[256];
         if (socketApi.WSAGetTlsFailure(transfer.controlSocket, text, sizeof text) > 0) {
@@ -184,19 +176,19 @@ std::string ConnectFailureText(const TransferState& transfer, int error) {
     return "Failed to connect";
 }
 
-int OpenReceiveBuffer(TransferState& transfer) {
+int OpenReceiveBuffer(Transfer& transfer) {
     int16_t size = 0;
     int length = sizeof size;
     socketApi.getsockopt(transfer.controlSocket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<char*>(&size),
                          &length);
     const uint16_t bytes = size < 1 ? DEFAULT_RECEIVE_BUFFER : static_cast<uint16_t>(size);
-    if (controlReceiveBuffer.block) {
-        GlobalUnlock(controlReceiveBuffer.block);
-        GlobalFree(controlReceiveBuffer.block);
+    if (transfer.controlReceive.block) {
+        GlobalUnlock(transfer.controlReceive.block);
+        GlobalFree(transfer.controlReceive.block);
     }
-    controlReceiveBuffer.block = GlobalAlloc(GMEM_FIXED, bytes);
-    controlReceiveBuffer.bytes = static_cast<BYTE*>(GlobalLock(controlReceiveBuffer.block));
-    controlReceiveBuffer.size = controlReceiveBuffer.bytes ? bytes : 0;
+    transfer.controlReceive.block = GlobalAlloc(GMEM_FIXED, bytes);
+    transfer.controlReceive.bytes = static_cast<BYTE*>(GlobalLock(transfer.controlReceive.block));
+    transfer.controlReceive.size = transfer.controlReceive.bytes ? bytes : 0;
     transfer.controlWritable = 1;
     socketApi.WSAAsyncSelect(transfer.controlSocket, mainWindow, UM_CTRL_EVENT, FD_WRITE | FD_CLOSE);
     return 0;
@@ -209,21 +201,21 @@ void CloseSocket(uintptr_t& socket) {
     }
 }
 
-void CloseControlSocket(TransferState& transfer) {
+void CloseControlSocket(Transfer& transfer) {
     CloseSocket(transfer.controlSocket);
 }
 
-void FreeNetworkBlocks(TransferState& transfer) {
-    if (controlReceiveBuffer.block) {
-        GlobalUnlock(controlReceiveBuffer.block);
-        GlobalFree(controlReceiveBuffer.block);
+void FreeNetworkBlocks(Transfer& transfer) {
+    if (transfer.controlReceive.block) {
+        GlobalUnlock(transfer.controlReceive.block);
+        GlobalFree(transfer.controlReceive.block);
     }
-    controlReceiveBuffer = ControlReceiveBuffer{};
+    transfer.controlReceive = ControlReceiveBuffer{};
     FreeHostEntryBlock(transfer);
 }
 
-int CloseTransferSockets(TransferState& transfer) {
-    CloseTransferFile();  // every end of a transfer passes here: done, failed or cancelled
+int CloseTransferSockets(Transfer& transfer) {
+    CloseTransferFile(transfer);  // every end of a transfer passes here: done, failed or cancelled
     if (transfer.protocol == PROTOCOL_FTP) {
         CloseSocket(transfer.dataSocket);
         CloseSocket(transfer.listenSocket);
@@ -239,4 +231,18 @@ int CloseTransferSockets(TransferState& transfer) {
         }
     }
     return 0;
+}
+
+void ReleaseTransfer(Transfer& transfer) {
+    CloseTransferFile(transfer);
+    if (transfer.dataSocket == transfer.controlSocket) {
+        transfer.dataSocket = 0;  // HTTP reads its body on the control socket
+    }
+    CloseSocket(transfer.dataSocket);
+    CloseSocket(transfer.listenSocket);
+    CloseControlSocket(transfer);
+    transfer.connected = 0;
+    // An FTP step waiting for its data connection gives up.
+    transfer.dataConnectFailed = 1;
+    FreeNetworkBlocks(transfer);
 }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "entry/entry_outcome.h"
-#include "entry/transfer_state.h"
 #include "net/connection.h"
 #include "net/server_trust.h"
 #include "net/socket_api.h"
@@ -16,15 +15,12 @@ constexpr int16_t SHAKING_HANDS = 1;
 constexpr int16_t SECURED = 2;
 constexpr int16_t FAILED = 3;
 
-// Why the user's own trust refused the certificate, when it did.
-std::string refusal;
-
 }  // namespace
 
-int SecureControlConnection(TransferState& transfer) {
+int SecureControlConnection(Transfer& transfer) {
     const SOCKET s = transfer.controlSocket;
     transfer.controlHandshake = SHAKING_HANDS;
-    refusal.clear();
+    transfer.trustRefusal.clear();
     socketApi.WSAAsyncSelect(s, mainWindow, UM_CTRL_EVENT, FD_CONNECT | FD_WRITE | FD_CLOSE);
     if (socketApi.WSAStartTls(s, transfer.url.host.c_str()) != 0 &&
         socketApi.WSAGetLastError() != WSAEWOULDBLOCK) {
@@ -33,7 +29,7 @@ int SecureControlConnection(TransferState& transfer) {
     }
     const AnswerWait answer(transfer);
     while (transfer.controlHandshake == SHAKING_HANDS) {
-        PumpOneMessage();
+        PumpOneMessage(transfer);
         if (transfer.cancelRequested) {
             return -1;
         }
@@ -42,24 +38,25 @@ int SecureControlConnection(TransferState& transfer) {
         }
     }
     if (transfer.controlHandshake == FAILED) {
-        const std::string text =
-            refusal.empty() ? ConnectFailureText(transfer, transfer.controlHandshakeError) : refusal;
-        transfer.report->status(text);
-        NoteOutcome(EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED, false, text});
+        const std::string text = transfer.trustRefusal.empty()
+                                     ? ConnectFailureText(transfer, transfer.controlHandshakeError)
+                                     : transfer.trustRefusal;
+        transfer.report->status(text.c_str());
+        NoteOutcome(transfer, EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED, false, text});
         return -1;
     }
     return 0;
 }
 
-bool ControlTlsBegun(const TransferState& transfer) {
+bool ControlTlsBegun(const Transfer& transfer) {
     return transfer.controlHandshake == SECURED;
 }
 
-void OnControlHandshake(int error) {
+void OnControlHandshake(Transfer& transfer, int error) {
     if (error == WSAECERTIFICATE &&
-        TrustServerCertificate(transferState, transferState.controlSocket, refusal)) {
+        TrustServerCertificate(transfer, transfer.controlSocket, transfer.trustRefusal)) {
         return;  // the handshake is reported again, without error
     }
-    transferState.controlHandshakeError = error;
-    transferState.controlHandshake = error == 0 ? SECURED : FAILED;
+    transfer.controlHandshakeError = error;
+    transfer.controlHandshake = error == 0 ? SECURED : FAILED;
 }

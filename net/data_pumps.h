@@ -5,12 +5,10 @@
 
 #include <cstdint>
 
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "platform/types.h"
 #include "platform/winsock/winsock.h"
 #include "resources/ids.h"
-
-constexpr uint32_t DATA_BUFFER_SIZE = 256 * 1024;
 
 // The results of ReceiveData and SendData.
 constexpr int PUMP_DONE = 0;         // all data moved, sockets closed
@@ -22,34 +20,25 @@ constexpr int PUMP_SOCKET_GONE = 3;  // dataSocket is no longer a socket (downlo
 constexpr int PUMP_CUT = 4;
 constexpr int PUMP_FAILED = -1;  // cancelled, a network error, or the local file failed
 
-// The HTTP response reader may leave the first body bytes here, with the fill count set, for the
-// download pump to write first. The upload pump holds a block of the file here and sends from it,
-// a partial send going on from the first byte not sent.
-struct DataBuffer {
-    BYTE bytes[DATA_BUFFER_SIZE];
-    uint32_t fillCount;
-};
-extern DataBuffer dataBuffer;
-
 // Before the first ReceiveData of a download: an FTP download in ASCII type gets its CR LF line
 // ends as LF.
-void PrepareReceive(const TransferState& transfer);
+void PrepareReceive(Transfer& transfer);
 // A failure to open, position or write the local file shows "File write error" and fails.
-int ReceiveData(TransferState& transfer);
+int ReceiveData(Transfer& transfer);
 
 // Takes the local file from the entry's directory and the URL's last path segment, shows its size
 // and name, and arms the upload (FD_WRITE of dataSocket on UM_DATA_SEND), which sends the file from
 // byte `from` on. Returns 0.
-int StartSend(TransferState& transfer, int64_t from = 0);
+int StartSend(Transfer& transfer, int64_t from = 0);
 // A local file that cannot be opened shows "File open error", one that cannot be read "File read
 // error"; both fail.
-int SendData(TransferState& transfer);
+int SendData(Transfer& transfer);
 
 // The timer of a pump held back by the speed limit: one of the transfer's timers, which its end
 // stops.
 constexpr UINT SPEED_LIMIT_TIMER = 20;
 // Gives the held-back pump of `mode` (receiving or sending) its next turn.
-void OnSpeedLimitTimer(UINT id, int mode);
+void OnSpeedLimitTimer(Transfer& transfer, UINT id, int mode);
 
 // The bytes that send accepted, 0 when nothing could be sent now, -1 when the connection is gone.
 int SendChunk(SOCKET socket, const char* buffer, int length);

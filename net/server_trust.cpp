@@ -66,7 +66,7 @@ bool remember_fingerprint(const std::string& server, const std::string& fingerpr
 }
 
 // One question at a time; the stall watch holds while it is open, and counts again from the answer.
-TrustAnswer ask_user(TransferState& transfer, const std::string& server, const TLSPEERINFO& peer) {
+TrustAnswer ask_user(Transfer& transfer, const std::string& server, const TLSPEERINFO& peer) {
     if (serverTrustQuestion == nullptr || asking) {
         return TrustAnswer::no;
     }
@@ -87,7 +87,7 @@ void SetServerTrustQuestion(ServerTrustQuestion question) {
     serverTrustQuestion = question;
 }
 
-bool TrustServerCertificate(TransferState& transfer, SOCKET s, std::string& refusal) {
+bool TrustServerCertificate(Transfer& transfer, SOCKET s, std::string& refusal) {
     TLSPEERINFO peer{};
     if (socketApi.WSAGetTlsPeer(s, &peer) != 0) {
         return false;  // a fault the user may not overrule: the store's reason stands

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "net/trust_answer.h"
 #include "platform/winsock/extensions.h"
 #include "platform/winsock/winsock.h"
@@ -22,4 +22,4 @@ void SetServerTrustQuestion(ServerTrustQuestion question);
 // line to the file. Else false, with `refusal` the entry's reason: the store's, with the
 // fingerprint, or a warning naming both fingerprints when the file trusts another certificate for
 // that server (never asked: that is what a man in the middle looks like).
-bool TrustServerCertificate(TransferState& transfer, SOCKET s, std::string& refusal);
+bool TrustServerCertificate(Transfer& transfer, SOCKET s, std::string& refusal);

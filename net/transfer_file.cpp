@@ -4,19 +4,17 @@
 
 namespace {
 
-struct HeldFile {
-    HFILE handle = HFILE_ERROR;
-    std::string path;
-    bool writing = false;
-    int64_t position = 0;  // where the next read or write goes without a seek
-};
-
-HeldFile held;
+void close_held(HeldFile& held) {
+    if (held.handle != HFILE_ERROR) {
+        _lclose(held.handle);
+    }
+    held = HeldFile{};
+}
 
 // The held file for `path`, opened as asked and positioned; false when that cannot be had.
-bool hold(const std::string& path, bool writing, int64_t position) {
+bool hold(HeldFile& held, const std::string& path, bool writing, int64_t position) {
     if (held.handle != HFILE_ERROR && (held.path != path || held.writing != writing)) {
-        CloseTransferFile();
+        close_held(held);
     }
     if (held.handle == HFILE_ERROR) {
         held.handle = _lopen(path.c_str(), writing ? OF_WRITE : OF_READ);
@@ -38,13 +36,14 @@ bool hold(const std::string& path, bool writing, int64_t position) {
 
 }  // namespace
 
-bool CreateTransferFile(const std::string& path) {
-    CloseTransferFile();
+bool CreateTransferFile(Transfer& transfer, const std::string& path) {
+    HeldFile& held = transfer.file;
+    close_held(held);
     // ext4 flushes a file at its close when it was emptied and written in one opening: milliseconds
     // per entry. A file that had bytes is emptied in an opening of its own; a new one is held at once.
     if (FileLength64(path.c_str()) > 0) {
         const HFILE emptied = _lcreat(path.c_str(), 0);
-        return emptied != HFILE_ERROR && _lclose(emptied) == 0 && hold(path, true, 0);
+        return emptied != HFILE_ERROR && _lclose(emptied) == 0 && hold(held, path, true, 0);
     }
     held.handle = _lcreat(path.c_str(), 0);
     if (held.handle == HFILE_ERROR) {
@@ -55,8 +54,10 @@ bool CreateTransferFile(const std::string& path) {
     return true;
 }
 
-bool WriteTransferFile(const std::string& path, int64_t position, const void* bytes, long count) {
-    if (!hold(path, true, position)) {
+bool WriteTransferFile(Transfer& transfer, const std::string& path, int64_t position, const void* bytes,
+                       long count) {
+    HeldFile& held = transfer.file;
+    if (!hold(held, path, true, position)) {
         return false;
     }
     const long written = _hwrite(held.handle, bytes, count);
@@ -66,8 +67,10 @@ bool WriteTransferFile(const std::string& path, int64_t position, const void* by
     return written == count;
 }
 
-long ReadTransferFile(const std::string& path, int64_t position, void* bytes, long count) {
-    if (!hold(path, false, position)) {
+long ReadTransferFile(Transfer& transfer, const std::string& path, int64_t position, void* bytes,
+                      long count) {
+    HeldFile& held = transfer.file;
+    if (!hold(held, path, false, position)) {
         return held.handle == HFILE_ERROR ? TRANSFER_FILE_UNOPENED : TRANSFER_FILE_UNREAD;
     }
     const long got = _hread(held.handle, bytes, count);
@@ -78,9 +81,6 @@ long ReadTransferFile(const std::string& path, int64_t position, void* bytes, lo
     return got;
 }
 
-void CloseTransferFile() {
-    if (held.handle != HFILE_ERROR) {
-        _lclose(held.handle);
-    }
-    held = HeldFile{};
+void CloseTransferFile(Transfer& transfer) {
+    close_held(transfer.file);
 }

@@ -1,13 +1,14 @@
 #include "net/waits.h"
 
-#include "entry/transfer_state.h"
+#include "windows/main_windows.h"
+
+#include "entry/transfer.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
 #include "platform/core/input_sources.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "resources/ids.h"
-#include "windows/main_windows.h"
 
 namespace {
 
@@ -36,14 +37,14 @@ void pump_one_message(bool mayWait) {
 }
 
 // Bytes already received but not yet read: the caller's next read has work without waiting.
-bool control_bytes_waiting() {
-    const ControlReceiveBuffer& in = controlReceiveBuffer;
+bool control_bytes_waiting(const Transfer& transfer) {
+    const ControlReceiveBuffer& in = transfer.controlReceive;
     return in.bytes && in.readPosition < in.fillCount;
 }
 
 // Refills the block: 1 when bytes came, 0 when none are there now, or -16.
-int refill_control_block(TransferState& transfer) {
-    ControlReceiveBuffer& in = controlReceiveBuffer;
+int refill_control_block(Transfer& transfer) {
+    ControlReceiveBuffer& in = transfer.controlReceive;
     const int received =
         socketApi.recv(transfer.controlSocket, reinterpret_cast<char*>(in.bytes), in.size, 0);
     if (received == 0) {
@@ -66,12 +67,12 @@ bool IsLostConnectionError(int wsaError) {
     return wsaError != WSAEWOULDBLOCK;
 }
 
-void PumpOneMessage() {
-    pump_one_message(!control_bytes_waiting());
+void PumpOneMessage(const Transfer& transfer) {
+    pump_one_message(!control_bytes_waiting(transfer));
 }
 
-int ReadControlBytes(TransferState& transfer, char* buffer, int count) {
-    ControlReceiveBuffer& in = controlReceiveBuffer;
+int ReadControlBytes(Transfer& transfer, char* buffer, int count) {
+    ControlReceiveBuffer& in = transfer.controlReceive;
     if (!in.bytes) {
         return 0;
     }
@@ -85,7 +86,7 @@ int ReadControlBytes(TransferState& transfer, char* buffer, int count) {
         }
         const BYTE byte = in.bytes[in.readPosition++];
         // The proxy's terminal protocol doubles every 0xFF of the data.
-        if (byte == PAIRED_BYTE && RunIsWorking() && in.lastByte == PAIRED_BYTE) {
+        if (byte == PAIRED_BYTE && transfer.pairedFf && in.lastByte == PAIRED_BYTE) {
             in.lastByte = 0;
             continue;
         }
@@ -95,7 +96,7 @@ int ReadControlBytes(TransferState& transfer, char* buffer, int count) {
     return delivered;
 }
 
-int SendAll(TransferState& transfer, const char* buffer, int length, int flags) {
+int SendAll(Transfer& transfer, const char* buffer, int length, int flags) {
     while (length > 0 && transfer.connected) {
         // A writable socket has work at once; only a wait for FD_WRITE may sleep.
         pump_one_message(!transfer.controlWritable);
@@ -122,7 +123,7 @@ int SendAll(TransferState& transfer, const char* buffer, int length, int flags) 
     return 0;
 }
 
-AnswerWait::AnswerWait(TransferState& transfer) : transfer_(transfer) {
+AnswerWait::AnswerWait(Transfer& transfer) : transfer_(transfer) {
     if (transfer_.answerWaits++ == 0) {
         transfer_.answerSince = GetTickCount();
     }
@@ -132,11 +133,11 @@ AnswerWait::~AnswerWait() {
     --transfer_.answerWaits;
 }
 
-bool WaitAbandoned(const TransferState& transfer) {
+bool WaitAbandoned(const Transfer& transfer) {
     return transfer.cancelRequested || transfer.stalled || !transfer.connected;
 }
 
-void TimedWait(TransferState& transfer, HWND window, UINT milliseconds) {
+void TimedWait(Transfer& transfer, HWND window, UINT milliseconds) {
     SetTimer(window, TIMER_TIMED_WAIT, milliseconds, nullptr);
     for (;;) {
         MSG msg;

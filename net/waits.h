@@ -3,45 +3,45 @@
 // Results: a count or 0 for success, -1 for cancel or failure, -16 for a lost connection.
 #pragma once
 
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "platform/types.h"
 
 constexpr int LOST_CONNECTION = -16;
 
 // Removes at most one message of any window and dispatches it, unless the open modeless dialog
-// (a run's progress window) takes it as a dialog message. With nothing queued, and no received control bytes
-// waiting to be read, it lets the platform wait a few milliseconds for input or the next timer, so that a
-// wait for a silent server does not burn a core.
-void PumpOneMessage();
+// (a run's progress window) takes it as a dialog message. With nothing queued, and no received
+// control bytes of `transfer` waiting to be read, it lets the platform wait a few milliseconds for
+// input or the next timer, so that a wait for a silent server does not burn a core.
+void PumpOneMessage(const Transfer& transfer);
 
 // Delivers up to `count` bytes of the control connection: the number delivered (0 when nothing is
-// there now), or -16. While a run works on its entries each pair 0xFF 0xFF arrives as one 0xFF.
+// there now), or -16. While its run works (pairedFf) each pair 0xFF 0xFF arrives as one 0xFF.
 // It never pumps messages; its callers do, between calls.
-int ReadControlBytes(TransferState& transfer, char* buffer, int count);
+int ReadControlBytes(Transfer& transfer, char* buffer, int count);
 
 // Sends `length` bytes on controlSocket, waiting for FD_WRITE whenever a send would block:
 // 0, -1 when cancelled, -16 when the connection is lost. Nothing is sent while not connected.
-int SendAll(TransferState& transfer, const char* buffer, int length, int flags);
+int SendAll(Transfer& transfer, const char* buffer, int length, int flags);
 
 // Marks a wait for a header or reply for as long as it lives; nested ones keep the outermost start,
 // so that a command's reply is bounded as a whole, greeting lines and all.
 class AnswerWait {
   public:
-    explicit AnswerWait(TransferState& transfer);
+    explicit AnswerWait(Transfer& transfer);
     ~AnswerWait();
     AnswerWait(const AnswerWait&) = delete;
     AnswerWait& operator=(const AnswerWait&) = delete;
 
   private:
-    TransferState& transfer_;
+    Transfer& transfer_;
 };
 
 // True when a wait of the current step must give up: cancelled, stalled or no longer connected
 // (its entry has ended).
-bool WaitAbandoned(const TransferState& transfer);
+bool WaitAbandoned(const Transfer& transfer);
 
 // Returns after `milliseconds` (timer 18 of `window`), with messages dispatched meanwhile.
-void TimedWait(TransferState& transfer, HWND window, UINT milliseconds);
+void TimedWait(Transfer& transfer, HWND window, UINT milliseconds);
 
 // The send errors that mean the connection is gone rather than full for the moment: all but
 // WSAEWOULDBLOCK.

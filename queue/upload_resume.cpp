@@ -6,7 +6,7 @@
 #include "queue/queue_line.h"
 #include "settings/transfer_mode.h"
 
-bool UploadWasCutOff(const TransferState& transfer) {
+bool UploadWasCutOff(const Transfer& transfer) {
     std::string record;
     if (transfer.entryIndex < 0 || ReadQueueRecord(transfer.entryIndex, record, MODE_SEND) != 0) {
         return false;

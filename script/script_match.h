@@ -4,12 +4,7 @@
 
 #include <string>
 
-constexpr size_t MATCH_WINDOW_SIZE = 256;
-
-struct MatchWindow {
-    std::string awaited;  // upper case
-    std::string seen;     // upper case, at most MATCH_WINDOW_SIZE characters
-};
+#include "entry/match_window.h"
 
 // Empties the window and sets the text to wait for.
 void StartMatch(MatchWindow& match, const std::string& awaited);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "script/script_file.h"
@@ -23,12 +23,12 @@ constexpr UINT TYPING_PAUSE = 100;
 
 enum class Step { Next, Exit, Failed };
 
-bool stopped(TransferState& transfer) {
-    return !scriptRunning || transfer.cancelRequested;
+bool stopped(Transfer& transfer) {
+    return !transfer.script.running || transfer.cancelRequested;
 }
 
 // One character per pause while connected: 0, or -1 when stopped or the connection is gone.
-int type_text(TransferState& transfer, HWND window, const std::string& text) {
+int type_text(Transfer& transfer, HWND window, const std::string& text) {
     for (const char c : text) {
         if (!transfer.connected) {
             break;
@@ -46,7 +46,7 @@ int type_text(TransferState& transfer, HWND window, const std::string& text) {
     return transfer.connected ? 0 : -1;
 }
 
-Step run_send(TransferState& transfer, HWND window, const std::string& line, int lineNumber) {
+Step run_send(Transfer& transfer, HWND window, const std::string& line, int lineNumber) {
     std::string text;
     if (ParseQuotedArgument(window, line, lineNumber, text) < 0 ||
         FillScriptPlaceholders(window, text, transfer.url) < 0 || type_text(transfer, window, text) < 0) {
@@ -55,7 +55,7 @@ Step run_send(TransferState& transfer, HWND window, const std::string& line, int
     return Step::Next;
 }
 
-Step run_wait(TransferState& transfer, HWND window, const std::string& line, int lineNumber, int timeout) {
+Step run_wait(Transfer& transfer, HWND window, const std::string& line, int lineNumber, int timeout) {
     std::string awaited;
     if (ParseQuotedArgument(window, line, lineNumber, awaited) < 0 ||
         WaitForString(transfer, window, awaited, timeout) < 0) {
@@ -64,7 +64,7 @@ Step run_wait(TransferState& transfer, HWND window, const std::string& line, int
     return Step::Next;
 }
 
-Step run_line(TransferState& transfer, HWND window, const std::string& line, int lineNumber, int& timeout) {
+Step run_line(Transfer& transfer, HWND window, const std::string& line, int lineNumber, int& timeout) {
     int seconds = 0;
     switch (ClassifyScriptLine(line)) {
         case ScriptStatement::Empty:
@@ -89,7 +89,7 @@ Step run_line(TransferState& transfer, HWND window, const std::string& line, int
     return Step::Failed;
 }
 
-int run_lines(TransferState& transfer, HWND window) {
+int run_lines(Transfer& transfer, HWND window) {
     ScriptReader reader = StartScript(window, settings.InstallPrefix, transfer.protocol);
     int timeout = DEFAULT_TIMEOUT;
     std::string line;
@@ -110,9 +110,9 @@ int run_lines(TransferState& transfer, HWND window) {
 
 }  // namespace
 
-int RunLoginScript(TransferState& transfer, HWND window) {
-    scriptRunning = 1;
+int RunLoginScript(Transfer& transfer, HWND window) {
+    transfer.script.running = 1;
     const int result = run_lines(transfer, window);
-    scriptRunning = 0;
+    transfer.script.running = 0;
     return result;
 }

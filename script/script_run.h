@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "platform/types.h"
 
 // Runs the script of the transfer's protocol from the program directory (Settings.InstallPrefix) on
 // the control connection, with `window` (the main window) owning its timers and messages.
 // 1 when an EXIT line was reached; -1 when the file ended without one (after "No exit found"), so the
 // transfer goes on without a dialogue; 0 when the script failed or was cancelled.
-int RunLoginScript(TransferState& transfer, HWND window);
+int RunLoginScript(Transfer& transfer, HWND window);

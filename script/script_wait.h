@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "platform/types.h"
 
 // 0 when the awaited text arrived; -1 after "No matching string found" when `timeoutSeconds` have
 // passed, and -1 without a message on Cancel or when the connection is gone. The bytes after the
 // match stay in the control connection's buffer for the next reader.
-int WaitForString(TransferState& transfer, HWND window, const std::string& awaited, int timeoutSeconds);
+int WaitForString(Transfer& transfer, HWND window, const std::string& awaited, int timeoutSeconds);
 
 // For the window procedure of the window that runs the script (the main window), on WM_TIMER: timer
-// 6 ends the wait in progress, and is stopped when no wait is left to take it.
-void OnScriptTimer(HWND window, UINT id);
+// 6 ends the wait in progress of `transfer`, and is stopped when no wait is left to take it.
+void OnScriptTimer(Transfer* transfer, HWND window, UINT id);

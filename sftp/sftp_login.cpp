@@ -4,7 +4,7 @@
 
 #include "entry/entry_outcome.h"
 #include "entry/local_names.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "net/socket_api.h"
 #include "platform/core/user.h"
 #include "settings/settings.h"
@@ -14,13 +14,14 @@
 
 namespace {
 
-int refuse(std::string reason) {
-    NoteOutcome(EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED, false, std::move(reason)});
+int refuse(Transfer& transfer, std::string reason) {
+    NoteOutcome(transfer,
+                EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED, false, std::move(reason)});
     return -1;
 }
 
-int session_failed(HSSH session, int result) {
-    return result == SSH_ABANDONED ? result : refuse(SshFailureText(session));
+int session_failed(Transfer& transfer, HSSH session, int result) {
+    return result == SSH_ABANDONED ? result : refuse(transfer, SshFailureText(session));
 }
 
 std::string key_words(const SSHHOSTKEY& key) {
@@ -29,11 +30,11 @@ std::string key_words(const SSHHOSTKEY& key) {
 
 // An unknown host is trusted when the profile says so or the user does; a changed key never is,
 // since that is what a man in the middle looks like.
-int check_host_key(TransferState& transfer, HSSH session) {
+int check_host_key(Transfer& transfer, HSSH session) {
     SSHHOSTKEY key{};
     SSHKNOWNHOST known{};
     if (SSHGetHostKey(session, &key) != 0 || SSHCheckKnownHost(session, &known) != 0) {
-        return refuse(SshFailureText(session));
+        return refuse(transfer, SshFailureText(session));
     }
     if (known.status == SSHKNOWN::known) {
         return 0;
@@ -44,7 +45,8 @@ int check_host_key(TransferState& transfer, HSSH session) {
                                     ", known_hosts holds " + known.oldFingerprint + ".";
         transfer.report->status("Host key changed");
         MessageBox(nullptr, warning.c_str(), "Warning", MB_ICONEXCLAMATION | MB_TASKMODAL);
-        return refuse("host key changed: " + key_words(key) + ", known_hosts holds " + known.oldFingerprint);
+        return refuse(transfer,
+                      "host key changed: " + key_words(key) + ", known_hosts holds " + known.oldFingerprint);
     }
     const int port = transfer.url.port;
     const HostKeyTrust trust =
@@ -53,16 +55,16 @@ int check_host_key(TransferState& transfer, HSSH session) {
             : AskHostKeyTrust(port == 22 ? host : host + ":" + std::to_string(port), key);
     if (trust == HostKeyTrust::no) {
         transfer.report->status("Unknown host key");
-        return refuse("unknown host key " + key_words(key));
+        return refuse(transfer, "unknown host key " + key_words(key));
     }
     if (trust == HostKeyTrust::once) {
         return 0;
     }
-    return SSHAddKnownHost(session) == 0 ? 0 : refuse(SshFailureText(session));
+    return SSHAddKnownHost(session) == 0 ? 0 : refuse(transfer, SshFailureText(session));
 }
 
 // Without a user name in the URL the login is the local user's, as OpenSSH's is.
-std::string login_user(const TransferState& transfer) {
+std::string login_user(const Transfer& transfer) {
     return transfer.url.loginUser.empty() ? SSHLocalUserName() : transfer.url.loginUser;
 }
 
@@ -83,7 +85,7 @@ int outcome_of_try(int result) {
 
 // A key file: without passphrase first; one that needs a passphrase is tried once more with the
 // answer to the passphrase question, and skipped without one.
-int try_key_file(TransferState& transfer, HSSH session, const std::string& path) {
+int try_key_file(Transfer& transfer, HSSH session, const std::string& path) {
     const std::string user = login_user(transfer);
     const int plain =
         DriveSsh(transfer, [&] { return SSHLoginWithKeyFile(session, user.c_str(), path.c_str(), ""); });
@@ -101,7 +103,7 @@ int try_key_file(TransferState& transfer, HSSH session, const std::string& path)
 }
 
 // The password comes last, the URL's or, without one, the answer to the password question.
-int log_in(TransferState& transfer, HSSH session) {
+int log_in(Transfer& transfer, HSSH session) {
     const std::string user = login_user(transfer);
     int tried = outcome_of_try(DriveSsh(transfer, [&] { return SSHLoginWithAgent(session, user.c_str()); }));
     for (const char* name : KEY_FILES) {
@@ -124,22 +126,22 @@ int log_in(TransferState& transfer, HSSH session) {
 
 }  // namespace
 
-int StartSshSession(TransferState& transfer, HSSH session) {
+int StartSshSession(Transfer& transfer, HSSH session) {
     transfer.report->status("Connected");
     const int shaken = DriveSsh(transfer, [&] { return SSHHandshake(session); });
     if (shaken != 0) {
-        return session_failed(session, shaken);
+        return session_failed(transfer, session, shaken);
     }
     if (const int checked = check_host_key(transfer, session); checked != 0) {
         return checked;
     }
     if (login_user(transfer).empty()) {
-        return refuse("no user name in the URL, and none for this process");
+        return refuse(transfer, "no user name in the URL, and none for this process");
     }
     transfer.report->status("Logging in");
     const int login = log_in(transfer, session);
     if (login == 1 || login == -1) {
-        return refuse("login refused: " + SshFailureText(session));
+        return refuse(transfer, "login refused: " + SshFailureText(session));
     }
     return login;
 }

@@ -2,8 +2,8 @@
 // the order OpenSSH tries them: the agent, the user's key files, the password.
 #pragma once
 
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "platform/ssh/ssh.h"
 
 // 0 once logged in; -1 with the entry's cause noted, or SSH_ABANDONED.
-int StartSshSession(TransferState& transfer, HSSH session);
+int StartSshSession(Transfer& transfer, HSSH session);

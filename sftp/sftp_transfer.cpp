@@ -8,7 +8,6 @@
 #include "entry/local_digest.h"
 #include "entry/local_names.h"
 #include "entry/transfer_progress.h"
-#include "entry/transfer_state.h"
 #include "net/socket_api.h"
 #include "net/speed_limit.h"
 #include "net/transfer_file.h"
@@ -26,16 +25,20 @@ namespace {
 
 // Large enough that the session keeps many read requests under way at once.
 constexpr int BLOCK_SIZE = 1 << 20;
-char block[BLOCK_SIZE];
 
-SftpEnd no_such_file(HSSH session) {
-    transferState.report->status("No such file");
-    NoteOutcome(EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE, false, SshFailureText(session)});
+char* block_of(Transfer& transfer) {
+    transfer.pump.sshBlock.resize(BLOCK_SIZE);
+    return transfer.pump.sshBlock.data();
+}
+
+SftpEnd no_such_file(Transfer& transfer, HSSH session) {
+    transfer.report->status("No such file");
+    NoteOutcome(transfer, EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE, false, SshFailureText(session)});
     return SftpEnd::notStarted;
 }
 
 // The URL's path is absolute on the server; "/~/" opens it in the login's home folder.
-bool remote_path(TransferState& transfer, HSSH session, std::string& path) {
+bool remote_path(Transfer& transfer, HSSH session, std::string& path) {
     path = transfer.url.path;
     if (path.rfind("/~/", 0) != 0 && path != "/~") {
         return true;
@@ -56,7 +59,7 @@ int block_length() {
 }
 
 // False when the wait for the limit was given up.
-bool hold_back(TransferState& transfer) {
+bool hold_back(Transfer& transfer) {
     const uint32_t delay = SpeedLimitDelay(transfer.bytePosition - transfer.startPosition,
                                            GetTickCount() - transfer.startTime, settings.SpeedLimit);
     if (delay > 0) {
@@ -66,100 +69,102 @@ bool hold_back(TransferState& transfer) {
     return !WaitAbandoned(transfer);
 }
 
-SftpEnd broke_off(HSSH session, int result) {
+SftpEnd broke_off(Transfer& transfer, HSSH session, int result) {
     if (result == SSH_ABANDONED) {
         return SftpEnd::notStarted;
     }
-    NoteReason(SshFailureText(session));
+    NoteReason(transfer, SshFailureText(session));
     return SftpEnd::failed;
 }
 
 // A server that refuses the bytes (a full disk, a quota) is still connected: the reason says so.
-SftpEnd write_refused(HSSH session, int result) {
+SftpEnd write_refused(Transfer& transfer, HSSH session, int result) {
     const int error = socketApi.WSAGetLastError();
     if (result == SSH_ABANDONED || error < WSAESFTPNOSUCHFILE || error > WSAESFTPFAILURE) {
-        return broke_off(session, result);
+        return broke_off(transfer, session, result);
     }
-    NoteReason("the server refused the write: " + SshFailureText(session));
+    NoteReason(transfer, "the server refused the write: " + SshFailureText(session));
     return SftpEnd::failed;
 }
 
 // A file of the whole size that the URL's digest disowns is no copy: it goes aside, fetched anew.
-int64_t resumable_size(const TransferState& transfer, int64_t remoteSize) {
+int64_t resumable_size(Transfer& transfer, int64_t remoteSize) {
     const int64_t local =
         settings.ResumeOption == 0 ? std::max<int64_t>(LocalFileSize(transfer.localName), 0) : 0;
     if (local > 0 && local == remoteSize &&
         CompareFileDigest(transfer.localPath, transfer.expectedDigest) == DigestCheck::mismatch) {
-        NoteReason("the local file has the whole size but another " + transfer.expectedDigest.algorithm +
-                   ", " + SetBadFileAside(transfer.localPath));
+        NoteReason(transfer, "the local file has the whole size but another " +
+                                 transfer.expectedDigest.algorithm + ", " +
+                                 SetBadFileAside(transfer.localPath));
         return 0;
     }
     return local;
 }
 
 // Where the download starts: 0, the local size to resume from, or -1 when the entry has ended.
-int64_t download_start(TransferState& transfer, int64_t remoteSize) {
+int64_t download_start(Transfer& transfer, int64_t remoteSize) {
     const int64_t local = resumable_size(transfer, remoteSize);
     if (local > 0 && local == remoteSize) {
         transfer.report->status("File Exists");
-        NoteOutcome(EntryOutcome{Outcome::fileExists});
+        NoteOutcome(transfer, EntryOutcome{Outcome::fileExists});
         return -1;
     }
     if (local > remoteSize) {
-        NoteOutcome(EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION, false,
-                                 "the local file has " + std::to_string(local) + " bytes, the remote one " +
-                                     std::to_string(remoteSize)});
+        NoteOutcome(transfer, EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION, false,
+                                           "the local file has " + std::to_string(local) +
+                                               " bytes, the remote one " + std::to_string(remoteSize)});
         return -1;
     }
     if (local == 0) {
         const HFILE file = _lcreat(transfer.localPath.c_str(), 0);
         if (file == HFILE_ERROR || _lclose(file) != 0) {
             transfer.report->status("File write error");
-            NoteOutcome(EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION});
+            NoteOutcome(transfer, EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION});
             return -1;
         }
     }
     return local;
 }
 
-SftpEnd receive(TransferState& transfer, HSFTPFILE file, HSSH session) {
+SftpEnd receive(Transfer& transfer, HSFTPFILE file, HSSH session) {
     for (;;) {
         if (!hold_back(transfer)) {
             return SftpEnd::notStarted;
         }
         const int length = block_length();
+        char* block = block_of(transfer);
         const int got = DriveSsh(transfer, [&] { return SFTPRead(file, block, length); });
         if (got < 0) {
-            UpdateProgress(MODE_RECEIVE);
-            return broke_off(session, got);
+            UpdateProgress(transfer, MODE_RECEIVE);
+            return broke_off(transfer, session, got);
         }
         if (got == 0) {
-            UpdateProgress(MODE_RECEIVE);
+            UpdateProgress(transfer, MODE_RECEIVE);
             return DriveSsh(transfer, [&] { return SFTPClose(file); }) == SSH_ABANDONED ? SftpEnd::notStarted
                                                                                         : SftpEnd::complete;
         }
-        if (!WriteTransferFile(transfer.localPath, transfer.bytePosition, block, got)) {
-            UpdateProgress(MODE_RECEIVE);
+        if (!WriteTransferFile(transfer, transfer.localPath, transfer.bytePosition, block, got)) {
+            UpdateProgress(transfer, MODE_RECEIVE);
             transfer.report->status("File write error");
             return SftpEnd::failed;
         }
         transfer.bytePosition += got;
-        UpdateProgressPaced(MODE_RECEIVE);
+        UpdateProgressPaced(transfer, MODE_RECEIVE);
     }
 }
 
-SftpEnd download(TransferState& transfer, HSSH session) {
+SftpEnd download(Transfer& transfer, HSSH session) {
     std::string path;
     if (!remote_path(transfer, session, path)) {
-        return no_such_file(session);
+        return no_such_file(transfer, session);
     }
     transfer.localName = transfer.url.path;
-    MakeLocalName(transfer.localName);
+    transfer.transferType = MakeLocalName(transfer.localName);
     if (!TakeDownloadName(transfer)) {
         return SftpEnd::notStarted;
     }
     const std::string name = StripToFileName(transfer.localName);
-    transfer.report->fileName(name);
+    transfer.report->fileName(name.c_str());
     transfer.localPath = settings.DOWNLOAD + "\\" + name;
     SFTPATTRIBUTES remote{};
     const int stated = DriveSsh(transfer, [&] { return SFTPStat(session, path.c_str(), &remote); });
@@ -167,13 +172,13 @@ SftpEnd download(TransferState& transfer, HSSH session) {
         return SftpEnd::notStarted;
     }
     if (stated != 0 || remote.type == SFTPTYPE::folder) {
-        return no_such_file(session);
+        return no_such_file(transfer, session);
     }
     transfer.fileSize = remote.size;
-    transfer.report->fileSize(std::to_string(remote.size));
+    transfer.report->fileSize(std::to_string(remote.size).c_str());
     const int64_t offset = download_start(transfer, remote.size);
     if (offset < 0) {
-        return NotedOutcome().kind == Outcome::fileExists ? SftpEnd::fileExists : SftpEnd::notStarted;
+        return NotedOutcome(transfer).kind == Outcome::fileExists ? SftpEnd::fileExists : SftpEnd::notStarted;
     }
     transfer.resuming = offset > 0 ? 1 : 0;
     transfer.bytePosition = offset;
@@ -184,19 +189,20 @@ SftpEnd download(TransferState& transfer, HSSH session) {
     const int opened =
         DriveSsh(transfer, [&] { return SFTPOpen(session, path.c_str(), SFTP_READ, offset, &file); });
     if (opened != 0) {
-        return opened == SSH_ABANDONED ? SftpEnd::notStarted : no_such_file(session);
+        return opened == SSH_ABANDONED ? SftpEnd::notStarted : no_such_file(transfer, session);
     }
-    UpdateProgress(MODE_RECEIVE);
+    UpdateProgress(transfer, MODE_RECEIVE);
     return receive(transfer, file, session);
 }
 
 // Everything read from the local file goes out, what the server has not taken offered again.
-SftpEnd send(TransferState& transfer, HSFTPFILE file, HSSH session) {
+SftpEnd send(Transfer& transfer, HSFTPFILE file, HSSH session) {
     for (int64_t read = transfer.bytePosition;;) {
         if (!hold_back(transfer)) {
             return SftpEnd::notStarted;
         }
-        const long count = ReadTransferFile(transfer.localPath, read, block, block_length());
+        char* block = block_of(transfer);
+        const long count = ReadTransferFile(transfer, transfer.localPath, read, block, block_length());
         if (count < 0) {
             transfer.report->status(count == TRANSFER_FILE_UNOPENED ? "File open error" : "File read error");
             return SftpEnd::failed;
@@ -209,31 +215,31 @@ SftpEnd send(TransferState& transfer, HSFTPFILE file, HSSH session) {
             const int taken = DriveSsh(
                 transfer, [&] { return SFTPWrite(file, block + sent, static_cast<int>(count - sent)); });
             if (taken < 0) {
-                const SftpEnd end = write_refused(session, taken);
-                UpdateProgress(MODE_SEND);
+                const SftpEnd end = write_refused(transfer, session, taken);
+                UpdateProgress(transfer, MODE_SEND);
                 return end;
             }
             sent += taken;
             transfer.bytePosition += taken;
-            UpdateProgressPaced(MODE_SEND);
+            UpdateProgressPaced(transfer, MODE_SEND);
         }
     }
     const int closed = DriveSsh(transfer, [&] { return SFTPClose(file); });
-    const SftpEnd end = closed == 0 ? SftpEnd::complete : write_refused(session, closed);
-    UpdateProgress(MODE_SEND);
+    const SftpEnd end = closed == 0 ? SftpEnd::complete : write_refused(transfer, session, closed);
+    UpdateProgress(transfer, MODE_SEND);
     return end;
 }
 
 // The server's file must have the local file's size: anything else is no copy of it.
-SftpEnd check_sent_size(TransferState& transfer, HSSH session, const std::string& path) {
+SftpEnd check_sent_size(Transfer& transfer, HSSH session, const std::string& path) {
     SFTPATTRIBUTES remote{};
     const int stated = DriveSsh(transfer, [&] { return SFTPStat(session, path.c_str(), &remote); });
     if (stated != 0) {
-        return broke_off(session, stated);
+        return broke_off(transfer, session, stated);
     }
     if (remote.size != transfer.fileSize || FileSizeByName(transfer.localPath) != transfer.fileSize) {
-        NoteReason("the server holds " + std::to_string(remote.size) + " of " +
-                   std::to_string(transfer.fileSize) + " bytes");
+        NoteReason(transfer, "the server holds " + std::to_string(remote.size) + " of " +
+                                 std::to_string(transfer.fileSize) + " bytes");
         return SftpEnd::failed;
     }
     return SftpEnd::complete;
@@ -241,7 +247,7 @@ SftpEnd check_sent_size(TransferState& transfer, HSSH session, const std::string
 
 // Where the upload starts: the server's size when the entry's last attempt was cut off and the server
 // holds no more than the local file, else 0; -1 when the wait was given up.
-int64_t upload_start(TransferState& transfer, HSSH session, const std::string& path) {
+int64_t upload_start(Transfer& transfer, HSSH session, const std::string& path) {
     if (!UploadWasCutOff(transfer)) {
         return 0;
     }
@@ -255,15 +261,15 @@ int64_t upload_start(TransferState& transfer, HSSH session, const std::string& p
                : 0;
 }
 
-SftpEnd upload(TransferState& transfer, HSSH session) {
+SftpEnd upload(Transfer& transfer, HSSH session) {
     std::string path;
     if (!remote_path(transfer, session, path)) {
-        return no_such_file(session);
+        return no_such_file(transfer, session);
     }
     transfer.localPath = UploadFilePath(transfer.localDirectory, transfer.url.writtenPath);
     transfer.fileSize = std::max<int64_t>(FileSizeByName(transfer.localPath), 0);
-    transfer.report->fileName(StripToFileName(transfer.localPath));
-    transfer.report->fileSize(std::to_string(transfer.fileSize));
+    transfer.report->fileName(StripToFileName(transfer.localPath).c_str());
+    transfer.report->fileSize(std::to_string(transfer.fileSize).c_str());
     const int64_t offset = upload_start(transfer, session, path);
     if (offset < 0) {
         return SftpEnd::notStarted;
@@ -276,19 +282,19 @@ SftpEnd upload(TransferState& transfer, HSSH session) {
     const int opened =
         DriveSsh(transfer, [&] { return SFTPOpen(session, path.c_str(), mode, offset, &file); });
     if (opened != 0) {
-        return opened == SSH_ABANDONED ? SftpEnd::notStarted : no_such_file(session);
+        return opened == SSH_ABANDONED ? SftpEnd::notStarted : no_such_file(transfer, session);
     }
-    UpdateProgress(MODE_SEND);
+    UpdateProgress(transfer, MODE_SEND);
     const SftpEnd sent = send(transfer, file, session);
     return sent == SftpEnd::complete ? check_sent_size(transfer, session, path) : sent;
 }
 
 }  // namespace
 
-SftpEnd RunSftpTransfer(TransferState& transfer, int mode) {
+SftpEnd RunSftpTransfer(Transfer& transfer, int mode) {
     HSSH session = SSHOpenSession(transfer.controlSocket, transfer.url.host.c_str(), transfer.url.port);
     if (session == nullptr) {
-        NoteOutcome(EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED});
+        NoteOutcome(transfer, EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED});
         return SftpEnd::notStarted;
     }
     WatchSshSocket(transfer, true);

@@ -3,7 +3,7 @@
 // messages, so Cancel, the stall watch and the progress window work as they do for FTP's replies.
 #pragma once
 
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 
 enum class SftpEnd {
     notStarted,  // nothing moved: the entry's cause is noted, or the wait was given up
@@ -12,4 +12,4 @@ enum class SftpEnd {
     failed,      // broke off with what came kept; the reason noted
 };
 
-SftpEnd RunSftpTransfer(TransferState& transfer, int mode);
+SftpEnd RunSftpTransfer(Transfer& transfer, int mode);

@@ -6,13 +6,13 @@
 #include "resources/ids.h"
 #include "windows/main_windows.h"
 
-int DriveSsh(TransferState& transfer, const std::function<int()>& call) {
+int DriveSsh(Transfer& transfer, const std::function<int()>& call) {
     for (;;) {
         const int result = call();
         if (result != SOCKET_ERROR || socketApi.WSAGetLastError() != WSAEWOULDBLOCK) {
             return result;
         }
-        PumpOneMessage();
+        PumpOneMessage(transfer);
         if (WaitAbandoned(transfer)) {
             return SSH_ABANDONED;
         }
@@ -25,7 +25,7 @@ std::string SshFailureText(HSSH session) {
     return length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string();
 }
 
-void WatchSshSocket(const TransferState& transfer, bool watching) {
+void WatchSshSocket(const Transfer& transfer, bool watching) {
     socketApi.WSAAsyncSelect(transfer.controlSocket, mainWindow, watching ? UM_CTRL_EVENT : 0,
                              watching ? FD_READ | FD_WRITE | FD_CLOSE : 0);
 }

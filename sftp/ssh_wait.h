@@ -4,18 +4,18 @@
 
 #include <functional>
 
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "platform/ssh/ssh.h"
 
 // The wait gave up: cancelled, stalled, or the entry ended meanwhile. Never a call's own result.
 constexpr int SSH_ABANDONED = -2;
 
 // The call's own result (SOCKET_ERROR with its code), or SSH_ABANDONED.
-int DriveSsh(TransferState& transfer, const std::function<int()>& call);
+int DriveSsh(Transfer& transfer, const std::function<int()>& call);
 
 // Why the session's last call failed, in the user's words.
 std::string SshFailureText(HSSH session);
 
 // The session's socket notifications go to the control socket's handler, which needs only FD_WRITE;
 // any notification ends a wait.
-void WatchSshSocket(const TransferState& transfer, bool watching);
+void WatchSshSocket(const Transfer& transfer, bool watching);

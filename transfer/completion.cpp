@@ -4,8 +4,8 @@
 
 #include "entry/local_names.h"
 #include "entry/server_time.h"
+#include "entry/transfer.h"
 #include "entry/transfer_progress.h"
-#include "entry/transfer_state.h"
 #include "net/connection.h"
 #include "net/data_pumps.h"
 #include "net/socket_api.h"
@@ -21,45 +21,46 @@
 #include "transfer/run.h"
 #include "transfer/run_commands.h"
 #include "transfer/run_phase.h"
+#include "transfer/running_transfers.h"
 #include "windows/main_windows.h"
 
 namespace {
 
-bool ftp_text() {
-    return transferState.protocol == PROTOCOL_FTP && transferState.transferType == TRANSFER_TEXT;
+bool ftp_text(Transfer& transfer) {
+    return transfer.protocol == PROTOCOL_FTP && transfer.transferType == TRANSFER_TEXT;
 }
 
 // A download of known size that ended short did not complete, whatever the pump says; nor did one
 // that brought more than the size, as a server does that ignored REST. FTP's sizes in ASCII type
 // count the line ends on the wire, which the local file holds in its own convention.
-bool size_disagrees() {
-    if (run.mode != MODE_RECEIVE || transferState.fileSize <= 0 || ftp_text()) {
+bool size_disagrees(Transfer& transfer) {
+    if (run.mode != MODE_RECEIVE || transfer.fileSize <= 0 || ftp_text(transfer)) {
         return false;
     }
-    return transferState.bytePosition != transferState.fileSize;
+    return transfer.bytePosition != transfer.fileSize;
 }
 
 // A resumed FTP download to which the server confirmed that nothing was left: the local file was
 // whole already. (With SIZE's answer this is found before RETR.)
-bool found_complete() {
-    return transferState.protocol == PROTOCOL_FTP && transferState.resuming &&
-           transferState.bytePosition == transferState.startPosition && transferState.startPosition > 0;
+bool found_complete(Transfer& transfer) {
+    return transfer.protocol == PROTOCOL_FTP && transfer.resuming &&
+           transfer.bytePosition == transfer.startPosition && transfer.startPosition > 0;
 }
 
 // The end of the data is no success yet: an FTP server must confirm it and the sizes must agree.
-TransferEnd checked(TransferEnd end) {
-    if (end != TransferEnd::complete || run.mode != MODE_RECEIVE || transferState.cancelRequested) {
+TransferEnd checked(Transfer& transfer, TransferEnd end) {
+    if (end != TransferEnd::complete || run.mode != MODE_RECEIVE || transfer.cancelRequested) {
         return end;
     }
     // The server's own words on the end come first: a 426 says more than the count of bytes.
-    if (transferState.protocol == PROTOCOL_FTP && !FinishFtpDownload()) {
+    if (transfer.protocol == PROTOCOL_FTP && !FinishFtpDownload(transfer)) {
         return TransferEnd::failed;
     }
-    if (size_disagrees()) {
-        NoteReason(
-            (transferState.bytePosition < transferState.fileSize ? "connection closed after " : "got ") +
-            std::to_string(transferState.bytePosition) + " of " + std::to_string(transferState.fileSize) +
-            " bytes");
+    if (size_disagrees(transfer)) {
+        NoteReason(transfer,
+                   (transfer.bytePosition < transfer.fileSize ? "connection closed after " : "got ") +
+                       std::to_string(transfer.bytePosition) + " of " + std::to_string(transfer.fileSize) +
+                       " bytes");
         return TransferEnd::failed;
     }
     return TransferEnd::complete;
@@ -67,10 +68,10 @@ TransferEnd checked(TransferEnd end) {
 
 // The refresh leaves the status line alone: a failure's own text ("File write error", "Lost
 // connection") stays there until the next entry begins.
-void record_failure(EntryStatus status = STATUS_LOST_CONNECTION) {
-    FinishEntry(EntryOutcome{Outcome::failed, status});
-    transferState.fileSize = 0;
-    UpdateFigures();
+void record_failure(Transfer& transfer, EntryStatus status = STATUS_LOST_CONNECTION) {
+    FinishEntry(transfer, EntryOutcome{Outcome::failed, status});
+    transfer.fileSize = 0;
+    UpdateFigures(transfer);
 }
 
 // A connection that broke off after the whole announced length has lost nothing of the file; one
@@ -78,10 +79,10 @@ void record_failure(EntryStatus status = STATUS_LOST_CONNECTION) {
 // forged end would also need the control connection, which TLS protects, so the FTP server's final
 // reply decides (checked). The pump's last call was the read that found the cut, so the socket
 // layer's last error still names it. Any other break without a length has lost something.
-TransferEnd end_of_pump(int result) {
-    const bool wholeLength = run.mode == MODE_RECEIVE && transferState.fileSize > 0 &&
-                             transferState.bytePosition >= transferState.fileSize;
-    const bool replyDecides = transferState.protocol == PROTOCOL_FTP && transferState.fileSize <= 0 &&
+TransferEnd end_of_pump(Transfer& transfer, int result) {
+    const bool wholeLength =
+        run.mode == MODE_RECEIVE && transfer.fileSize > 0 && transfer.bytePosition >= transfer.fileSize;
+    const bool replyDecides = transfer.protocol == PROTOCOL_FTP && transfer.fileSize <= 0 &&
                               socketApi.WSAGetLastError() == WSAETLSCUT;
     return result == PUMP_DONE || (result == PUMP_CUT && (wholeLength || replyDecides))
                ? TransferEnd::complete
@@ -90,61 +91,64 @@ TransferEnd end_of_pump(int result) {
 
 // After the file is closed, since a write would set the time anew. A time the file cannot take
 // costs the download nothing.
-void keep_server_time() {
-    if (settings.KeepServerTimes && IsUsableServerTime(transferState.serverTime, GetUtcSeconds())) {
-        SetFileModifiedTime(transferState.localPath.c_str(), transferState.serverTime);
+void keep_server_time(Transfer& transfer) {
+    if (settings.KeepServerTimes && IsUsableServerTime(transfer.serverTime, GetUtcSeconds())) {
+        SetFileModifiedTime(transfer.localPath.c_str(), transfer.serverTime);
     }
 }
 
 }  // namespace
 
-void CompleteTransfer(TransferEnd end) {
-    end = checked(end);
-    const bool completeAlready = end == TransferEnd::complete && run.mode == MODE_RECEIVE && found_complete();
-    dataBuffer.fillCount = 0;
-    transferState.bytePosition = 0;
-    transferState.startPosition = 0;
-    CloseTransferSockets(transferState);
+void CompleteTransfer(Transfer& transfer, TransferEnd end) {
+    end = checked(transfer, end);
+    const bool completeAlready =
+        end == TransferEnd::complete && run.mode == MODE_RECEIVE && found_complete(transfer);
+    transfer.pump.buffer->fillCount = 0;
+    transfer.bytePosition = 0;
+    transfer.startPosition = 0;
+    CloseTransferSockets(transfer);
     run.busy = 0;
-    transferState.connected = 0;
+    transfer.connected = 0;
     MessageBeep(0);
-    if (transferState.cancelRequested) {
+    if (transfer.cancelRequested) {
         StopRunWork("");
         return;
     }
     if (end == TransferEnd::failed) {
-        record_failure();
-    } else if (completeAlready && CheckReceivedDigest() == DigestCheck::mismatch) {
-        record_failure(STATUS_CHECKSUM_MISMATCH);
+        record_failure(transfer);
+    } else if (completeAlready && CheckReceivedDigest(transfer) == DigestCheck::mismatch) {
+        record_failure(transfer, STATUS_CHECKSUM_MISMATCH);
     } else if (completeAlready) {
-        transferState.report->status("File Exists");
-        FinishEntry(EntryOutcome{Outcome::fileExists});
+        transfer.report->status("File Exists");
+        FinishEntry(transfer, EntryOutcome{Outcome::fileExists});
     } else if (run.mode == MODE_SEND) {
-        FinishEntry(EntryOutcome{Outcome::done});
+        FinishEntry(transfer, EntryOutcome{Outcome::done});
     } else {
-        keep_server_time();
-        if (CheckReceivedDigest() == DigestCheck::mismatch) {
-            record_failure(STATUS_CHECKSUM_MISMATCH);
+        keep_server_time(transfer);
+        if (CheckReceivedDigest(transfer) == DigestCheck::mismatch) {
+            record_failure(transfer, STATUS_CHECKSUM_MISMATCH);
         } else {
-            FinishEntry(EntryOutcome{Outcome::done});
+            FinishEntry(transfer, EntryOutcome{Outcome::done});
         }
     }
 }
 
-void AfterPumpTurn(int result) {
+void AfterPumpTurn(Transfer& transfer, int result) {
     if (result != PUMP_WAIT) {
-        CompleteTransfer(end_of_pump(result));
+        CompleteTransfer(transfer, end_of_pump(transfer, result));
     }
 }
 
-void OnDataReceive(LPARAM event) {
-    if (transferState.cancelRequested) {
-        CompleteTransfer(TransferEnd::failed);
+namespace {
+
+void receive_turn(Transfer& transfer, LPARAM event) {
+    if (transfer.cancelRequested) {
+        CompleteTransfer(transfer, TransferEnd::failed);
         return;
     }
     // A notification of a transfer that has ended, or of a data connection closed while its final
     // reply is awaited.
-    if (!transferState.connected || !transferState.dataSocket) {
+    if (!transfer.connected || !transfer.dataSocket) {
         return;
     }
     const WORD what = WSAGETSELECTEVENT(event);
@@ -153,26 +157,47 @@ void OnDataReceive(LPARAM event) {
     }
     // The sender's close is read like data, so that a download of unknown size read to its end
     // counts as complete and bytes still held reach the file before the end is judged.
-    int result = ReceiveData(transferState);
+    int result = ReceiveData(transfer);
     if (WSAGETSELECTERROR(event) && result == PUMP_WAIT) {
-        NoteReason(SocketErrorText(WSAGETSELECTERROR(event)));
+        NoteReason(transfer, SocketErrorText(WSAGETSELECTERROR(event)));
         result = PUMP_CUT;
     }
-    AfterPumpTurn(result);
+    AfterPumpTurn(transfer, result);
 }
 
-void OnDataSend(LPARAM event) {
-    if (transferState.cancelRequested) {
-        CompleteTransfer(TransferEnd::failed);
+void send_turn(Transfer& transfer, LPARAM event) {
+    if (transfer.cancelRequested) {
+        CompleteTransfer(transfer, TransferEnd::failed);
         return;
     }
-    if (!transferState.connected || WSAGETSELECTEVENT(event) != FD_WRITE) {
+    if (!transfer.connected || WSAGETSELECTEVENT(event) != FD_WRITE) {
         return;
     }
     if (WSAGETSELECTERROR(event)) {
-        NoteReason(SocketErrorText(WSAGETSELECTERROR(event)));
-        CompleteTransfer(TransferEnd::failed);
+        NoteReason(transfer, SocketErrorText(WSAGETSELECTERROR(event)));
+        CompleteTransfer(transfer, TransferEnd::failed);
         return;
     }
-    AfterPumpTurn(SendFile());
+    AfterPumpTurn(transfer, SendFile(transfer));
+}
+
+// The pump's turn may end the entry and let the run go on: the transfer stays alive until it returns.
+template <typename Turn>
+void data_turn(WPARAM socket, LPARAM event, Turn turn) {
+    Transfer* found = TransferForSocket(socket);
+    if (!found || socket != found->dataSocket) {
+        return;
+    }
+    const std::shared_ptr<Transfer> kept = KeepTransfer(*found);
+    turn(*found, event);
+}
+
+}  // namespace
+
+void OnDataReceive(WPARAM socket, LPARAM event) {
+    data_turn(socket, event, receive_turn);
+}
+
+void OnDataSend(WPARAM socket, LPARAM event) {
+    data_turn(socket, event, send_turn);
 }

@@ -1,15 +1,17 @@
 // The end of an entry's data transfer: the outcome recorded in list, queue file and log.
 #pragma once
 
+#include "entry/transfer.h"
 #include "platform/types.h"
 #include "resources/ids.h"
 
 enum class TransferEnd { complete, failed };
 
 // A download of known size that ended short fails whatever `end` says.
-void CompleteTransfer(TransferEnd end);
+void CompleteTransfer(Transfer& transfer, TransferEnd end);
 // The one reading of a pump's result: PUMP_DONE completes, PUMP_WAIT goes on, PUMP_CUT completes a
 // download whose announced length has all arrived, anything else fails.
-void AfterPumpTurn(int result);
-void OnDataReceive(LPARAM event);  // UM_DATA_RECV
-void OnDataSend(LPARAM event);     // UM_DATA_SEND
+void AfterPumpTurn(Transfer& transfer, int result);
+// UM_DATA_RECV and UM_DATA_SEND, for the transfer whose data socket `socket` is.
+void OnDataReceive(WPARAM socket, LPARAM event);
+void OnDataSend(WPARAM socket, LPARAM event);

@@ -3,7 +3,7 @@
 #include "transfer/run.h"
 #include "transfer/run_phase.h"
 
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "ftp/ftp_session.h"
 #include "http/proxy_tunnel.h"
 #include "net/connection.h"
@@ -20,32 +20,41 @@
 #include "transfer/entry_ends.h"
 #include "transfer/finish_entry.h"
 #include "transfer/run_commands.h"
+#include "transfer/running_transfers.h"
 #include "transfer/transfer_start.h"
 #include "windows/main_windows.h"
 
 namespace {
 
-void post_connect_failed(EntryStatus status, std::string reason = "") {
-    PostOutcome(EntryOutcome{Outcome::connectFailed, status, false, std::move(reason)});
+void post_connect_failed(Transfer& transfer, EntryStatus status, std::string reason = "") {
+    PostOutcome(transfer, EntryOutcome{Outcome::connectFailed, status, false, std::move(reason)});
 }
 
-void stop_control_notifications() {
-    socketApi.WSAAsyncSelect(transferState.controlSocket, mainWindow, 0, 0);
+void stop_control_notifications(Transfer& transfer) {
+    socketApi.WSAAsyncSelect(transfer.controlSocket, mainWindow, 0, 0);
 }
 
 // The connected step has returned: it ended the entry when it failed or noted why it is over. A
 // step that stalled, or whose entry ended while it waited, has nothing left to say: the stall watch
 // has posted the end.
-int report_step(uint16_t entrySerial, int result) {
-    if (entrySerial != transferState.entrySerial || transferState.entryIndex < 0 || transferState.stalled) {
+int report_step(Transfer& transfer, int result) {
+    if (transfer.entryIndex < 0 || transfer.stalled) {
         return result;
     }
     if (result < 0) {
-        post_connect_failed(STATUS_CONNECT_FAILED);
-    } else if (NotedOutcome().kind != Outcome::none) {
-        PostOutcome(NotedOutcome());
+        post_connect_failed(transfer, STATUS_CONNECT_FAILED);
+    } else if (NotedOutcome(transfer).kind != Outcome::none) {
+        PostOutcome(transfer, NotedOutcome(transfer));
     }
     return result;
+}
+
+// The connect has succeeded: the whole connected step runs now, its message loops included, so
+// the transfer is kept alive until it returns.
+int run_connected_step(Transfer& transfer) {
+    const std::shared_ptr<Transfer> kept = KeepTransfer(transfer);
+    stop_control_notifications(transfer);
+    return report_step(transfer, AfterConnect(transfer));
 }
 
 int repeat_limit() {
@@ -55,18 +64,18 @@ int repeat_limit() {
 // Through the proxy, TLS with the server comes after the connect: for ftps:// once the login script
 // has reached the server; else inside a CONNECT tunnel, for https:// and for the ftps:// and
 // ftpes:// URLs that the walk sends that way.
-int secure_through_proxy() {
-    const ParsedUrl& url = transferState.url;
+int secure_through_proxy(Transfer& transfer) {
+    const ParsedUrl& url = transfer.url;
     if (!settings.Firewall) {
         return 0;
     }
-    if (transferState.protocol == PROTOCOL_FTP) {
+    if (transfer.protocol == PROTOCOL_FTP) {
         if (url.scriptInUse) {
-            return url.secure ? SecureControlConnection(transferState) : 0;
+            return url.secure ? SecureControlConnection(transfer) : 0;
         }
-        return OpenProxyTunnel(transferState);
+        return OpenProxyTunnel(transfer);
     }
-    return url.secure ? OpenProxyTunnel(transferState) : 0;
+    return url.secure ? OpenProxyTunnel(transfer) : 0;
 }
 
 void close_run() {
@@ -79,67 +88,69 @@ void close_run() {
 }  // namespace
 
 void OnHostFound(WPARAM task, LPARAM reply) {
-    if (!RunIsOpen() || task != transferState.lookupTask || task == 0) {
+    Transfer* found = TransferForTask(task);
+    if (!RunIsOpen() || !found) {
         return;  // a lookup of a run that has ended, or one that was superseded
     }
-    transferState.lookupTask = 0;
+    Transfer& transfer = *found;
+    transfer.lookupTask = 0;
     const int error = WSAGETASYNCERROR(reply);
     if (error == 0) {
-        transferState.connectPortNetwork = socketApi.htons(transferState.connectPort);
-        ConnectResolvedHost();
+        transfer.connectPortNetwork = socketApi.htons(transfer.connectPort);
+        ConnectResolvedHost(transfer);
     } else if (error == WSAENOBUFS) {
         socketApi.WSACancelAsyncRequest(task);  // answered already; never let it write into the new block
-        RestartHostLookup(transferState, WSAGETASYNCBUFLEN(reply));
+        RestartHostLookup(transfer, WSAGETASYNCBUFLEN(reply));
     } else {
-        transferState.report->status("Unknown site");
-        post_connect_failed(STATUS_NO_SUCH_SITE, SocketErrorText(error));
+        transfer.report->status("Unknown site");
+        post_connect_failed(transfer, STATUS_NO_SUCH_SITE, SocketErrorText(error));
     }
 }
 
-int ConnectResolvedHost() {
-    const ConnectStart result = ConnectControlSocket(transferState);
+int ConnectResolvedHost(Transfer& transfer) {
+    const ConnectStart result = ConnectControlSocket(transfer);
     if (result == ConnectStart::failed) {
-        FreeHostEntryBlock(transferState);
-        transferState.report->status("Failed to connect");
-        post_connect_failed(STATUS_CONNECT_FAILED);
+        FreeHostEntryBlock(transfer);
+        transfer.report->status("Failed to connect");
+        post_connect_failed(transfer, STATUS_CONNECT_FAILED);
         return -1;
     }
     if (result == ConnectStart::connected) {
-        stop_control_notifications();
-        const uint16_t entrySerial = transferState.entrySerial;
-        return report_step(entrySerial, AfterConnect());
+        return run_connected_step(transfer);
     }
     return 0;
 }
 
 void OnControlEvent(WPARAM socket, LPARAM event) {
     // Events of a socket that a cancelled or ended run has closed already belong to nobody.
-    if (!RunIsOpen() || socket != transferState.controlSocket || socket == 0) {
+    Transfer* found = TransferForSocket(socket);
+    if (!RunIsOpen() || !found || socket != found->controlSocket) {
         return;
     }
+    Transfer& transfer = *found;
     switch (WSAGETSELECTEVENT(event)) {
         case FD_WRITE:
-            transferState.controlWritable = 1;
+            transfer.controlWritable = 1;
             break;
         case FD_CONNECT: {
-            if (transferState.controlHandshake != 0) {
-                OnControlHandshake(WSAGETSELECTERROR(event));
+            if (transfer.controlHandshake != 0) {
+                OnControlHandshake(transfer, WSAGETSELECTERROR(event));
                 break;
             }
             const int error = WSAGETSELECTERROR(event);
             std::string refusal;
-            if (error == WSAECERTIFICATE && TrustServerCertificate(transferState, socket, refusal)) {
+            if (error == WSAECERTIFICATE && TrustServerCertificate(transfer, socket, refusal)) {
                 break;  // trusted by the user: the connect is reported again, without error
             }
-            stop_control_notifications();
             if (error == 0) {
-                const uint16_t entrySerial = transferState.entrySerial;
-                report_step(entrySerial, AfterConnect());
+                run_connected_step(transfer);
             } else {
-                const std::string text = refusal.empty() ? ConnectFailureText(transferState, error) : refusal;
-                transferState.report->status(text);
+                stop_control_notifications(transfer);
+                const std::string text = refusal.empty() ? ConnectFailureText(transfer, error) : refusal;
+                transfer.report->status(text.c_str());
                 const bool certificate = error == WSAECERTIFICATE || error == WSAESECURECONNECTION;
-                post_connect_failed(STATUS_CONNECT_FAILED, certificate ? text : SocketErrorText(error));
+                post_connect_failed(transfer, STATUS_CONNECT_FAILED,
+                                    certificate ? text : SocketErrorText(error));
             }
             break;
         }
@@ -149,61 +160,70 @@ void OnControlEvent(WPARAM socket, LPARAM event) {
 }
 
 void OnDataEvent(WPARAM socket, LPARAM event) {
-    if (!RunIsOpen() || socket != transferState.dataSocket || socket == 0 ||
-        WSAGETSELECTEVENT(event) != FD_CONNECT) {
+    Transfer* found = TransferForSocket(socket);
+    if (!RunIsOpen() || !found || socket != found->dataSocket || WSAGETSELECTEVENT(event) != FD_CONNECT) {
         return;
     }
+    Transfer& transfer = *found;
     if (WSAGETSELECTERROR(event) == 0) {
-        transferState.dataConnected = 1;
+        transfer.dataConnected = 1;
     } else {
         // The FTP step waiting for this connection ends the entry with it.
-        transferState.report->status("Failed to connect");
-        NoteOutcome(EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED, false,
-                                 "data connection: " + SocketErrorText(WSAGETSELECTERROR(event))});
-        transferState.dataConnectFailed = 1;
+        transfer.report->status("Failed to connect");
+        NoteOutcome(transfer, EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED, false,
+                                           "data connection: " + SocketErrorText(WSAGETSELECTERROR(event))});
+        transfer.dataConnectFailed = 1;
     }
 }
 
-int AfterConnect() {
-    OpenReceiveBuffer(transferState);
-    transferState.connected = 1;
-    FreeHostEntryBlock(transferState);
-    transferState.controlWritable = 1;
-    if (settings.Firewall && transferState.url.scriptInUse &&
-        RunLoginScript(transferState, mainWindow) == 0) {
+int AfterConnect(Transfer& transfer) {
+    OpenReceiveBuffer(transfer);
+    transfer.connected = 1;
+    FreeHostEntryBlock(transfer);
+    transfer.controlWritable = 1;
+    if (settings.Firewall && transfer.url.scriptInUse && RunLoginScript(transfer, mainWindow) == 0) {
         // A stall is the entry's end, which the stall watch has posted, not a failed script's end
         // of the run.
-        if (transferState.stalled) {
+        if (transfer.stalled) {
             return -1;
         }
-        transferState.report->status("Script failed");
-        NoteOutcome(EntryOutcome{Outcome::cancelled});
+        transfer.report->status("Script failed");
+        NoteOutcome(transfer, EntryOutcome{Outcome::cancelled});
         return 0;
     }
-    const int secured = secure_through_proxy();
+    const int secured = secure_through_proxy(transfer);
     if (secured < 0) {
         return secured;
     }
-    const int login = FtpLogin(transferState);
+    const int login = FtpLogin(transfer);
     if (login < 0) {
         return login;
     }
     if (run.mode == MODE_RECEIVE) {
-        transferState.report->status("Waiting for file..");
-        return StartDownload();
+        transfer.report->status("Waiting for file..");
+        return StartDownload(transfer);
     }
-    transferState.report->status("Waiting to send..");
-    return StartUpload();
+    transfer.report->status("Waiting to send..");
+    return StartUpload(transfer);
 }
 
-void OnTransferDone(WPARAM code, LPARAM details) {
-    // Results that arrive after their run or their entry has ended belong to nobody.
-    const bool ends_entry = code != TR_END_OF_LIST && code != TR_CLOSE;
-    if (!RunIsOpen() || (ends_entry && !OutcomeIsCurrent(code, details))) {
+void OnTransferDone(WPARAM code, LPARAM serial) {
+    if (!RunIsOpen()) {
+        return;
+    }
+    // Results that arrive after their transfer has ended find none and belong to nobody. A cancel
+    // always counts, since it ends the run, not an entry.
+    Transfer* ending =
+        code == TR_CANCELLED ? CurrentTransfer() : TransferForSerial(static_cast<uint16_t>(serial));
+    const bool endsEntry = code != TR_END_OF_LIST && code != TR_CLOSE;
+    if (endsEntry && !ending) {
         return;
     }
     run.busy = 0;
-    CloseTransferSockets(transferState);
+    const std::shared_ptr<Transfer> kept = ending ? KeepTransfer(*ending) : nullptr;
+    if (Transfer* current = CurrentTransfer()) {
+        CloseTransferSockets(*current);
+    }
     switch (code) {
         case TR_END_OF_LIST:
             if (run.cycleCount < repeat_limit()) {
@@ -217,8 +237,15 @@ void OnTransferDone(WPARAM code, LPARAM details) {
         case TR_CLOSE:
             EndRun();
             return;
+        case TR_CANCELLED:
+            if (ending) {
+                FinishEntry(*ending, EntryOutcome{Outcome::cancelled});
+            } else {
+                EndRun();
+            }
+            return;
         default:
-            FinishEntry(OutcomeFromMessage(code, details));
+            FinishEntry(*ending, ending->posted);
             return;
     }
 }
@@ -239,9 +266,7 @@ void EndRun() {
     FlushQueueFile();
     HoldAppendedFiles(false);
     close_run();
-    if (transferState.lookupTask) {
-        socketApi.WSACancelAsyncRequest(transferState.lookupTask);
-        transferState.lookupTask = 0;
+    if (Transfer* current = CurrentTransfer()) {
+        ReleaseTransfer(*current);
     }
-    transferState.dataConnectFailed = 1;
 }

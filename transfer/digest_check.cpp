@@ -3,22 +3,22 @@
 #include <string>
 
 #include "entry/entry_outcome.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 
-DigestCheck CheckReceivedDigest() {
-    const UrlDigest& expected = transferState.expectedDigest;
+DigestCheck CheckReceivedDigest(Transfer& transfer) {
+    const UrlDigest& expected = transfer.expectedDigest;
     std::string actual;
-    const DigestCheck check = CompareFileDigest(transferState.localPath, expected, &actual);
+    const DigestCheck check = CompareFileDigest(transfer.localPath, expected, &actual);
     if (check == DigestCheck::none) {
         return check;
     }
     if (check == DigestCheck::verified) {
-        transferState.report->status(expected.algorithm + " verified");
+        transfer.report->status(expected.algorithm + " verified");
         return check;
     }
-    const std::string kept = SetBadFileAside(transferState.localPath);
-    transferState.report->status("Checksum mismatch");
-    NoteReason((actual.empty() ? "the file could not be read" : expected.algorithm + " " + actual) + ", " +
-               kept);
+    const std::string kept = SetBadFileAside(transfer.localPath);
+    transfer.report->status("Checksum mismatch");
+    NoteReason(transfer, (actual.empty() ? "the file could not be read" : expected.algorithm + " " + actual) +
+                             ", " + kept);
     return DigestCheck::mismatch;
 }

@@ -3,8 +3,9 @@
 #pragma once
 
 #include "entry/local_digest.h"
+#include "entry/transfer.h"
 
 // After the file is closed. A match says "sha256 verified" (the algorithm's name) in the status
 // line; a mismatch moves the file aside to "NAME.bad" (or "NAME.N.bad" when that is taken), so the
 // entry's next pass fetches it whole and nothing that was there is replaced.
-DigestCheck CheckReceivedDigest();
+DigestCheck CheckReceivedDigest(Transfer& transfer);

@@ -7,7 +7,7 @@
 #include "entry/entry_outcome.h"
 #include "entry/local_digest.h"
 #include "entry/local_names.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "ftp/announced_size.h"
 #include "ftp/ftp_session.h"
 #include "ftp/remote_size.h"
@@ -29,15 +29,15 @@
 namespace {
 
 // The connection is given up; the entry's next step is posted by the caller of this.
-void drop_connection() {
-    CloseSocket(transferState.dataSocket);
+void drop_connection(Transfer& transfer) {
+    CloseSocket(transfer.dataSocket);
     // An FTP transfer has a control connection besides its data connection; HTTP reads its answer
     // on the one connection, closed just now.
-    if (transferState.protocol == PROTOCOL_FTP) {
-        CloseSocket(transferState.controlSocket);
+    if (transfer.protocol == PROTOCOL_FTP) {
+        CloseSocket(transfer.controlSocket);
     }
-    transferState.controlSocket = 0;
-    transferState.connected = 0;
+    transfer.controlSocket = 0;
+    transfer.connected = 0;
 }
 
 bool create_empty(const std::string& path) {
@@ -45,144 +45,143 @@ bool create_empty(const std::string& path) {
     return file != HFILE_ERROR && _lclose(file) == 0;
 }
 
-DownloadStart after_redirect() {
-    NoteOutcome(EntryOutcome{Outcome::redirected});
-    drop_connection();
+DownloadStart after_redirect(Transfer& transfer) {
+    NoteOutcome(transfer, EntryOutcome{Outcome::redirected});
+    drop_connection(transfer);
     return DownloadStart::redirected;
 }
 
 // The Cancel's own result marks the entry and ends the run.
-DownloadStart after_abandon() {
-    drop_connection();
-    if (transferState.cancelRequested) {
-        transferState.runWorking = 0;
+DownloadStart after_abandon(Transfer& transfer) {
+    drop_connection(transfer);
+    if (transfer.cancelRequested) {
+        run.working = 0;
     }
     return DownloadStart::failed;
 }
 
-DownloadStart after_failure() {
+DownloadStart after_failure(Transfer& transfer) {
     // An answer that broke off is a lost connection; an error status has noted its own cause.
     // A failed ranged request keeps the partial file, unless the answer proved it wrong: then the
     // entry starts again from zero, but only when the file could be emptied, or the retry would
     // ask for the same range for ever. A refusal without the size asks for the whole file next.
-    const bool wrong = transferState.resuming && transferState.partialWrong;
-    const bool again = (wrong && create_empty(transferState.localPath)) ||
-                       (transferState.resuming && transferState.checkWholeSize);
-    NoteOutcome(EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION, again});
-    drop_connection();
-    transferState.resuming = 0;
+    const bool wrong = transfer.resuming && transfer.partialWrong;
+    const bool again =
+        (wrong && create_empty(transfer.localPath)) || (transfer.resuming && transfer.checkWholeSize);
+    NoteOutcome(transfer, EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION, again});
+    drop_connection(transfer);
+    transfer.resuming = 0;
     return DownloadStart::failed;
 }
 
 // A file complete by its size that its digest disowns is set aside and the entry taken again, whole.
-DownloadStart fetch_whole_again() {
-    transferState.report->status("Checksum mismatch");
-    NoteReason("the local file has the whole size but another " + transferState.expectedDigest.algorithm +
-               ", " + SetBadFileAside(transferState.localPath));
-    NoteOutcome(EntryOutcome{Outcome::failed, STATUS_CHECKSUM_MISMATCH, true});
-    transferState.resuming = 0;
-    drop_connection();
+DownloadStart fetch_whole_again(Transfer& transfer) {
+    transfer.report->status("Checksum mismatch");
+    NoteReason(transfer, "the local file has the whole size but another " +
+                             transfer.expectedDigest.algorithm + ", " + SetBadFileAside(transfer.localPath));
+    NoteOutcome(transfer, EntryOutcome{Outcome::failed, STATUS_CHECKSUM_MISMATCH, true});
+    transfer.resuming = 0;
+    drop_connection(transfer);
     return DownloadStart::failed;
 }
 
-DownloadStart skip_complete_file() {
-    if (CompareFileDigest(transferState.localPath, transferState.expectedDigest) == DigestCheck::mismatch) {
-        return fetch_whole_again();
+DownloadStart skip_complete_file(Transfer& transfer) {
+    if (CompareFileDigest(transfer.localPath, transfer.expectedDigest) == DigestCheck::mismatch) {
+        return fetch_whole_again(transfer);
     }
-    transferState.report->status("File Exists");
-    NoteOutcome(EntryOutcome{Outcome::fileExists});
-    transferState.resuming = 0;
-    drop_connection();
+    transfer.report->status("File Exists");
+    NoteOutcome(transfer, EntryOutcome{Outcome::fileExists});
+    transfer.resuming = 0;
+    drop_connection(transfer);
     return DownloadStart::complete;
 }
 
 // The size by SIZE or the reply to RETR; false when the restart offset lies beyond it, so that the
 // local file cannot be the start of the remote one and is left as it is.
-bool take_ftp_size(const std::string& retrReply) {
+bool take_ftp_size(Transfer& transfer, const std::string& retrReply) {
     const auto announced = FindAnnouncedSize(retrReply);
-    const int64_t offset = transferState.resuming ? transferState.bytePosition : 0;
-    const int64_t size = RemoteFileSize(transferState.serverSize,
+    const int64_t offset = transfer.resuming ? transfer.bytePosition : 0;
+    const int64_t size = RemoteFileSize(transfer.serverSize,
                                         announced ? std::optional(announced->bytes) : std::nullopt, offset);
     if (size < 0) {
-        transferState.fileSize = 0;
+        transfer.fileSize = 0;
         return true;
     }
     // The figure's own words where it gave the size, SIZE's number where that did.
-    const bool byFigure = transferState.serverSize < 0;
-    transferState.report->fileSize(byFigure ? announced->shown : std::to_string(size));
-    transferState.fileSize = size;
+    const bool byFigure = transfer.serverSize < 0;
+    transfer.report->fileSize(byFigure ? announced->shown : std::to_string(size));
+    transfer.fileSize = size;
     if (offset > size) {
-        NoteReason("the local file has " + std::to_string(offset) + " bytes, the remote one " +
-                   std::to_string(size));
+        NoteReason(transfer, "the local file has " + std::to_string(offset) + " bytes, the remote one " +
+                                 std::to_string(size));
         return false;
     }
     return true;
 }
 
-void take_local_path() {
-    const std::string name = StripToFileName(transferState.localName);
-    transferState.report->fileName(name);
-    transferState.localPath = settings.DOWNLOAD + "\\" + name;
+void take_local_path(Transfer& transfer) {
+    const std::string name = StripToFileName(transfer.localName);
+    transfer.report->fileName(name);
+    transfer.localPath = settings.DOWNLOAD + "\\" + name;
 }
 
 }  // namespace
 
-DownloadStart PrepareDownloadTarget(const std::string& retrReply) {
-    SendMessage(queueList, LB_SETCURSEL, static_cast<WPARAM>(transferState.entryIndex), 0);
-    take_local_path();
-    dataBuffer.fillCount = 0;
-    transferState.bodyDecoding = nullptr;
-    if (transferState.protocol == PROTOCOL_FTP && !take_ftp_size(retrReply)) {
+DownloadStart PrepareDownloadTarget(Transfer& transfer, const std::string& retrReply) {
+    SendMessage(queueList, LB_SETCURSEL, static_cast<WPARAM>(transfer.entryIndex), 0);
+    take_local_path(transfer);
+    transfer.pump.buffer->fillCount = 0;
+    transfer.bodyDecoding = nullptr;
+    if (transfer.protocol == PROTOCOL_FTP && !take_ftp_size(transfer, retrReply)) {
         return DownloadStart::failed;
     }
-    transferState.startTime = GetCurrentTime();
-    if (transferState.protocol == PROTOCOL_HTTP) {
-        switch (ReceiveHttpResponse(transferState, run.mode)) {
+    transfer.startTime = GetCurrentTime();
+    if (transfer.protocol == PROTOCOL_HTTP) {
+        switch (ReceiveHttpResponse(transfer, run.mode)) {
             case HttpResult::redirected:
-                return after_redirect();
+                return after_redirect(transfer);
             case HttpResult::abandoned:
-                return after_abandon();
+                return after_abandon(transfer);
             case HttpResult::failed:
             case HttpResult::notFound:
-                return after_failure();
+                return after_failure(transfer);
             default:
                 break;
         }
-        const std::string urlName = transferState.localName;
-        if (!TakeDispositionName(transferState)) {
-            drop_connection();
+        const std::string urlName = transfer.localName;
+        if (!TakeDispositionName(transfer)) {
+            drop_connection(transfer);
             return DownloadStart::failed;
         }
-        if (transferState.localName != urlName) {
-            take_local_path();
+        if (transfer.localName != urlName) {
+            take_local_path(transfer);
         }
-        if (transferState.checkWholeSize) {
-            transferState.checkWholeSize = 0;
-            const int64_t local = LocalFileSize(transferState.localName);
-            if (local > 0 && local == transferState.fileSize) {
-                return skip_complete_file();
+        if (transfer.checkWholeSize) {
+            transfer.checkWholeSize = 0;
+            const int64_t local = LocalFileSize(transfer.localName);
+            if (local > 0 && local == transfer.fileSize) {
+                return skip_complete_file(transfer);
             }
         }
-        transferState.bytePosition = transferState.resuming ? LocalFileSize(transferState.localName) : 0;
-        if (transferState.resuming && transferState.bytePosition == transferState.fileSize &&
-            transferState.bytePosition > 0) {
-            return skip_complete_file();
+        transfer.bytePosition = transfer.resuming ? LocalFileSize(transfer.localName) : 0;
+        if (transfer.resuming && transfer.bytePosition == transfer.fileSize && transfer.bytePosition > 0) {
+            return skip_complete_file(transfer);
         }
-        transferState.report->fileSize(std::to_string(transferState.fileSize));
+        transfer.report->fileSize(std::to_string(transfer.fileSize));
     }
-    if (!transferState.resuming) {
-        if (!CreateTransferFile(transferState.localPath)) {
-            transferState.report->status("File write error");
-            NoteOutcome(EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION});
-            drop_connection();
+    if (!transfer.resuming) {
+        if (!CreateTransferFile(transfer, transfer.localPath)) {
+            transfer.report->status("File write error");
+            NoteOutcome(transfer, EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION});
+            drop_connection(transfer);
             return DownloadStart::failed;
         }
-        transferState.startPosition = 0;
+        transfer.startPosition = 0;
     } else {
-        transferState.startPosition = transferState.bytePosition;
+        transfer.startPosition = transfer.bytePosition;
     }
     // The user information stays out: the attribute is readable by anyone who can read the file.
-    SetFileOrigin(transferState.localPath.c_str(), DownloadIndexUrl(transferState.url.storedForm));
-    StartReceive();
+    SetFileOrigin(transfer.localPath.c_str(), DownloadIndexUrl(transfer.url.storedForm));
+    StartReceive(transfer);
     return DownloadStart::receiving;
 }

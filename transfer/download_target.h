@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "entry/transfer.h"
+
 enum class DownloadStart {
     receiving,   // the pump is armed
     redirected,  // the entry holds the new URL
@@ -13,4 +15,4 @@ enum class DownloadStart {
 
 // `retrReply` is the text of the FTP reply that accepted RETR (empty for HTTP), which may announce
 // the size.
-DownloadStart PrepareDownloadTarget(const std::string& retrReply);
+DownloadStart PrepareDownloadTarget(Transfer& transfer, const std::string& retrReply);

@@ -1,8 +1,8 @@
 #include "transfer/finish_entry.h"
 #include "transfer/run.h"
 
+#include "entry/transfer.h"
 #include "entry/transfer_progress.h"
-#include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "queue/queue_file.h"
 #include "queue/queue_line.h"
@@ -66,10 +66,10 @@ int repeat_limit() {
     return run.mode == MODE_RECEIVE ? settings.CycleDownload : settings.CycleUpload;
 }
 
-void after_success() {
+void after_success(Transfer& transfer) {
     if (list_count() > run.walkIndex) {
-        transferState.fileSize = 0;
-        UpdateProgress(run.mode);
+        transfer.fileSize = 0;
+        UpdateProgress(transfer, run.mode);
         post_next_entry();
         return;
     }
@@ -79,19 +79,19 @@ void after_success() {
         PostMessage(mainWindow, UM_TRANSFER_DONE, TR_END_OF_LIST, 0);
         return;
     }
-    transferState.report->status("Done");
+    transfer.report->status("Done");
     ShowRunEnd();
 }
 
-void mark_entry(int index, EntryStatus status) {
-    SetEntryStatus(index, status, transferState.percentDone, run.mode);
+void mark_entry(Transfer& transfer, int index, EntryStatus status) {
+    SetEntryStatus(index, status, transfer.percentDone, run.mode);
 }
 
 // The window's status line tells why the entry failed, as the server or the socket said it.
-void mark_failed_entry(int index, const EntryOutcome& outcome) {
-    mark_entry(index, outcome.status);
+void mark_failed_entry(Transfer& transfer, int index, const EntryOutcome& outcome) {
+    mark_entry(transfer, index, outcome.status);
     if (!outcome.reason.empty()) {
-        transferState.report->failureReason(outcome.reason);
+        transfer.report->failureReason(outcome.reason);
     }
 }
 
@@ -101,36 +101,32 @@ bool says_why(Outcome kind) {
 
 }  // namespace
 
-void FinishEntry(EntryOutcome outcome) {
+void FinishEntry(Transfer& transfer, EntryOutcome outcome) {
     if (!RunIsOpen()) {
         return;  // the run has ended
     }
     const bool cancel = outcome.kind == Outcome::cancelled;
-    const int index = transferState.entryIndex;
-    if ((transferState.cancelRequested && !cancel) || (index < 0 && !cancel)) {
+    const int index = transfer.entryIndex;
+    if ((transfer.cancelRequested && !cancel) || (index < 0 && !cancel)) {
         return;
     }
-    if (!says_why(outcome.kind) && transferState.noted.kind != Outcome::none) {
-        outcome = transferState.noted;
+    if (!says_why(outcome.kind) && transfer.noted.kind != Outcome::none) {
+        outcome = transfer.noted;
     }
     if (outcome.reason.empty()) {
-        outcome.reason = transferState.noted.reason;
+        outcome.reason = transfer.noted.reason;
     }
     ReportEntryEnd(index, outcome);
-    transferState.entryIndex = -1;
-    transferState.noted = EntryOutcome{};
-    if (outcome.kind != Outcome::redirected) {
-        transferState.redirectCount = 0;
-    }
+    transfer.entryIndex = -1;
+    transfer.noted = EntryOutcome{};
+    run.carried.redirectCount = outcome.kind == Outcome::redirected ? transfer.redirectCount : 0;
     // The whole-size check belongs to the retry that it asked for, and to nothing after it.
-    if (!outcome.takeAgain) {
-        transferState.checkWholeSize = 0;
-    }
+    run.carried.checkWholeSize = outcome.takeAgain ? transfer.checkWholeSize : 0;
     switch (outcome.kind) {
         case Outcome::done:
             if (remove_record(index, true)) {
                 remove_list_entry(index);
-                after_success();
+                after_success(transfer);
             }
             return;
         case Outcome::fileExists:
@@ -150,16 +146,17 @@ void FinishEntry(EntryOutcome outcome) {
         case Outcome::cancelled:
             // Cancelled before the walk took an entry (during its password question): nothing to mark.
             if (index >= 0) {
-                mark_entry(index, STATUS_USER_CANCELLED);
+                mark_entry(transfer, index, STATUS_USER_CANCELLED);
             }
             EndRun();
             return;
         case Outcome::badUrl:
-            mark_failed_entry(index, EntryOutcome{Outcome::badUrl, STATUS_BAD_URL, false, outcome.reason});
+            mark_failed_entry(transfer, index,
+                              EntryOutcome{Outcome::badUrl, STATUS_BAD_URL, false, outcome.reason});
             return;
         case Outcome::failed:
         case Outcome::connectFailed:
-            mark_failed_entry(index, outcome);
+            mark_failed_entry(transfer, index, outcome);
             if (outcome.takeAgain) {
                 run.walkIndex = index;
             }

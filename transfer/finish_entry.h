@@ -2,8 +2,9 @@
 #pragma once
 
 #include "entry/entry_outcome.h"
+#include "entry/transfer.h"
 
 // Sets the entry's status word, writes its log record, removes it from list and file and starts the
-// next step. Outcomes for no entry (one ended already) are dropped; while a Cancel is pending only
-// the cancel counts. A noted outcome takes the place of a failure that does not say why.
-void FinishEntry(EntryOutcome outcome);
+// next step. Outcomes for a transfer whose entry has ended already are dropped; while a Cancel is pending
+// only the cancel counts. A noted outcome takes the place of a failure that does not say why.
+void FinishEntry(Transfer& transfer, EntryOutcome outcome);

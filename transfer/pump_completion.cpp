@@ -1,6 +1,6 @@
 #include "transfer/pump_completion.h"
 #include "entry/entry_outcome.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "ftp/ftp_session.h"
 #include "ftp/ftp_transfer.h"
 #include "ftp/upload_resume.h"
@@ -15,12 +15,12 @@
 #include "transfer/run.h"
 #include "windows/main_windows.h"
 
-int StartReceive() {
-    transferState.percentDone = 0;
-    PrepareReceive(transferState);
-    socketApi.WSAAsyncSelect(transferState.dataSocket, mainWindow, UM_DATA_RECV, FD_READ | FD_CLOSE);
+int StartReceive(Transfer& transfer) {
+    transfer.percentDone = 0;
+    PrepareReceive(transfer);
+    socketApi.WSAAsyncSelect(transfer.dataSocket, mainWindow, UM_DATA_RECV, FD_READ | FD_CLOSE);
     // As the FD_READ handler does: the data may all be there already.
-    AfterPumpTurn(ReceiveData(transferState));
+    AfterPumpTurn(transfer, ReceiveData(transfer));
     return 0;
 }
 
@@ -33,64 +33,64 @@ bool is_success_reply(int code) {
 // The end of the stream goes out after the data (and TLS's close_notify), while the socket stays
 // open: closing it with bytes unread here (a TLS server's session tickets) would reset the
 // connection and lose the tail that the server has not read yet.
-void end_data_stream() {
-    const SOCKET s = transferState.dataSocket;
+void end_data_stream(Transfer& transfer) {
+    const SOCKET s = transfer.dataSocket;
     socketApi.WSAAsyncSelect(s, mainWindow, 0, 0);
     while (socketApi.shutdown(s, SD_SEND) != 0 && socketApi.WSAGetLastError() == WSAEWOULDBLOCK &&
-           transferState.connected && !transferState.cancelRequested && !transferState.stalled) {
-        PumpOneMessage();
+           transfer.connected && !transfer.cancelRequested && !transfer.stalled) {
+        PumpOneMessage(transfer);
     }
 }
 
 // An FTP server stores the file only once it has read the data connection to its end; closing the
 // control connection before its final reply may make it throw the tail away. So the data connection
 // is ended first and the reply awaited: an upload counts only when the server confirms it.
-bool finish_ftp_upload() {
-    end_data_stream();
-    if (!transferState.connected || !controlReceiveBuffer.block) {
+bool finish_ftp_upload(Transfer& transfer) {
+    end_data_stream(transfer);
+    if (!transfer.connected || !transfer.controlReceive.block) {
         return true;  // no control connection to read an answer on
     }
-    const FtpReply reply = ReadFtpReply(transferState);
-    CloseSocket(transferState.dataSocket);
+    const FtpReply reply = ReadFtpReply(transfer);
+    CloseSocket(transfer.dataSocket);
     if (reply.code >= FTP_FAILURE_CODE) {
-        NoteReason(ReplyReason(reply));
+        NoteReason(transfer, ReplyReason(reply));
     }
     return reply.code >= 0 && reply.code < FTP_FAILURE_CODE &&
-           ResumedUploadIsWhole(transferState, FtpRemoteName(transferState));
+           ResumedUploadIsWhole(transfer, FtpRemoteName(transfer));
 }
 
 }  // namespace
 
-bool FinishFtpDownload() {
-    CloseSocket(transferState.dataSocket);
-    if (!transferState.connected || !controlReceiveBuffer.block) {
-        NoteReason("no final reply");
+bool FinishFtpDownload(Transfer& transfer) {
+    CloseSocket(transfer.dataSocket);
+    if (!transfer.connected || !transfer.controlReceive.block) {
+        NoteReason(transfer, "no final reply");
         return false;
     }
-    const FtpReply reply = ReadFtpReply(transferState);
+    const FtpReply reply = ReadFtpReply(transfer);
     if (reply.code > 0 && !is_success_reply(reply.code)) {
         // The server's word says more than how its data connection ended, noted before it.
-        transferState.noted.reason = ReplyReason(reply);
+        transfer.noted.reason = ReplyReason(reply);
     } else if (!is_success_reply(reply.code)) {
-        NoteReason("no final reply");
+        NoteReason(transfer, "no final reply");
     }
     return is_success_reply(reply.code);
 }
 
-bool FinishSend() {
-    if (transferState.protocol == PROTOCOL_HTTP) {
+bool FinishSend(Transfer& transfer) {
+    if (transfer.protocol == PROTOCOL_HTTP) {
         // A redirection stored nothing.
-        return ReceiveHttpResponse(transferState, run.mode) == HttpResult::bodyFollows;
+        return ReceiveHttpResponse(transfer, run.mode) == HttpResult::bodyFollows;
     }
-    return finish_ftp_upload();
+    return finish_ftp_upload(transfer);
 }
 
-int SendFile() {
-    const int result = SendData(transferState);
+int SendFile(Transfer& transfer) {
+    const int result = SendData(transfer);
     if (result != PUMP_SENT) {
         return result;
     }
-    const bool stored = FinishSend();
-    CloseTransferSockets(transferState);
+    const bool stored = FinishSend(transfer);
+    CloseTransferSockets(transfer);
     return stored ? PUMP_DONE : PUMP_FAILED;
 }

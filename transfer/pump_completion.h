@@ -2,17 +2,19 @@
 // end of an upload to the server's answer.
 #pragma once
 
+#include "entry/transfer.h"
+
 // Arms the download (FD_READ and FD_CLOSE of dataSocket on UM_DATA_RECV) and runs it once
 // straight away, handing a final result to the completion. Returns 0.
-int StartReceive();
+int StartReceive(Transfer& transfer);
 
 // The data connection of an FTP download has ended: closes it and reads the server's final reply.
 // True only for 226 or 250; anything else, or no reply, means the file did not arrive whole.
-bool FinishFtpDownload();
+bool FinishFtpDownload(Transfer& transfer);
 // Whether the server took the upload: its answer to an HTTP request (ReceiveHttpResponse), else the
 // FTP server's final reply.
-bool FinishSend();
+bool FinishSend(Transfer& transfer);
 
 // SendData, and at the end of the file the server's answer, which decides: PUMP_DONE, PUMP_WAIT or
 // PUMP_FAILED. A redirection stored nothing.
-int SendFile();
+int SendFile(Transfer& transfer);

@@ -2,25 +2,31 @@
 #include "transfer/run.h"
 
 #include "entry/local_names.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
 #include "queue/queue_file.h"
 #include "transfer/connection_events.h"
 #include "transfer/entry_ends.h"
+#include "transfer/running_transfers.h"
 #include "windows/main_windows.h"
 
 RunState run;
 
 bool RunIsStarting() {
-    return run.busy == 1 && !RunIsWorking();
+    return run.busy == 1 && RunIsWorking() == 0;
 }
 
 namespace {
 
 int list_count() {
     return static_cast<int>(SendMessage(queueList, LB_GETCOUNT, 0, 0));
+}
+
+bool looking_up() {
+    const Transfer* transfer = CurrentTransfer();
+    return transfer && transfer->lookupTask;
 }
 
 }  // namespace
@@ -64,12 +70,9 @@ void StartRun(int mode) {
     if (run.mode != mode) {
         SwitchMode(mode);
     }
-    transferState.cancelRequested = 0;
     run.walkIndex = 0;
     run.cycleCount = 0;
-    transferState.entryIndex = -1;
-    transferState.noted = EntryOutcome{};
-    transferState.redirectCount = 0;
+    run.carried = RunState::Carried{};
     run.entryCount = static_cast<int32_t>(list_count());
     if (run.entryCount < 1) {
         const char* text = mode == MODE_RECEIVE
@@ -99,7 +102,7 @@ bool OnRunCommand(UINT command) {
         case CMD_NEXT_SEND:
             // A next-entry command that arrives after its run ended, or while the entry before is
             // still being looked up, would start a second walk.
-            if (RunIsOpen() && !transferState.lookupTask) {
+            if (RunIsOpen() && !looking_up()) {
                 StartNextEntry();
             }
             return true;

@@ -1,10 +1,11 @@
 #include "transfer/run_phase.h"
 
 #include "entry/entry_outcome.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "platform/core/user.h"
 #include "resources/ids.h"
 #include "transfer/run.h"
+#include "transfer/running_transfers.h"
 #include "windows/main_windows.h"
 
 namespace {
@@ -12,45 +13,62 @@ namespace {
 // A second OK before the run has closed would close the next run.
 bool closeRequested = false;
 
+// The run's transfer stops at its next wait, and the run ends.
+void cancel_run() {
+    Transfer* current = CurrentTransfer();
+    if (!current) {
+        PostMessage(mainWindow, UM_TRANSFER_DONE, TR_CANCELLED, 0);
+        return;
+    }
+    current->script.running = 0;
+    // A second press before the run has ended would report the cancel twice.
+    if (current->cancelRequested) {
+        return;
+    }
+    current->cancelRequested = 1;
+    PostOutcome(*current, EntryOutcome{Outcome::cancelled});
+}
+
+void set_working(bool working) {
+    run.working = working ? 1 : 0;
+    if (Transfer* current = CurrentTransfer()) {
+        current->pairedFf = working;
+    }
+}
+
 }  // namespace
 
 void OpenRun() {
     if (RunIsOpen()) {
         return;
     }
-    transferState.cancelRequested = 0;
-    transferState.fileSize = 0;
-    transferState.startPosition = transferState.bytePosition;
-    transferState.runOpen = 1;
-    transferState.runWorking = 1;
+    run.open = 1;
+    set_working(true);
     closeRequested = false;
     run.report->opened(run.mode);
 }
 
 void StopRunWork(const std::string& summary) {
-    transferState.runWorking = 0;
+    set_working(false);
     run.report->ended(summary);
 }
 
 void CloseRun() {
-    transferState.runOpen = 0;
-    transferState.runWorking = 0;
+    run.open = 0;
+    set_working(false);
     run.report->closed();
 }
 
 void PressRunButton() {
-    scriptRunning = 0;
     if (!RunIsWorking()) {
+        if (Transfer* current = CurrentTransfer()) {
+            current->script.running = 0;
+        }
         if (!closeRequested) {
             closeRequested = true;
             PostMessage(mainWindow, UM_TRANSFER_DONE, TR_CLOSE, 0);
         }
         return;
     }
-    // A second press before the run has ended would report the cancel twice.
-    if (transferState.cancelRequested) {
-        return;
-    }
-    transferState.cancelRequested = 1;
-    PostOutcome(EntryOutcome{Outcome::cancelled});
+    cancel_run();
 }

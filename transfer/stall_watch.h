@@ -4,12 +4,13 @@
 // neither the run nor the entries after it. The speed limit's own pauses do not count.
 #pragma once
 
+#include "entry/transfer.h"
 #include "platform/types.h"
 
 // Within the transfer's timers 1 to 28, so that the end of every connected transfer stops it too.
 constexpr UINT TIMER_STALL = 26;
 
 // At the start of each entry: the clock starts from now.
-void StartStallWatch();
-// WM_TIMER with TIMER_STALL.
-void OnStallTimer();
+void StartStallWatch(Transfer& transfer);
+// WM_TIMER with TIMER_STALL, for the transfer the timer belongs to.
+void OnStallTimer(Transfer& transfer);

@@ -5,7 +5,7 @@
 #include "entry/entry_outcome.h"
 #include "entry/local_names.h"
 #include "entry/server_time.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "ftp/ftp_transfer.h"
 #include "http/http_request.h"
 #include "net/data_pumps.h"
@@ -22,89 +22,89 @@
 namespace {
 
 // The whole SFTP transfer has run by now; what moved is judged as a pump's end would be.
-int finish_sftp(SftpEnd end) {
+int finish_sftp(Transfer& transfer, SftpEnd end) {
     if (end == SftpEnd::complete || end == SftpEnd::failed) {
-        CompleteTransfer(end == SftpEnd::complete ? TransferEnd::complete : TransferEnd::failed);
+        CompleteTransfer(transfer, end == SftpEnd::complete ? TransferEnd::complete : TransferEnd::failed);
         return 0;
     }
     return end == SftpEnd::fileExists ? 0 : -1;
 }
 
-bool speaks_http() {
-    return transferState.protocol == PROTOCOL_HTTP;
+bool speaks_http(Transfer& transfer) {
+    return transfer.protocol == PROTOCOL_HTTP;
 }
 
 // False when the request did not go out whole: the run was cancelled (the Cancel ends the entry) or
 // the connection ended while it was being sent.
-bool send_request(const std::string& request) {
-    transferState.report->exchange(
+bool send_request(Transfer& transfer, const std::string& request) {
+    transfer.report->exchange(
         true, request.substr(0, request.find("\r\n")));  // the header fields hold the password
-    transferState.controlWritable = 1;
-    return SendAll(transferState, request.data(), static_cast<int>(request.size()), 0) >= 0 &&
-           transferState.connected;
+    transfer.controlWritable = 1;
+    return SendAll(transfer, request.data(), static_cast<int>(request.size()), 0) >= 0 && transfer.connected;
 }
 
-void prepare_http_request() {
-    transferState.localName = transferState.url.path;
-    MakeLocalName(transferState.localName);
+void prepare_http_request(Transfer& transfer) {
+    transfer.localName = transfer.url.path;
+    MakeLocalName(transfer.localName);
     SetCursor(uiResources.waitCursor);
-    transferState.dataSocket = transferState.controlSocket;
+    transfer.dataSocket = transfer.controlSocket;
 }
 
 }  // namespace
 
-int StartDownload() {
-    transferState.serverTime = NO_SERVER_TIME;
-    transferState.expectedDigest = transferState.url.digest;
-    if (transferState.protocol == PROTOCOL_SFTP) {
-        return finish_sftp(RunSftpTransfer(transferState, MODE_RECEIVE));
+int StartDownload(Transfer& transfer) {
+    transfer.serverTime = NO_SERVER_TIME;
+    transfer.expectedDigest = transfer.url.digest;
+    if (transfer.protocol == PROTOCOL_SFTP) {
+        return finish_sftp(transfer, RunSftpTransfer(transfer, MODE_RECEIVE));
     }
-    if (!speaks_http()) {
+    if (!speaks_http(transfer)) {
         std::string acceptance;  // the reply to RETR, which may announce the size
-        const int started = StartFtpDownload(transferState, acceptance);
+        const int started = StartFtpDownload(transfer, acceptance);
         if (started != 0) {
             return started == FTP_FILE_COMPLETE ? 0 : -1;
         }
-        return PrepareDownloadTarget(acceptance) == DownloadStart::failed ? AbandonFtpDownload(transferState)
-                                                                          : 0;
+        return PrepareDownloadTarget(transfer, acceptance) == DownloadStart::failed
+                   ? AbandonFtpDownload(transfer)
+                   : 0;
     }
-    prepare_http_request();
-    if (!TakeDownloadName(transferState)) {
+    prepare_http_request(transfer);
+    if (!TakeDownloadName(transfer)) {
         return -1;
     }
     std::string request;
-    BuildGetRequest(transferState, request);
-    if (!send_request(request)) {
+    BuildGetRequest(transfer, request);
+    if (!send_request(transfer, request)) {
         return -1;
     }
-    return PrepareDownloadTarget("") == DownloadStart::failed ? -1 : 0;
+    return PrepareDownloadTarget(transfer, "") == DownloadStart::failed ? -1 : 0;
 }
 
-int StartUpload() {
+int StartUpload(Transfer& transfer) {
     // Checked when the file is needed: it may have gone or changed since its entry was made.
     const std::string problem =
-        UploadFileProblem(UploadFilePath(transferState.localDirectory, transferState.url.writtenPath));
+        UploadFileProblem(UploadFilePath(transfer.localDirectory, transfer.url.writtenPath));
     if (!problem.empty()) {
-        transferState.report->status("File open error");
-        NoteOutcome(EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE, false, problem});
+        transfer.report->status("File open error");
+        NoteOutcome(transfer, EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE, false, problem});
         return -1;
     }
-    if (transferState.protocol == PROTOCOL_SFTP) {
-        return finish_sftp(RunSftpTransfer(transferState, MODE_SEND));
+    if (transfer.protocol == PROTOCOL_SFTP) {
+        return finish_sftp(transfer, RunSftpTransfer(transfer, MODE_SEND));
     }
-    if (!speaks_http()) {
-        return StartFtpUpload(transferState);
+    if (!speaks_http(transfer)) {
+        return StartFtpUpload(transfer);
     }
-    prepare_http_request();
+    prepare_http_request(transfer);
     std::string request;
-    if (BuildPutRequest(transferState, request) < 0) {
+    if (BuildPutRequest(transfer, request) < 0) {
         // Nothing is sent for a file that cannot be examined.
-        transferState.report->status("File open error");
-        NoteOutcome(EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE});
+        transfer.report->status("File open error");
+        NoteOutcome(transfer, EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE});
         return -1;
     }
-    if (!send_request(request)) {
+    if (!send_request(transfer, request)) {
         return -1;
     }
-    return StartSend(transferState);
+    return StartSend(transfer);
 }

@@ -2,6 +2,8 @@
 // protocol.
 #pragma once
 
+#include "entry/transfer.h"
+
 // 0 or a positive value when the pump is armed or the request is sent, negative on failure.
-int StartDownload();
-int StartUpload();
+int StartDownload(Transfer& transfer);
+int StartUpload(Transfer& transfer);

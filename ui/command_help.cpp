@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "resources/command_texts.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "queue/list_extent.h"

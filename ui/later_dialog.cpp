@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"

@@ -1,6 +1,6 @@
 #include "ui/new_dialog.h"
 
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "entry/progress_figures.h"
+#include "entry/transfer.h"
 #include "entry/transfer_report.h"
-#include "entry/transfer_state.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
@@ -13,6 +13,7 @@
 #include "settings/transfer_mode.h"
 #include "transfer/run.h"
 #include "transfer/run_phase.h"
+#include "transfer/running_transfers.h"
 #include "windows/main_windows.h"
 
 namespace {
@@ -37,6 +38,7 @@ ProgressControls controls;
 FARPROC procInstance = nullptr;
 HWND progressWindow = nullptr;
 uint16_t paintedPercent = 0;
+bool sizeKnown = false;          // the percentage text shows only with a known size
 int openingMode = MODE_RECEIVE;  // for the title, set as the dialog initialises
 
 void keep_controls(HWND dialog) {
@@ -57,6 +59,7 @@ void keep_controls(HWND dialog) {
 void init_dialog(HWND dialog) {
     SetWindowText(dialog, openingMode == MODE_SEND ? "Sending..." : "Receiving...");
     paintedPercent = 0;
+    sizeKnown = false;
     keep_controls(dialog);
     SetWindowText(controls.status, "Waiting...");
     SetWindowText(controls.fileSize, "Unknown");
@@ -78,7 +81,7 @@ void paint_percent_bar(HDC dc, uint16_t percent) {
     FillRect(dc, &rest, previous);
     SelectObject(dc, previous);
     DeleteObject(blue);
-    if (transferState.fileSize != 0) {
+    if (sizeKnown) {
         char text[16];
         std::snprintf(text, sizeof text, "%d %%", percent);
         SetWindowText(controls.percentText, text);
@@ -186,6 +189,7 @@ class WindowReport final : public TransferReport, public RunReport {
             set_duration_text(controls.remaining, *figures.remaining);
         }
         set_number_text(controls.rate, static_cast<long>(figures.rate));
+        sizeKnown = figures.fileSize != 0;
         paint_bar_now(figures.percent);
         paintedPercent = figures.percent;
     }
@@ -210,7 +214,7 @@ WindowReport windowReport;
 }  // namespace
 
 void ShowRunsInProgressWindow() {
-    transferState.report = &windowReport;
+    FollowTransfers(&windowReport);
     run.report = &windowReport;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/schedule_commands.h"
+#include "transfer/run.h"
 
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "transfer/run_commands.h"

@@ -1,6 +1,6 @@
 #include "ui/toolbar_drawing.h"
 
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
 #include "resources/ids.h"

@@ -7,7 +7,7 @@
 #include "app/batch/run_watcher.h"
 #include "app/main_window.h"
 #include "app/program_entry.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "net/server_trust.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"

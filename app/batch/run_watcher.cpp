@@ -9,8 +9,8 @@
 #include "app/batch/rate_meter.h"
 #include "app/batch/run_summary.h"
 #include "app/main_window.h"
+#include "entry/transfer.h"
 #include "entry/transfer_report.h"
-#include "entry/transfer_state.h"
 #include "platform/core/text_access.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
@@ -18,6 +18,7 @@
 #include "transfer/run.h"
 #include "transfer/run_commands.h"
 #include "transfer/run_phase.h"
+#include "transfer/running_transfers.h"
 
 namespace {
 
@@ -244,9 +245,9 @@ void WatchRun(int mode, Verbosity verbosity) {
     watched.verbosity = verbosity;
     watch = &watched;
     BatchReport report;
-    TransferReport* const transferReport = transferState.report;
+    TransferReport* const transferReport = run.transferReport;
     RunReport* const runReport = run.report;
-    transferState.report = &report;
+    FollowTransfers(&report);
     run.report = &report;
     PostMessage(mainWindow, WM_COMMAND, mode == MODE_SEND ? CMD_SEND : CMD_RECEIVE, 0);
     bool closePressed = false;
@@ -268,7 +269,7 @@ void WatchRun(int mode, Verbosity verbosity) {
         }
     }
     end_run();
-    transferState.report = transferReport;
+    FollowTransfers(transferReport);
     run.report = runReport;
     watch = nullptr;
     if (msg.message == WM_QUIT) {

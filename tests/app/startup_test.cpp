@@ -8,6 +8,7 @@
 #include "platform/gdi/gdi.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/progress_run.h"
+#include "tests/support/test_transfer.h"
 #include "transfer/run_commands.h"
 
 namespace {
@@ -238,12 +239,12 @@ TEST_F(StartupTest, end_of_session_during_a_host_lookup_cancels_it_and_ends) {
     HWND hwnd = start();
     ASSERT_NE(hwnd, nullptr);
     SendMessage(hwnd, WM_COMMAND, CMD_RECEIVE, 0);
-    ASSERT_NE(transferState.lookupTask, 0);
+    ASSERT_NE(TestTransfer().lookupTask, 0);
     EXPECT_EQ(SendMessage(hwnd, WM_QUERYENDSESSION, 0, 0), TRUE);
     winsock_hold_lookups_for_test(false);
     EXPECT_FALSE(IsWindow(hwnd));
-    EXPECT_EQ(transferState.lookupTask, 0);
-    EXPECT_EQ(transferState.hostEntryBlock, nullptr);
+    EXPECT_EQ(TestTransfer().lookupTask, 0);
+    EXPECT_EQ(TestTransfer().hostEntryBlock, nullptr);
 }
 
 TEST_F(StartupTest, shutdown_releases_what_start_up_made) {

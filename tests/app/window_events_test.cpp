@@ -4,6 +4,7 @@
 #include "app/child_windows.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/progress_run.h"
+#include "tests/support/test_transfer.h"
 #include "transfer/run.h"
 #include "transfer/run_commands.h"
 
@@ -65,7 +66,7 @@ TEST_F(WindowEventsTest, the_cursor_is_left_alone_only_while_a_run_starts) {
     for (const Case& c : {Case{1, 0, TRUE}, Case{1, 1, FALSE}, Case{0, 0, FALSE}}) {
         SCOPED_TRACE(c.busy * 10 + c.runWorking);
         run.busy = c.busy;
-        transferState.runWorking = c.runWorking;
+        run.working = c.runWorking;
         EXPECT_EQ(SendMessage(mainWindow, WM_SETCURSOR, index_from_handle(mainWindow), 0), c.answer);
     }
     run.busy = 0;

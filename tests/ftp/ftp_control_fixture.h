@@ -13,6 +13,7 @@
 #include "tests/net/loopback_fixture.h"
 #include "tests/support/connected_control.h"
 #include "tests/support/progress_run.h"
+#include "tests/support/test_transfer.h"
 #include "transfer/connection_events.h"
 #include "transfer/run_commands.h"
 
@@ -85,23 +86,23 @@ class FtpControlTest : public LoopbackTest {
         // The handlers of a transfer's events act only while its run is open.
         open_run_in_window();
         ASSERT_NE(ProgressWindow(), nullptr);
-        connection.open(transferState, mainWindow, {.overIpv6 = overIpv6});
+        connection.open(TestTransfer(), mainWindow, {.overIpv6 = overIpv6});
         if (HasFatalFailure()) {
             return;
         }
         control = connection.ours;
         peer = connection.peer;
         server.attach(peer);
-        ResetFtpReplies();  // a new control connection, as FtpLogin starts one
-        transferState.protocol = PROTOCOL_FTP;
-        transferState.runWorking = 0;
+        ResetFtpReplies(TestTransfer());  // a new control connection, as FtpLogin starts one
+        TestTransfer().protocol = PROTOCOL_FTP;
+        TestTransfer().pairedFf = false;
         // The handler of the data connection's events is the program's own. A reader that never
         // returns is stopped by a Cancel after the bound, which is generous: replies sent a byte per
         // millisecond take seconds, more on a loaded machine or under the sanitizers.
         const uint64_t deadline = monotonic_milliseconds() + 30000;
         message_hook() = [this, deadline](UINT message, WPARAM wParam, LPARAM lParam) {
             if (monotonic_milliseconds() > deadline) {
-                transferState.cancelRequested = 1;
+                TestTransfer().cancelRequested = 1;
             }
             if (message == WM_TIMER && wParam == SERVER_TIMER) {
                 server.take_turn();

@@ -4,6 +4,7 @@
 
 #include "ftp/ftp_data_connection.h"
 #include "tests/ftp/ftp_control_fixture.h"
+#include "tests/support/test_transfer.h"
 
 namespace {
 
@@ -67,9 +68,9 @@ TEST_F(FtpDataConnectionTest, passive_connects_to_the_control_peer_whatever_host
     const uint16_t port = listen_on_loopback();
     server.reply({"227 Entering Passive Mode (10,9,8,7," + std::to_string(port / 256) + "," +
                   std::to_string(port % 256) + ").\r\n"});
-    ASSERT_EQ(OpenPassiveDataConnection(transferState), 0);
+    ASSERT_EQ(OpenPassiveDataConnection(TestTransfer()), 0);
     EXPECT_EQ(server.commands(), std::vector<std::string>{"PASV"});
-    ASSERT_NE(transferState.dataSocket, 0u);
+    ASSERT_NE(TestTransfer().dataSocket, 0u);
     SOCKET arrived = ws_accept(listener, nullptr, nullptr);
     ASSERT_NE(arrived, INVALID_SOCKET);
     peer_send(arrived, "data");
@@ -77,7 +78,7 @@ TEST_F(FtpDataConnectionTest, passive_connects_to_the_control_peer_whatever_host
     pump_until(
         [&] {
             char bytes[16];
-            const int n = socketApi.recv(transferState.dataSocket, bytes, sizeof bytes, 0);
+            const int n = socketApi.recv(TestTransfer().dataSocket, bytes, sizeof bytes, 0);
             got.append(bytes, n > 0 ? static_cast<size_t>(n) : 0);
             return got.size() >= 4;
         },
@@ -89,8 +90,8 @@ TEST_F(FtpDataConnectionTest, a_refused_or_unreadable_pasv_leaves_the_active_pro
     for (const char* reply : {"502 Command not implemented.\r\n", "227 Entering Passive Mode.\r\n",
                               "227 Entering Passive Mode (127,0,0,1,0,0).\r\n"}) {
         server.reply({reply});
-        EXPECT_EQ(OpenPassiveDataConnection(transferState), PASSIVE_REFUSED) << reply;
-        EXPECT_EQ(transferState.dataSocket, 0u) << reply;
+        EXPECT_EQ(OpenPassiveDataConnection(TestTransfer()), PASSIVE_REFUSED) << reply;
+        EXPECT_EQ(TestTransfer().dataSocket, 0u) << reply;
     }
 }
 
@@ -99,34 +100,34 @@ TEST_F(FtpDataConnectionTest, a_passive_connection_that_fails_ends_the_entry_as_
     closesocket(listener);  // nobody listens there now
     server.reply({"227 Entering Passive Mode (127,0,0,1," + std::to_string(port / 256) + "," +
                   std::to_string(port % 256) + ").\r\n"});
-    EXPECT_EQ(OpenPassiveDataConnection(transferState), -1);
-    EXPECT_EQ(transferState.dataSocket, 0u);
+    EXPECT_EQ(OpenPassiveDataConnection(TestTransfer()), -1);
+    EXPECT_EQ(TestTransfer().dataSocket, 0u);
     // The step that waited reports the entry; the notification only says why.
     EXPECT_EQ(posted_connect_failures(), 0u);
-    EXPECT_EQ(NotedOutcome().kind, Outcome::connectFailed);
-    EXPECT_EQ(NotedOutcome().status, STATUS_CONNECT_FAILED);
+    EXPECT_EQ(NotedOutcome(TestTransfer()).kind, Outcome::connectFailed);
+    EXPECT_EQ(NotedOutcome(TestTransfer()).status, STATUS_CONNECT_FAILED);
 }
 
 TEST_F(FtpDataConnectionTest, port_announces_the_local_address_and_the_listen_port) {
     server.reply({"200 PORT command successful.\r\n"});
-    ASSERT_EQ(OpenActiveDataPort(transferState), 0);
+    ASSERT_EQ(OpenActiveDataPort(TestTransfer()), 0);
     ASSERT_EQ(server.commands().size(), 1u);
     std::string address;
     const uint16_t port = announced_port(server.commands()[0], address);
     EXPECT_EQ(address, "127.0.0.1");
     ASSERT_NE(port, 0);
     SOCKET from = connect_from(INADDR_LOOPBACK, port);
-    ASSERT_EQ(AcceptDataConnection(transferState), 0);
-    EXPECT_EQ(transferState.listenSocket, 0u) << "closed once the connection is there";
+    ASSERT_EQ(AcceptDataConnection(TestTransfer()), 0);
+    EXPECT_EQ(TestTransfer().listenSocket, 0u) << "closed once the connection is there";
     peer_send(from, "x");
     char byte = 0;
-    pump_until([&] { return socketApi.recv(transferState.dataSocket, &byte, 1, 0) == 1; }, 5000);
+    pump_until([&] { return socketApi.recv(TestTransfer().dataSocket, &byte, 1, 0) == 1; }, 5000);
     EXPECT_EQ(byte, 'x');
 }
 
 TEST_F(FtpDataConnectionTest, refuses_data_connection_from_other_host) {
     server.reply({"200 PORT command successful.\r\n"});
-    ASSERT_EQ(OpenActiveDataPort(transferState), 0);
+    ASSERT_EQ(OpenActiveDataPort(TestTransfer()), 0);
     std::string address;
     const uint16_t port = announced_port(server.commands().at(0), address);
     SOCKET intruder = connect_from(OTHER_LOOPBACK_HOST, port);
@@ -138,11 +139,11 @@ TEST_F(FtpDataConnectionTest, refuses_data_connection_from_other_host) {
             server_data = connect_from(INADDR_LOOPBACK, port);
         }
     };
-    ASSERT_EQ(AcceptDataConnection(transferState), 0);
+    ASSERT_EQ(AcceptDataConnection(TestTransfer()), 0);
     ASSERT_NE(server_data, 0u);
     peer_send(server_data, "y");
     char byte = 0;
-    pump_until([&] { return socketApi.recv(transferState.dataSocket, &byte, 1, 0) == 1; }, 5000);
+    pump_until([&] { return socketApi.recv(TestTransfer().dataSocket, &byte, 1, 0) == 1; }, 5000);
     EXPECT_EQ(byte, 'y');
     char ignored;
     EXPECT_LE(ws_recv(intruder, &ignored, 1, 0), 0) << "the intruder's connection is closed";
@@ -150,11 +151,11 @@ TEST_F(FtpDataConnectionTest, refuses_data_connection_from_other_host) {
 
 TEST_F(FtpDataConnectionTest, cancel_ends_the_wait_for_the_data_connection) {
     server.reply({"200 PORT command successful.\r\n"});
-    ASSERT_EQ(OpenActiveDataPort(transferState), 0);
-    everyTurn = [] { transferState.cancelRequested = 1; };
-    EXPECT_EQ(AcceptDataConnection(transferState), -1);
-    EXPECT_EQ(transferState.listenSocket, 0u);
-    EXPECT_EQ(transferState.dataSocket, 0u);
+    ASSERT_EQ(OpenActiveDataPort(TestTransfer()), 0);
+    everyTurn = [] { TestTransfer().cancelRequested = 1; };
+    EXPECT_EQ(AcceptDataConnection(TestTransfer()), -1);
+    EXPECT_EQ(TestTransfer().listenSocket, 0u);
+    EXPECT_EQ(TestTransfer().dataSocket, 0u);
 }
 
 }  // namespace

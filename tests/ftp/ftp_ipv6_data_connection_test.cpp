@@ -7,6 +7,7 @@
 #include "ftp/ftp_data_connection.h"
 #include "platform/winsock/extensions.h"
 #include "tests/ftp/ftp_control_fixture.h"
+#include "tests/support/test_transfer.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ class FtpIpv6DataConnectionTest : public FtpControlTest {
         char byte = 0;
         const uint64_t limit = monotonic_milliseconds() + 5000;
         MSG msg;
-        while (socketApi.recv(transferState.dataSocket, &byte, 1, 0) != 1 &&
+        while (socketApi.recv(TestTransfer().dataSocket, &byte, 1, 0) != 1 &&
                monotonic_milliseconds() < limit) {
             if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
                 DispatchMessage(&msg);
@@ -69,7 +70,7 @@ TEST_F(FtpIpv6DataConnectionTest, passive_asks_by_epsv_and_connects_to_the_contr
     SOCKET listener = listen_on_ipv6_loopback();
     const uint16_t port = local_port(listener);
     server.reply({"229 Entering Extended Passive Mode (|||" + std::to_string(port) + "|)\r\n"});
-    ASSERT_EQ(OpenPassiveDataConnection(transferState), 0);
+    ASSERT_EQ(OpenPassiveDataConnection(TestTransfer()), 0);
     EXPECT_EQ(server.commands(), std::vector<std::string>{"EPSV"});
     SOCKET accepted = ws_accept(listener, nullptr, nullptr);
     ASSERT_NE(accepted, INVALID_SOCKET);
@@ -78,15 +79,15 @@ TEST_F(FtpIpv6DataConnectionTest, passive_asks_by_epsv_and_connects_to_the_contr
 
 TEST_F(FtpIpv6DataConnectionTest, a_refused_epsv_falls_back_to_eprt_on_the_local_address) {
     server.reply({"500 EPSV not understood\r\n"});
-    EXPECT_EQ(OpenPassiveDataConnection(transferState), PASSIVE_REFUSED);
+    EXPECT_EQ(OpenPassiveDataConnection(TestTransfer()), PASSIVE_REFUSED);
     server.reply({"200 EPRT command successful.\r\n"});
-    ASSERT_EQ(OpenActiveDataPort(transferState), 0);
+    ASSERT_EQ(OpenActiveDataPort(TestTransfer()), 0);
     ASSERT_EQ(server.commands().size(), 2u);
     EXPECT_EQ(server.commands()[0], "EPSV");
     const uint16_t port = announced_port(server.commands()[1]);
     ASSERT_NE(port, 0) << server.commands()[1];
     SOCKET from = connect_over_ipv6(port);
-    ASSERT_EQ(AcceptDataConnection(transferState), 0);
+    ASSERT_EQ(AcceptDataConnection(TestTransfer()), 0);
     expect_data_from(from);
 }
 

@@ -6,6 +6,7 @@
 
 #include "ftp/ftp_session.h"
 #include "tests/ftp/ftp_control_fixture.h"
+#include "tests/support/test_transfer.h"
 
 namespace {
 
@@ -44,11 +45,11 @@ std::vector<size_t> split_points(const std::string& text) {
 class FtpReplyTest : public FtpControlTest {
   protected:
     void expect_reply(const ReplyCase& c, const std::string& how) {
-        const FtpReply reply = ReadFtpReply(transferState);
+        const FtpReply reply = ReadFtpReply(TestTransfer());
         EXPECT_EQ(reply.code, c.code) << c.name << ", " << how;
         EXPECT_EQ(reply.text, c.replyText) << c.name << ", " << how;
         char extra;
-        EXPECT_EQ(ReadControlBytes(transferState, &extra, 1), 0)
+        EXPECT_EQ(ReadControlBytes(TestTransfer(), &extra, 1), 0)
             << c.name << ", " << how << ": read past the reply";
     }
 };
@@ -80,19 +81,19 @@ TEST_F(FtpReplyTest, reads_each_reply_split_at_every_point) {
 TEST_F(FtpReplyTest, a_connection_closed_inside_a_reply_is_lost) {
     server.say({"226-Transfer"});
     server.close_after_saying();
-    EXPECT_EQ(ReadFtpReply(transferState).code, LOST_CONNECTION);
+    EXPECT_EQ(ReadFtpReply(TestTransfer()).code, LOST_CONNECTION);
 }
 
 TEST_F(FtpReplyTest, cancel_ends_the_wait_for_a_reply) {
     server.say({"150 "});
-    message_hook() = [](UINT, WPARAM, LPARAM) { transferState.cancelRequested = 1; };
-    EXPECT_EQ(ReadFtpReply(transferState).code, -1);
+    message_hook() = [](UINT, WPARAM, LPARAM) { TestTransfer().cancelRequested = 1; };
+    EXPECT_EQ(ReadFtpReply(TestTransfer()).code, -1);
 }
 
 TEST_F(FtpReplyTest, a_greeting_is_skipped_and_the_command_gets_its_own_reply) {
     server.say({"220-Quorbel test peer\r\n", "Users: anonymous\r\n", "220 \r\n"});
     server.reply({"331 Username ok, send password.\r\n"});
-    const FtpReply reply = SendFtpCommand(transferState, "USER anonymous\r\n");
+    const FtpReply reply = SendFtpCommand(TestTransfer(), "USER anonymous\r\n");
     EXPECT_EQ(reply.code, 331);
     EXPECT_EQ(reply.text, "Username ok, send password.");
     EXPECT_EQ(server.commands(), std::vector<std::string>{"USER anonymous"});
@@ -100,7 +101,7 @@ TEST_F(FtpReplyTest, a_greeting_is_skipped_and_the_command_gets_its_own_reply) {
 
 TEST_F(FtpReplyTest, a_greeting_after_the_command_is_skipped_too) {
     server.reply({"220 late hello\r\n230 Login successful.\r\n"});
-    EXPECT_EQ(SendFtpCommand(transferState, "PASS x\r\n").code, 230);
+    EXPECT_EQ(SendFtpCommand(TestTransfer(), "PASS x\r\n").code, 230);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "settings/settings.h"
 #include "tests/ftp/ftp_control_fixture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_transfer.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ class FtpTransferStepsTest : public FtpControlTest {
         FtpControlTest::SetUp();
         settings = Settings{};
         settings.DOWNLOAD = folder.path();
-        transferState.localName = "f.bin";
-        transferState.transferType = 1;
+        TestTransfer().localName = "f.bin";
+        TestTransfer().transferType = 1;
     }
     void TearDown() override {
         settings = Settings{};
@@ -32,7 +33,7 @@ TEST_F(FtpTransferStepsTest, a_refused_rest_fails_without_retr_after_a_refused_p
     server.reply({"200 Binary.\r\n", "213 9000\r\n", "213 20240102030405\r\n",
                   "502 No passive mode here.\r\n", "200 PORT command successful.\r\n",
                   "502 REST not implemented.\r\n", "200 ASCII.\r\n"});
-    EXPECT_EQ(StartFtpTransfer(transferState, "RETR f.bin\r\n", FtpDirection::download, acceptance), -1);
+    EXPECT_EQ(StartFtpTransfer(TestTransfer(), "RETR f.bin\r\n", FtpDirection::download, acceptance), -1);
     const std::vector<std::string>& sent = server.commands();
     ASSERT_EQ(sent.size(), 7u);
     EXPECT_EQ(sent[0], "TYPE I");
@@ -42,21 +43,22 @@ TEST_F(FtpTransferStepsTest, a_refused_rest_fails_without_retr_after_a_refused_p
     EXPECT_EQ(sent[4].rfind("PORT 127,0,0,1,", 0), 0u) << sent[4];
     EXPECT_EQ(sent[5], "REST 5000");
     EXPECT_EQ(sent[6], "TYPE A N");
-    EXPECT_EQ(transferState.listenSocket, 0u);
+    EXPECT_EQ(TestTransfer().listenSocket, 0u);
     EXPECT_EQ(read_file(folder.path("f.bin")), std::string(5000, 'p'));
 }
 
 TEST_F(FtpTransferStepsTest, a_refused_stor_sets_the_type_back_and_fails) {
     settings.Passive = 0;
-    transferState.transferType = 2;
+    TestTransfer().transferType = 2;
     server.reply({"200 ASCII.\r\n", "200 PORT command successful.\r\n", "553 Could not create file.\r\n",
                   "200 ASCII.\r\n"});
-    EXPECT_EQ(StartFtpTransfer(transferState, "STOR up/notes.txt\r\n", FtpDirection::upload, acceptance), -1);
+    EXPECT_EQ(StartFtpTransfer(TestTransfer(), "STOR up/notes.txt\r\n", FtpDirection::upload, acceptance),
+              -1);
     ASSERT_EQ(server.commands().size(), 4u);
     EXPECT_EQ(server.commands()[0], "TYPE A N");
     EXPECT_EQ(server.commands()[2], "STOR up/notes.txt");
     EXPECT_EQ(server.commands()[3], "TYPE A N");
-    EXPECT_EQ(transferState.listenSocket, 0u);
+    EXPECT_EQ(TestTransfer().listenSocket, 0u);
 }
 
 TEST_F(FtpTransferStepsTest, a_connection_lost_at_retr_is_reported_as_lost) {
@@ -68,7 +70,7 @@ TEST_F(FtpTransferStepsTest, a_connection_lost_at_retr_is_reported_as_lost) {
             server.close_after_saying();
         }
     };
-    EXPECT_EQ(StartFtpTransfer(transferState, "RETR f.bin\r\n", FtpDirection::download, acceptance),
+    EXPECT_EQ(StartFtpTransfer(TestTransfer(), "RETR f.bin\r\n", FtpDirection::download, acceptance),
               LOST_CONNECTION);
     EXPECT_EQ(server.commands().back(), "RETR f.bin");
 }

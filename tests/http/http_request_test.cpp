@@ -2,12 +2,13 @@
 
 #include <filesystem>
 
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "http/base64.h"
 #include "http/http_request.h"
 #include "platform/kernel/kernel.h"
 #include "settings/settings.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_transfer.h"
 #include "tests/url/url_test_fixture.h"
 #include "url/url.h"
 
@@ -182,34 +183,33 @@ class BuildRequestTest : public ::testing::Test {
   protected:
     void SetUp() override {
         savedSettings_ = settings;
-        savedState_ = transferState;
+        FreshTestTransfer();
         settings.DOWNLOAD = native_to_dos(folder.path());
         settings.Firewall = 0;
         settings.ResumeOption = 0;
-        transferState.url = http_url("h", "/a/b.zip");
-        transferState.localName = "b.zip";
-        transferState.resuming = 7;
-        transferState.startPosition = 77;
+        TestTransfer().url = http_url("h", "/a/b.zip");
+        TestTransfer().localName = "b.zip";
+        TestTransfer().resuming = 7;
+        TestTransfer().startPosition = 77;
     }
     void TearDown() override {
         settings = savedSettings_;
-        transferState = savedState_;
+        FreshTestTransfer();
     }
 
     TempFolder folder;
 
   private:
     Settings savedSettings_;
-    TransferState savedState_;
 };
 
 TEST_F(BuildRequestTest, resumes_half_file_with_range) {
     write_file(folder.path("b.zip"), std::string(512, 'x'));
     std::string request;
-    EXPECT_EQ(BuildGetRequest(transferState, request), 0);
+    EXPECT_EQ(BuildGetRequest(TestTransfer(), request), 0);
     EXPECT_EQ(request, "GET /a/b.zip HTTP/1.0\r\nHost: h\r\nRange: bytes=512-\r\nAccept: */*\r\n\r\n");
-    EXPECT_EQ(transferState.resuming, 1);
-    EXPECT_EQ(transferState.startPosition, 512);
+    EXPECT_EQ(TestTransfer().resuming, 1);
+    EXPECT_EQ(TestTransfer().startPosition, 512);
 }
 
 TEST_F(BuildRequestTest, asks_for_whole_file_when_overwriting_or_nothing_is_there) {
@@ -231,50 +231,50 @@ TEST_F(BuildRequestTest, asks_for_whole_file_when_overwriting_or_nothing_is_ther
             write_file(folder.path("b.zip"), s.localContents);
         }
         settings.ResumeOption = s.resumeOption;
-        transferState.resuming = 7;
+        TestTransfer().resuming = 7;
         std::string request;
-        EXPECT_EQ(BuildGetRequest(transferState, request), 0);
+        EXPECT_EQ(BuildGetRequest(TestTransfer(), request), 0);
         EXPECT_EQ(request, whole);
-        EXPECT_EQ(transferState.resuming, 0);
-        EXPECT_EQ(transferState.startPosition, 77);
+        EXPECT_EQ(TestTransfer().resuming, 0);
+        EXPECT_EQ(TestTransfer().startPosition, 77);
     }
 }
 
 TEST_F(BuildRequestTest, announces_the_size_of_the_file_to_send) {
-    transferState.localDirectory = native_to_dos(folder.path()) + "\\";
-    transferState.url = http_url("h", "/up/f.bin");
+    TestTransfer().localDirectory = native_to_dos(folder.path()) + "\\";
+    TestTransfer().url = http_url("h", "/up/f.bin");
     write_file(folder.path("f.bin"), "");
     std::string request;
-    EXPECT_EQ(BuildPutRequest(transferState, request), 0);
-    EXPECT_EQ(transferState.localPath, native_to_dos(folder.path()) + "\\f.bin");
+    EXPECT_EQ(BuildPutRequest(TestTransfer(), request), 0);
+    EXPECT_EQ(TestTransfer().localPath, native_to_dos(folder.path()) + "\\f.bin");
     EXPECT_EQ(request,
               "PUT /up/f.bin HTTP/1.0\r\nHost: h\r\nContent-length: 0\r\n"
               "Content-Type: Application/Octet-stream\r\n\r\n");
 
     write_file(folder.path("f.bin"), std::string(1000, 'z'));
-    EXPECT_EQ(BuildPutRequest(transferState, request), 0);
+    EXPECT_EQ(BuildPutRequest(TestTransfer(), request), 0);
     EXPECT_NE(request.find("\r\nContent-length: 1000\r\n"), std::string::npos);
 }
 
 // The name comes from the entry's URL alone; a decoded '\\', '/' or ".." never reaches another folder.
 TEST_F(BuildRequestTest, refuses_put_of_a_name_that_leads_out_of_the_entrys_folder) {
-    transferState.localDirectory = native_to_dos(folder.path()) + "\\sub\\";
+    TestTransfer().localDirectory = native_to_dos(folder.path()) + "\\sub\\";
     for (const char* written : {"/x/%5C..%5Csecret.key", "/x/..%2Fsecret.key", "/x/%2E%2E"}) {
-        transferState.url = with_written_path(http_url("h", "/x/\\..\\secret.key"), written);
+        TestTransfer().url = with_written_path(http_url("h", "/x/\\..\\secret.key"), written);
         std::string request = "unchanged";
-        EXPECT_EQ(BuildPutRequest(transferState, request), -1) << written;
+        EXPECT_EQ(BuildPutRequest(TestTransfer(), request), -1) << written;
         EXPECT_EQ(request, "unchanged");
-        EXPECT_EQ(transferState.localPath, "");
+        EXPECT_EQ(TestTransfer().localPath, "");
     }
 }
 
 TEST_F(BuildRequestTest, refuses_put_of_a_file_that_cannot_be_examined) {
-    transferState.localDirectory = native_to_dos(folder.path()) + "\\";
-    transferState.url = http_url("h", "/up/missing.bin");
+    TestTransfer().localDirectory = native_to_dos(folder.path()) + "\\";
+    TestTransfer().url = http_url("h", "/up/missing.bin");
     std::string request = "unchanged";
-    EXPECT_EQ(BuildPutRequest(transferState, request), -1);
+    EXPECT_EQ(BuildPutRequest(TestTransfer(), request), -1);
     EXPECT_EQ(request, "unchanged");
-    EXPECT_EQ(transferState.localPath, native_to_dos(folder.path()) + "\\missing.bin");
+    EXPECT_EQ(TestTransfer().localPath, native_to_dos(folder.path()) + "\\missing.bin");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "tests/net/loopback_fixture.h"
 #include "tests/support/progress_run.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_transfer.h"
 #include "tests/support/transfer_builder.h"
 #include "transfer/pump_completion.h"
 
@@ -30,13 +31,13 @@ class DataPumpsTest : public LoopbackTest {
     void SetUp() override {
         LoopbackTest::SetUp();
         settings = Settings{};
-        dataBuffer.fillCount = 0;
-        transferState.protocol = PROTOCOL_FTP;
+        TestTransfer().pump.buffer->fillCount = 0;
+        TestTransfer().protocol = PROTOCOL_FTP;
     }
 
     void TearDown() override {
         CloseRun();
-        dataBuffer.fillCount = 0;
+        TestTransfer().pump.buffer->fillCount = 0;
         settings = Settings{};
         LoopbackTest::TearDown();
     }
@@ -44,14 +45,14 @@ class DataPumpsTest : public LoopbackTest {
     // The data connection of a running transfer: ours in dataSocket, the peer blocking.
     void connect_data(bool smallBuffers = false) {
         connect_pair(&data, &peer, smallBuffers);
-        transferState.dataSocket = data;
-        transferState.connected = 1;
+        TestTransfer().dataSocket = data;
+        TestTransfer().connected = 1;
     }
 
     // A download as the target step leaves it: the local file prepared, the socket selected.
     void open_download(const std::string& existing = "") {
         write_file(local(), existing);
-        transferState.localPath = native_to_dos(local());
+        TestTransfer().localPath = native_to_dos(local());
         connect_data();
         ASSERT_EQ(socketApi.WSAAsyncSelect(data, mainWindow, UM_DATA_RECV, FD_READ | FD_CLOSE), 0);
     }
@@ -59,11 +60,11 @@ class DataPumpsTest : public LoopbackTest {
     // An upload of `contents` as the entry "file.bin" of this folder, armed by StartSend.
     void open_upload(const std::string& contents, bool smallBuffers = false) {
         write_file(local(), contents);
-        transferState.localDirectory = native_to_dos(folder.path()) + "\\";
-        transferState.url.path = "/incoming/file.bin";
-        transferState.url.writtenPath = transferState.url.path;
+        TestTransfer().localDirectory = native_to_dos(folder.path()) + "\\";
+        TestTransfer().url.path = "/incoming/file.bin";
+        TestTransfer().url.writtenPath = TestTransfer().url.path;
         connect_data(smallBuffers);
-        ASSERT_EQ(StartSend(transferState), 0);
+        ASSERT_EQ(StartSend(TestTransfer()), 0);
     }
 
     std::string local() const { return folder.path("file.bin"); }
@@ -93,7 +94,7 @@ class DataPumpsTest : public LoopbackTest {
         served = 0;
         SocketSpy::recv = [this, body, piece, positionAtRecv](SOCKET, char* buffer, int length) {
             if (positionAtRecv) {
-                positionAtRecv->push_back(transferState.bytePosition);
+                positionAtRecv->push_back(TestTransfer().bytePosition);
             }
             const int count =
                 static_cast<int>(std::min<size_t>(std::min(length, piece), body.size() - served));
@@ -129,15 +130,15 @@ class DataPumpsTest : public LoopbackTest {
 TEST_F(DataPumpsTest, body_bytes_left_by_the_header_reader_are_written_first) {
     open_download();
     const std::string leftover = "first body bytes|";
-    std::copy(leftover.begin(), leftover.end(), dataBuffer.bytes);
-    dataBuffer.fillCount = static_cast<uint16_t>(leftover.size());
+    std::copy(leftover.begin(), leftover.end(), TestTransfer().pump.buffer->bytes);
+    TestTransfer().pump.buffer->fillCount = static_cast<uint16_t>(leftover.size());
     peer_send(peer, "the rest");
     closesocket(peer);
-    EXPECT_EQ(ReceiveData(transferState), PUMP_DONE);
+    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_DONE);
     EXPECT_EQ(read_file(local()), "first body bytes|the rest");
-    EXPECT_EQ(transferState.bytePosition, 25);
-    EXPECT_EQ(transferState.dataSocket, 0u) << "the data connection is closed";
-    EXPECT_EQ(transferState.connected, 1) << "an FTP download's control connection awaits the final reply";
+    EXPECT_EQ(TestTransfer().bytePosition, 25);
+    EXPECT_EQ(TestTransfer().dataSocket, 0u) << "the data connection is closed";
+    EXPECT_EQ(TestTransfer().connected, 1) << "an FTP download's control connection awaits the final reply";
 }
 
 // Pieces of 1000 bytes; the file must still see whole blocks.
@@ -147,9 +148,9 @@ TEST_F(DataPumpsTest, two_blocks_in_small_pieces_are_written_as_two_full_blocks)
     const int32_t block = static_cast<int32_t>(DATA_BUFFER_SIZE);
     const std::string body = pattern(2 * DATA_BUFFER_SIZE);
     serve_through_recv(body, 1000, &positionAtRecv);
-    EXPECT_EQ(ReceiveData(transferState), PUMP_DONE);
+    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_DONE);
     EXPECT_TRUE(read_file(local()) == body);
-    EXPECT_EQ(transferState.bytePosition, 2 * block);
+    EXPECT_EQ(TestTransfer().bytePosition, 2 * block);
     EXPECT_EQ(std::set<int32_t>(positionAtRecv.begin(), positionAtRecv.end()),
               (std::set<int32_t>{0, block, 2 * block}))
         << "the file grew by whole blocks only, and the end wrote nothing more";
@@ -160,21 +161,21 @@ TEST_F(DataPumpsTest, the_local_file_stays_open_until_the_transfer_ends) {
     open_download();
     EXPECT_FALSE(local_file_open());
     peer_send(peer, "first");
-    EXPECT_EQ(ReceiveData(transferState), PUMP_WAIT);
+    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_WAIT);
     EXPECT_TRUE(local_file_open());
     peer_send(peer, "+second");
     closesocket(peer);
-    EXPECT_EQ(ReceiveData(transferState), PUMP_DONE);
+    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_DONE);
     EXPECT_FALSE(local_file_open()) << "done";
     EXPECT_EQ(read_file(local()), "first+second");
 
-    transferState.bytePosition = 0;  // as the completion leaves it
+    TestTransfer().bytePosition = 0;  // as the completion leaves it
     open_download();
     peer_send(peer, "part");
-    EXPECT_EQ(ReceiveData(transferState), PUMP_WAIT);
-    transferState.cancelRequested = 1;
-    EXPECT_EQ(ReceiveData(transferState), PUMP_FAILED);
-    CloseTransferSockets(transferState);  // as the completion does after a failure or Cancel
+    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_WAIT);
+    TestTransfer().cancelRequested = 1;
+    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_FAILED);
+    CloseTransferSockets(TestTransfer());  // as the completion does after a failure or Cancel
     EXPECT_FALSE(local_file_open()) << "cancelled";
     EXPECT_EQ(read_file(local()), "part") << "what arrived is on disk";
 }
@@ -184,59 +185,59 @@ TEST_F(DataPumpsTest, progress_figures_follow_at_most_ten_times_a_second_and_at_
     DWORD ticks = 700000;
     set_test_clock([&] { return ticks; }, {});
     open_run_in_window();
-    UpdateProgress(MODE_RECEIVE);
+    UpdateProgress(TestTransfer(), MODE_RECEIVE);
     open_download();
     peer_send(peer, pattern(100));
-    EXPECT_EQ(ReceiveData(transferState), PUMP_WAIT);
+    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_WAIT);
     EXPECT_EQ(progress_text(IDC_PROGRESS_BYTE_COUNT), "0") << "painted less than 100 ms ago";
     ticks += PROGRESS_UPDATE_INTERVAL;
     peer_send(peer, pattern(50));
-    EXPECT_EQ(ReceiveData(transferState), PUMP_WAIT);
+    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_WAIT);
     EXPECT_EQ(progress_text(IDC_PROGRESS_BYTE_COUNT), "150");
     peer_send(peer, pattern(25));
     closesocket(peer);
-    EXPECT_EQ(ReceiveData(transferState), PUMP_DONE);
+    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_DONE);
     EXPECT_EQ(progress_text(IDC_PROGRESS_BYTE_COUNT), "175") << "the end is always shown";
     clear_test_clock();
 }
 
 TEST_F(DataPumpsTest, resumed_download_writes_at_the_resume_offset) {
     open_download("ABCDxxxx");  // bytes beyond the offset are not the file's: they are overwritten
-    transferState.bytePosition = 4;
+    TestTransfer().bytePosition = 4;
     peer_send(peer, "EFGHIJ");
     closesocket(peer);
-    EXPECT_EQ(ReceiveData(transferState), PUMP_DONE);
+    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_DONE);
     EXPECT_EQ(read_file(local()), "ABCDEFGHIJ");
-    EXPECT_EQ(transferState.bytePosition, 10);
+    EXPECT_EQ(TestTransfer().bytePosition, 10);
 }
 
 TEST_F(DataPumpsTest, a_socket_with_nothing_more_for_now_gets_its_bytes_written_and_waits) {
     open_download();
     peer_send(peer, pattern(100));
-    EXPECT_EQ(ReceiveData(transferState), PUMP_WAIT);
+    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_WAIT);
     EXPECT_EQ(read_file(local()).size(), 100u);
-    EXPECT_EQ(dataBuffer.fillCount, 0);
-    EXPECT_EQ(transferState.bytePosition, 100);
-    EXPECT_NE(transferState.dataSocket, 0u) << "still open for the next FD_READ";
+    EXPECT_EQ(TestTransfer().pump.buffer->fillCount, 0);
+    EXPECT_EQ(TestTransfer().bytePosition, 100);
+    EXPECT_NE(TestTransfer().dataSocket, 0u) << "still open for the next FD_READ";
     peer_send(peer, "tail");
     closesocket(peer);
-    EXPECT_EQ(ReceiveData(transferState), PUMP_DONE);
+    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_DONE);
     EXPECT_EQ(read_file(local()), pattern(100) + "tail");
 }
 
 TEST_F(DataPumpsTest, cancel_is_seen_before_anything_is_read) {
     open_download();
     peer_send(peer, "data");
-    transferState.cancelRequested = 1;
-    EXPECT_EQ(ReceiveData(transferState), PUMP_FAILED);
+    TestTransfer().cancelRequested = 1;
+    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_FAILED);
     EXPECT_EQ(read_file(local()), "");
-    EXPECT_EQ(dataBuffer.fillCount, 0);
+    EXPECT_EQ(TestTransfer().pump.buffer->fillCount, 0);
 }
 
 TEST_F(DataPumpsTest, a_data_socket_that_is_gone_is_reported_as_such) {
     open_download();
     socketApi.closesocket(data);
-    EXPECT_EQ(ReceiveData(transferState), PUMP_SOCKET_GONE);
+    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_SOCKET_GONE);
 }
 
 // Whether a download that broke off is whole depends on its length: the completion decides.
@@ -246,7 +247,7 @@ TEST_F(DataPumpsTest, a_reset_connection_is_reported_as_cut_off) {
     ASSERT_EQ(socketApi.send(data, "unread", 6, 0), 6);
     closesocket(peer);
     int result = PUMP_WAIT;
-    ASSERT_TRUE(pump_until([&] { return (result = ReceiveData(transferState)) != PUMP_WAIT; }));
+    ASSERT_TRUE(pump_until([&] { return (result = ReceiveData(TestTransfer())) != PUMP_WAIT; }));
     EXPECT_EQ(result, PUMP_CUT);
 }
 
@@ -255,13 +256,13 @@ TEST_F(DataPumpsTest, a_local_file_that_cannot_be_opened_fails_with_file_write_e
     const std::string readOnly = folder.path("ro");
     ASSERT_EQ(mkdir(readOnly.c_str(), 0555), 0);
     connect_data();
-    transferState.localPath = native_to_dos(readOnly + "/file.bin");
+    TestTransfer().localPath = native_to_dos(readOnly + "/file.bin");
     open_run_in_window();
     peer_send(peer, "data");
     closesocket(peer);
-    EXPECT_EQ(ReceiveData(transferState), PUMP_FAILED);
+    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_FAILED);
     EXPECT_EQ(status_text(), "File write error");
-    EXPECT_EQ(transferState.bytePosition, 0);
+    EXPECT_EQ(TestTransfer().bytePosition, 0);
     EXPECT_FALSE(FileExists((readOnly + "/file.bin").c_str()));
 }
 
@@ -277,39 +278,39 @@ TEST_F(DataPumpsTest, a_write_that_fails_midway_keeps_the_blocks_written_and_fai
     oneBlock.rlim_cur = DATA_BUFFER_SIZE;
     auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &oneBlock), 0);
-    const int result = ReceiveData(transferState);
+    const int result = ReceiveData(TestTransfer());
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(result, PUMP_FAILED);
     EXPECT_EQ(status_text(), "File write error");
-    EXPECT_EQ(transferState.bytePosition, static_cast<int32_t>(DATA_BUFFER_SIZE));
+    EXPECT_EQ(TestTransfer().bytePosition, static_cast<int32_t>(DATA_BUFFER_SIZE));
     EXPECT_TRUE(read_file(local()) == body.substr(0, DATA_BUFFER_SIZE));
 }
 
 TEST_F(DataPumpsTest, an_armed_download_takes_the_first_bytes_when_they_arrive) {
     write_file(local(), "");
-    transferState.localPath = native_to_dos(local());
+    TestTransfer().localPath = native_to_dos(local());
     connect_data();
-    ASSERT_EQ(StartReceive(), 0);  // nothing has arrived yet, so nothing is completed
+    ASSERT_EQ(StartReceive(TestTransfer()), 0);  // nothing has arrived yet, so nothing is completed
     EXPECT_EQ(read_file(local()), "");
     peer_send(peer, "first");
     ASSERT_TRUE(pump_until([] { return count_seen(UM_DATA_RECV, FD_READ) == 1; }));
-    EXPECT_EQ(ReceiveData(transferState), PUMP_WAIT);  // as the main window does on the notification
+    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_WAIT);  // as the main window does on the notification
     EXPECT_EQ(read_file(local()), "first");
 }
 
 TEST_F(DataPumpsTest, start_send_names_the_file_shows_its_size_and_arms_fd_write) {
     set_test_clock([] { return DWORD{123456}; }, {});
     open_run_in_window();
-    transferState.bytePosition = 99;
-    transferState.percentDone = 55;
+    TestTransfer().bytePosition = 99;
+    TestTransfer().percentDone = 55;
     open_upload(pattern(1500));
     clear_test_clock();
-    EXPECT_EQ(transferState.localPath, native_to_dos(folder.path()) + "\\file.bin");
-    EXPECT_EQ(transferState.fileSize, 1500);
-    EXPECT_EQ(transferState.bytePosition, 0);
-    EXPECT_EQ(transferState.percentDone, 0);
-    EXPECT_EQ(transferState.startTime, 123456u);
+    EXPECT_EQ(TestTransfer().localPath, native_to_dos(folder.path()) + "\\file.bin");
+    EXPECT_EQ(TestTransfer().fileSize, 1500);
+    EXPECT_EQ(TestTransfer().bytePosition, 0);
+    EXPECT_EQ(TestTransfer().percentDone, 0);
+    EXPECT_EQ(TestTransfer().startTime, 123456u);
     char text[64] = {};
     GetDlgItemText(ProgressWindow(), IDC_PROGRESS_FILE_SIZE, text, sizeof text);
     EXPECT_STREQ(text, "1500");
@@ -334,12 +335,12 @@ TEST_F(DataPumpsTest, a_block_sent_in_part_goes_on_from_its_first_byte_not_sent)
         }
         return SocketSpy::realSend(s, buffer, calls.size() == 1 ? 300 : length, 0);
     };
-    EXPECT_EQ(SendFile(), PUMP_DONE);
+    EXPECT_EQ(SendFile(TestTransfer()), PUMP_DONE);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].length, 1500);
     EXPECT_EQ(calls[1].length, 1200);
     EXPECT_EQ(calls[1].first, contents[300]);
-    EXPECT_EQ(transferState.bytePosition, 1500);
+    EXPECT_EQ(TestTransfer().bytePosition, 1500);
     EXPECT_TRUE(peer_read_to_end() == contents);
 }
 
@@ -353,18 +354,18 @@ TEST_F(DataPumpsTest, upload_figures_follow_what_the_server_has_taken) {
         handed += sent > 0 ? sent : 0;
         return sent;
     };
-    ASSERT_EQ(SendData(transferState), PUMP_WAIT);
+    ASSERT_EQ(SendData(TestTransfer()), PUMP_WAIT);
     EXPECT_GT(handed, 0);
-    EXPECT_LT(transferState.bytePosition, handed) << "the peer has read nothing yet";
+    EXPECT_LT(TestTransfer().bytePosition, handed) << "the peer has read nothing yet";
     make_non_blocking(peer);
     std::string arrived;
     int result = PUMP_WAIT;
     ASSERT_TRUE(pump_until([&] {
         peer_drain(peer, arrived);
-        return result != PUMP_WAIT || (result = SendData(transferState)) != PUMP_WAIT;
+        return result != PUMP_WAIT || (result = SendData(TestTransfer())) != PUMP_WAIT;
     }));
     EXPECT_EQ(result, PUMP_SENT);
-    EXPECT_EQ(transferState.bytePosition, static_cast<int32_t>(contents.size()));
+    EXPECT_EQ(TestTransfer().bytePosition, static_cast<int32_t>(contents.size()));
 }
 
 TEST_F(DataPumpsTest, an_empty_file_sends_nothing_and_ends_at_once) {
@@ -374,9 +375,9 @@ TEST_F(DataPumpsTest, an_empty_file_sends_nothing_and_ends_at_once) {
         ++sends;
         return SocketSpy::realSend(s, buffer, length, 0);
     };
-    EXPECT_EQ(SendFile(), PUMP_DONE);
+    EXPECT_EQ(SendFile(TestTransfer()), PUMP_DONE);
     EXPECT_EQ(sends, 0);
-    EXPECT_EQ(transferState.dataSocket, 0u);
+    EXPECT_EQ(TestTransfer().dataSocket, 0u);
     EXPECT_EQ(peer_read_to_end(), "");
 }
 
@@ -388,7 +389,7 @@ TEST_F(DataPumpsTest, an_upload_larger_than_the_socket_buffers_resumes_on_each_f
     std::string arrived;
     int waits = 0;
     int result;
-    while ((result = SendFile()) == PUMP_WAIT && waits < 10000) {
+    while ((result = SendFile(TestTransfer())) == PUMP_WAIT && waits < 10000) {
         ++waits;
         const size_t before = count_seen(UM_DATA_SEND, FD_WRITE);
         ASSERT_TRUE(pump_until([&] {
@@ -409,7 +410,7 @@ TEST_F(DataPumpsTest, a_local_file_gone_before_sending_fails_with_file_open_erro
     open_run_in_window();
     open_upload("data");
     ASSERT_TRUE(RemoveFile(local().c_str()));
-    EXPECT_EQ(SendFile(), PUMP_FAILED);
+    EXPECT_EQ(SendFile(TestTransfer()), PUMP_FAILED);
     EXPECT_EQ(status_text(), "File open error");
 }
 
@@ -433,14 +434,14 @@ TEST_F(DataPumpsTest, an_http_upload_counts_as_sent_only_when_the_server_accepts
         write_file(folder.path("urls.txt"),
                    MakeQueueRecord("03/07/97 14:05", native_to_dos(folder.path()) + "\\", "Awaiting_command",
                                    "http://h/incoming/file.bin\r\n"));
-        transferState.protocol = PROTOCOL_HTTP;
-        transferState.url.storedForm = "http://h/incoming/file.bin\r\n";
+        TestTransfer().protocol = PROTOCOL_HTTP;
+        TestTransfer().url.storedForm = "http://h/incoming/file.bin\r\n";
         open_upload("body");
-        transferState.controlSocket = data;
+        TestTransfer().controlSocket = data;
         peer_send(peer, c.answer);
-        EXPECT_EQ(SendFile(), c.result);
+        EXPECT_EQ(SendFile(TestTransfer()), c.result);
         EXPECT_EQ(peer_read_to_end(), "body");
-        EXPECT_EQ(transferState.controlSocket, 0u) << "the request's connection is closed";
+        EXPECT_EQ(TestTransfer().controlSocket, 0u) << "the request's connection is closed";
     }
     const std::string list = read_file(folder.path("urls.txt"));
     EXPECT_EQ(list.find("other.example"), std::string::npos) << list;
@@ -452,7 +453,7 @@ TEST_F(DataPumpsTest, a_reset_connection_fails_the_upload) {
     open_upload(pattern(16 * 1024 * 1024));
     closesocket(peer);
     int result = PUMP_WAIT;
-    ASSERT_TRUE(pump_until([&] { return (result = SendFile()) != PUMP_WAIT; }));
+    ASSERT_TRUE(pump_until([&] { return (result = SendFile(TestTransfer())) != PUMP_WAIT; }));
     EXPECT_EQ(result, PUMP_FAILED);
 }
 

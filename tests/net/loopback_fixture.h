@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
 #include "platform/core/input_sources.h"
@@ -23,6 +23,7 @@
 #include "tests/support/connected_control.h"
 #include "tests/support/loopback_connection.h"
 #include "tests/support/pump_until.h"
+#include "tests/support/test_transfer.h"
 #include "transfer/run.h"
 
 struct SeenMessage {
@@ -48,7 +49,7 @@ inline LRESULT StandInMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     }
     seen_messages().push_back(SeenMessage{message, wParam, lParam});
     if (message == UM_CTRL_EVENT && WSAGETSELECTEVENT(lParam) == FD_WRITE) {
-        transferState.controlWritable = 1;
+        TestTransfer().controlWritable = 1;
     }
     if (message_hook()) {
         message_hook()(message, wParam, lParam);
@@ -85,7 +86,7 @@ class LoopbackTest : public ::testing::Test {
     void SetUp() override {
         platform_reset_for_test();
         reset_module_table();
-        transferState = TransferState{};
+        FreshTestTransfer();
         run = RunState{};
         seen_messages().clear();
         message_hook() = nullptr;
@@ -110,7 +111,7 @@ class LoopbackTest : public ::testing::Test {
         platform_reset_for_test();
         mainWindow = nullptr;
         appInstance = nullptr;
-        transferState = TransferState{};
+        FreshTestTransfer();
         run = RunState{};
     }
 

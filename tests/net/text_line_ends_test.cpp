@@ -1,6 +1,6 @@
 // Line ends in ASCII type, fed whole, split at every point and byte by byte: a CR LF cut between
 // two blocks converts as one.
-#include "net/text_line_ends.h"
+#include "entry/text_line_ends.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include "tests/net/loopback_fixture.h"
 #include "tests/support/connected_control.h"
 #include "tests/support/progress_run.h"
+#include "tests/support/test_transfer.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ class WaitsTest : public LoopbackTest {
 
     // A control connection read through a new block of `blockSize` bytes; an earlier one is closed.
     void open_control_connection(ControlOptions options = {.blockSize = 64}) {
-        connection.open(transferState, mainWindow, options);
+        connection.open(TestTransfer(), mainWindow, options);
         control = connection.ours;
         peer = connection.peer;
     }
@@ -41,7 +42,7 @@ class WaitsTest : public LoopbackTest {
         const uint64_t limit = monotonic_milliseconds() + 5000;
         while (got.size() < expected && monotonic_milliseconds() < limit) {
             char bytes[64];
-            const int n = ReadControlBytes(transferState, bytes, chunk);
+            const int n = ReadControlBytes(TestTransfer(), bytes, chunk);
             EXPECT_GE(n, 0);
             if (n < 0) {
                 break;
@@ -49,7 +50,7 @@ class WaitsTest : public LoopbackTest {
             got.append(bytes, static_cast<size_t>(n));
         }
         char extra;
-        EXPECT_EQ(ReadControlBytes(transferState, &extra, 1), 0) << "nothing beyond what was sent";
+        EXPECT_EQ(ReadControlBytes(TestTransfer(), &extra, 1), 0) << "nothing beyond what was sent";
         return got;
     }
 
@@ -63,10 +64,10 @@ TEST_F(WaitsTest, pump_dispatches_one_message_of_any_window_per_call) {
         CreateWindow("StandInMain", "other", 0, 0, 0, 10, 10, nullptr, nullptr, appInstance, nullptr);
     PostMessage(other, UM_TEST, 1, 0);
     PostMessage(mainWindow, UM_TEST, 2, 0);
-    PumpOneMessage();
+    PumpOneMessage(TestTransfer());
     ASSERT_EQ(seen_messages().size(), 1u);
     EXPECT_EQ(seen_messages()[0].wParam, 1u);
-    PumpOneMessage();
+    PumpOneMessage(TestTransfer());
     ASSERT_EQ(seen_messages().size(), 2u);
     EXPECT_EQ(seen_messages()[1].wParam, 2u);
 }
@@ -76,8 +77,8 @@ TEST_F(WaitsTest, pump_lets_the_progress_window_take_its_keys) {
     ASSERT_NE(ProgressWindow(), nullptr);
     HWND button = GetDlgItem(ProgressWindow(), IDC_PROGRESS_BUTTON);
     PostMessage(button, WM_KEYDOWN, ESCAPE_KEY, 0);
-    PumpOneMessage();
-    EXPECT_EQ(transferState.cancelRequested, 1) << "Escape reached the dialog as its Cancel";
+    PumpOneMessage(TestTransfer());
+    EXPECT_EQ(TestTransfer().cancelRequested, 1) << "Escape reached the dialog as its Cancel";
 }
 
 // The idle wait must not slow a reader that has bytes in hand, and must not spin when it has none.
@@ -85,17 +86,17 @@ TEST_F(WaitsTest, pump_waits_only_when_nothing_is_queued_or_buffered) {
     open_control_connection();
     peer_send(peer, "220 ready\r\n");
     char byte;
-    ASSERT_TRUE(pump_until([&] { return ReadControlBytes(transferState, &byte, 1) == 1; }));
+    ASSERT_TRUE(pump_until([&] { return ReadControlBytes(TestTransfer(), &byte, 1) == 1; }));
     const uint64_t busyStart = monotonic_milliseconds();
     for (int i = 0; i < 1000; ++i) {
-        PumpOneMessage();
+        PumpOneMessage(TestTransfer());
     }
     EXPECT_LT(monotonic_milliseconds() - busyStart, 1000u) << "no wait while received bytes wait to be read";
-    while (ReadControlBytes(transferState, &byte, 1) == 1) {
+    while (ReadControlBytes(TestTransfer(), &byte, 1) == 1) {
     }
     const uint64_t idleStart = monotonic_milliseconds();
     for (int i = 0; i < 20; ++i) {
-        PumpOneMessage();
+        PumpOneMessage(TestTransfer());
     }
     EXPECT_GE(monotonic_milliseconds() - idleStart, 20u) << "a wait for input on every idle call";
 }
@@ -123,7 +124,7 @@ TEST_F(WaitsTest, paired_ff_bytes_collapse_only_while_a_run_works_on_its_entries
         for (int chunk : {1, 64}) {
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(chunk) + " per call");
             open_control_connection({.blockSize = 3});  // pairs split across refills of the block
-            transferState.runWorking = c.runWorking;
+            TestTransfer().pairedFf = c.runWorking != 0;
             peer_send(peer, c.sent);
             EXPECT_EQ(read_control(c.delivered.size(), chunk), c.delivered);
         }
@@ -138,7 +139,7 @@ TEST_F(WaitsTest, reader_hands_out_what_came_then_reports_the_peer_closing) {
     char byte;
     int result = 0;
     ASSERT_TRUE(pump_until([&] {
-        result = ReadControlBytes(transferState, &byte, 1);
+        result = ReadControlBytes(TestTransfer(), &byte, 1);
         if (result == 1) {
             got += byte;
         }
@@ -150,7 +151,7 @@ TEST_F(WaitsTest, reader_hands_out_what_came_then_reports_the_peer_closing) {
 
 TEST_F(WaitsTest, reader_without_a_block_delivers_nothing) {
     char byte = 'x';
-    EXPECT_EQ(ReadControlBytes(transferState, &byte, 1), 0);
+    EXPECT_EQ(ReadControlBytes(TestTransfer(), &byte, 1), 0);
     EXPECT_EQ(byte, 'x');
 }
 
@@ -171,7 +172,7 @@ TEST_F(WaitsTest, send_all_resumes_after_would_block_with_bytes_in_order) {
         return sent;
     };
     const std::string data = pattern(256 * 1024);
-    EXPECT_EQ(SendAll(transferState, data.data(), static_cast<int>(data.size()), 0), 0);
+    EXPECT_EQ(SendAll(TestTransfer(), data.data(), static_cast<int>(data.size()), 0), 0);
     KillTimer(mainWindow, 7);
     EXPECT_GT(blocked, 0) << "the peer's buffer filled up";
     EXPECT_GT(count_seen(UM_CTRL_EVENT, FD_WRITE), 1u) << "FD_WRITE brought the send back";
@@ -184,14 +185,14 @@ TEST_F(WaitsTest, send_all_resumes_after_would_block_with_bytes_in_order) {
 
 TEST_F(WaitsTest, send_all_returns_on_cancel_while_waiting_for_room) {
     open_control_connection();
-    transferState.controlWritable = 0;  // an earlier send blocked
+    TestTransfer().controlWritable = 0;  // an earlier send blocked
     message_hook() = [](UINT message, WPARAM, LPARAM) {
         if (message == UM_TEST) {
-            transferState.cancelRequested = 1;
+            TestTransfer().cancelRequested = 1;
         }
     };
     PostMessage(mainWindow, UM_TEST, 0, 0);
-    EXPECT_EQ(SendAll(transferState, "USER x\r\n", 8, 0), -1);
+    EXPECT_EQ(SendAll(TestTransfer(), "USER x\r\n", 8, 0), -1);
     std::string arrived;
     peer_drain(peer, arrived);
     EXPECT_EQ(arrived, "");
@@ -199,8 +200,8 @@ TEST_F(WaitsTest, send_all_returns_on_cancel_while_waiting_for_room) {
 
 TEST_F(WaitsTest, send_all_sends_nothing_without_a_connection) {
     open_control_connection();
-    transferState.connected = 0;
-    EXPECT_EQ(SendAll(transferState, "QUIT\r\n", 6, 0), 0);
+    TestTransfer().connected = 0;
+    EXPECT_EQ(SendAll(TestTransfer(), "QUIT\r\n", 6, 0), 0);
     std::string arrived;
     peer_drain(peer, arrived);
     EXPECT_EQ(arrived, "");
@@ -213,18 +214,18 @@ TEST_F(WaitsTest, send_all_reports_a_reset_connection_as_lost) {
     int result = 0;
     // The first send may still be taken; the peer's reset answers it.
     ASSERT_TRUE(pump_until([&] {
-        result = SendAll(transferState, line.data(), static_cast<int>(line.size()), 0);
+        result = SendAll(TestTransfer(), line.data(), static_cast<int>(line.size()), 0);
         return result != 0;
     }));
     EXPECT_EQ(result, LOST_CONNECTION);
 }
 
 TEST_F(WaitsTest, timed_wait_returns_after_its_time_with_other_messages_dispatched) {
-    transferState.connected = 1;  // the pause of a login script, within a transfer
+    TestTransfer().connected = 1;  // the pause of a login script, within a transfer
     PostMessage(mainWindow, UM_TEST, 0, 0);
     SetTimer(mainWindow, 17, 5, nullptr);  // another timer of the same window does not end the wait
     const uint64_t start = monotonic_milliseconds();
-    TimedWait(transferState, mainWindow, 60);
+    TimedWait(TestTransfer(), mainWindow, 60);
     EXPECT_GE(monotonic_milliseconds() - start, 60u);
     size_t posted = 0;
     size_t otherTicks = 0;
@@ -240,15 +241,15 @@ TEST_F(WaitsTest, timed_wait_returns_after_its_time_with_other_messages_dispatch
 }
 
 TEST_F(WaitsTest, timed_wait_ends_when_the_transfer_ends_meanwhile) {
-    transferState.connected = 1;
+    TestTransfer().connected = 1;
     message_hook() = [](UINT message, WPARAM, LPARAM) {
         if (message == UM_TEST) {
-            transferState.connected = 0;  // as CloseTransferSockets, which also kills timer 18
+            TestTransfer().connected = 0;  // as CloseTransferSockets, which also kills timer 18
             KillTimer(mainWindow, 18);
         }
     };
     PostMessage(mainWindow, UM_TEST, 0, 0);
-    TimedWait(transferState, mainWindow, 60000);
+    TimedWait(TestTransfer(), mainWindow, 60000);
     EXPECT_FALSE(KillTimer(mainWindow, 18));
 }
 

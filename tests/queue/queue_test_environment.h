@@ -14,13 +14,14 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "platform/core/user.h"
 #include "platform/headless/scripted_user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/testing.h"
 #include "queue/queue_file.h"
 #include "settings/settings.h"
+#include "tests/support/test_transfer.h"
 #include "transfer/run.h"
 #include "transfer/run_commands.h"
 #include "ui/password_dialog.h"
@@ -32,7 +33,7 @@ class QueueTestEnvironment : public ::testing::Test {
         platform_reset_for_test();
         SetPasswordQuestion(AskPassword);  // as the main window does at start-up
         savedSettings_ = settings;
-        savedState_ = transferState;
+        FreshTestTransfer();
         savedList_ = queueList;
         char pattern[] = "/tmp/quorbel-queue-XXXXXX";
         const char* made = ::mkdtemp(pattern);
@@ -44,7 +45,7 @@ class QueueTestEnvironment : public ::testing::Test {
         settings.UseHTTPScript = 0;
         SetMode(MODE_RECEIVE);
         run.walkIndex = 0;
-        transferState.percentDone = 0;
+        TestTransfer().percentDone = 0;
         queueList = CreateWindow("LISTBOX", "", LBS_MULTIPLESEL | LBS_HASSTRINGS | LBS_USETABSTOPS, 0, 0, 400,
                                  200, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(queueList, nullptr);
@@ -56,7 +57,7 @@ class QueueTestEnvironment : public ::testing::Test {
         clear_test_clock();
         platform_reset_for_test();
         queueList = savedList_;
-        transferState = savedState_;
+        FreshTestTransfer();
         settings = savedSettings_;
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
@@ -103,6 +104,5 @@ class QueueTestEnvironment : public ::testing::Test {
   private:
     std::string folder_;
     Settings savedSettings_;
-    TransferState savedState_;
     HWND savedList_ = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "tests/support/connected_control.h"
 #include "tests/support/progress_run.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_transfer.h"
 #include "transfer/run_commands.h"
 #include "ui/password_dialog.h"
 
@@ -89,21 +90,21 @@ class ScriptRunTest : public LoopbackTest {
         SetScriptPasswordQuestion(AskLoginScriptPassword);  // as the main window does at start-up
         open_run_in_window();
         ASSERT_NE(ProgressWindow(), nullptr);
-        connection.open(transferState, mainWindow);
+        connection.open(TestTransfer(), mainWindow);
         if (HasFatalFailure()) {
             return;
         }
         control = connection.ours;
         peer = connection.peer;
         proxy.attach(peer);
-        transferState.protocol = PROTOCOL_HTTP;
-        transferState.url.host = "h.ex";
-        transferState.url.port = 80;
+        TestTransfer().protocol = PROTOCOL_HTTP;
+        TestTransfer().url.host = "h.ex";
+        TestTransfer().url.port = 80;
         // A script that never ends is stopped by a Cancel after the bound.
         const uint64_t deadline = monotonic_milliseconds() + 8000;
         message_hook() = [this, deadline](UINT message, WPARAM wParam, LPARAM) {
             if (monotonic_milliseconds() > deadline) {
-                transferState.cancelRequested = 1;
+                TestTransfer().cancelRequested = 1;
             }
             if (message != WM_TIMER) {
                 return;
@@ -114,7 +115,7 @@ class ScriptRunTest : public LoopbackTest {
                     everyTurn();
                 }
             } else {
-                OnScriptTimer(mainWindow, static_cast<UINT>(wParam));
+                OnScriptTimer(&TestTransfer(), mainWindow, static_cast<UINT>(wParam));
             }
         };
         SetTimer(mainWindow, PROXY_TIMER, 1, nullptr);
@@ -130,14 +131,14 @@ class ScriptRunTest : public LoopbackTest {
 
     int run(const std::string& script) {
         write_file(folder.path("pxhttp.txt"), script);
-        return RunLoginScript(transferState, mainWindow);
+        return RunLoginScript(TestTransfer(), mainWindow);
     }
 
     // The rest of the control connection that a later reader gets.
     static std::string left_for_the_next_reader() {
         std::string left;
         char byte;
-        while (ReadControlBytes(transferState, &byte, 1) == 1) {
+        while (ReadControlBytes(TestTransfer(), &byte, 1) == 1) {
             left += byte;
         }
         return left;

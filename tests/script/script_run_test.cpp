@@ -5,6 +5,7 @@
 #include "resources/dialogs/username_ids.h"
 #include "tests/script/script_run_fixture.h"
 #include "tests/support/progress_run.h"
+#include "tests/support/test_transfer.h"
 #include "transfer/connection_events.h"
 
 namespace {
@@ -21,7 +22,7 @@ TEST_F(ScriptRunTest, plays_the_dialogue_with_site_port_and_password_filled_in) 
     EXPECT_EQ(result, 1);
     EXPECT_EQ(proxy.received(), "h.ex 80\rpw\r");
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(scriptRunning, 0);
+    EXPECT_EQ(TestTransfer().script.running, 0);
     EXPECT_EQ(left_for_the_next_reader(), "\r\n220 ftp.h.ex\r\n") << "what follows the match is not taken";
 }
 
@@ -60,7 +61,7 @@ TEST_F(ScriptRunTest, an_awaited_control_character_is_never_found) {
 TEST_F(ScriptRunTest, cancel_during_a_waitstring_ends_the_run_without_a_message) {
     proxy.play({{"", {"Welcome"}}});
     everyTurn = [this] {
-        if (proxy.received().empty() && controlReceiveBuffer.fillCount > 0) {
+        if (proxy.received().empty() && TestTransfer().controlReceive.fillCount > 0) {
             press_cancel();
         }
     };
@@ -73,14 +74,14 @@ TEST_F(ScriptRunTest, cancel_during_a_waitstring_ends_the_run_without_a_message)
 
 TEST_F(ScriptRunTest, cancel_during_a_send_stops_before_the_next_character) {
     everyTurn = [this] {
-        if (proxy.received() == "a" && !transferState.cancelRequested) {
+        if (proxy.received() == "a" && !TestTransfer().cancelRequested) {
             press_cancel();
         }
     };
     EXPECT_EQ(run("SEND \"abcdef\"\r\nEXIT\r\n"), 0);
     proxy.take_turn();
     EXPECT_EQ(proxy.received(), "a");
-    EXPECT_EQ(scriptRunning, 0);
+    EXPECT_EQ(TestTransfer().script.running, 0);
     EXPECT_EQ(cancels_posted(), 1u);
 }
 
@@ -103,7 +104,7 @@ TEST_F(ScriptRunTest, a_proxy_that_hangs_up_fails_the_wait_at_once) {
 }
 
 TEST_F(ScriptRunTest, a_connection_already_closed_sends_nothing_and_fails) {
-    transferState.connected = 0;
+    TestTransfer().connected = 0;
     EXPECT_EQ(run("SEND \"abc\"\r\nEXIT\r\n"), 0);
     EXPECT_EQ(proxy.received(), "");
 }
@@ -126,7 +127,7 @@ TEST_F(ScriptRunTest, a_script_without_exit_says_so_and_lets_the_transfer_go_on)
 }
 
 TEST_F(ScriptRunTest, a_missing_script_file_lets_the_transfer_go_on) {
-    EXPECT_EQ(RunLoginScript(transferState, mainWindow), -1);
+    EXPECT_EQ(RunLoginScript(TestTransfer(), mainWindow), -1);
     EXPECT_EQ(boxes(), (std::vector<std::string>{"Error: File open error", "Error: No exit found"}));
 }
 
@@ -137,7 +138,7 @@ TEST_F(ScriptRunTest, a_cancelled_password_question_fails_before_anything_is_sen
 }
 
 TEST_F(ScriptRunTest, the_ftp_transfer_plays_the_ftp_script) {
-    transferState.protocol = PROTOCOL_FTP;
+    TestTransfer().protocol = PROTOCOL_FTP;
     write_file(folder.path("pxftp.txt"), "SEND \"f\"\r\nEXIT\r\n");
     EXPECT_EQ(run("SEND \"h\"\r\nEXIT\r\n"), 1);
     ASSERT_TRUE(pump_until([this] { return !proxy.received().empty(); }));
@@ -151,7 +152,7 @@ TEST_F(ScriptRunTest, a_cancel_handled_inside_a_pause_ends_the_script) {
     bool rescued = false;
     const uint64_t rescueAt = monotonic_milliseconds() + 3000;
     everyTurn = [&] {
-        if (proxy.received() == "a" && !transferState.cancelRequested) {
+        if (proxy.received() == "a" && !TestTransfer().cancelRequested) {
             press_cancel();
         }
         if (!rescued && monotonic_milliseconds() > rescueAt) {

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "platform/core/user.h"
 #include "platform/headless/scripted_user.h"
 #include "platform/kernel/kernel.h"
 #include "platform/testing.h"
 #include "tests/support/named_case.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_transfer.h"
 
 namespace {
 
@@ -20,19 +21,19 @@ class ScriptSyntaxTest : public ::testing::Test {
   protected:
     void SetUp() override {
         platform_reset_for_test();
-        transferState = TransferState{};
-        transferState.protocol = PROTOCOL_FTP;
+        FreshTestTransfer();
+        TestTransfer().protocol = PROTOCOL_FTP;
     }
     void TearDown() override {
         platform_reset_for_test();
-        transferState = TransferState{};
+        FreshTestTransfer();
     }
 
     std::string prefix() const { return native_to_dos(folder.path()) + "\\"; }
 
     int check(const std::string& script, BOOL showCompletion = TRUE) {
         write_file(folder.path("pxftp.txt"), script);
-        return CheckScriptSyntax(nullptr, prefix(), transferState.protocol, showCompletion);
+        return CheckScriptSyntax(nullptr, prefix(), TestTransfer().protocol, showCompletion);
     }
 
     // "caption: text" of every box shown, in order.
@@ -111,7 +112,7 @@ TEST_F(ScriptSyntaxTest, a_passing_check_is_silent_without_the_completion_flag) 
 }
 
 TEST_F(ScriptSyntaxTest, a_missing_file_shows_file_open_error_then_no_exit_found) {
-    EXPECT_EQ(CheckScriptSyntax(nullptr, prefix(), transferState.protocol, TRUE), -1);
+    EXPECT_EQ(CheckScriptSyntax(nullptr, prefix(), TestTransfer().protocol, TRUE), -1);
     EXPECT_EQ(boxes(), (std::vector<std::string>{"Error: File open error", "Error: No exit found"}));
     EXPECT_EQ(headless::message_boxes()[0].flags, UINT{MB_TASKMODAL | MB_ICONSTOP});
 }
@@ -119,10 +120,10 @@ TEST_F(ScriptSyntaxTest, a_missing_file_shows_file_open_error_then_no_exit_found
 TEST_F(ScriptSyntaxTest, the_protocol_chooses_the_http_or_the_ftp_script) {
     write_file(folder.path("pxftp.txt"), "BOGUS\r\n");
     write_file(folder.path("pxhttp.txt"), "EXIT\r\n");
-    transferState.protocol = PROTOCOL_HTTP;
-    EXPECT_EQ(CheckScriptSyntax(nullptr, prefix(), transferState.protocol, TRUE), 0);
-    transferState.protocol = PROTOCOL_FTP;
-    EXPECT_EQ(CheckScriptSyntax(nullptr, prefix(), transferState.protocol, TRUE), -1);
+    TestTransfer().protocol = PROTOCOL_HTTP;
+    EXPECT_EQ(CheckScriptSyntax(nullptr, prefix(), TestTransfer().protocol, TRUE), 0);
+    TestTransfer().protocol = PROTOCOL_FTP;
+    EXPECT_EQ(CheckScriptSyntax(nullptr, prefix(), TestTransfer().protocol, TRUE), -1);
 }
 
 TEST_F(ScriptSyntaxTest, messages_are_task_modal_and_owned_by_the_window) {
@@ -133,7 +134,7 @@ TEST_F(ScriptSyntaxTest, messages_are_task_modal_and_owned_by_the_window) {
     HWND dialog =
         CreateWindow("SettingsStandIn", "Setting", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
     write_file(folder.path("pxftp.txt"), "TIMEOUT 0\r\n");
-    EXPECT_EQ(CheckScriptSyntax(dialog, prefix(), transferState.protocol, TRUE), -1);
+    EXPECT_EQ(CheckScriptSyntax(dialog, prefix(), TestTransfer().protocol, TRUE), -1);
     ASSERT_EQ(headless::message_boxes().size(), 1u);
     EXPECT_EQ(headless::message_boxes()[0].owner, dialog);
     EXPECT_EQ(headless::message_boxes()[0].flags, UINT{MB_TASKMODAL | MB_ICONEXCLAMATION});

@@ -10,7 +10,7 @@
 
 #include "app/main_window.h"
 #include "app/program_entry.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "platform/core/input_sources.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi_window.h"
@@ -23,6 +23,7 @@
 #include "tests/support/progress_run.h"
 #include "tests/support/pump_until.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_transfer.h"
 #include "transfer/run.h"
 #include "transfer/schedule.h"
 #include "windows/ui_resources.h"
@@ -40,7 +41,7 @@ class AppFixture : public ::testing::Test {
         ASSERT_EQ(chdir(folder.path().c_str()), 0);
         set_profile_path(folder.path("win.ini"));
         settings = Settings{};
-        transferState = TransferState{};
+        FreshTestTransfer();
         run = RunState{};
         schedule = Schedule{};
         uiResources = UiResources{};

@@ -8,6 +8,7 @@
 #include "platform/winsock/extensions.h"
 #include "resources/ids.h"
 #include "tests/support/loopback_connection.h"
+#include "transfer/running_transfers.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void ConnectOverLoopback(SOCKET& ours, SOCKET& peer, bool smallBuffers) {
     ASSERT_EQ(socketApi.ioctlsocket(ours, FIONBIO, &on), 0);
 }
 
-void ConnectedControl::open(TransferState& transfer, HWND window, ControlOptions options) {
+void ConnectedControl::open(Transfer& transfer, HWND window, ControlOptions options) {
     if (ours) {
         closesocket(ours);
         closesocket(peer);
@@ -65,15 +66,21 @@ void ConnectedControl::open(TransferState& transfer, HWND window, ControlOptions
     transfer.connected = 1;
     transfer.controlWritable = 1;
     ASSERT_EQ(socketApi.WSAAsyncSelect(ours, window, UM_CTRL_EVENT, FD_WRITE | FD_CLOSE), 0);
-    controlReceiveBuffer.block = GlobalAlloc(GMEM_FIXED, options.blockSize);
-    controlReceiveBuffer.bytes = static_cast<BYTE*>(GlobalLock(controlReceiveBuffer.block));
-    controlReceiveBuffer.size = options.blockSize;
+    ControlReceiveBuffer& in = transfer.controlReceive;
+    in.block = GlobalAlloc(GMEM_FIXED, options.blockSize);
+    in.bytes = static_cast<BYTE*>(GlobalLock(in.block));
+    in.size = options.blockSize;
 }
 
 void ConnectedControl::release() {
-    if (controlReceiveBuffer.block) {
-        GlobalUnlock(controlReceiveBuffer.block);
-        GlobalFree(controlReceiveBuffer.block);
+    Transfer* transfer = CurrentTransfer();
+    if (!transfer) {
+        return;
     }
-    controlReceiveBuffer = ControlReceiveBuffer{};
+    ControlReceiveBuffer& in = transfer->controlReceive;
+    if (in.block) {
+        GlobalUnlock(in.block);
+        GlobalFree(in.block);
+    }
+    in = ControlReceiveBuffer{};
 }

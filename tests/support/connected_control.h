@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "platform/core/user.h"
 #include "platform/winsock/winsock.h"
 
@@ -24,8 +24,8 @@ class ConnectedControl {
     // `window`, and the transfer's control socket, marked connected and writable; a new receive
     // block; the peer's end non-blocking. An earlier connection of this object is closed first.
     // A failed step fails the test.
-    void open(TransferState& transfer, HWND window, ControlOptions options = {});
-    // Frees the receive block; the sockets close with the socket library.
+    void open(Transfer& transfer, HWND window, ControlOptions options = {});
+    // Frees the receive block of the run's transfer; the sockets close with the socket library.
     void release();
 
     SOCKET ours = 0;

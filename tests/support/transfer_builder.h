@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
+#include "tests/support/test_transfer.h"
 #include "transfer/run.h"
 #include "transfer/run_commands.h"
 
@@ -12,7 +13,7 @@ class TransferBuilder {
   public:
     // The walk has taken entry `index` of the list.
     TransferBuilder& entry(int index) {
-        transferState.entryIndex = static_cast<int32_t>(index);
+        TestTransfer().entryIndex = static_cast<int32_t>(index);
         run.walkIndex = static_cast<int16_t>(index + 1);
         return *this;
     }
@@ -21,21 +22,21 @@ class TransferBuilder {
         return *this;
     }
     TransferBuilder& protocol(int16_t protocol) {
-        transferState.protocol = protocol;
+        TestTransfer().protocol = protocol;
         return *this;
     }
     // Connected on `socket`, which carries both the request and its data, as for HTTP.
     TransferBuilder& connected_on(uintptr_t socket) {
-        transferState.connected = 1;
-        transferState.dataSocket = transferState.controlSocket = socket;
+        TestTransfer().connected = 1;
+        TestTransfer().dataSocket = TestTransfer().controlSocket = socket;
         return *this;
     }
     TransferBuilder& local_file(const std::string& dosPath) {
-        transferState.localPath = dosPath;
+        TestTransfer().localPath = dosPath;
         return *this;
     }
     TransferBuilder& percent_done(uint16_t percent) {
-        transferState.percentDone = percent;
+        TestTransfer().percentDone = percent;
         return *this;
     }
 };

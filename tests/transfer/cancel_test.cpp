@@ -6,6 +6,7 @@
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/progress_run.h"
+#include "tests/support/test_transfer.h"
 #include "transfer/run_commands.h"
 
 namespace {
@@ -75,7 +76,7 @@ TEST_F(CancelTest, a_connect_reported_after_the_cancelled_run_changes_nothing) {
     ASSERT_EQ(ProgressWindow(), nullptr);
     pump();
     EXPECT_EQ(status_of(0), "User_Cancelled_(000%)");
-    EXPECT_EQ(transferState.connected, 0);
+    EXPECT_EQ(TestTransfer().connected, 0);
     EXPECT_EQ(read_file(folder.path("f.bin")).size(), 500u);
     EXPECT_EQ(read_file(folder.path("Temp.txt")), "") << "no request went out";
 }

@@ -9,6 +9,7 @@
 #include "tests/support/app_fixture.h"
 #include "tests/support/loopback_connection.h"
 #include "tests/support/progress_run.h"
+#include "tests/support/test_transfer.h"
 #include "tests/support/transfer_builder.h"
 #include "transfer/run_commands.h"
 
@@ -51,10 +52,10 @@ class CompletionTest : public AppFixture {
     void send_and_close(const std::string& bytes) {
         ws_send(peer, bytes.data(), static_cast<int>(bytes.size()), 0);
         ASSERT_TRUE(
-            pump_until([&] { return transferState.bytePosition == static_cast<int32_t>(bytes.size()); }));
+            pump_until([&] { return TestTransfer().bytePosition == static_cast<int32_t>(bytes.size()); }));
         closesocket(peer);
         peer = 0;
-        ASSERT_TRUE(pump_until([] { return !transferState.connected; }));
+        ASSERT_TRUE(pump_until([] { return !TestTransfer().connected; }));
     }
 
     SOCKET ours = 0;
@@ -72,7 +73,7 @@ TEST_F(CompletionTest, a_download_of_unknown_size_read_to_its_end_is_complete) {
 }
 
 TEST_F(CompletionTest, a_download_that_stops_short_of_its_size_is_lost_with_its_percentage) {
-    transferState.fileSize = 10;
+    TestTransfer().fileSize = 10;
     send_and_close("abc");
     EXPECT_EQ(SendMessage(queueList, LB_GETCOUNT, 0, 0), 1);
     QueueLineFields fields;
@@ -95,10 +96,10 @@ TEST_F(CompletionTest, a_fast_download_hands_the_queue_back_after_each_mebibyte)
         [&] { return PeekMessage(&msg, nullptr, UM_DATA_RECV, UM_DATA_RECV, PM_NOREMOVE); }, 5000));
     ASSERT_TRUE(PeekMessage(&msg, nullptr, UM_DATA_RECV, UM_DATA_RECV, PM_REMOVE));
     DispatchMessage(&msg);
-    EXPECT_LE(transferState.bytePosition, 1024 * 1024) << "one notification moved at most a mebibyte";
+    EXPECT_LE(TestTransfer().bytePosition, 1024 * 1024) << "one notification moved at most a mebibyte";
     closesocket(peer);
     peer = 0;
-    ASSERT_TRUE(pump_until([] { return !transferState.connected; }));
+    ASSERT_TRUE(pump_until([] { return !TestTransfer().connected; }));
     EXPECT_EQ(read_file(folder.path("u.bin")), bytes);
 }
 

@@ -7,6 +7,7 @@
 #include "tests/support/app_fixture.h"
 #include "tests/support/canned_http_server.h"
 #include "tests/support/progress_run.h"
+#include "tests/support/test_transfer.h"
 #include "transfer/run_commands.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST_F(ConnectionTest, refused_connect_marks_connect_failed_and_ends_the_run) {
     headless::record_texts(true);
     SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
     ASSERT_NE(ProgressWindow(), nullptr);
-    EXPECT_EQ(transferState.lookupTask, 0) << "a dotted address needs no lookup";
+    EXPECT_EQ(TestTransfer().lookupTask, 0) << "a dotted address needs no lookup";
     ASSERT_TRUE(dispatch_next(UM_CTRL_EVENT));
     EXPECT_EQ(headless::texts_of(GetDlgItem(ProgressWindow(), IDC_PROGRESS_STATUS)),
               (std::vector<std::string>{"Waiting...", "Connecting..", "Connecting", "Failed to connect"}))
@@ -65,7 +66,7 @@ TEST_F(ConnectionTest, refused_connect_marks_connect_failed_and_ends_the_run) {
     ASSERT_TRUE(run_until_closed());
     EXPECT_EQ(status_of(0), "Connect_Failed");
     EXPECT_TRUE(IsWindowEnabled(modeList));
-    EXPECT_EQ(transferState.controlSocket, 0u);
+    EXPECT_EQ(TestTransfer().controlSocket, 0u);
 }
 
 TEST_F(ConnectionTest, unknown_host_marks_no_such_site) {
@@ -74,7 +75,7 @@ TEST_F(ConnectionTest, unknown_host_marks_no_such_site) {
         {"http://nowhere.invalid/x", "ftp://127.0.0.1:" + std::to_string(closed_port()) + "/y"});
     ASSERT_NE(start(), nullptr);
     SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
-    EXPECT_NE(transferState.lookupTask, 0);
+    EXPECT_NE(TestTransfer().lookupTask, 0);
     EXPECT_EQ(progress_status(), "Resolving address..");
     ASSERT_TRUE(dispatch_next(UM_HOST_FOUND));
     EXPECT_EQ(progress_status(), "Unknown site");
@@ -90,8 +91,8 @@ TEST_F(ConnectionTest, a_name_is_looked_up_through_the_resolver) {
     ASSERT_NE(start(), nullptr);
     SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
     ASSERT_TRUE(dispatch_next(UM_HOST_FOUND));
-    EXPECT_EQ(transferState.lookupTask, 0);
-    EXPECT_NE(transferState.controlSocket, 0u) << "connecting to the looked-up address";
+    EXPECT_EQ(TestTransfer().lookupTask, 0);
+    EXPECT_NE(TestTransfer().controlSocket, 0u) << "connecting to the looked-up address";
     ASSERT_TRUE(run_until_closed());
     EXPECT_EQ(status_of(0), "Connect_Failed");
 }
@@ -101,14 +102,14 @@ TEST_F(ConnectionTest, a_host_entry_too_big_for_the_block_is_looked_up_again_wit
     write_receive_list({"http://big.example:" + std::to_string(closed_port()) + "/x"});
     ASSERT_NE(start(), nullptr);
     SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
-    const uint16_t firstTask = transferState.lookupTask;
+    const uint16_t firstTask = TestTransfer().lookupTask;
     ASSERT_NE(firstTask, 0);
-    EXPECT_EQ(transferState.hostEntrySize, 1024u);
+    EXPECT_EQ(TestTransfer().hostEntrySize, 1024u);
     // The answer a library gives when the entry does not fit: the length it needs.
     SendMessage(mainWindow, UM_HOST_FOUND, firstTask, WSAMAKEASYNCREPLY(1500, WSAENOBUFS));
-    EXPECT_NE(transferState.lookupTask, 0);
-    EXPECT_NE(transferState.lookupTask, firstTask);
-    EXPECT_EQ(transferState.hostEntrySize, 1500u);
+    EXPECT_NE(TestTransfer().lookupTask, 0);
+    EXPECT_NE(TestTransfer().lookupTask, firstTask);
+    EXPECT_EQ(TestTransfer().hostEntrySize, 1500u);
     EXPECT_EQ(progress_status(), "Resolving address..");
     ASSERT_TRUE(dispatch_next(UM_CTRL_EVENT)) << "the first answer was dropped, the second one connected";
     ASSERT_TRUE(run_until_closed());
@@ -132,14 +133,14 @@ TEST_F(ConnectionTest, cancel_during_the_lookup_ends_the_run_and_a_late_answer_i
     write_receive_list({"http://slow.example/x"});
     ASSERT_NE(start(), nullptr);
     SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
-    const uint16_t task = transferState.lookupTask;
+    const uint16_t task = TestTransfer().lookupTask;
     ASSERT_NE(task, 0);
     SendMessage(ProgressWindow(), WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(run_until_closed());
     EXPECT_EQ(status_of(0), "User_Cancelled_(000%)");
-    EXPECT_EQ(transferState.lookupTask, 0);
+    EXPECT_EQ(TestTransfer().lookupTask, 0);
     SendMessage(mainWindow, UM_HOST_FOUND, task, 0);
-    EXPECT_EQ(transferState.controlSocket, 0u) << "no connect after the run ended";
+    EXPECT_EQ(TestTransfer().controlSocket, 0u) << "no connect after the run ended";
     EXPECT_EQ(status_of(0), "User_Cancelled_(000%)");
 }
 

@@ -9,7 +9,9 @@
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/progress_run.h"
+#include "tests/support/test_transfer.h"
 #include "tests/support/transfer_builder.h"
+#include "transfer/connection_events.h"
 #include "transfer/finish_entry.h"
 #include "transfer/run.h"
 #include "transfer/run_commands.h"
@@ -79,47 +81,47 @@ TEST_F(EntryOutcomeTest, each_outcome_marks_removes_logs_and_moves_the_walk) {
         SendMessage(queueList, LB_RESETCONTENT, 0, 0);
         LoadQueue(CurrentMode());
         take_first_entry();
-        FinishEntry(c.outcome);
+        FinishEntry(TestTransfer(), c.outcome);
         EXPECT_EQ(count(), c.entriesLeft);
         EXPECT_EQ(status_of(0), c.firstStatus);
         EXPECT_EQ(run.walkIndex, c.walkIndex);
         EXPECT_EQ(read_file(folder.path("logr.txt")).find("http://h/a.bin") != std::string::npos, c.logged);
-        EXPECT_EQ(transferState.entryIndex, -1);
+        EXPECT_EQ(TestTransfer().entryIndex, -1);
     }
 }
 
 // Removals are written in groups; the list's end must leave none behind in memory only.
 TEST_F(EntryOutcomeTest, the_queue_file_holds_every_removal_once_the_run_shows_done) {
-    FinishEntry({Outcome::done});
+    FinishEntry(TestTransfer(), {Outcome::done});
     take_first_entry();
-    FinishEntry({Outcome::done});
+    FinishEntry(TestTransfer(), {Outcome::done});
     EXPECT_EQ(count(), 0);
     EXPECT_EQ(read_file(folder.path("urlr.txt")), "");
 }
 
 TEST_F(EntryOutcomeTest, the_first_cause_noted_names_a_failure_that_does_not_say_why) {
-    NoteOutcome({Outcome::failed, STATUS_NO_SUCH_FILE});
-    NoteOutcome({Outcome::failed, STATUS_LOST_CONNECTION});
-    FinishEntry({Outcome::connectFailed, STATUS_CONNECT_FAILED});
+    NoteOutcome(TestTransfer(), {Outcome::failed, STATUS_NO_SUCH_FILE});
+    NoteOutcome(TestTransfer(), {Outcome::failed, STATUS_LOST_CONNECTION});
+    FinishEntry(TestTransfer(), {Outcome::connectFailed, STATUS_CONNECT_FAILED});
     EXPECT_EQ(status_of(0), "No_such_file");
-    EXPECT_EQ(NotedOutcome().kind, Outcome::none) << "the next entry starts without a cause";
+    EXPECT_EQ(NotedOutcome(TestTransfer()).kind, Outcome::none) << "the next entry starts without a cause";
 }
 
 TEST_F(EntryOutcomeTest, the_reason_found_deep_down_reaches_the_status_line_also_through_a_post) {
-    NoteOutcome({Outcome::failed, STATUS_NO_SUCH_FILE, false, "HTTP 404 Not Found"});
-    NoteReason("connection reset by the server");  // what followed the refusal says less
-    FinishEntry({Outcome::failed, STATUS_LOST_CONNECTION});
+    NoteOutcome(TestTransfer(), {Outcome::failed, STATUS_NO_SUCH_FILE, false, "HTTP 404 Not Found"});
+    NoteReason(TestTransfer(), "connection reset by the server");  // what followed the refusal says less
+    FinishEntry(TestTransfer(), {Outcome::failed, STATUS_LOST_CONNECTION});
     EXPECT_EQ(status_of(0), "No_such_file");
     EXPECT_EQ(dialog_item_text(ProgressWindow(), IDC_PROGRESS_STATUS), "HTTP 404 Not Found");
 
     take_first_entry();
-    PostOutcome({Outcome::connectFailed, STATUS_CONNECT_FAILED, false, "connection refused"});
+    PostOutcome(TestTransfer(), {Outcome::connectFailed, STATUS_CONNECT_FAILED, false, "connection refused"});
     MSG msg;
     ASSERT_TRUE(PeekMessage(&msg, mainWindow, UM_TRANSFER_DONE, UM_TRANSFER_DONE, PM_REMOVE));
-    FinishEntry(OutcomeFromMessage(msg.wParam, msg.lParam));
+    OnTransferDone(msg.wParam, msg.lParam);
     EXPECT_EQ(status_of(0), "Connect_Failed");
     EXPECT_EQ(dialog_item_text(ProgressWindow(), IDC_PROGRESS_STATUS), "connection refused");
-    EXPECT_EQ(NotedOutcome().reason, "") << "the next entry starts without a reason";
+    EXPECT_EQ(NotedOutcome(TestTransfer()).reason, "") << "the next entry starts without a reason";
 }
 
 TEST_F(EntryOutcomeTest, the_status_line_keeps_its_own_words_for_a_failure_and_adds_why) {
@@ -150,22 +152,23 @@ TEST_F(EntryOutcomeTest, the_status_line_keeps_its_own_words_for_a_failure_and_a
     };
     for (const Case& c : cases) {
         take_first_entry();
-        transferState.report->status(c.before);
-        FinishEntry(c.outcome);
+        TestTransfer().report->status(c.before);
+        FinishEntry(TestTransfer(), c.outcome);
         EXPECT_EQ(dialog_item_text(ProgressWindow(), IDC_PROGRESS_STATUS), c.after) << c.before;
     }
 }
 
 TEST_F(EntryOutcomeTest, an_entry_ends_once_and_a_pending_cancel_outranks_its_failure) {
-    FinishEntry({Outcome::failed, STATUS_NO_SUCH_FILE});
-    FinishEntry({Outcome::failed, STATUS_LOST_CONNECTION});  // a late second report of the same entry
+    FinishEntry(TestTransfer(), {Outcome::failed, STATUS_NO_SUCH_FILE});
+    FinishEntry(TestTransfer(),
+                {Outcome::failed, STATUS_LOST_CONNECTION});  // a late second report of the same entry
     EXPECT_EQ(status_of(0), "No_such_file");
 
     take_first_entry();
-    transferState.cancelRequested = 1;
-    FinishEntry({Outcome::failed, STATUS_LOST_CONNECTION});
+    TestTransfer().cancelRequested = 1;
+    FinishEntry(TestTransfer(), {Outcome::failed, STATUS_LOST_CONNECTION});
     EXPECT_EQ(status_of(0), "No_such_file");
-    FinishEntry({Outcome::cancelled});
+    FinishEntry(TestTransfer(), {Outcome::cancelled});
     EXPECT_EQ(status_of(0), "User_Cancelled_(040%)");
     EXPECT_EQ(ProgressWindow(), nullptr) << "the run has ended";
 }
@@ -174,7 +177,7 @@ TEST_F(EntryOutcomeTest, a_finished_entry_that_cannot_be_recorded_stays_and_ends
     const std::string file = read_file(folder.path("urlr.txt"));
     // The record of finished entries cannot be written where a folder has its name.
     std::filesystem::create_directory(folder.path("urlr.don"));
-    FinishEntry({Outcome::done});
+    FinishEntry(TestTransfer(), {Outcome::done});
     EXPECT_EQ(count(), 2) << "list and file stay parallel";
     EXPECT_EQ(read_file(folder.path("urlr.txt")), file);
     EXPECT_EQ(ProgressWindow(), nullptr);
@@ -182,10 +185,11 @@ TEST_F(EntryOutcomeTest, a_finished_entry_that_cannot_be_recorded_stays_and_ends
 
 TEST_F(EntryOutcomeTest, a_posted_outcome_arrives_whole) {
     const EntryOutcome sent{Outcome::failed, STATUS_NO_SUCH_SITE, true};
-    PostOutcome(sent);
+    PostOutcome(TestTransfer(), sent);
     MSG msg;
     ASSERT_TRUE(PeekMessage(&msg, mainWindow, UM_TRANSFER_DONE, UM_TRANSFER_DONE, PM_REMOVE));
-    const EntryOutcome got = OutcomeFromMessage(msg.wParam, msg.lParam);
+    EXPECT_EQ(msg.lParam, TestTransfer().entrySerial) << "the message names its transfer";
+    const EntryOutcome got = TestTransfer().posted;
     EXPECT_EQ(got.kind, sent.kind);
     EXPECT_EQ(got.status, sent.status);
     EXPECT_EQ(got.takeAgain, sent.takeAgain);

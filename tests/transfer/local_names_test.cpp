@@ -3,10 +3,11 @@
 #include <filesystem>
 
 #include "entry/local_names.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "platform/kernel/kernel.h"
 #include "settings/settings.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_transfer.h"
 
 namespace {
 
@@ -56,19 +57,14 @@ TEST(ShortName, makes_eight_dot_three_names_and_their_types) {
     }
 }
 
-TEST(ShortName, make_short_name_overwrites_the_transfer_type) {
-    TransferState saved = transferState;
+TEST(ShortName, make_short_name_gives_the_transfer_type_of_the_name) {
     std::string text = "/pub/setup.exe";
-    transferState.transferType = TRANSFER_TEXT;
-    MakeShortName(text);
+    EXPECT_EQ(MakeShortName(text), TRANSFER_BINARY);
     EXPECT_EQ(text, "setup.exe");
-    EXPECT_EQ(transferState.transferType, TRANSFER_BINARY);
 
     text = "/pub/index.html";
-    MakeShortName(text);
+    EXPECT_EQ(MakeShortName(text), TRANSFER_TEXT);
     EXPECT_EQ(text, "index.htm");
-    EXPECT_EQ(transferState.transferType, TRANSFER_TEXT);
-    transferState = saved;
 }
 
 TEST(StripToFileName, keeps_what_follows_the_last_separator) {

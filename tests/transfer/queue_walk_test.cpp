@@ -7,6 +7,7 @@
 #include "queue/queue_line.h"
 #include "settings/settings.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/test_transfer.h"
 #include "transfer/run.h"
 #include "transfer/run_commands.h"
 
@@ -35,8 +36,8 @@ TEST_F(QueueWalkTest, only_selected_entries_are_walked) {
     command(CMD_RECEIVE);
     EXPECT_EQ(run.walkAll, 0);
     EXPECT_EQ(run.walkIndex, 2);
-    EXPECT_EQ(transferState.url.path, "/1");
-    EXPECT_EQ(transferState.localDirectory, "C:\\DL");
+    EXPECT_EQ(TestTransfer().url.path, "/1");
+    EXPECT_EQ(TestTransfer().localDirectory, "C:\\DL");
     EXPECT_FALSE(IsWindowEnabled(modeList));
     ASSERT_TRUE(run_until_closed());
     EXPECT_EQ(statuses(), (std::vector<std::string>{"Awaiting_command", "No_such_site", "Awaiting_command",
@@ -56,7 +57,7 @@ TEST_F(QueueWalkTest, an_entry_far_beyond_32767_is_walked) {
     SendMessage(queueList, LB_SETSEL, TRUE, 39999);
     command(CMD_RECEIVE);
     EXPECT_EQ(run.walkIndex, 40000);
-    EXPECT_EQ(transferState.url.path, "/39999");
+    EXPECT_EQ(TestTransfer().url.path, "/39999");
     ASSERT_TRUE(run_until_closed());
     QueueLineFields fields;
     SplitQueueLine(list_box_text(queueList, 39999), fields);
@@ -68,10 +69,10 @@ TEST_F(QueueWalkTest, without_a_selection_every_entry_is_walked) {
     ASSERT_NE(start(), nullptr);
     command(CMD_RECEIVE);
     EXPECT_EQ(run.walkAll, 1);
-    EXPECT_EQ(transferState.protocol, 0);
-    EXPECT_EQ(transferState.url.host, "h");
+    EXPECT_EQ(TestTransfer().protocol, 0);
+    EXPECT_EQ(TestTransfer().url.host, "h");
     ASSERT_TRUE(run_until_closed());
-    EXPECT_EQ(transferState.url.port, 8080);
+    EXPECT_EQ(TestTransfer().url.port, 8080);
     EXPECT_EQ(statuses(), (std::vector<std::string>{"No_such_site", "No_such_site"}));
 }
 
@@ -91,8 +92,8 @@ TEST_F(QueueWalkTest, the_walk_decides_whether_an_ftp_url_speaks_http_to_the_pro
         settings.Firewall = r.firewall;
         settings.UseFTPScript = r.ftpScript;
         command(CMD_RECEIVE);
-        EXPECT_EQ(transferState.protocol, r.protocol);
-        EXPECT_EQ(transferState.url.protocol, PROTOCOL_FTP) << "the URL itself stays what it is";
+        EXPECT_EQ(TestTransfer().protocol, r.protocol);
+        EXPECT_EQ(TestTransfer().url.protocol, PROTOCOL_FTP) << "the URL itself stays what it is";
         ASSERT_TRUE(run_until_closed());
     }
 }

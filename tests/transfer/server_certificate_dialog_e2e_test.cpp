@@ -13,6 +13,7 @@
 #include "tests/support/app_fixture.h"
 #include "tests/support/peer_servers.h"
 #include "tests/support/progress_run.h"
+#include "tests/support/test_transfer.h"
 #include "transfer/run_commands.h"
 
 namespace {
@@ -82,7 +83,7 @@ TEST_P(ServerCertificateDialogTest, the_answer_decides_the_connection_and_what_t
     }
     SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
     ASSERT_TRUE(pump_until(
-        [&] { return transferState.entryIndex < 0 && ProgressWindow() && !RunIsWorking(); }, 20000))
+        [&] { return TestTransfer().entryIndex < 0 && ProgressWindow() && !RunIsWorking(); }, 20000))
         << read_file(folder.path("urlr.txt"));
 
     ASSERT_EQ(asked.size(), answer.recorded ? 1u : 2u);

@@ -12,6 +12,7 @@
 #include "tests/support/peer_servers.h"
 #include "tests/support/progress_run.h"
 #include "tests/support/sshd_suite.h"
+#include "tests/support/test_transfer.h"
 #include "transfer/run_commands.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST_P(SftpHostKeyDialogTest, the_answer_decides_the_connection_and_what_known_h
     // The run is over once its progress window has closed or shows its end.
     ASSERT_TRUE(pump_until(
         [&] {
-            return !asked.empty() && transferState.entryIndex < 0 && (!ProgressWindow() || !RunIsWorking());
+            return !asked.empty() && TestTransfer().entryIndex < 0 && (!ProgressWindow() || !RunIsWorking());
         },
         20000))
         << read_file(folder.path("urlr.txt"));
@@ -95,7 +96,7 @@ TEST_F(SftpPassphraseTest, the_window_asks_for_a_key_passphrase_and_logs_in_with
                              headless::press(IDC_PASSWORD_OK)});
     SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
     ASSERT_TRUE(pump_until(
-        [&] { return transferState.entryIndex < 0 && ProgressWindow() && !RunIsWorking(); }, 20000))
+        [&] { return TestTransfer().entryIndex < 0 && ProgressWindow() && !RunIsWorking(); }, 20000))
         << read_file(folder.path("urlr.txt"));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(read_file(folder.path("hello.txt")), read_file(sshd->root() + "/hello.txt"));

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "entry/transfer.h"
 #include "entry/transfer_report.h"
-#include "entry/transfer_state.h"
 #include "resources/ids.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/canned_http_server.h"
+#include "tests/support/test_transfer.h"
 #include "transfer/run.h"
 #include "transfer/run_phase.h"
 
@@ -51,7 +52,7 @@ class TransferReportTest : public AppFixture {
     RecordedReport report;
 
     void follow() {
-        transferState.report = &report;
+        FollowTransfers(&report);
         run.report = &report;
     }
 };

@@ -5,6 +5,7 @@
 #include "resources/dialogs/username_ids.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/progress_run.h"
+#include "tests/support/test_transfer.h"
 #include "transfer/run_commands.h"
 
 namespace {
@@ -20,8 +21,8 @@ TEST_F(WalkCancelTest, cancel_during_the_password_question_ends_the_walk_and_mar
                              headless::set_item_text(IDC_PASSWORD, "pw"), headless::press(IDC_PASSWORD_OK)});
     SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
     ASSERT_TRUE(run_until_closed());
-    EXPECT_EQ(transferState.lookupTask, 0);
-    EXPECT_EQ(transferState.controlSocket, 0u) << "nothing was connected for the cancelled run";
+    EXPECT_EQ(TestTransfer().lookupTask, 0);
+    EXPECT_EQ(TestTransfer().controlSocket, 0u) << "nothing was connected for the cancelled run";
     EXPECT_NE(list_box_text(queueList, 0).find("\tAwaiting_command\t"), std::string::npos)
         << "not the entry before";
     EXPECT_NE(list_box_text(queueList, 1).find("\tAwaiting_command\t"), std::string::npos);

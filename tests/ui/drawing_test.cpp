@@ -8,7 +8,7 @@
 
 #include "app/child_windows.h"
 #include "app/drop_window.h"
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "platform/core/controls/controls.h"
 #include "platform/core/text_access.h"
 #include "platform/gdi/gdi.h"

@@ -6,8 +6,8 @@
 
 #include "app/main_window.h"
 #include "entry/progress_figures.h"
+#include "entry/transfer.h"
 #include "entry/transfer_progress.h"
-#include "entry/transfer_state.h"
 #include "platform/core/resource_types.h"
 #include "platform/core/user.h"
 #include "platform/gdi/gdi.h"
@@ -16,6 +16,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/testing.h"
 #include "tests/support/progress_run.h"
+#include "tests/support/test_transfer.h"
 #include "transfer/run_commands.h"
 
 namespace {
@@ -28,7 +29,7 @@ class ProgressWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         platform_reset_for_test();
-        transferState = TransferState{};
+        FreshTestTransfer();
         appInstance = handle_from_index<HINSTANCE>(1);
         WNDCLASS wc{};
         wc.lpfnWndProc = DefWindowProc;
@@ -47,7 +48,7 @@ class ProgressWindowTest : public ::testing::Test {
         appInstance = nullptr;
         clear_test_clock();
         platform_reset_for_test();
-        transferState = TransferState{};
+        FreshTestTransfer();
     }
 
     HWND open() {
@@ -70,12 +71,12 @@ class ProgressWindowTest : public ::testing::Test {
 
     // One refresh with these figures, `elapsed` milliseconds after the data began.
     void update(int32_t start, int32_t position, int32_t size, DWORD elapsed, int mode = MODE_RECEIVE) {
-        transferState.startPosition = start;
-        transferState.bytePosition = position;
-        transferState.fileSize = size;
-        transferState.startTime = 70000;
+        TestTransfer().startPosition = start;
+        TestTransfer().bytePosition = position;
+        TestTransfer().fileSize = size;
+        TestTransfer().startTime = 70000;
         now = 70000 + elapsed;
-        UpdateProgress(mode);
+        UpdateProgress(TestTransfer(), mode);
     }
 
     std::vector<DrawRecord> bar_fills() {
@@ -121,11 +122,8 @@ TEST_F(ProgressWindowTest, opening_shows_the_mode_caption_and_the_waiting_texts)
         const char* caption;
     } cases[] = {{MODE_RECEIVE, "Receiving..."}, {MODE_SEND, "Sending..."}};
     for (const auto& c : cases) {
-        transferState = TransferState{};
+        FreshTestTransfer();
         SetMode(c.mode);
-        transferState.bytePosition = 1234;
-        transferState.fileSize = 777;
-        transferState.cancelRequested = 1;
         HWND window = open();
         ASSERT_NE(window, nullptr);
         char caption[32];
@@ -136,9 +134,6 @@ TEST_F(ProgressWindowTest, opening_shows_the_mode_caption_and_the_waiting_texts)
         EXPECT_EQ(text(IDC_PROGRESS_FILE_SIZE), "Unknown");
         EXPECT_EQ(text(IDC_PROGRESS_BUTTON), "Cancel");
         EXPECT_EQ(RunIsWorking(), 1);
-        EXPECT_EQ(transferState.fileSize, 0);
-        EXPECT_EQ(transferState.cancelRequested, 0);
-        EXPECT_EQ(transferState.startPosition, 1234) << "the rate counts from where the window opened";
         CloseRun();
     }
 }
@@ -146,7 +141,7 @@ TEST_F(ProgressWindowTest, opening_shows_the_mode_caption_and_the_waiting_texts)
 TEST_F(ProgressWindowTest, opening_again_keeps_the_window_and_closing_releases_it) {
     const int instancesBefore = live_proc_instances();
     HWND window = open();
-    transferState.report->status("Connecting..");
+    TestTransfer().report->status("Connecting..");
     EXPECT_EQ(open(), window);
     EXPECT_EQ(text(IDC_PROGRESS_STATUS), "Connecting..");
     EXPECT_EQ(live_proc_instances(), instancesBefore + 1);
@@ -155,8 +150,8 @@ TEST_F(ProgressWindowTest, opening_again_keeps_the_window_and_closing_releases_i
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(ProgressWindow(), nullptr);
     EXPECT_EQ(live_proc_instances(), instancesBefore);
-    transferState.report->status("Done");  // nothing to write to any more
-    UpdateProgress(MODE_RECEIVE);
+    TestTransfer().report->status("Done");  // nothing to write to any more
+    UpdateProgress(TestTransfer(), MODE_RECEIVE);
 }
 
 TEST_F(ProgressWindowTest, resumed_half_file_after_ten_seconds_shows_rate_remaining_and_fifty_percent) {
@@ -168,7 +163,7 @@ TEST_F(ProgressWindowTest, resumed_half_file_after_ten_seconds_shows_rate_remain
     EXPECT_EQ(text(IDC_PROGRESS_REMAINING), "00:00:15");
     EXPECT_EQ(text(IDC_PROGRESS_STATUS), "Receiving");
     EXPECT_EQ(text(IDC_PROGRESS_PERCENT), "50 %");
-    EXPECT_EQ(transferState.percentDone, 50);
+    EXPECT_EQ(TestTransfer().percentDone, 50);
 
     const RECT rect = bar_rect();
     ASSERT_GT(rect.right, 0);
@@ -208,12 +203,12 @@ TEST_F(ProgressWindowTest, rate_counts_whole_seconds_and_is_zero_in_the_first) {
     };
     for (const auto& c : cases) {
         open();
-        transferState.startPosition = c.start;
-        transferState.bytePosition = c.position;
-        transferState.fileSize = 1000;
-        transferState.startTime = c.startTime;
+        TestTransfer().startPosition = c.start;
+        TestTransfer().bytePosition = c.position;
+        TestTransfer().fileSize = 1000;
+        TestTransfer().startTime = c.startTime;
         now = c.now;
-        UpdateProgress(MODE_RECEIVE);
+        UpdateProgress(TestTransfer(), MODE_RECEIVE);
         EXPECT_EQ(text(IDC_PROGRESS_RATE), c.rate) << c.now;
         EXPECT_EQ(text(IDC_PROGRESS_REMAINING), c.remaining) << c.now;
         CloseRun();
@@ -245,7 +240,7 @@ TEST_F(ProgressWindowTest, finished_file_shows_100_even_when_the_float_share_is_
 
     open();
     update(0, size, size, 4000);
-    EXPECT_EQ(transferState.percentDone, 100);
+    EXPECT_EQ(TestTransfer().percentDone, 100);
     EXPECT_EQ(text(IDC_PROGRESS_PERCENT), "100 %");
     const RECT rect = bar_rect();
     const std::vector<DrawRecord> fills = bar_fills();
@@ -269,9 +264,9 @@ TEST_F(ProgressWindowTest, percentage_is_a_truncated_share_capped_at_100) {
 
 TEST_F(ProgressWindowTest, unknown_size_keeps_percentage_zero_and_its_text_unwritten) {
     open();
-    transferState.percentDone = 42;
+    TestTransfer().percentDone = 42;
     update(0, 5000, 0, 2000);
-    EXPECT_EQ(transferState.percentDone, 0);
+    EXPECT_EQ(TestTransfer().percentDone, 0);
     EXPECT_EQ(text(IDC_PROGRESS_PERCENT), "");
     EXPECT_EQ(text(IDC_PROGRESS_REMAINING), "");
     EXPECT_EQ(text(IDC_PROGRESS_BYTE_COUNT), "5000");
@@ -321,7 +316,7 @@ TEST_F(ProgressWindowTest, many_updates_leak_no_drawing_objects) {
     }
     InvalidateRect(bar(), nullptr, TRUE);
     posted_results();
-    EXPECT_EQ(transferState.percentDone, 100);
+    EXPECT_EQ(TestTransfer().percentDone, 100);
     EXPECT_EQ(gdi_live_objects(), objects);
     EXPECT_EQ(gdi_live_dcs(), dcs);
 }
@@ -331,16 +326,16 @@ TEST_F(ProgressWindowTest, cancel_posts_cancelled_once_and_sets_the_flag) {
     press_button();
     press_button();
     EXPECT_EQ(posted_results(), (std::vector<WPARAM>{TR_CANCELLED}));
-    EXPECT_EQ(transferState.cancelRequested, 1);
+    EXPECT_EQ(TestTransfer().cancelRequested, 1);
     EXPECT_TRUE(IsWindow(ProgressWindow())) << "the end of the run destroys it";
 }
 
 TEST_F(ProgressWindowTest, button_after_done_posts_close) {
     open();
-    transferState.runWorking = 0;
+    run.working = 0;
     press_button();
     EXPECT_EQ(posted_results(), (std::vector<WPARAM>{TR_CLOSE}));
-    EXPECT_EQ(transferState.cancelRequested, 0);
+    EXPECT_EQ(TestTransfer().cancelRequested, 0);
 }
 
 TEST_F(ProgressWindowTest, system_menu_close_acts_like_the_button) {
@@ -350,7 +345,7 @@ TEST_F(ProgressWindowTest, system_menu_close_acts_like_the_button) {
     } cases[] = {{1, TR_CANCELLED}, {0, TR_CLOSE}};
     for (const auto& c : cases) {
         HWND window = open();
-        transferState.runWorking = c.runWorking;
+        run.working = c.runWorking;
         SendMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
         EXPECT_EQ(posted_results(), (std::vector<WPARAM>{c.result}));
         EXPECT_TRUE(IsWindow(window));

@@ -12,6 +12,7 @@
 #include "platform/core/window_internal.h"
 #include "resources/dialogs/setting_ids.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/test_transfer.h"
 #include "url/url.h"
 
 namespace {
@@ -430,14 +431,14 @@ TEST_F(SettingsDialogTest, check_syntax_checks_its_own_script_and_leaves_running
     boot("[Quorbel]\nUseHTTPScript=1\nUseFTPScript=1\n");
     write_file(folder.path("pxhttp.txt"), "EXIT\r\n");
     write_file(folder.path("pxftp.txt"), "BOGUS\r\n");
-    transferState.protocol = PROTOCOL_UNKNOWN;  // a sentinel no check sets
+    TestTransfer().protocol = PROTOCOL_UNKNOWN;  // a sentinel no check sets
     Shown shown;
     show({look(shown), press(IDC_SETTING_FTP_CHECK), press(IDC_SETTING_HTTP_CHECK), press(IDCANCEL)});
     ASSERT_EQ(headless::message_boxes().size(), 2u);
     EXPECT_EQ(headless::message_boxes()[0].text, " Illegal 1 in script file");
     EXPECT_EQ(headless::message_boxes()[1].text, "Script check complete");
     EXPECT_EQ(headless::message_boxes()[0].owner, dialogSeen);
-    EXPECT_EQ(transferState.protocol, PROTOCOL_UNKNOWN);
+    EXPECT_EQ(TestTransfer().protocol, PROTOCOL_UNKNOWN);
 }
 
 TEST_F(SettingsDialogTest, options_opens_owned_by_the_dialog_and_help_shows_context_10) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "entry/transfer_state.h"
+#include "entry/transfer.h"
 #include "settings/settings.h"
 #include "settings/transfer_mode.h"
 #include "url/url.h"

@@ -1,4 +1,6 @@
-// The record of the transfer in progress: the current entry's URL, sockets, local file and positions.
+// One transfer: the entry's URL, its sockets, buffers, reply reader, local file, positions, stall
+// watch and script state. The run owns the transfers (transfer/running_transfers.h); the steps of
+// the protocols are handed the one they work for.
 #pragma once
 
 #include <memory>
@@ -6,6 +8,7 @@
 
 #include "entry/body_decoding.h"
 #include "entry/entry_outcome.h"
+#include "entry/transfer_parts.h"
 #include "entry/transfer_report.h"
 #include "platform/types.h"
 #include "url/url.h"
@@ -18,7 +21,17 @@ enum TransferResult : WPARAM {
     TR_CLOSE = 4,
 };
 
-struct TransferState {
+struct Transfer {
+    Transfer() = default;
+    // Frees the blocks and closes the local file that the run has not let go of (net's
+    // ReleaseTransfer), as a test's own transfer may leave them.
+    ~Transfer();
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    // The transfer's identity: the serial of the entry it was made for. Results posted for it carry
+    // it, so that one arriving after the transfer has gone finds none.
+    uint16_t entrySerial = 0;
     int16_t protocol = 0;  // 0 FTP, 1 HTTP, -1 unsupported scheme
     ParsedUrl url;
     int16_t cancelRequested = 0;
@@ -27,21 +40,29 @@ struct TransferState {
     uintptr_t dataSocket = 0;
     uintptr_t listenSocket = 0;
     uint16_t lookupTask = 0;
+    LookupTarget target;
     HGLOBAL hostEntryBlock = nullptr;
     DWORD hostEntrySize = 0;
     uint16_t connectPort = 0;         // host order
     uint16_t connectPortNetwork = 0;  // network order
+    ControlReceiveBuffer controlReceive;
     int16_t controlWritable = 0;
     int16_t controlHandshake = 0;  // TLS begun on the connected control socket: 1 under way, 2 done, 3 failed
     int controlHandshakeError = 0;  // the WSA code of its failure
-    int16_t protectedData = 0;      // FTP after PROT P: every data connection in TLS
+    // Why the user's own trust refused the server's certificate, when it did.
+    std::string trustRefusal;
+    int16_t protectedData = 0;  // FTP after PROT P: every data connection in TLS
     int16_t dataConnected = 0;
     int16_t dataConnectFailed = 0;
+    FtpReplyReading ftpReply;
+    ScriptState script;
     int16_t resuming = 0;
     int16_t transferType = 1;  // 1 binary, 2 ASCII
     std::string localName;     // 8.3 name made from the URL's path
     std::string localPath;
     std::string localDirectory;  // directory field of the current entry's record
+    HeldFile file;
+    PumpState pump;
     // Sizes and offsets are 64-bit: files past 2 GiB are common.
     int64_t bytePosition = 0;
     int64_t startPosition = 0;
@@ -57,9 +78,11 @@ struct TransferState {
     std::string dispositionName;
     uint16_t percentDone = 0;
     DWORD startTime = 0;
-    // The list position of the entry being transferred; -1 between entries and before the first.
+    // The list position of the entry being transferred; -1 once it has ended.
     int32_t entryIndex = -1;
     EntryOutcome noted;
+    // The outcome posted for the run to end the entry with; the first one counts.
+    EntryOutcome posted;
     // Redirections followed in a row for the current list position.
     int16_t redirectCount = 0;
     // The answer to a ranged request showed that the local file is not the start of the remote one.
@@ -71,9 +94,8 @@ struct TransferState {
     std::shared_ptr<BodyDecoding> bodyDecoding;
     // No byte has moved for StallTimeout seconds, or an answer took longer: every wait gives up.
     int16_t stalled = 0;
-    // Counts the entries taken, so that a result still on its way when its entry has ended is
-    // known for what it is and cannot end the entry after it.
-    uint16_t entrySerial = 0;
+    // The tick the stall watch started at.
+    DWORD watchStart = 0;
     // While a header or reply is awaited (answerWaits above 0), the tick its wait began: it must be
     // complete within StallTimeout, however many bytes of it trickle in.
     int16_t answerWaits = 0;
@@ -81,25 +103,11 @@ struct TransferState {
     // The speed limit holds the transfer back until this tick, or a question to the user did; that
     // pause is no stall.
     DWORD heldBackUntil = 0;
-    // Whoever follows the transfer: the progress window or the batch front-end, as app/ wires it.
+    // Whoever follows the transfer: the progress window or the batch front-end, as the run wires it.
     TransferReport* report = &UnfollowedTransferReport();
-    // The run this transfer belongs to, as far as the code below the run must know it: open from
-    // its start until it is closed, working until its entry work ends or is cancelled.
-    int16_t runOpen = 0;
-    int16_t runWorking = 0;
     // A question to the user is open: the stall watch holds.
     int16_t askingUser = 0;
+    // While its run works, the proxy's terminal protocol doubles every 0xFF of the control
+    // connection's data: the reader takes each pair as one.
+    bool pairedFf = false;
 };
-
-extern TransferState transferState;
-
-// Whether a run is open, or still working on its entries, for code below the run.
-inline bool RunIsOpen() {
-    return transferState.runOpen != 0;
-}
-inline bool RunIsWorking() {
-    return transferState.runWorking != 0;
-}
-// Set while a login script runs; the run's Cancel and close clear it, and the script then
-// stops at its next pause or wait.
-extern int16_t scriptRunning;

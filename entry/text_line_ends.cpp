@@ -1,4 +1,4 @@
-#include "net/text_line_ends.h"
+#include "entry/text_line_ends.h"
 
 size_t WireTextReader::convert(const char* wire, size_t count, char* local) {
     size_t out = 0;
