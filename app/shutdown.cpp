@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/window_geometry.h"
 #include "entry/transfer.h"
+#include "entry/transfer_phase.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
 #include "platform/core/user.h"
@@ -30,7 +31,7 @@ void tear_down(HWND hwnd) {
 }
 
 void close_connected_transfer() {
-    if (Transfer* transfer = CurrentTransfer(); transfer && transfer->connected) {
+    if (Transfer* transfer = CurrentTransfer(); transfer && ControlConnected(*transfer)) {
         CloseTransferSockets(*transfer);
     }
 }

@@ -21,6 +21,21 @@ enum TransferResult : WPARAM {
     TR_CLOSE = 4,
 };
 
+// Where a transfer stands (entry/transfer_phase.h changes it).
+enum class Phase {
+    lookup,      // the host's address is looked up
+    connecting,  // the control connection (TLS from the first byte included) is made
+    login,       // connected: login script, proxy tunnel, TLS after AUTH TLS, FTP or SSH login
+    request,     // the commands and request that ask for the data
+    answer,      // the server's answer to that request: HTTP's header, FTP's reply to RETR or STOR
+    pumping,     // the data move
+    finalReply,  // the server's word on the data that moved: FTP's final reply, HTTP's answer to PUT
+    ended,       // closed; every wait gives up
+};
+
+// The FTP data connection's connect, as its FD_CONNECT told it.
+enum class DataLink { none, opening, open, failed };
+
 struct Transfer {
     Transfer() = default;
     // Frees the blocks and closes the local file that the run has not let go of (net's
@@ -35,7 +50,7 @@ struct Transfer {
     int16_t protocol = 0;  // 0 FTP, 1 HTTP, -1 unsupported scheme
     ParsedUrl url;
     int16_t cancelRequested = 0;
-    int16_t connected = 0;
+    Phase phase = Phase::lookup;
     uintptr_t controlSocket = 0;
     uintptr_t dataSocket = 0;
     uintptr_t listenSocket = 0;
@@ -46,14 +61,14 @@ struct Transfer {
     uint16_t connectPort = 0;         // host order
     uint16_t connectPortNetwork = 0;  // network order
     ControlReceiveBuffer controlReceive;
-    int16_t controlWritable = 0;
+    // Room on the control socket for a send: false after one would have blocked, until FD_WRITE.
+    bool controlWritable = false;
     int16_t controlHandshake = 0;  // TLS begun on the connected control socket: 1 under way, 2 done, 3 failed
     int controlHandshakeError = 0;  // the WSA code of its failure
     // Why the user's own trust refused the server's certificate, when it did.
     std::string trustRefusal;
     int16_t protectedData = 0;  // FTP after PROT P: every data connection in TLS
-    int16_t dataConnected = 0;
-    int16_t dataConnectFailed = 0;
+    DataLink dataLink = DataLink::none;
     FtpReplyReading ftpReply;
     ScriptState script;
     int16_t resuming = 0;
@@ -92,8 +107,6 @@ struct Transfer {
     int16_t checkWholeSize = 0;
     // The body's coding, taken off between the socket and the file; null for a body sent as it is.
     std::shared_ptr<BodyDecoding> bodyDecoding;
-    // No byte has moved for StallTimeout seconds, or an answer took longer: every wait gives up.
-    int16_t stalled = 0;
     // The tick the stall watch started at.
     DWORD watchStart = 0;
     // While a header or reply is awaited (answerWaits above 0), the tick its wait began: it must be

@@ -4,6 +4,7 @@
 
 #include "entry/entry_outcome.h"
 #include "entry/transfer.h"
+#include "entry/transfer_phase.h"
 #include "ftp/extended_data_commands.h"
 #include "ftp/ftp_session.h"
 #include "http/proxy_tunnel.h"
@@ -82,8 +83,8 @@ int read_passive_field(const std::string& text, size_t& position) {
     return value;
 }
 
-// FD_CONNECT of dataSocket arrives as UM_DATA_EVENT, whose handler sets dataConnected or, after an
-// error, notes why the entry fails and sets dataConnectFailed.
+// FD_CONNECT of dataSocket arrives as UM_DATA_EVENT, whose handler sets dataLink open or, after an
+// error, notes why the entry fails and sets it failed.
 int wait_for_data_connect(Transfer& transfer) {
     for (;;) {
         PumpOneMessage(transfer);
@@ -91,11 +92,11 @@ int wait_for_data_connect(Transfer& transfer) {
             CloseSocket(transfer.dataSocket);
             return -1;
         }
-        if (transfer.dataConnectFailed || transfer.stalled) {
+        if (transfer.dataLink == DataLink::failed || TransferEnded(transfer)) {
             CloseSocket(transfer.dataSocket);
             return -1;
         }
-        if (transfer.dataConnected) {
+        if (transfer.dataLink == DataLink::open) {
             return 0;
         }
     }
@@ -114,8 +115,7 @@ int connect_data_socket(Transfer& transfer, uint16_t port) {
     }
     transfer.dataSocket = s;
     make_non_blocking(s);
-    transfer.dataConnected = 0;
-    transfer.dataConnectFailed = 0;
+    transfer.dataLink = DataLink::opening;
     socketApi.WSAAsyncSelect(s, mainWindow, UM_DATA_EVENT, FD_WRITE | FD_CONNECT);
     // Whatever host the reply names: a server must not send our data connection to a third host.
     NETADDRESS server = control_peer(transfer);
@@ -253,7 +253,7 @@ int AcceptDataConnection(Transfer& transfer) {
             break;
         }
         PumpOneMessage(transfer);
-        if (transfer.cancelRequested || transfer.stalled) {
+        if (transfer.cancelRequested || TransferEnded(transfer)) {
             CloseSocket(transfer.listenSocket);
             return -1;
         }

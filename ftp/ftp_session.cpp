@@ -2,6 +2,7 @@
 
 #include "entry/entry_outcome.h"
 #include "entry/transfer.h"
+#include "entry/transfer_phase.h"
 #include "ftp/ftp_security.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
@@ -80,7 +81,7 @@ int log_in(Transfer& transfer) {
         return -1;
     }
     const std::string password = url.loginPassword.empty() ? current_email() : url.loginPassword;
-    if (password.empty() || !transfer.connected) {
+    if (password.empty() || !ControlConnected(transfer)) {
         return 0;
     }
     const int sentPassword = login_step(transfer, "PASS " + password + "\r\n", "Sending password");
@@ -145,7 +146,7 @@ FtpReply ReadFtpReply(Transfer& transfer) {
             return FtpReply{-1, ""};
         }
         // The run ended, the sockets were closed or the transfer stalled while a message was handled.
-        if (!transfer.connected || transfer.stalled) {
+        if (!ControlConnected(transfer) || TransferEnded(transfer)) {
             return FtpReply{LOST_CONNECTION, ""};
         }
         FtpReply reply = PollFtpReply(transfer);

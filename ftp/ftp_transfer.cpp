@@ -6,6 +6,7 @@
 #include "entry/local_digest.h"
 #include "entry/local_names.h"
 #include "entry/transfer.h"
+#include "entry/transfer_phase.h"
 #include "ftp/ftp_data_connection.h"
 #include "ftp/ftp_session.h"
 #include "ftp/remote_size.h"
@@ -41,7 +42,7 @@ int open_data_connection(Transfer& transfer, bool& passive) {
 
 // The server is told to go back to its default type; then the failure is passed on.
 int fail(Transfer& transfer, int result) {
-    if (result == LOST_CONNECTION || !transfer.connected || transfer.cancelRequested) {
+    if (result == LOST_CONNECTION || !ControlConnected(transfer) || transfer.cancelRequested) {
         return result;
     }
     return SendFtpCommand(transfer, "TYPE A N\r\n").code == LOST_CONNECTION ? LOST_CONNECTION : result;
@@ -188,6 +189,7 @@ int StartFtpTransfer(Transfer& transfer, const std::string& command, FtpDirectio
     if (restarted < 0) {
         return direction == FtpDirection::upload ? refused_or_failed(transfer, restarted) : restarted;
     }
+    SetPhase(transfer, Phase::answer);
     const FtpReply reply = SendFtpCommand(transfer, sent);
     if (reply.code < 0 || reply.code >= FTP_FAILURE_CODE) {
         if (reply.code >= FTP_FAILURE_CODE) {

@@ -9,6 +9,7 @@
 
 #include "entry/server_time.h"
 #include "entry/transfer.h"
+#include "entry/transfer_phase.h"
 #include "ftp/announced_size.h"
 #include "ftp/ftp_data_connection.h"
 #include "ftp/ftp_session.h"
@@ -66,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pieceSize = 1 + data[0];
     Transfer transfer;
     transfer.controlSocket = 1;
-    transfer.connected = 1;
+    SetPhase(transfer, Phase::login);
     // The proxy's terminal protocol pairs 0xFF bytes while a login script runs.
     transfer.pairedFf = (data[1] & 1) != 0;
     pending = data + 2;

@@ -6,6 +6,7 @@
 
 #include "entry/entry_outcome.h"
 #include "entry/transfer.h"
+#include "entry/transfer_phase.h"
 #include "net/socket_api.h"
 #include "net/socket_error_text.h"
 #include "net/transfer_file.h"
@@ -135,6 +136,7 @@ int CreateControlSocket(Transfer& transfer) {
 }
 
 ConnectStart ConnectControlSocket(Transfer& transfer) {
+    SetPhase(transfer, Phase::connecting);
     transfer.lookupTask = 0;
     transfer.controlHandshake = 0;
     transfer.protectedData = 0;
@@ -189,7 +191,7 @@ int OpenReceiveBuffer(Transfer& transfer) {
     transfer.controlReceive.block = GlobalAlloc(GMEM_FIXED, bytes);
     transfer.controlReceive.bytes = static_cast<BYTE*>(GlobalLock(transfer.controlReceive.block));
     transfer.controlReceive.size = transfer.controlReceive.bytes ? bytes : 0;
-    transfer.controlWritable = 1;
+    transfer.controlWritable = true;
     socketApi.WSAAsyncSelect(transfer.controlSocket, mainWindow, UM_CTRL_EVENT, FD_WRITE | FD_CLOSE);
     return 0;
 }
@@ -223,7 +225,7 @@ int CloseTransferSockets(Transfer& transfer) {
         transfer.dataSocket = 0;  // the control socket itself, closed below
     }
     CloseControlSocket(transfer);
-    transfer.connected = 0;
+    SetPhase(transfer, Phase::ended);
     // Also when the entry ended before it connected: no timer of it may tick into the next one.
     for (UINT id = FIRST_TRANSFER_TIMER; id <= LAST_TRANSFER_TIMER; ++id) {
         if (id != TIMER_RECEIVE_LATER && id != TIMER_SEND_LATER) {
@@ -241,8 +243,6 @@ void ReleaseTransfer(Transfer& transfer) {
     CloseSocket(transfer.dataSocket);
     CloseSocket(transfer.listenSocket);
     CloseControlSocket(transfer);
-    transfer.connected = 0;
-    // An FTP step waiting for its data connection gives up.
-    transfer.dataConnectFailed = 1;
+    SetPhase(transfer, Phase::ended);
     FreeNetworkBlocks(transfer);
 }

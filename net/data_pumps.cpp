@@ -8,6 +8,7 @@
 #include "entry/local_names.h"
 #include "entry/text_line_ends.h"
 #include "entry/transfer.h"
+#include "entry/transfer_phase.h"
 #include "entry/transfer_progress.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
@@ -262,6 +263,7 @@ int ReceiveData(Transfer& transfer) {
 }
 
 int StartSend(Transfer& transfer, int64_t from) {
+    SetPhase(transfer, Phase::pumping);
     transfer.percentDone = 0;
     transfer.bytePosition = from;
     transfer.startTime = GetTickCount();

@@ -3,6 +3,7 @@
 #include "windows/main_windows.h"
 
 #include "entry/transfer.h"
+#include "entry/transfer_phase.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
 #include "platform/core/input_sources.h"
@@ -97,13 +98,13 @@ int ReadControlBytes(Transfer& transfer, char* buffer, int count) {
 }
 
 int SendAll(Transfer& transfer, const char* buffer, int length, int flags) {
-    while (length > 0 && transfer.connected) {
+    while (length > 0 && ControlConnected(transfer)) {
         // A writable socket has work at once; only a wait for FD_WRITE may sleep.
         pump_one_message(!transfer.controlWritable);
         if (transfer.cancelRequested) {
             return -1;
         }
-        if (transfer.stalled) {
+        if (TransferEnded(transfer)) {
             return LOST_CONNECTION;
         }
         if (!transfer.controlWritable) {
@@ -114,7 +115,7 @@ int SendAll(Transfer& transfer, const char* buffer, int length, int flags) {
             if (IsLostConnectionError(socketApi.WSAGetLastError())) {
                 return LOST_CONNECTION;
             }
-            transfer.controlWritable = 0;
+            transfer.controlWritable = false;
             continue;
         }
         buffer += sent;
@@ -134,7 +135,7 @@ AnswerWait::~AnswerWait() {
 }
 
 bool WaitAbandoned(const Transfer& transfer) {
-    return transfer.cancelRequested || transfer.stalled || !transfer.connected;
+    return transfer.cancelRequested || TransferEnded(transfer) || !ControlConnected(transfer);
 }
 
 void TimedWait(Transfer& transfer, HWND window, UINT milliseconds) {
@@ -151,7 +152,7 @@ void TimedWait(Transfer& transfer, HWND window, UINT milliseconds) {
         }
         dispatch(msg);
         // The end of the transfer kills timer 18 with the others: its tick would never come.
-        if (!transfer.connected || transfer.cancelRequested || transfer.stalled) {
+        if (!ControlConnected(transfer) || transfer.cancelRequested || TransferEnded(transfer)) {
             KillTimer(window, TIMER_TIMED_WAIT);
             return;
         }

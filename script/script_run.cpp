@@ -4,6 +4,7 @@
 #include <string>
 
 #include "entry/transfer.h"
+#include "entry/transfer_phase.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "script/script_file.h"
@@ -30,7 +31,7 @@ bool stopped(Transfer& transfer) {
 // One character per pause while connected: 0, or -1 when stopped or the connection is gone.
 int type_text(Transfer& transfer, HWND window, const std::string& text) {
     for (const char c : text) {
-        if (!transfer.connected) {
+        if (!ControlConnected(transfer)) {
             break;
         }
         // A Cancel pressed before the pause (before the script, or at the password question) ends it
@@ -43,7 +44,7 @@ int type_text(Transfer& transfer, HWND window, const std::string& text) {
             return -1;
         }
     }
-    return transfer.connected ? 0 : -1;
+    return ControlConnected(transfer) ? 0 : -1;
 }
 
 Step run_send(Transfer& transfer, HWND window, const std::string& line, int lineNumber) {

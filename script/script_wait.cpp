@@ -1,6 +1,7 @@
 #include "script/script_wait.h"
 
 #include "entry/transfer.h"
+#include "entry/transfer_phase.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "resources/ids.h"
@@ -11,7 +12,7 @@ namespace {
 
 bool still_wanted(Transfer& transfer) {
     return transfer.script.waiting && transfer.script.running && !transfer.cancelRequested &&
-           !transfer.stalled;
+           !TransferEnded(transfer);
 }
 
 // Reads what the connection holds now, a byte at a time so that nothing after the match is taken
@@ -46,7 +47,7 @@ int WaitForString(Transfer& transfer, HWND window, const std::string& awaited, i
     SetTimer(window, TIMER_SCRIPT_TIMEOUT, static_cast<UINT>(timeoutSeconds) * 1000, nullptr);
     const AnswerWait answer(transfer);
     while (still_wanted(transfer)) {
-        if (read_available(transfer) < 0 || !transfer.connected || transfer.stalled) {
+        if (read_available(transfer) < 0 || !ControlConnected(transfer) || TransferEnded(transfer)) {
             return end_wait(transfer, -1);
         }
         if (!transfer.script.waiting) {

@@ -7,6 +7,7 @@
 #include "entry/entry_outcome.h"
 #include "entry/local_digest.h"
 #include "entry/local_names.h"
+#include "entry/transfer_phase.h"
 #include "entry/transfer_progress.h"
 #include "net/socket_api.h"
 #include "net/speed_limit.h"
@@ -127,6 +128,7 @@ int64_t download_start(Transfer& transfer, int64_t remoteSize) {
 }
 
 SftpEnd receive(Transfer& transfer, HSFTPFILE file, HSSH session) {
+    SetPhase(transfer, Phase::pumping);
     for (;;) {
         if (!hold_back(transfer)) {
             return SftpEnd::notStarted;
@@ -197,6 +199,7 @@ SftpEnd download(Transfer& transfer, HSSH session) {
 
 // Everything read from the local file goes out, what the server has not taken offered again.
 SftpEnd send(Transfer& transfer, HSFTPFILE file, HSSH session) {
+    SetPhase(transfer, Phase::pumping);
     for (int64_t read = transfer.bytePosition;;) {
         if (!hold_back(transfer)) {
             return SftpEnd::notStarted;
@@ -304,7 +307,7 @@ SftpEnd RunSftpTransfer(Transfer& transfer, int mode) {
     }
     // The session is gone before the socket it runs on, which the completion closes.
     SSHCloseSession(session);
-    if (transfer.connected) {
+    if (ControlConnected(transfer)) {
         WatchSshSocket(transfer, false);
     }
     return end;

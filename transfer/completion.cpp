@@ -5,6 +5,7 @@
 #include "entry/local_names.h"
 #include "entry/server_time.h"
 #include "entry/transfer.h"
+#include "entry/transfer_phase.h"
 #include "entry/transfer_progress.h"
 #include "net/connection.h"
 #include "net/data_pumps.h"
@@ -108,7 +109,7 @@ void CompleteTransfer(Transfer& transfer, TransferEnd end) {
     transfer.startPosition = 0;
     CloseTransferSockets(transfer);
     run.busy = 0;
-    transfer.connected = 0;
+    SetPhase(transfer, Phase::ended);
     MessageBeep(0);
     if (transfer.cancelRequested) {
         StopRunWork("");
@@ -148,7 +149,7 @@ void receive_turn(Transfer& transfer, LPARAM event) {
     }
     // A notification of a transfer that has ended, or of a data connection closed while its final
     // reply is awaited.
-    if (!transfer.connected || !transfer.dataSocket) {
+    if (!ControlConnected(transfer) || !transfer.dataSocket) {
         return;
     }
     const WORD what = WSAGETSELECTEVENT(event);
@@ -170,7 +171,7 @@ void send_turn(Transfer& transfer, LPARAM event) {
         CompleteTransfer(transfer, TransferEnd::failed);
         return;
     }
-    if (!transfer.connected || WSAGETSELECTEVENT(event) != FD_WRITE) {
+    if (!ControlConnected(transfer) || WSAGETSELECTEVENT(event) != FD_WRITE) {
         return;
     }
     if (WSAGETSELECTERROR(event)) {

@@ -4,6 +4,7 @@
 #include "transfer/run_phase.h"
 
 #include "entry/transfer.h"
+#include "entry/transfer_phase.h"
 #include "ftp/ftp_session.h"
 #include "http/proxy_tunnel.h"
 #include "net/connection.h"
@@ -38,7 +39,7 @@ void stop_control_notifications(Transfer& transfer) {
 // step that stalled, or whose entry ended while it waited, has nothing left to say: the stall watch
 // has posted the end.
 int report_step(Transfer& transfer, int result) {
-    if (transfer.entryIndex < 0 || transfer.stalled) {
+    if (transfer.entryIndex < 0 || EndPosted(transfer)) {
         return result;
     }
     if (result < 0) {
@@ -89,7 +90,7 @@ void close_run() {
 
 void OnHostFound(WPARAM task, LPARAM reply) {
     Transfer* found = TransferForTask(task);
-    if (!RunIsOpen() || !found) {
+    if (!found || TransferEnded(*found)) {
         return;  // a lookup of a run that has ended, or one that was superseded
     }
     Transfer& transfer = *found;
@@ -124,13 +125,13 @@ int ConnectResolvedHost(Transfer& transfer) {
 void OnControlEvent(WPARAM socket, LPARAM event) {
     // Events of a socket that a cancelled or ended run has closed already belong to nobody.
     Transfer* found = TransferForSocket(socket);
-    if (!RunIsOpen() || !found || socket != found->controlSocket) {
+    if (!found || TransferEnded(*found) || socket != found->controlSocket) {
         return;
     }
     Transfer& transfer = *found;
     switch (WSAGETSELECTEVENT(event)) {
         case FD_WRITE:
-            transfer.controlWritable = 1;
+            transfer.controlWritable = true;
             break;
         case FD_CONNECT: {
             if (transfer.controlHandshake != 0) {
@@ -161,30 +162,31 @@ void OnControlEvent(WPARAM socket, LPARAM event) {
 
 void OnDataEvent(WPARAM socket, LPARAM event) {
     Transfer* found = TransferForSocket(socket);
-    if (!RunIsOpen() || !found || socket != found->dataSocket || WSAGETSELECTEVENT(event) != FD_CONNECT) {
+    if (!found || TransferEnded(*found) || socket != found->dataSocket ||
+        WSAGETSELECTEVENT(event) != FD_CONNECT) {
         return;
     }
     Transfer& transfer = *found;
     if (WSAGETSELECTERROR(event) == 0) {
-        transfer.dataConnected = 1;
+        transfer.dataLink = DataLink::open;
     } else {
         // The FTP step waiting for this connection ends the entry with it.
         transfer.report->status("Failed to connect");
         NoteOutcome(transfer, EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED, false,
                                            "data connection: " + SocketErrorText(WSAGETSELECTERROR(event))});
-        transfer.dataConnectFailed = 1;
+        transfer.dataLink = DataLink::failed;
     }
 }
 
 int AfterConnect(Transfer& transfer) {
     OpenReceiveBuffer(transfer);
-    transfer.connected = 1;
+    SetPhase(transfer, Phase::login);
     FreeHostEntryBlock(transfer);
-    transfer.controlWritable = 1;
+    transfer.controlWritable = true;
     if (settings.Firewall && transfer.url.scriptInUse && RunLoginScript(transfer, mainWindow) == 0) {
         // A stall is the entry's end, which the stall watch has posted, not a failed script's end
         // of the run.
-        if (transfer.stalled) {
+        if (EndPosted(transfer)) {
             return -1;
         }
         transfer.report->status("Script failed");

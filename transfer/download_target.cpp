@@ -8,6 +8,7 @@
 #include "entry/local_digest.h"
 #include "entry/local_names.h"
 #include "entry/transfer.h"
+#include "entry/transfer_phase.h"
 #include "ftp/announced_size.h"
 #include "ftp/ftp_session.h"
 #include "ftp/remote_size.h"
@@ -37,7 +38,7 @@ void drop_connection(Transfer& transfer) {
         CloseSocket(transfer.controlSocket);
     }
     transfer.controlSocket = 0;
-    transfer.connected = 0;
+    SetPhase(transfer, Phase::ended);
 }
 
 bool create_empty(const std::string& path) {
@@ -128,6 +129,7 @@ void take_local_path(Transfer& transfer) {
 }  // namespace
 
 DownloadStart PrepareDownloadTarget(Transfer& transfer, const std::string& retrReply) {
+    SetPhase(transfer, Phase::answer);
     SendMessage(queueList, LB_SETCURSEL, static_cast<WPARAM>(transfer.entryIndex), 0);
     take_local_path(transfer);
     transfer.pump.buffer->fillCount = 0;

@@ -1,6 +1,7 @@
 #include "transfer/pump_completion.h"
 #include "entry/entry_outcome.h"
 #include "entry/transfer.h"
+#include "entry/transfer_phase.h"
 #include "ftp/ftp_session.h"
 #include "ftp/ftp_transfer.h"
 #include "ftp/upload_resume.h"
@@ -16,6 +17,7 @@
 #include "windows/main_windows.h"
 
 int StartReceive(Transfer& transfer) {
+    SetPhase(transfer, Phase::pumping);
     transfer.percentDone = 0;
     PrepareReceive(transfer);
     socketApi.WSAAsyncSelect(transfer.dataSocket, mainWindow, UM_DATA_RECV, FD_READ | FD_CLOSE);
@@ -37,7 +39,7 @@ void end_data_stream(Transfer& transfer) {
     const SOCKET s = transfer.dataSocket;
     socketApi.WSAAsyncSelect(s, mainWindow, 0, 0);
     while (socketApi.shutdown(s, SD_SEND) != 0 && socketApi.WSAGetLastError() == WSAEWOULDBLOCK &&
-           transfer.connected && !transfer.cancelRequested && !transfer.stalled) {
+           ControlConnected(transfer) && !transfer.cancelRequested && !TransferEnded(transfer)) {
         PumpOneMessage(transfer);
     }
 }
@@ -47,7 +49,8 @@ void end_data_stream(Transfer& transfer) {
 // is ended first and the reply awaited: an upload counts only when the server confirms it.
 bool finish_ftp_upload(Transfer& transfer) {
     end_data_stream(transfer);
-    if (!transfer.connected || !transfer.controlReceive.block) {
+    SetPhase(transfer, Phase::finalReply);
+    if (!ControlConnected(transfer) || !transfer.controlReceive.block) {
         return true;  // no control connection to read an answer on
     }
     const FtpReply reply = ReadFtpReply(transfer);
@@ -63,7 +66,8 @@ bool finish_ftp_upload(Transfer& transfer) {
 
 bool FinishFtpDownload(Transfer& transfer) {
     CloseSocket(transfer.dataSocket);
-    if (!transfer.connected || !transfer.controlReceive.block) {
+    SetPhase(transfer, Phase::finalReply);
+    if (!ControlConnected(transfer) || !transfer.controlReceive.block) {
         NoteReason(transfer, "no final reply");
         return false;
     }
@@ -79,6 +83,7 @@ bool FinishFtpDownload(Transfer& transfer) {
 
 bool FinishSend(Transfer& transfer) {
     if (transfer.protocol == PROTOCOL_HTTP) {
+        SetPhase(transfer, Phase::finalReply);
         // A redirection stored nothing.
         return ReceiveHttpResponse(transfer, run.mode) == HttpResult::bodyFollows;
     }

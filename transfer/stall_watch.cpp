@@ -3,6 +3,7 @@
 
 #include "entry/entry_outcome.h"
 #include "entry/transfer.h"
+#include "entry/transfer_phase.h"
 #include "net/socket_api.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
@@ -43,7 +44,6 @@ void stop_watch() {
 }  // namespace
 
 void StartStallWatch(Transfer& transfer) {
-    transfer.stalled = 0;
     stop_watch();
     if (settings.StallTimeout > 0) {
         transfer.watchStart = GetTickCount();
@@ -65,15 +65,15 @@ void OnStallTimer(Transfer& transfer) {
         return;
     }
     stop_watch();
-    // The waits give up when they see the flag; a transfer that waits for a notification ends
-    // with the outcome posted here.
-    transfer.stalled = 1;
+    // The waits give up when they see the transfer ended; a transfer that waits for a
+    // notification ends with the outcome posted here.
+    const bool connected = ControlConnected(transfer);
+    SetPhase(transfer, Phase::ended);
     transfer.report->status("Timed out");
     if (transfer.lookupTask) {
         socketApi.WSACancelAsyncRequest(transfer.lookupTask);
         transfer.lookupTask = 0;
     }
-    const bool connected = transfer.connected != 0;
     PostOutcome(transfer, EntryOutcome{connected ? Outcome::failed : Outcome::connectFailed,
                                        connected ? STATUS_LOST_CONNECTION : STATUS_CONNECT_FAILED});
 }

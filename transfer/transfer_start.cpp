@@ -6,6 +6,7 @@
 #include "entry/local_names.h"
 #include "entry/server_time.h"
 #include "entry/transfer.h"
+#include "entry/transfer_phase.h"
 #include "ftp/ftp_transfer.h"
 #include "http/http_request.h"
 #include "net/data_pumps.h"
@@ -39,8 +40,9 @@ bool speaks_http(Transfer& transfer) {
 bool send_request(Transfer& transfer, const std::string& request) {
     transfer.report->exchange(
         true, request.substr(0, request.find("\r\n")));  // the header fields hold the password
-    transfer.controlWritable = 1;
-    return SendAll(transfer, request.data(), static_cast<int>(request.size()), 0) >= 0 && transfer.connected;
+    transfer.controlWritable = true;
+    return SendAll(transfer, request.data(), static_cast<int>(request.size()), 0) >= 0 &&
+           ControlConnected(transfer);
 }
 
 void prepare_http_request(Transfer& transfer) {
@@ -53,6 +55,7 @@ void prepare_http_request(Transfer& transfer) {
 }  // namespace
 
 int StartDownload(Transfer& transfer) {
+    SetPhase(transfer, Phase::request);
     transfer.serverTime = NO_SERVER_TIME;
     transfer.expectedDigest = transfer.url.digest;
     if (transfer.protocol == PROTOCOL_SFTP) {
@@ -81,6 +84,7 @@ int StartDownload(Transfer& transfer) {
 }
 
 int StartUpload(Transfer& transfer) {
+    SetPhase(transfer, Phase::request);
     // Checked when the file is needed: it may have gone or changed since its entry was made.
     const std::string problem =
         UploadFileProblem(UploadFilePath(transfer.localDirectory, transfer.url.writtenPath));

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "entry/transfer_phase.h"
 #include "entry/transfer_progress.h"
 #include "net/connection.h"
 #include "queue/queue_line.h"
@@ -46,7 +47,7 @@ class DataPumpsTest : public LoopbackTest {
     void connect_data(bool smallBuffers = false) {
         connect_pair(&data, &peer, smallBuffers);
         TestTransfer().dataSocket = data;
-        TestTransfer().connected = 1;
+        SetPhase(TestTransfer(), Phase::login);
     }
 
     // A download as the target step leaves it: the local file prepared, the socket selected.
@@ -138,7 +139,8 @@ TEST_F(DataPumpsTest, body_bytes_left_by_the_header_reader_are_written_first) {
     EXPECT_EQ(read_file(local()), "first body bytes|the rest");
     EXPECT_EQ(TestTransfer().bytePosition, 25);
     EXPECT_EQ(TestTransfer().dataSocket, 0u) << "the data connection is closed";
-    EXPECT_EQ(TestTransfer().connected, 1) << "an FTP download's control connection awaits the final reply";
+    EXPECT_TRUE(ControlConnected(TestTransfer()))
+        << "an FTP download's control connection awaits the final reply";
 }
 
 // Pieces of 1000 bytes; the file must still see whole blocks.
@@ -428,9 +430,10 @@ TEST_F(DataPumpsTest, an_http_upload_counts_as_sent_only_when_the_server_accepts
     };
     settings.DOWNLOAD = native_to_dos(folder.path());
     settings.INSTALLDIR = native_to_dos(folder.path());
-    TransferBuilder().mode(MODE_SEND).entry(0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
+        FreshTestTransfer();
+        TransferBuilder().mode(MODE_SEND).entry(0);
         write_file(folder.path("urls.txt"),
                    MakeQueueRecord("03/07/97 14:05", native_to_dos(folder.path()) + "\\", "Awaiting_command",
                                    "http://h/incoming/file.bin\r\n"));

@@ -12,6 +12,7 @@
 
 #include "app/main_window.h"
 #include "entry/transfer.h"
+#include "entry/transfer_phase.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
 #include "platform/core/input_sources.h"
@@ -49,7 +50,7 @@ inline LRESULT StandInMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     }
     seen_messages().push_back(SeenMessage{message, wParam, lParam});
     if (message == UM_CTRL_EVENT && WSAGETSELECTEVENT(lParam) == FD_WRITE) {
-        TestTransfer().controlWritable = 1;
+        TestTransfer().controlWritable = true;
     }
     if (message_hook()) {
         message_hook()(message, wParam, lParam);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "entry/transfer_phase.h"
 #include "net/connection.h"
 #include "platform/core/user.h"
 #include "tests/net/loopback_fixture.h"
@@ -185,7 +186,7 @@ TEST_F(WaitsTest, send_all_resumes_after_would_block_with_bytes_in_order) {
 
 TEST_F(WaitsTest, send_all_returns_on_cancel_while_waiting_for_room) {
     open_control_connection();
-    TestTransfer().controlWritable = 0;  // an earlier send blocked
+    TestTransfer().controlWritable = false;  // an earlier send blocked
     message_hook() = [](UINT message, WPARAM, LPARAM) {
         if (message == UM_TEST) {
             TestTransfer().cancelRequested = 1;
@@ -200,7 +201,7 @@ TEST_F(WaitsTest, send_all_returns_on_cancel_while_waiting_for_room) {
 
 TEST_F(WaitsTest, send_all_sends_nothing_without_a_connection) {
     open_control_connection();
-    TestTransfer().connected = 0;
+    SetPhase(TestTransfer(), Phase::ended);
     EXPECT_EQ(SendAll(TestTransfer(), "QUIT\r\n", 6, 0), 0);
     std::string arrived;
     peer_drain(peer, arrived);
@@ -221,7 +222,7 @@ TEST_F(WaitsTest, send_all_reports_a_reset_connection_as_lost) {
 }
 
 TEST_F(WaitsTest, timed_wait_returns_after_its_time_with_other_messages_dispatched) {
-    TestTransfer().connected = 1;  // the pause of a login script, within a transfer
+    SetPhase(TestTransfer(), Phase::login);  // the pause of a login script, within a transfer
     PostMessage(mainWindow, UM_TEST, 0, 0);
     SetTimer(mainWindow, 17, 5, nullptr);  // another timer of the same window does not end the wait
     const uint64_t start = monotonic_milliseconds();
@@ -241,10 +242,10 @@ TEST_F(WaitsTest, timed_wait_returns_after_its_time_with_other_messages_dispatch
 }
 
 TEST_F(WaitsTest, timed_wait_ends_when_the_transfer_ends_meanwhile) {
-    TestTransfer().connected = 1;
+    SetPhase(TestTransfer(), Phase::login);
     message_hook() = [](UINT message, WPARAM, LPARAM) {
         if (message == UM_TEST) {
-            TestTransfer().connected = 0;  // as CloseTransferSockets, which also kills timer 18
+            SetPhase(TestTransfer(), Phase::ended);  // as CloseTransferSockets, which also kills timer 18
             KillTimer(mainWindow, 18);
         }
     };

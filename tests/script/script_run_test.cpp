@@ -2,6 +2,7 @@
 // failures that end a run.
 #include <gtest/gtest.h>
 
+#include "entry/transfer_phase.h"
 #include "resources/dialogs/username_ids.h"
 #include "tests/script/script_run_fixture.h"
 #include "tests/support/progress_run.h"
@@ -104,7 +105,7 @@ TEST_F(ScriptRunTest, a_proxy_that_hangs_up_fails_the_wait_at_once) {
 }
 
 TEST_F(ScriptRunTest, a_connection_already_closed_sends_nothing_and_fails) {
-    TestTransfer().connected = 0;
+    SetPhase(TestTransfer(), Phase::ended);
     EXPECT_EQ(run("SEND \"abc\"\r\nEXIT\r\n"), 0);
     EXPECT_EQ(proxy.received(), "");
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "entry/transfer_phase.h"
 #include "net/connection.h"
 #include "net/socket_api.h"
 #include "platform/kernel/kernel.h"
@@ -63,8 +64,8 @@ void ConnectedControl::open(Transfer& transfer, HWND window, ControlOptions opti
     DWORD on = 1;
     ASSERT_EQ(ioctlsocket(peer, FIONBIO, &on), 0);
     transfer.controlSocket = ours;
-    transfer.connected = 1;
-    transfer.controlWritable = 1;
+    SetPhase(transfer, Phase::login);
+    transfer.controlWritable = true;
     ASSERT_EQ(socketApi.WSAAsyncSelect(ours, window, UM_CTRL_EVENT, FD_WRITE | FD_CLOSE), 0);
     ControlReceiveBuffer& in = transfer.controlReceive;
     in.block = GlobalAlloc(GMEM_FIXED, options.blockSize);

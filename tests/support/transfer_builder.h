@@ -5,6 +5,7 @@
 #include <string>
 
 #include "entry/transfer.h"
+#include "entry/transfer_phase.h"
 #include "tests/support/test_transfer.h"
 #include "transfer/run.h"
 #include "transfer/run_commands.h"
@@ -27,7 +28,7 @@ class TransferBuilder {
     }
     // Connected on `socket`, which carries both the request and its data, as for HTTP.
     TransferBuilder& connected_on(uintptr_t socket) {
-        TestTransfer().connected = 1;
+        SetPhase(TestTransfer(), Phase::login);
         TestTransfer().dataSocket = TestTransfer().controlSocket = socket;
         return *this;
     }

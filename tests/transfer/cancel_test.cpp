@@ -2,6 +2,7 @@
 // partial file survives, whatever notification of the dead connection follows.
 #include <gtest/gtest.h>
 
+#include "entry/transfer_phase.h"
 #include "platform/core/text_access.h"
 #include "queue/queue_line.h"
 #include "tests/support/app_fixture.h"
@@ -76,7 +77,7 @@ TEST_F(CancelTest, a_connect_reported_after_the_cancelled_run_changes_nothing) {
     ASSERT_EQ(ProgressWindow(), nullptr);
     pump();
     EXPECT_EQ(status_of(0), "User_Cancelled_(000%)");
-    EXPECT_EQ(TestTransfer().connected, 0);
+    EXPECT_FALSE(ControlConnected(TestTransfer()));
     EXPECT_EQ(read_file(folder.path("f.bin")).size(), 500u);
     EXPECT_EQ(read_file(folder.path("Temp.txt")), "") << "no request went out";
 }

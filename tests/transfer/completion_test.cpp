@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "entry/transfer_phase.h"
 #include "net/socket_api.h"
 #include "platform/core/text_access.h"
 #include "queue/queue_line.h"
@@ -55,7 +56,7 @@ class CompletionTest : public AppFixture {
             pump_until([&] { return TestTransfer().bytePosition == static_cast<int32_t>(bytes.size()); }));
         closesocket(peer);
         peer = 0;
-        ASSERT_TRUE(pump_until([] { return !TestTransfer().connected; }));
+        ASSERT_TRUE(pump_until([] { return !ControlConnected(TestTransfer()); }));
     }
 
     SOCKET ours = 0;
@@ -99,7 +100,7 @@ TEST_F(CompletionTest, a_fast_download_hands_the_queue_back_after_each_mebibyte)
     EXPECT_LE(TestTransfer().bytePosition, 1024 * 1024) << "one notification moved at most a mebibyte";
     closesocket(peer);
     peer = 0;
-    ASSERT_TRUE(pump_until([] { return !TestTransfer().connected; }));
+    ASSERT_TRUE(pump_until([] { return !ControlConnected(TestTransfer()); }));
     EXPECT_EQ(read_file(folder.path("u.bin")), bytes);
 }
 
