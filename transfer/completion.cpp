@@ -7,6 +7,7 @@
 #include "entry/transfer.h"
 #include "entry/transfer_phase.h"
 #include "entry/transfer_progress.h"
+#include "ftp/ftp_end.h"
 #include "net/connection.h"
 #include "net/data_pumps.h"
 #include "net/socket_api.h"
@@ -54,7 +55,7 @@ TransferEnd checked(Transfer& transfer, TransferEnd end) {
         return end;
     }
     // The server's own words on the end come first: a 426 says more than the count of bytes.
-    if (transfer.protocol == PROTOCOL_FTP && !FinishFtpDownload(transfer)) {
+    if (transfer.protocol == PROTOCOL_FTP && !EndFtpDownload(transfer)) {
         return TransferEnd::failed;
     }
     if (size_disagrees(transfer)) {

@@ -8,11 +8,8 @@
 // straight away, handing a final result to the completion. Returns 0.
 int StartReceive(Transfer& transfer);
 
-// The data connection of an FTP download has ended: closes it and reads the server's final reply.
-// True only for 226 or 250; anything else, or no reply, means the file did not arrive whole.
-bool FinishFtpDownload(Transfer& transfer);
 // Whether the server took the upload: its answer to an HTTP request (ReceiveHttpResponse), else the
-// FTP server's final reply.
+// FTP server's final reply (ftp/ftp_end.h).
 bool FinishSend(Transfer& transfer);
 
 // SendData, and at the end of the file the server's answer, which decides: PUMP_DONE, PUMP_WAIT or

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <tuple>
 
 #include "tests/support/canned_http_server.h"
 #include "tests/support/peer_servers.h"
@@ -519,6 +520,57 @@ INSTANTIATE_TEST_SUITE_P(Directions, FtpRefusedPortTest,
                          ::testing::Values(RefusedPortCase{"download", false},
                                            RefusedPortCase{"upload", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// One rule for the end of both directions: 226 and 250 accept the data, any other final reply
+// fails the entry with that reply, and so does a control connection that ends without one.
+struct FinalReplyCase {
+    const char* name;
+    const char* reply;    // empty: the control connection closes instead
+    const char* verdict;  // empty: done; else what the entry's final line shows in brackets
+};
+
+void PrintTo(const FinalReplyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FtpFinalReplyTest : public FtpIntegrityTest,
+                          public ::testing::WithParamInterface<std::tuple<FinalReplyCase, bool>> {};
+
+TEST_P(FtpFinalReplyTest, only_226_or_250_after_the_data_counts_in_either_direction) {
+    const auto& [c, upload] = GetParam();
+    FtpScript script;
+    script.file = FILE_3000;
+    script.finalReply = c.reply;
+    script.closeAfterData = std::string(c.reply).empty();
+    ScriptedFtpServer server(script);
+    write_file(folder.path("up.bin"), FILE_3000);
+    const ProgramRun run = quorbel(upload ? "send-to " + server.url("/in/") + " up.bin send"
+                                          : "add " + server.url("/f.bin") + " receive");
+    const std::string log = local(upload ? "logs.txt" : "logr.txt");
+    if (std::string(c.verdict).empty()) {
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(log, "");
+    } else {
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_EQ(log, "");
+        EXPECT_NE(run.output.find(std::string("(") + c.verdict + ")"), std::string::npos) << run.output;
+    }
+    EXPECT_TRUE((upload ? server.stored() : local("f.bin")) == FILE_3000) << "the data moved whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, FtpFinalReplyTest,
+    ::testing::Combine(
+        ::testing::Values(FinalReplyCase{"transfer_complete_226", "226 Transfer complete.\r\n", ""},
+                          FinalReplyCase{"file_action_done_250", "250 Done.\r\n", ""},
+                          FinalReplyCase{"plain_ok_200", "200 OK.\r\n", "200 OK."},
+                          FinalReplyCase{"refused_552", "552 Quota exceeded.\r\n", "552 Quota exceeded."},
+                          FinalReplyCase{"none", "", "no final reply"}),
+        ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "_upload" : "_download");
+    });
 
 struct AbortCase {
     const char* name;

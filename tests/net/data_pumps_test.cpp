@@ -19,6 +19,7 @@
 #include "queue/queue_line.h"
 #include "settings/settings.h"
 #include "tests/net/loopback_fixture.h"
+#include "tests/support/connected_control.h"
 #include "tests/support/progress_run.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_transfer.h"
@@ -58,8 +59,13 @@ class DataPumpsTest : public LoopbackTest {
         ASSERT_EQ(socketApi.WSAAsyncSelect(data, mainWindow, UM_DATA_RECV, FD_READ | FD_CLOSE), 0);
     }
 
-    // An upload of `contents` as the entry "file.bin" of this folder, armed by StartSend.
+    // An upload of `contents` as the entry "file.bin" of this folder, armed by StartSend. Over FTP
+    // the control connection holds the server's 226 for the end.
     void open_upload(const std::string& contents, bool smallBuffers = false) {
+        if (TestTransfer().protocol == PROTOCOL_FTP) {
+            control.open(TestTransfer(), mainWindow);
+            peer_send(control.peer, "226 Transfer complete.\r\n");
+        }
         write_file(local(), contents);
         TestTransfer().localDirectory = native_to_dos(folder.path()) + "\\";
         TestTransfer().url.path = "/incoming/file.bin";
@@ -69,6 +75,8 @@ class DataPumpsTest : public LoopbackTest {
     }
 
     std::string local() const { return folder.path("file.bin"); }
+
+    ConnectedControl control;
 
     std::string status_text() {
         char text[64] = {};
