@@ -8,6 +8,7 @@
 
 #include "entry/body_decoding.h"
 #include "entry/entry_outcome.h"
+#include "entry/route.h"
 #include "entry/transfer_parts.h"
 #include "entry/transfer_report.h"
 #include "platform/types.h"
@@ -47,8 +48,10 @@ struct Transfer {
     // The transfer's identity: the serial of the entry it was made for. Results posted for it carry
     // it, so that one arriving after the transfer has gone finds none.
     uint16_t entrySerial = 0;
-    int16_t protocol = 0;  // 0 FTP, 1 HTTP, -1 unsupported scheme
+    // What the connection speaks, as the route decided: 0 FTP, 1 HTTP, -1 unsupported scheme.
+    int16_t protocol = 0;
     ParsedUrl url;
+    Route route;
     int16_t cancelRequested = 0;
     Phase phase = Phase::lookup;
     uintptr_t controlSocket = 0;

@@ -105,7 +105,7 @@ int wait_for_data_connect(Transfer& transfer) {
 // ftps:// and ftpes:// behind the HTTP proxy without a login script: the control connection is a
 // CONNECT tunnel, and each data connection is one more.
 bool tunnelled(const Transfer& transfer) {
-    return settings.Firewall != 0 && !transfer.url.scriptInUse;
+    return transfer.route.kind == RouteKind::tunnel;
 }
 
 int connect_data_socket(Transfer& transfer, uint16_t port) {

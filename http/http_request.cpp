@@ -47,6 +47,11 @@ std::string authorization_line(const ParsedUrl& url) {
     return "Authorization: Basic " + Base64Encode(url.loginUser + ":" + url.loginPassword) + "\r\n";
 }
 
+// The request names the whole URL for an HTTP-style proxy.
+int asks_proxy(const Transfer& transfer) {
+    return transfer.route.kind == RouteKind::proxyRequest ? 1 : 0;
+}
+
 }  // namespace
 
 std::string RequestTarget(const ParsedUrl& url, int firewall) {
@@ -80,7 +85,7 @@ int BuildGetRequest(Transfer& transfer, std::string& request) {
     // does one whose size is being checked.
     const bool whole = transfer.url.protocol == PROTOCOL_FTP || transfer.checkWholeSize;
     const int64_t offset = whole ? 0 : ResumeOffset(settings.ResumeOption, localSize);
-    request = ComposeGetRequest(transfer.url, settings.Firewall, offset);
+    request = ComposeGetRequest(transfer.url, asks_proxy(transfer), offset);
     transfer.resuming = offset > 0 ? 1 : 0;
     if (offset > 0) {
         transfer.startPosition = offset;
@@ -94,6 +99,6 @@ int BuildPutRequest(Transfer& transfer, std::string& request) {
     if (size < 0) {
         return -1;
     }
-    request = ComposePutRequest(transfer.url, settings.Firewall, size);
+    request = ComposePutRequest(transfer.url, asks_proxy(transfer), size);
     return 0;
 }

@@ -21,26 +21,8 @@ namespace {
 constexpr uint16_t DEFAULT_RECEIVE_BUFFER = 4096;
 
 void pick_host_and_port(Transfer& transfer) {
-    const ParsedUrl& url = transfer.url;
-    if (!settings.Firewall || url.protocol == PROTOCOL_SFTP) {
-        transfer.target.host = url.host;
-        transfer.connectPort = url.port;
-    } else if (url.protocol == PROTOCOL_HTTP) {
-        transfer.target.host = settings.FirewallAddressHTTP;
-        transfer.connectPort = static_cast<uint16_t>(settings.FirewallPortHTTP);
-    } else {
-        transfer.target.host = settings.FirewallAddressFTP;
-        transfer.connectPort = static_cast<uint16_t>(settings.FirewallPortFTP);
-    }
-}
-
-// Why the proxy's port cannot be connected to, or empty; the cast above has wrapped such a port.
-std::string proxy_port_fault(const ParsedUrl& url) {
-    if (!settings.Firewall || url.protocol == PROTOCOL_SFTP) {
-        return std::string();
-    }
-    return url.protocol == PROTOCOL_HTTP ? ProxyPortFault("FirewallPortHTTP", settings.FirewallPortHTTP)
-                                         : ProxyPortFault("FirewallPortFTP", settings.FirewallPortFTP);
+    transfer.target.host = transfer.route.host;
+    transfer.connectPort = transfer.route.port;
 }
 
 void allocate_host_entry_block(Transfer& transfer, int size) {
@@ -143,7 +125,7 @@ ConnectStart ConnectControlSocket(Transfer& transfer) {
     transfer.report->status("Connecting");
     ConnectStart result = ConnectStart::failed;
     const std::vector<NETADDRESS> addresses = resolved_addresses(transfer);
-    if (const std::string fault = proxy_port_fault(transfer.url); !fault.empty()) {
+    if (const std::string& fault = transfer.route.portFault; !fault.empty()) {
         NoteReason(transfer, fault);
     } else if (!addresses.empty() && CreateControlSocket(transfer) == 0) {
         const SOCKET s = transfer.controlSocket;
@@ -151,7 +133,7 @@ ConnectStart ConnectControlSocket(Transfer& transfer) {
         socketApi.ioctlsocket(s, FIONBIO, &nonBlocking);
         socketApi.WSAAsyncSelect(s, mainWindow, UM_CTRL_EVENT, FD_WRITE | FD_CONNECT);
         // Straight to the server, TLS comes with the connect; through the proxy, after CONNECT.
-        if (transfer.url.secure && !settings.Firewall) {
+        if (transfer.url.secure && transfer.route.kind == RouteKind::direct) {
             socketApi.WSAStartTls(s, transfer.url.host.c_str());
         }
         const bool started =

@@ -62,21 +62,22 @@ int repeat_limit() {
     return run.mode == MODE_RECEIVE ? settings.CycleDownload : settings.CycleUpload;
 }
 
-// Through the proxy, TLS with the server comes after the connect: for ftps:// once the login script
-// has reached the server; else inside a CONNECT tunnel, for https:// and for the ftps:// and
-// ftpes:// URLs that the walk sends that way.
+// Through the proxy, TLS with the server comes after the connect: inside the CONNECT tunnel of the
+// route; after a login script, for ftps:// once the script has reached the server and for https://
+// inside a tunnel from there.
 int secure_through_proxy(Transfer& transfer) {
-    const ParsedUrl& url = transfer.url;
-    if (!settings.Firewall) {
-        return 0;
+    switch (transfer.route.kind) {
+        case RouteKind::tunnel:
+            return OpenProxyTunnel(transfer);
+        case RouteKind::loginScript:
+            if (!transfer.url.secure) {
+                return 0;
+            }
+            return transfer.protocol == PROTOCOL_FTP ? SecureControlConnection(transfer)
+                                                     : OpenProxyTunnel(transfer);
+        default:
+            return 0;
     }
-    if (transfer.protocol == PROTOCOL_FTP) {
-        if (url.scriptInUse) {
-            return url.secure ? SecureControlConnection(transfer) : 0;
-        }
-        return OpenProxyTunnel(transfer);
-    }
-    return url.secure ? OpenProxyTunnel(transfer) : 0;
 }
 
 void close_run() {
@@ -183,7 +184,7 @@ int AfterConnect(Transfer& transfer) {
     SetPhase(transfer, Phase::login);
     FreeHostEntryBlock(transfer);
     transfer.controlWritable = true;
-    if (settings.Firewall && transfer.url.scriptInUse && RunLoginScript(transfer, mainWindow) == 0) {
+    if (transfer.route.kind == RouteKind::loginScript && RunLoginScript(transfer, mainWindow) == 0) {
         // A stall is the entry's end, which the stall watch has posted, not a failed script's end
         // of the run.
         if (EndPosted(transfer)) {

@@ -12,6 +12,7 @@
 #include "settings/settings.h"
 #include "transfer/connection_events.h"
 #include "transfer/finish_entry.h"
+#include "transfer/route_choice.h"
 #include "transfer/run.h"
 #include "transfer/run_commands.h"
 #include "transfer/run_phase.h"
@@ -21,16 +22,6 @@
 #include "windows/main_windows.h"
 
 namespace {
-
-// FTP URLs go to an HTTP-style proxy as HTTP requests when no FTP login script runs there; the
-// protocol code only reads the decision. ftps:// and ftpes:// never do (a proxy's GET would carry
-// the login in the clear): they speak FTP through its CONNECT tunnels.
-int16_t wire_protocol(const ParsedUrl& url) {
-    const bool tls = url.secure || url.explicitTls;
-    const bool viaHttpProxy =
-        url.protocol == PROTOCOL_FTP && settings.Firewall && !settings.UseFTPScript && !tls;
-    return viaHttpProxy ? static_cast<int16_t>(PROTOCOL_HTTP) : url.protocol;
-}
 
 void post_end_of_list() {
     PostMessage(mainWindow, UM_TRANSFER_DONE, TR_END_OF_LIST, 0);
@@ -58,7 +49,9 @@ bool take_entry(Transfer& transfer) {
     if (ParseUrl(text, transfer.url, false) < 0) {
         return false;
     }
-    transfer.protocol = wire_protocol(transfer.url);
+    // The route is decided here, once; the protocol code only reads it.
+    transfer.route = ChooseRoute(transfer.url);
+    transfer.protocol = WireProtocol(transfer.url, transfer.route);
     // A URL whose escapes do not decode is reported like one that does not parse, so that an entry
     // never stalls the run.
     return DecodeForTransfer(transfer.url, run.mode) >= 0;
