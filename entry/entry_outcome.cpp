@@ -35,7 +35,7 @@ void PostOutcome(Transfer& transfer, EntryOutcome outcome) {
                                                                  : TR_ENTRY_FAILED;
     // The reason is noted above, where the first one found counts.
     if (transfer.posted.kind == Outcome::none) {
-        transfer.posted = EntryOutcome{outcome.kind, outcome.status, outcome.takeAgain};
+        transfer.posted = EntryOutcome{outcome.kind, outcome.status, outcome.takeAgain, "", outcome.redirect};
     }
     PostMessage(mainWindow, UM_TRANSFER_DONE, code, transfer.entrySerial);
 }

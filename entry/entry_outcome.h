@@ -18,12 +18,22 @@ enum class Outcome : int {
     badUrl,         // marked "Bad_URL"; the walk that found it goes on by itself
 };
 
+// Where a redirected entry goes: the URL as the list shows it, as its record keeps it (the password
+// in the clear), and the record's directory.
+struct RedirectTarget {
+    std::string displayUrl;
+    std::string storedUrl;
+    std::string directory;
+};
+
 struct EntryOutcome {
     Outcome kind = Outcome::none;
     EntryStatus status = STATUS_LOST_CONNECTION;
     bool takeAgain = false;
     // Why, in words: the server's status line or reply, or the socket error. Empty when not known.
     std::string reason{};
+    // For Outcome::redirected: the URL the entry now holds; none keeps the entry as it is.
+    RedirectTarget redirect{};
 };
 
 struct Transfer;

@@ -16,13 +16,10 @@
 #include "net/socket_api.h"
 #include "net/socket_error_text.h"
 #include "net/waits.h"
-#include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
-#include "queue/queue_file.h"
 #include "queue/queue_line.h"
 #include "settings/settings.h"
 #include "url/url.h"
-#include "windows/main_windows.h"
 
 namespace {
 
@@ -74,7 +71,8 @@ HttpResult refuse_redirect(Transfer& transfer, const char* reason) {
     return HttpResult::failed;
 }
 
-// The list entry and its record now hold the URL the answer points at, as a new entry.
+// The entry's transfer ends redirected, with the URL the answer points at, which its list entry and
+// record take on as a new entry (FinishEntry).
 HttpResult redirect_entry(Transfer& transfer, const std::string& location, int mode) {
     // An upload's local file follows from its URL: a server that could rewrite the URL could choose
     // which file is sent next.
@@ -107,16 +105,9 @@ HttpResult redirect_entry(Transfer& transfer, const std::string& location, int m
         mark_no_such_file(transfer, "redirected to a URL too long for the list");
         return HttpResult::failed;
     }
-    const std::string stamp = DateStamp(GetLocalTime());
-    const int index = transfer.entryIndex;
-    const std::string line = MakeQueueLine(stamp, StatusWords[STATUS_AWAITING_COMMAND], display);
-    SendMessage(queueList, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
-    SendMessage(queueList, LB_INSERTSTRING, static_cast<WPARAM>(index),
-                reinterpret_cast<LPARAM>(line.c_str()));
     // The record keeps the real password; the list shows it masked.
-    ReplaceQueueRecord(
-        index, MakeQueueRecord(stamp, directory, StatusWords[STATUS_AWAITING_COMMAND], stored + "\r\n"),
-        mode);
+    NoteOutcome(transfer, EntryOutcome{Outcome::redirected, STATUS_AWAITING_COMMAND, false, "",
+                                       RedirectTarget{display, stored, directory}});
     return HttpResult::redirected;
 }
 

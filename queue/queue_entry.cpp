@@ -38,6 +38,17 @@ int AddQueueEntry(const std::string& displayUrl, const ParsedUrl& url, int mode)
     return 0;
 }
 
+void RedirectEntry(int index, const RedirectTarget& target, int mode) {
+    const std::string stamp = DateStamp(GetLocalTime());
+    const std::string status = StatusWords[STATUS_AWAITING_COMMAND];
+    const std::string line = MakeQueueLine(stamp, status, target.displayUrl);
+    SendMessage(queueList, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+    SendMessage(queueList, LB_INSERTSTRING, static_cast<WPARAM>(index),
+                reinterpret_cast<LPARAM>(line.c_str()));
+    ReplaceQueueRecord(index, MakeQueueRecord(stamp, target.directory, status, target.storedUrl + "\r\n"),
+                       mode);
+}
+
 void SetEntryStatus(int index, EntryStatus code, unsigned percentDone, int mode) {
     LRESULT count = SendMessage(queueList, LB_GETCOUNT, 0, 0);
     std::string status = StatusText(code, percentDone);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "entry/entry_outcome.h"
 #include "entry/status_words.h"
 #include "platform/kernel/kernel.h"
 #include "url/url.h"
@@ -57,6 +58,10 @@ void SetNewEntryDirectory(const std::string& directory);
 // `url.storedForm` to the queue file of `mode`. -1, adding nothing, when the entry cannot be kept in the file
 // format (too long, or a directory that would not read back); callers treat that as a bad URL.
 int AddQueueEntry(const std::string& displayUrl, const ParsedUrl& url, int mode);
+
+// Entry `index` becomes a new "Awaiting_command" entry for the URL a redirect pointed at: its
+// display form in the list, its stored form and directory in the queue file of `mode`.
+void RedirectEntry(int index, const RedirectTarget& target, int mode);
 
 // Gives entry `index` a new status in the list and in the queue file; codes 0 and 1 carry
 // `percentDone`. Nothing happens when that index is not a list entry.

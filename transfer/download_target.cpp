@@ -47,7 +47,7 @@ bool create_empty(const std::string& path) {
 }
 
 DownloadStart after_redirect(Transfer& transfer) {
-    NoteOutcome(transfer, EntryOutcome{Outcome::redirected});
+    // The answer's reader has noted where to.
     drop_connection(transfer);
     return DownloadStart::redirected;
 }

@@ -136,6 +136,9 @@ void FinishEntry(Transfer& transfer, EntryOutcome outcome) {
             }
             return;
         case Outcome::redirected:
+            if (!outcome.redirect.storedUrl.empty()) {
+                RedirectEntry(index, outcome.redirect, run.mode);
+            }
             // The rewritten line has lost its selection, which a walk over the selected entries needs.
             if (!run.walkAll) {
                 SendMessage(queueList, LB_SETSEL, TRUE, index);

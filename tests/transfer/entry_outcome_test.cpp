@@ -90,6 +90,26 @@ TEST_F(EntryOutcomeTest, each_outcome_marks_removes_logs_and_moves_the_walk) {
     }
 }
 
+// The list line and the record take the new URL when the entry ends, not before: the answer only
+// says where to.
+TEST_F(EntryOutcomeTest, a_redirect_rewrites_the_entry_when_it_ends_and_walks_it_again) {
+    SetEntryStatus(0, STATUS_LOST_CONNECTION, 40, CurrentMode());
+    EntryOutcome redirected{Outcome::redirected, STATUS_AWAITING_COMMAND};
+    redirected.redirect = {"http://ann:****@other/a.bin", "http://ann:pw@other/a.bin", "C:\\DL2"};
+    FinishEntry(TestTransfer(), redirected);
+    FlushQueueFile();
+    std::string record;
+    ReadQueueRecord(0, record, CurrentMode());
+    QueueRecordFields fields;
+    SplitQueueLine(record, fields);
+    EXPECT_EQ(fields.storedUrl, "http://ann:pw@other/a.bin");
+    EXPECT_EQ(fields.directory, "C:\\DL2");
+    EXPECT_EQ(fields.status, "Awaiting_command");
+    EXPECT_NE(list_box_text(queueList, 0).find("http://ann:****@other/a.bin"), std::string::npos);
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(run.walkIndex, 0) << "the entry is taken again";
+}
+
 // Removals are written in groups; the list's end must leave none behind in memory only.
 TEST_F(EntryOutcomeTest, the_queue_file_holds_every_removal_once_the_run_shows_done) {
     FinishEntry(TestTransfer(), {Outcome::done});
