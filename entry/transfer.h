@@ -96,6 +96,7 @@ struct Transfer {
     std::string dispositionName;
     uint16_t percentDone = 0;
     DWORD startTime = 0;
+    DWORD figuresReportedAt = 0;  // tick count of the last report of the figures
     // The list position of the entry being transferred; -1 once it has ended.
     int32_t entryIndex = -1;
     EntryOutcome noted;

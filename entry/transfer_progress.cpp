@@ -4,12 +4,6 @@
 #include "platform/kernel/kernel.h"
 #include "settings/transfer_mode.h"
 
-namespace {
-
-DWORD lastUpdate = 0;  // tick count of the last report of the figures
-
-}  // namespace
-
 TransferFigures TakeFigures(Transfer& state) {
     TransferFigures figures;
     figures.bytes = state.bytePosition;
@@ -26,7 +20,7 @@ TransferFigures TakeFigures(Transfer& state) {
 }
 
 void UpdateFigures(Transfer& transfer) {
-    lastUpdate = GetTickCount();
+    transfer.figuresReportedAt = GetTickCount();
     transfer.report->figures(TakeFigures(transfer));
 }
 
@@ -36,7 +30,7 @@ void UpdateProgress(Transfer& transfer, int mode) {
 }
 
 void UpdateProgressPaced(Transfer& transfer, int mode) {
-    if (GetTickCount() - lastUpdate >= PROGRESS_UPDATE_INTERVAL) {
+    if (GetTickCount() - transfer.figuresReportedAt >= PROGRESS_UPDATE_INTERVAL) {
         UpdateProgress(transfer, mode);
     }
 }
