@@ -16,5 +16,5 @@ bool TakeDispositionName(Transfer& transfer) {
         return true;
     }
     transfer.localName = name;
-    return TakeDownloadName(transfer);
+    return TakeDownloadName(transfer, true);
 }

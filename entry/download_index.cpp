@@ -279,7 +279,7 @@ size_t DropStaleEntries(DownloadIndex& index, bool programFolder,
 
 std::string ChooseDownloadName(DownloadIndex& index, const std::string& shortName, const std::string& url,
                                bool programFolder, const std::function<bool(const std::string&)>& fileExists,
-                               DownloadIndexChange* change) {
+                               DownloadIndexChange* change, bool serverNamed) {
     DownloadIndexChange made;
     // A name whose file has gone (removed by the user, or never written) is free again. Only the
     // entries this choice can meet are checked: a look at every file for every download would make
@@ -310,7 +310,7 @@ std::string ChooseDownloadName(DownloadIndex& index, const std::string& shortNam
         return !index.named(name) && !IsOwnFileName(name, programFolder) && (mayExist || !fileExists(name));
     };
     std::string chosen;
-    if (usable(shortName, true)) {
+    if (usable(shortName, !serverNamed)) {
         chosen = shortName;
     }
     for (int suffix = 1; chosen.empty() && suffix <= MAX_SUFFIX; ++suffix) {

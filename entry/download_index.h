@@ -95,11 +95,12 @@ std::string DownloadIndexUrl(const std::string& storedUrl);
 // ("longna~1.bin" for "longname.bin") that is neither in the index, nor a file already, nor the
 // program's takes its place. The index gains the entry of a name it did not have and loses, of the
 // entries this choice looks at (the URL's own and the short name's forms), those whose file is gone.
-// Empty when every form is taken.
+// Empty when every form is taken. A name the server chose (`serverNamed`) takes no file that
+// exists outside the index: the server would pick one of the user's files to write over.
 struct DownloadIndexChange {
     size_t dropped = 0;  // entries whose file was gone
     bool added = false;  // the chosen name's entry, at the end
 };
 std::string ChooseDownloadName(DownloadIndex& index, const std::string& shortName, const std::string& url,
                                bool programFolder, const std::function<bool(const std::string&)>& fileExists,
-                               DownloadIndexChange* change = nullptr);
+                               DownloadIndexChange* change = nullptr, bool serverNamed = false);

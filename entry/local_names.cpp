@@ -145,14 +145,15 @@ bool IsProgramFolder(const std::string& folder) {
     return native_folder(folder) == native_folder(settings.INSTALLDIR);
 }
 
-bool TakeDownloadName(Transfer& transfer) {
+bool TakeDownloadName(Transfer& transfer, bool serverNamed) {
     const std::string folder = settings.DOWNLOAD;
     const bool programFolder = IsProgramFolder(folder);
     DownloadIndex& index = current_index(folder, programFolder);
     DownloadIndexChange change;
     const std::string name = ChooseDownloadName(
         index, transfer.localName, DownloadIndexUrl(transfer.url.storedForm), programFolder,
-        [&](const std::string& candidate) { return file_in_folder(folder, candidate); }, &change);
+        [&](const std::string& candidate) { return file_in_folder(folder, candidate); }, &change,
+        serverNamed);
     if (name.empty()) {
         // Every numbered form is taken: writing the short name could hit another URL's file.
         transfer.report->status("File open error");

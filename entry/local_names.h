@@ -33,8 +33,8 @@ int16_t MakeLocalName(std::string& text);
 // folder's index gives the entry's URL (ChooseDownloadName), so that the file of another URL with
 // the same name, or one of the program's own files, is never written over. A name that had
 // to change is shown in the status line as "Saved as NAME". False, with the entry
-// failed, when no name is free.
-bool TakeDownloadName(Transfer& transfer);
+// failed, when no name is free. A `serverNamed` localName takes no file the index does not know.
+bool TakeDownloadName(Transfer& transfer, bool serverNamed = false);
 
 // Each run reads the index afresh, so that the files moved away since the last one leave it.
 void ForgetDownloadIndex();

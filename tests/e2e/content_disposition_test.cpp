@@ -59,7 +59,7 @@ struct HostileCase {
 };
 
 // Whatever the server writes, the file lands in the download folder under a name of its own, and
-// the program's files and another URL's file stay as they were.
+// the program's files, another URL's file and a file no download wrote stay as they were.
 TEST(ContentDispositionTest, hostile_names_stay_in_the_folder_and_off_the_programs_files) {
     const HostileCase cases[] = {
         {.name = "path_parts",
@@ -80,18 +80,23 @@ TEST(ContentDispositionTest, hostile_names_stay_in_the_folder_and_off_the_progra
         {.name = "list", .disposition = "attachment; filename=URLR.TXT", .savedAs = "URLR~1.TXT"},
         {.name = "other_urls_file", .disposition = "attachment; filename=kept.bin", .savedAs = "kept~1.bin"},
         {.name = "unreadable", .disposition = "attachment; filename=\"open.bin", .savedAs = "f.bin"},
+        {.name = "users_own_file", .disposition = "attachment; filename=mine.txt", .savedAs = "mine~1.txt"},
+        {.name = "profile", .disposition = "attachment; filename=p.ini", .savedAs = "p~1.ini"},
     };
     for (const HostileCase& c : cases) {
         TempFolder folder;
         write_file(folder.path("p.ini"), "[Quorbel]\nLongNames=1\n");
         write_file(folder.path("urlindex.txt"), "kept.bin\thttp://elsewhere/kept.bin\r\n");
         write_file(folder.path("kept.bin"), "another server's file");
+        write_file(folder.path("mine.txt"), "the user's file");
         CannedHttpServer server(answer_named(c.disposition, "hostile"));
         const ProgramRun run =
             run_quorbel_in(folder, "add " + server.url("/f.bin") + " receive", "", BOUND_SECONDS);
         EXPECT_EQ(run.status, 0) << c.name << "\n" << run.output;
         EXPECT_EQ(read_file(folder.path(c.savedAs)), "hostile") << c.name;
         EXPECT_EQ(read_file(folder.path("kept.bin")), "another server's file") << c.name;
+        EXPECT_EQ(read_file(folder.path("mine.txt")), "the user's file") << c.name;
+        EXPECT_EQ(read_file(folder.path("p.ini")).rfind("[Quorbel]\nLongNames=1\n", 0), 0u) << c.name;
         EXPECT_EQ(read_file(folder.path("urlindex.txt")).rfind("kept.bin\thttp://elsewhere/kept.bin\r\n", 0),
                   0u)
             << c.name;
