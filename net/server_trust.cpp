@@ -32,8 +32,8 @@ std::string trusted_servers_text() {
     return text;
 }
 
-// The fingerprint the file holds for `server`, empty when it names none. Blank lines and lines
-// starting with '#' are passed over.
+// The fingerprint the file holds for `server`, in lower-case hex without colons, empty when it
+// names none. Blank lines and lines starting with '#' are passed over.
 std::string trusted_fingerprint(const std::string& server) {
     const std::string text = trusted_servers_text();
     size_t start = 0;
@@ -49,7 +49,11 @@ std::string trusted_fingerprint(const std::string& server) {
         if (lower_case(line.substr(0, blank)) == lower_case(server)) {
             const size_t from = line.find_first_not_of(" \t", blank);
             const size_t to = line.find_first_of(" \t\r", from);
-            return from == std::string::npos ? "" : lower_case(line.substr(from, to - from));
+            std::string fingerprint =
+                from == std::string::npos ? "" : lower_case(line.substr(from, to - from));
+            // Pasted as openssl prints it, its bytes apart by colons: the same fingerprint.
+            std::erase(fingerprint, ':');
+            return fingerprint;
         }
     }
     return "";

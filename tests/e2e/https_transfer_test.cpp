@@ -2,7 +2,11 @@
 // TLS, redirects between http:// and https://, certificates that fail, CONNECT through squid, and
 // HTTP and FTP on ::1; checked in the files, the queue files and the logs.
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 
 #include "tests/support/peer_servers.h"
 #include "tests/support/program_run.h"
@@ -111,10 +115,22 @@ TEST_F(HttpsTransferTest, the_trust_file_lets_through_the_certificate_it_names_f
     ::setenv("SSL_CERT_FILE", "/etc/ssl/certs/ca-certificates.crt", 1);  // the system's: an unknown issuer
     const std::string fingerprint = certificate_fingerprint(nginx->folder() + "/.run/tls/good.pem");
     const std::string url = serve("t.bin", "trusted");
-    write_file(folder.path("trusted-servers"), "127.0.0.1:" + std::to_string(nginx->port()) + " " + fingerprint + "\n");
-    const ProgramRun run = quorbel("add " + url + " receive");
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(local("t.bin"), "trusted");
+    std::string asOpensslPrintsIt;  // upper case, its bytes apart by colons
+    for (size_t at = 0; at < fingerprint.size(); at += 2) {
+        asOpensslPrintsIt += (at == 0 ? "" : ":") + fingerprint.substr(at, 2);
+    }
+    std::transform(asOpensslPrintsIt.begin(), asOpensslPrintsIt.end(), asOpensslPrintsIt.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string server = "127.0.0.1:" + std::to_string(nginx->port());
+    for (const std::string& line :
+         {server + " " + fingerprint + "\n", "# mine\n" + server + "\t" + fingerprint + "\r\n",
+          server + " " + asOpensslPrintsIt + "\n"}) {
+        write_file(folder.path("trusted-servers"), line);
+        std::remove(folder.path("t.bin").c_str());
+        const ProgramRun run = quorbel("add " + url + " receive");
+        EXPECT_EQ(run.status, 0) << line << run.output;
+        EXPECT_EQ(local("t.bin"), "trusted") << line;
+    }
 }
 
 TEST_F(HttpsTransferTest, http_and_https_reach_servers_on_ipv6_loopback) {
