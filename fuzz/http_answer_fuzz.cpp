@@ -74,10 +74,9 @@ void check_answer(const HttpAnswer& answer) {
         digest.hex.find_first_not_of("0123456789abcdef") != std::string::npos || answer.lastModified < -1) {
         __builtin_trap();
     }
-    // A proposed name is one name: no folder in it, not "." or "..".
+    // A proposed name is one name: no folder in it, not "." or "..", no hidden file.
     const std::string& name = answer.dispositionName;
-    if (name.find_first_of("/\\") != std::string::npos ||
-        (!name.empty() && name.find_first_not_of('.') == std::string::npos)) {
+    if (name.find_first_of("/\\") != std::string::npos || (!name.empty() && name[0] == '.')) {
         __builtin_trap();
     }
     if (answer.hasLocation) {

@@ -96,9 +96,12 @@ std::string usable_name(std::string name) {
     if (separator != std::string::npos) {
         name.erase(0, separator + 1);
     }
-    if (name.find_first_not_of('.') == std::string::npos || !is_utf8(name)) {
+    const size_t visible = name.find_first_not_of('.');
+    if (visible == std::string::npos || !is_utf8(name)) {
         return std::string();
     }
+    // A hidden file is how a server would plant a shell's or a tool's start-up file (.bash_profile).
+    name.replace(0, visible, visible, '_');
     return name;
 }
 

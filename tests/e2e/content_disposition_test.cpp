@@ -70,6 +70,7 @@ TEST(ContentDispositionTest, hostile_names_stay_in_the_folder_and_off_the_progra
          .disposition = "attachment; filename*=UTF-8''..%2F..%2Fup.bin",
          .savedAs = "up.bin"},
         {.name = "dots_only", .disposition = "attachment; filename=\"..\"", .savedAs = "f.bin"},
+        {.name = "hidden", .disposition = "attachment; filename=.bash_profile", .savedAs = "_bash_profile"},
         {.name = "control_characters",
          .disposition = "attachment; filename*=UTF-8''a%1B%5B2Jb%0D.bin",
          .savedAs = "a_[2Jb_.bin"},
