@@ -120,4 +120,36 @@ INSTANTIATE_TEST_SUITE_P(Answers, ServerCertificateDialogTest,
                                            Answer{"https_always", "https", IDC_TRUST_ALWAYS, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Cancel pressed while the question is open ends the run there: whatever the user then answers,
+// the entry stays cancelled and the answer reaches no other entry.
+class CancelDuringQuestionTest : public ServerCertificateDialogTest {};
+
+TEST_P(CancelDuringQuestionTest, the_answer_after_cancel_reaches_no_entry) {
+    write_file(served("again.txt"), "again\n");
+    write_profile("[Quorbel]\nDOWNLOAD=" + programDirectory() + "\n");
+    write_receive_list({url("hello.txt"), url("again.txt")});
+    ASSERT_NE(start(), nullptr);
+    int questions = 0;
+    const auto cancelThenTrust = [&](HWND) {
+        ++questions;
+        SendMessage(ProgressWindow(), WM_COMMAND, IDC_PROGRESS_BUTTON, 0);
+        pump_until([] { return !RunIsWorking(); }, 4000);
+    };
+    headless::script_dialog("CERTIFICATE", {cancelThenTrust, headless::press(IDC_TRUST_ALWAYS)});
+    SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
+    ASSERT_TRUE(run_until_closed()) << read_file(folder.path("urlr.txt"));
+    pump();
+    const std::string list = read_file(folder.path("urlr.txt"));
+    EXPECT_EQ(questions, 1);
+    EXPECT_NE(list.find(" User_Cancelled_(000%)\t " + url("hello.txt")), std::string::npos) << list;
+    EXPECT_EQ(list.find("Connect_Failed"), std::string::npos) << list;
+    EXPECT_FALSE(std::filesystem::exists(folder.path("hello.txt")));
+    EXPECT_FALSE(std::filesystem::exists(folder.path("again.txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CancelDuringQuestionTest,
+                         ::testing::Values(Answer{"ftpes", "ftpes", IDC_TRUST_ALWAYS, false, false},
+                                           Answer{"https", "https", IDC_TRUST_ALWAYS, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
