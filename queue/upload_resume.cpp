@@ -13,5 +13,6 @@ bool UploadWasCutOff(const Transfer& transfer) {
     }
     QueueRecordFields fields;
     SplitQueueLine(record, fields);
-    return fields.status.ends_with("%)");
+    // At 0% nothing may have gone yet: the server's file of that name can be an older one.
+    return fields.status.ends_with("%)") && !fields.status.ends_with("(000%)");
 }

@@ -4,6 +4,6 @@
 #include "entry/transfer.h"
 
 // True when this entry's own last attempt broke off mid-file: its status in the send list carries
-// the percentage it reached ("Lost_Connection_(040%)"). Only then is the server's file a start of
-// the local one; any other file of that name is replaced.
+// the percentage it reached, more than 0 ("Lost_Connection_(040%)"). Only then is the server's file
+// a start of the local one; any other file of that name is replaced.
 bool UploadWasCutOff(const Transfer& transfer);

@@ -167,4 +167,29 @@ TEST(FtpUploadResumeScriptedTest, a_server_file_longer_than_the_local_one_is_rep
     EXPECT_TRUE(second.stored() == data) << second.stored().size() << " bytes";
 }
 
+// An attempt cut off before any byte went (here its STOR is never answered) says nothing about the
+// server's file of that name, an older one, say: the next attempt replaces it, never adds to it.
+TEST(FtpUploadResumeScriptedTest, an_attempt_cut_off_before_its_data_leaves_the_next_replacing) {
+    TempFolder folder;
+    const std::string data = random_bytes(3000, 59);
+    write_file(folder.path("up.bin"), data);
+    write_file(folder.path("p.ini"), "[Quorbel]\nStallTimeout=1\n");
+    FtpScript silent;
+    silent.replies["STOR"] = "";
+    ScriptedFtpServer first(silent);
+    const ProgramRun cut =
+        run_quorbel_in(folder, "send-to " + first.url("/in/") + " up.bin send", "", BOUND_SECONDS);
+    const std::string list = read_file(folder.path("urls.txt"));
+    ASSERT_NE(list.find("_(000%)"), std::string::npos) << cut.output << list;
+    FtpScript older;
+    older.replies["SIZE"] = "213 1000\r\n";
+    ScriptedFtpServer second(older);
+    write_file(folder.path("urls.txt"), replaced(list, ":" + std::to_string(first.port()) + "/",
+                                                 ":" + std::to_string(second.port()) + "/"));
+    const ProgramRun run = run_quorbel_in(folder, "send", "", BOUND_SECONDS);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_FALSE(sent(second, "REST 1000"));
+    EXPECT_TRUE(second.stored() == data) << second.stored().size() << " bytes";
+}
+
 }  // namespace
