@@ -1,5 +1,7 @@
 #include "net/server_trust.h"
 
+#include <optional>
+
 #include "net/socket_api.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/letter_case.h"
@@ -17,25 +19,34 @@ std::string trusted_servers_path() {
     return (slash == std::string::npos ? std::string(".") : profile.substr(0, slash)) + "/trusted-servers";
 }
 
-// Empty when there is no file.
-std::string trusted_servers_text() {
+// Empty when there is no file; nothing when there is one that cannot be read whole (too large,
+// not a file, unreadable), which must then not be rewritten as if it were empty.
+std::optional<std::string> trusted_servers_text() {
     const std::string path = trusted_servers_path();
+    if (!FileExists(path.c_str())) {
+        return std::string();
+    }
     const LONG length = FileLength(path.c_str());
+    if (length == 0) {
+        return std::string();
+    }
     const HFILE file = length > 0 ? _lopen(path.c_str(), OF_READ) : HFILE_ERROR;
     if (file == HFILE_ERROR) {
-        return "";
+        return std::nullopt;
     }
     std::string text(static_cast<size_t>(length), '\0');
     const long read = _hread(file, text.data(), length);
     _lclose(file);
-    text.resize(read > 0 ? static_cast<size_t>(read) : 0);
+    if (read != length) {
+        return std::nullopt;
+    }
     return text;
 }
 
 // The fingerprint the file holds for `server`, in lower-case hex without colons, empty when it
 // names none. Blank lines and lines starting with '#' are passed over.
 std::string trusted_fingerprint(const std::string& server) {
-    const std::string text = trusted_servers_text();
+    const std::string text = trusted_servers_text().value_or("");
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -61,7 +72,11 @@ std::string trusted_fingerprint(const std::string& server) {
 
 // The file is rewritten whole, so a failed write leaves the old one; a new one is its owner's only.
 bool remember_fingerprint(const std::string& server, const std::string& fingerprint) {
-    std::string text = trusted_servers_text();
+    std::optional<std::string> kept = trusted_servers_text();
+    if (!kept) {
+        return false;
+    }
+    std::string text = std::move(*kept);
     if (!text.empty() && text.back() != '\n') {
         text += '\n';
     }

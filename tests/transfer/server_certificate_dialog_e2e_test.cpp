@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/core/text_access.h"
 #include "platform/kernel/kernel.h"
@@ -150,6 +151,36 @@ TEST_P(CancelDuringQuestionTest, the_answer_after_cancel_reaches_no_entry) {
 INSTANTIATE_TEST_SUITE_P(Answers, CancelDuringQuestionTest,
                          ::testing::Values(Answer{"ftpes", "ftpes", IDC_TRUST_ALWAYS, false, false},
                                            Answer{"https", "https", IDC_TRUST_ALWAYS, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A trust file too large to read (past 2 GB) is no empty one: "always" does not put one line in
+// its place, and the entry fails for want of the line.
+class UnreadableTrustFileTest : public ServerCertificateDialogTest {};
+
+TEST_P(UnreadableTrustFileTest, trusting_always_keeps_the_file_it_cannot_read) {
+    const std::string trustFile = folder.path("trusted-servers");
+    const std::string firstLine = "other.example:443 " + std::string(64, 'a') + "\n";
+    write_file(trustFile, firstLine);
+    constexpr std::uintmax_t HUGE_SIZE = (std::uintmax_t{1} << 31) + 1;  // sparse: no disk taken
+    std::filesystem::resize_file(trustFile, HUGE_SIZE);
+    write_profile("[Quorbel]\nDOWNLOAD=" + programDirectory() + "\n");
+    write_receive_list({url("hello.txt")});
+    ASSERT_NE(start(), nullptr);
+    headless::script_dialog("CERTIFICATE", {headless::press(IDC_TRUST_ALWAYS)});
+    SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
+    ASSERT_TRUE(run_until_closed()) << read_file(folder.path("urlr.txt"));
+    EXPECT_EQ(std::filesystem::file_size(trustFile), HUGE_SIZE);
+    std::ifstream kept(trustFile);
+    std::string line;
+    std::getline(kept, line);
+    EXPECT_EQ(line + "\n", firstLine);
+    EXPECT_NE(read_file(folder.path("urlr.txt")).find(" Connect_Failed\t " + url("hello.txt")),
+              std::string::npos)
+        << read_file(folder.path("urlr.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UnreadableTrustFileTest,
+                         ::testing::Values(Answer{"https", "https", IDC_TRUST_ALWAYS, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
