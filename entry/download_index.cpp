@@ -40,7 +40,11 @@ std::string numbered_name(const std::string& shortName, int suffix) {
     const std::string base = shortName.substr(0, dot);
     const std::string extension = dot == std::string::npos ? std::string() : shortName.substr(dot);
     const std::string tail = "~" + std::to_string(suffix);
-    const size_t room = tail.size() < SHORT_BASE_LENGTH ? SHORT_BASE_LENGTH - tail.size() : 0;
+    size_t room = tail.size() < SHORT_BASE_LENGTH ? SHORT_BASE_LENGTH - tail.size() : 0;
+    // A long name is UTF-8: the cut goes before a character, never into one.
+    while (room > 0 && room < base.size() && (static_cast<unsigned char>(base[room]) & 0xC0) == 0x80) {
+        --room;
+    }
     return base.substr(0, room) + tail + extension;
 }
 

@@ -120,7 +120,15 @@ TEST_F(ChooseDownloadNameTest, a_url_keeps_a_numbered_name_of_any_length_and_a_g
 
 TEST(DownloadIndexNames, numbered_names_keep_eight_characters_and_the_extension) {
     const std::pair<std::string, std::string> cases[] = {
-        {"longname.bin", "longna~1.bin"}, {"ab.c", "ab~1.c"}, {"noext", "noext~1"}, {"abcdefgh", "abcdef~1"}};
+        {"longname.bin", "longna~1.bin"},
+        {"ab.c", "ab~1.c"},
+        {"noext", "noext~1"},
+        {"abcdefgh", "abcdef~1"},
+        // No UTF-8 character is cut in two, as a server-chosen name of long names may need.
+        {"\xF0\x9F\x93\x84\xF0\x9F\x93\x84.pdf", "\xF0\x9F\x93\x84~1.pdf"},
+        {"gr\xC3\xB6\xC3\x9F"
+         "ere.bin",
+         "gr\xC3\xB6\xC3\x9F~1.bin"}};
     for (const auto& [shortName, first] : cases) {
         DownloadIndex index{{shortName, "http://h/taken"}};
         EXPECT_EQ(ChooseDownloadName(index, shortName, "http://h/other", false,
