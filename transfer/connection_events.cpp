@@ -36,8 +36,8 @@ void stop_control_notifications(Transfer& transfer) {
 }
 
 // The connected step has returned: it ended the entry when it failed or noted why it is over. A
-// step that stalled, or whose entry ended while it waited, has nothing left to say: the stall watch
-// has posted the end.
+// step whose entry ended while it waited, or whose end was posted meanwhile (the stall watch, a
+// Cancel), has nothing left to say.
 int report_step(Transfer& transfer, int result) {
     if (transfer.entryIndex < 0 || EndPosted(transfer)) {
         return result;
