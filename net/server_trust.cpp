@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "entry/user_question_hold.h"
 #include "net/socket_api.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/letter_case.h"
@@ -90,12 +91,10 @@ TrustAnswer ask_user(Transfer& transfer, const std::string& server, const TLSPEE
         return TrustAnswer::no;
     }
     asking = true;
-    transfer.askingUser = 1;
-    const TrustAnswer answer = serverTrustQuestion(server, peer);
-    transfer.askingUser = 0;
-    // Bytes and the answer awaited (the handshake of AUTH TLS is one) count from the user's answer.
-    transfer.heldBackUntil = GetTickCount();
-    transfer.answerSince = transfer.heldBackUntil;
+    const TrustAnswer answer = [&] {
+        const UserQuestionHold hold(transfer);
+        return serverTrustQuestion(server, peer);
+    }();
     asking = false;
     return answer;
 }

@@ -42,9 +42,13 @@ std::string apply(const std::string& text, std::vector<Replacement> list) {
 
 }  // namespace
 
+bool AsksScriptPassword(const std::string& text) {
+    return text.find(PASS) != std::string::npos;
+}
+
 int FillScriptPlaceholders(HWND owner, std::string& text, const ParsedUrl& url) {
     std::vector<Replacement> list;
-    if (text.find(PASS) != std::string::npos) {
+    if (AsksScriptPassword(text)) {
         std::string password;
         if (!AskScriptPassword(owner, password)) {
             return -1;

@@ -6,6 +6,9 @@
 #include "platform/types.h"
 #include "url/url.h"
 
+// Whether filling in `text` asks the user for the password.
+bool AsksScriptPassword(const std::string& text);
+
 // Fills in the first "$PASS", "$SITE" and "$PORT" of `text` as written (upper case), so a value
 // filled in is never searched for another placeholder. The password is asked for with `owner` only
 // when the text holds "$PASS". 0, or -1 when the user cancels the password question.

@@ -1,10 +1,12 @@
 #include "script/script_run.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "entry/transfer.h"
 #include "entry/transfer_phase.h"
+#include "entry/user_question_hold.h"
 #include "net/waits.h"
 #include "platform/core/user.h"
 #include "script/script_file.h"
@@ -47,10 +49,19 @@ int type_text(Transfer& transfer, HWND window, const std::string& text) {
     return ControlConnected(transfer) ? 0 : -1;
 }
 
+// The password question holds the stall watch while it is open.
+bool fill_placeholders(Transfer& transfer, HWND window, std::string& text) {
+    std::optional<UserQuestionHold> hold;
+    if (AsksScriptPassword(text)) {
+        hold.emplace(transfer);
+    }
+    return FillScriptPlaceholders(window, text, transfer.url) == 0;
+}
+
 Step run_send(Transfer& transfer, HWND window, const std::string& line, int lineNumber) {
     std::string text;
     if (ParseQuotedArgument(window, line, lineNumber, text) < 0 ||
-        FillScriptPlaceholders(window, text, transfer.url) < 0 || type_text(transfer, window, text) < 0) {
+        !fill_placeholders(transfer, window, text) || type_text(transfer, window, text) < 0) {
         return Step::Failed;
     }
     return Step::Next;

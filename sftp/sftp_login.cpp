@@ -5,6 +5,7 @@
 #include "entry/entry_outcome.h"
 #include "entry/local_names.h"
 #include "entry/transfer.h"
+#include "entry/user_question_hold.h"
 #include "net/socket_api.h"
 #include "platform/core/user.h"
 #include "settings/settings.h"
@@ -13,6 +14,22 @@
 #include "url/url.h"
 
 namespace {
+
+// The questions of a login; the stall watch holds while one is open.
+HostKeyTrust ask_host_key_trust(Transfer& transfer, const std::string& server, const SSHHOSTKEY& key) {
+    const UserQuestionHold hold(transfer);
+    return AskHostKeyTrust(server, key);
+}
+
+int ask_passphrase(Transfer& transfer, const std::string& keyFile, std::string& passphrase) {
+    const UserQuestionHold hold(transfer);
+    return AskKeyPassphrase(keyFile, passphrase);
+}
+
+int ask_password(Transfer& transfer, std::string& password) {
+    const UserQuestionHold hold(transfer);
+    return AskUrlPassword(transfer.url.host, password);
+}
 
 int refuse(Transfer& transfer, std::string reason) {
     NoteOutcome(transfer,
@@ -52,7 +69,7 @@ int check_host_key(Transfer& transfer, HSSH session) {
     const HostKeyTrust trust =
         settings.AcceptNewHostKeys != 0
             ? HostKeyTrust::always
-            : AskHostKeyTrust(port == 22 ? host : host + ":" + std::to_string(port), key);
+            : ask_host_key_trust(transfer, port == 22 ? host : host + ":" + std::to_string(port), key);
     if (trust == HostKeyTrust::no) {
         transfer.report->status("Unknown host key");
         return refuse(transfer, "unknown host key " + key_words(key));
@@ -94,7 +111,7 @@ int try_key_file(Transfer& transfer, HSSH session, const std::string& path) {
         return outcome_of_try(plain);
     }
     std::string passphrase;
-    if (AskKeyPassphrase(path, passphrase) != 1) {
+    if (ask_passphrase(transfer, path, passphrase) != 1) {
         return 1;
     }
     return outcome_of_try(DriveSsh(transfer, [&] {
@@ -117,7 +134,7 @@ int log_in(Transfer& transfer, HSSH session) {
     }
     // Asked only now, so a key login never asks; what is typed serves this login alone.
     std::string password = transfer.url.loginPassword;
-    if (password.empty() && AskUrlPassword(transfer.url.host, password) != 1) {
+    if (password.empty() && ask_password(transfer, password) != 1) {
         return 1;
     }
     return outcome_of_try(

@@ -5,17 +5,25 @@
 #include <filesystem>
 
 #include "platform/core/text_access.h"
+#include "platform/kernel/kernel.h"
 #include "platform/ssh/ssh.h"
 #include "resources/dialogs/trust_ids.h"
 #include "resources/dialogs/username_ids.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/peer_servers.h"
 #include "tests/support/progress_run.h"
+#include "tests/support/pump_until.h"
 #include "tests/support/sshd_suite.h"
 #include "tests/support/test_transfer.h"
 #include "transfer/run_commands.h"
 
 namespace {
+
+// A question left open past the stall time-out: waiting for the user is no stall.
+void answer_late(HWND) {
+    const DWORD opened = GetTickCount();
+    ::pump_until([&] { return GetTickCount() - opened >= 2500; }, 4000);
+}
 
 struct Answer {
     const char* name;
@@ -50,13 +58,13 @@ class SftpHostKeyDialogTest : public SshdSuite<AppFixture>, public ::testing::Wi
 TEST_P(SftpHostKeyDialogTest, the_answer_decides_the_connection_and_what_known_hosts_keeps) {
     const Answer& answer = GetParam();
     const std::string port = std::to_string(sshd->port());
-    write_profile("[Quorbel]\nDOWNLOAD=" + programDirectory() + "\n");
+    write_profile("[Quorbel]\nDOWNLOAD=" + programDirectory() + "\nStallTimeout=1\n");
     write_receive_list({"sftp://qtest:qtest-pw@127.0.0.1:" + port + sshd->root() + "/hello.txt"});
     ASSERT_NE(start(), nullptr);
     std::string asked;
-    headless::script_dialog("HOSTKEY",
-                            {[&](HWND dialog) { asked = dialog_item_text(dialog, IDC_TRUST_TEXT); },
-                             headless::press(answer.button)});
+    headless::script_dialog(
+        "HOSTKEY", {[&](HWND dialog) { asked = dialog_item_text(dialog, IDC_TRUST_TEXT); }, answer_late,
+                    headless::press(answer.button)});
     SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
     // The run is over once its progress window has closed or shows its end.
     ASSERT_TRUE(pump_until(
@@ -87,13 +95,13 @@ TEST_F(SftpPassphraseTest, the_window_asks_for_a_key_passphrase_and_logs_in_with
         home.path(".ssh/known_hosts"),
         "[127.0.0.1]:" + port + " " + hostKey.substr(0, hostKey.find(' ', hostKey.find(' ') + 1)) + "\n");
     std::filesystem::copy_file(sshd->passphraseKeyFile(), home.path(".ssh/id_ed25519"));
-    write_profile("[Quorbel]\nDOWNLOAD=" + programDirectory() + "\n");
+    write_profile("[Quorbel]\nDOWNLOAD=" + programDirectory() + "\nStallTimeout=1\n");
     write_receive_list({"sftp://qtest@127.0.0.1:" + port + sshd->root() + "/hello.txt"});
     ASSERT_NE(start(), nullptr);
     int asked = 0;
-    headless::script_dialog("USERNAME",
-                            {[&](HWND) { ++asked; }, headless::set_item_text(IDC_PASSWORD, "qtest-phrase"),
-                             headless::press(IDC_PASSWORD_OK)});
+    headless::script_dialog("USERNAME", {[&](HWND) { ++asked; }, answer_late,
+                                         headless::set_item_text(IDC_PASSWORD, "qtest-phrase"),
+                                         headless::press(IDC_PASSWORD_OK)});
     SendMessage(mainWindow, WM_COMMAND, CMD_RECEIVE, 0);
     ASSERT_TRUE(pump_until(
         [&] { return TestTransfer().entryIndex < 0 && ProgressWindow() && !RunIsWorking(); }, 20000))
