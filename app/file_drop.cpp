@@ -9,6 +9,7 @@
 #include "queue/list_extent.h"
 #include "queue/queue_line.h"
 #include "transfer/run_commands.h"
+#include "ui/folder_entries.h"
 #include "ui/new_dialog.h"
 #include "ui/unsendable_file.h"
 #include "url/url.h"
@@ -30,17 +31,33 @@ void split_path(const std::string& path, std::string& directory, std::string& na
     name = cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-// The dropped paths that may become entries; each one refused has had its message.
+// The dropped paths that may become entries (files, and folders for their files); each one
+// refused has had its message.
 std::vector<std::string> sendable_paths(HDROP drop) {
     const UINT count = DragQueryFile(drop, ALL_FILES, nullptr, 0);
     std::vector<std::string> paths;
     for (UINT j = 0; j < count; ++j) {
         std::string path = dropped_path(drop, j);
-        if (!RefuseUnsendableFile(path)) {
+        if (IsDirectory(path.c_str()) || !RefuseUnsendableFile(path)) {
             paths.push_back(std::move(path));
         }
     }
     return paths;
+}
+
+// One entry for a file; -1 when it could not be added.
+int add_file_entry(const std::string& path, int entriesBefore) {
+    std::string directory;
+    std::string name;
+    split_path(native_to_dos(path), directory, name);
+    std::string text = targetUrl + EncodePathName(name);
+    ParsedUrl url;
+    // The password typed for the first file serves the others.
+    if (ParseUrl(text, url, entriesBefore > 0) < 0) {
+        return -1;
+    }
+    SetNewEntryDirectory(directory);
+    return AddQueueEntry(text, url, CurrentMode()) < 0 ? -1 : 1;
 }
 
 }  // namespace
@@ -48,20 +65,14 @@ std::vector<std::string> sendable_paths(HDROP drop) {
 void OnDropFiles(HDROP drop) {
     const std::vector<std::string> paths = sendable_paths(drop);
     if (!paths.empty() && ShowNewDialog(false) == 1) {
-        for (size_t j = 0; j < paths.size(); ++j) {
-            std::string directory;
-            std::string name;
-            split_path(native_to_dos(paths[j]), directory, name);
-            std::string text = targetUrl + EncodePathName(name);
-            ParsedUrl url;
-            // The password typed for the first file serves the others.
-            if (ParseUrl(text, url, j > 0) < 0) {
+        int added = 0;
+        for (const std::string& path : paths) {
+            const int more =
+                IsDirectory(path.c_str()) ? AddFolderEntries(path, added) : add_file_entry(path, added);
+            if (more < 0) {
                 break;
             }
-            SetNewEntryDirectory(directory);
-            if (AddQueueEntry(text, url, CurrentMode()) < 0) {
-                break;
-            }
+            added += more;
         }
         SetListExtent(queueList, false);
     }

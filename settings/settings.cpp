@@ -32,6 +32,7 @@ void ReadTransferSettings() {
     settings.CycleDownload = read_int("CycleDownload", 0);
     settings.CycleUpload = read_int("CycleUpload", 0);
     settings.LongNames = read_int("LongNames", 0);
+    settings.FolderDepth = read_int("FolderDepth", 10);
     settings.SpeedLimit = read_int("SpeedLimit", 0);
     settings.FirewallAddressFTP = read_text("FirewallAddressFTP", "", 255);
     settings.FirewallPortFTP = read_int("FirewallPortFTP", 23);

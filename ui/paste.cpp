@@ -11,6 +11,7 @@
 #include "queue/list_extent.h"
 #include "queue/queue_line.h"
 #include "transfer/run_commands.h"
+#include "ui/folder_entries.h"
 #include "ui/list_status.h"
 #include "ui/listed_url.h"
 #include "ui/new_dialog.h"
@@ -84,8 +85,15 @@ bool is_existing_file(const std::string& path) {
     return FileExists(path.c_str()) && !IsDirectory(path.c_str());
 }
 
-// The local file goes to the target URL that the NEW dialog asks for, under its own name.
+// The local file goes to the target URL that the NEW dialog asks for, under its own name; a folder's
+// files go under a folder of its name.
 void add_upload(const std::string& path) {
+    if (IsDirectory(path.c_str())) {
+        if (ShowNewDialog(false) == 1) {
+            AddFolderEntries(path, 0);
+        }
+        return;
+    }
     if (!is_existing_file(path)) {
         MessageBox(nullptr, "File you are trying to paste does not exist", "Error",
                    MB_ICONSTOP | MB_TASKMODAL);

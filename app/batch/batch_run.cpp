@@ -20,6 +20,7 @@
 #include "resources/dialogs/username_ids.h"
 #include "sftp/ssh_questions.h"
 #include "transfer/run_commands.h"
+#include "ui/folder_entries.h"
 #include "ui/password_dialog.h"
 #include "url/url.h"
 
@@ -85,15 +86,17 @@ int send_to(const BatchCommand& command) {
     headless::script_dialog(
         "NEW", {headless::set_item_text(IDC_NEW_URL_COMBO, command.args[0]), headless::press(IDOK)});
     std::vector<std::string> paths;
+    int expected = 0;
     for (size_t i = 1; i < command.args.size(); ++i) {
         paths.push_back(absolute_path(command.args[i]));
+        expected += IsDirectory(paths.back().c_str()) ? FolderEntryCount(paths.back()) : 1;
     }
     drop_files_on(mainWindow, paths);
     MSG msg;
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
         DispatchMessage(&msg);
     }
-    if (list_count() - before != static_cast<int>(paths.size())) {
+    if (list_count() - before != expected) {
         PrintErrorLine("quorbel: not every file could be added for " + MaskedUrlText(command.args[0]));
         return 2;
     }

@@ -95,6 +95,20 @@ BOOL SetFileOrigin(const char* path, const std::string& url);
 // Gives a file the modification time `utcSeconds` (seconds since 1970-01-01 00:00 UTC); FALSE when
 // it cannot be set.
 BOOL SetFileModifiedTime(const char* path, int64_t utcSeconds);
+// What a folder holds, for walking a folder that is to be sent. A symbolic link counts as what it
+// leads to, with `link` set and `realPath` the path it resolves to, so a walk can leave out what
+// lies outside its folder.
+enum class FolderItemKind { file, folder, other };
+struct FolderItem {
+    std::string name;
+    FolderItemKind kind = FolderItemKind::other;
+    bool link = false;
+    std::string realPath;  // native, without links; empty when it cannot be resolved
+};
+// The items sorted by name, without "." and ".."; FALSE when the folder cannot be read.
+BOOL ListFolderItems(const char* path, std::vector<FolderItem>& items);
+// The native path without links, "." or ".."; empty when it cannot be resolved.
+std::string RealPathOf(const char* path);
 BOOL MakeDirectory(const char* path);               // one level, FALSE when it exists already
 BOOL RenameFile(const char* from, const char* to);  // FALSE when `to` exists: nothing is overwritten
 BOOL RemoveFile(const char* path);                  // files only, not directories

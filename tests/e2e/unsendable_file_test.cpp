@@ -29,22 +29,20 @@ class UnsendableFileTest : public ::testing::Test {
 
 TEST_F(UnsendableFileTest, send_to_refuses_what_is_no_plain_file_and_names_it) {
     ASSERT_EQ(::mkfifo(folder.path("pipe").c_str(), 0600), 0);
-    ASSERT_EQ(::mkdir(folder.path("sub").c_str(), 0700), 0);
     write_file(folder.path("plain.txt"), "plain");
     const std::string uploads = nginx->url("/upload/");
     const ProgramRun run = run_quorbel_in(
-        folder, "send-to " + uploads + " /proc/self/status pipe /sys/devices/system/cpu/online sub plain.txt",
-        "", BOUND_SECONDS);
+        folder, "send-to " + uploads + " /proc/self/status pipe /sys/devices/system/cpu/online plain.txt", "",
+        BOUND_SECONDS);
     EXPECT_EQ(run.status, 2) << run.output;
-    for (const std::string& name :
-         {std::string("/proc/self/status"), std::string("/sys/devices/system/cpu/online"),
-          folder.path("pipe"), folder.path("sub")}) {
+    for (const std::string& name : {std::string("/proc/self/status"),
+                                    std::string("/sys/devices/system/cpu/online"), folder.path("pipe")}) {
         EXPECT_NE(run.output.find("Not a regular file, so it cannot be sent: " + name), std::string::npos)
             << run.output;
     }
     const std::string list = read_file(folder.path("urls.txt"));
     EXPECT_NE(list.find("/upload/plain.txt"), std::string::npos) << list;
-    for (const char* name : {"status", "pipe", "online", "sub"}) {
+    for (const char* name : {"status", "pipe", "online"}) {
         EXPECT_EQ(list.find(std::string("/upload/") + name), std::string::npos) << list;
     }
 }

@@ -237,12 +237,11 @@ TEST_F(PasteTest, cancelled_target_or_password_adds_nothing) {
 
 TEST_F(PasteTest, missing_file_in_send_mode_is_reported_with_the_clipboard_closed) {
     SwitchMode(MODE_SEND);
-    std::filesystem::create_directory(folder.path("sub"));
     std::vector<bool> clipboardFree;
     headless::set_message_box_listener(
         [&](const headless::RecordedMessageBox&) { clipboardFree.push_back(clipboard_free()); });
     paste(programDirectory() + "\\NONE.TXT");
-    paste(programDirectory() + "\\sub");  // a folder is no file to send
+    paste("file://" + folder.path("gone.txt"));
     ASSERT_EQ(headless::message_boxes().size(), 2u);
     for (const auto& box : headless::message_boxes()) {
         EXPECT_EQ(box.text, "File you are trying to paste does not exist");
