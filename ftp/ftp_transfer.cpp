@@ -9,6 +9,7 @@
 #include "entry/transfer_phase.h"
 #include "ftp/ftp_data_connection.h"
 #include "ftp/ftp_session.h"
+#include "ftp/remote_folders_made.h"
 #include "ftp/remote_size.h"
 #include "ftp/remote_time.h"
 #include "ftp/upload_resume.h"
@@ -246,6 +247,9 @@ int StartFtpUpload(Transfer& transfer) {
     choose_type(transfer, StripToFileName(transfer.url.path));
     transfer.report->fileName(StripToFileName(transfer.url.path));
     SetCursor(uiResources.waitCursor);
+    if (const int made = MakeFtpUploadFolders(transfer); made < 0) {
+        return finish_start(transfer, made);
+    }
     std::string acceptance;
     return finish_start(transfer, StartFtpTransfer(transfer, command, FtpDirection::upload, acceptance));
 }

@@ -18,6 +18,7 @@
 #include "queue/upload_resume.h"
 #include "settings/settings.h"
 #include "settings/transfer_mode.h"
+#include "sftp/remote_folders_made.h"
 #include "sftp/sftp_login.h"
 #include "sftp/ssh_wait.h"
 #include "windows/main_windows.h"
@@ -275,6 +276,9 @@ SftpEnd upload(Transfer& transfer, HSSH session) {
     transfer.report->fileSize(std::to_string(transfer.fileSize).c_str());
     const int64_t offset = upload_start(transfer, session, path);
     if (offset < 0) {
+        return SftpEnd::notStarted;
+    }
+    if (!MakeSftpUploadFolders(transfer, session, path)) {
         return SftpEnd::notStarted;
     }
     transfer.bytePosition = offset;
