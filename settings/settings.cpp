@@ -1,6 +1,7 @@
 // Reading the profile section into Settings, and the program directory.
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/kernel/kernel.h"
@@ -32,7 +33,7 @@ void ReadTransferSettings() {
     settings.CycleDownload = read_int("CycleDownload", 0);
     settings.CycleUpload = read_int("CycleUpload", 0);
     settings.LongNames = read_int("LongNames", 0);
-    settings.FolderDepth = read_int("FolderDepth", 10);
+    settings.FolderDepth = ReadFolderDepth();
     settings.SpeedLimit = read_int("SpeedLimit", 0);
     settings.FirewallAddressFTP = read_text("FirewallAddressFTP", "", 255);
     settings.FirewallPortFTP = read_int("FirewallPortFTP", 23);
@@ -47,6 +48,10 @@ void ReadTransferSettings() {
     settings.KeepServerTimes = read_int("KeepServerTimes", 1);
     settings.FtpTlsWhenOffered = read_int("FtpTlsWhenOffered", 0);
     settings.AcceptNewHostKeys = read_int("AcceptNewHostKeys", 0);
+}
+
+int ReadFolderDepth() {
+    return std::clamp(read_int("FolderDepth", 10), 0, MAX_FOLDER_DEPTH);
 }
 
 int ReadStallTimeout() {

@@ -43,6 +43,9 @@ extern Settings settings;
 // Start-up reads, in the order the main window's creation needs them.
 int ReadWindowMode();
 void ReadTransferSettings();
+// FolderDepth within 0..MAX_FOLDER_DEPTH: deeper than a path can reach would only walk in vain.
+constexpr int MAX_FOLDER_DEPTH = 255;
+int ReadFolderDepth();
 // "StallTimeout" in seconds; a negative value counts as the default.
 constexpr int DEFAULT_STALL_TIMEOUT = 120;
 int ReadStallTimeout();

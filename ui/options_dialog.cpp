@@ -33,6 +33,8 @@ const NumberField NUMBER_FIELDS[] = {
      "The speed limit is a number of KiB/s from 0 to 2147483647"},
     {IDC_OPTIONS_STALL_TIMEOUT, "StallTimeout", &Settings::StallTimeout, INT16_MAX,
      "The seconds without data are a number from 0 to 32767"},
+    {IDC_OPTIONS_FOLDER_DEPTH, "FolderDepth", &Settings::FolderDepth, MAX_FOLDER_DEPTH,
+     "The folder levels are a number from 0 to 255"},
 };
 
 // A check box for a setting that is 0 or 1; `fallback` when the profile has no value.
@@ -55,6 +57,7 @@ void init_options_dialog(HWND dialog) {
     settings.CycleUpload = GetProfileInt(PROFILE_SECTION, "CycleUpload", 0);
     settings.SpeedLimit = std::max(0, GetProfileInt(PROFILE_SECTION, "SpeedLimit", 0));
     settings.StallTimeout = ReadStallTimeout();
+    settings.FolderDepth = ReadFolderDepth();
     for (const NumberField& number : NUMBER_FIELDS) {
         // A negative count makes no repeat pass, and the field shows it so.
         SetDlgItemInt(dialog, number.field, static_cast<UINT>(std::max(0, settings.*number.value)), FALSE);

@@ -9,4 +9,5 @@ constexpr int IDC_OPTIONS_STALL_TIMEOUT = 105;
 constexpr int IDC_OPTIONS_FTP_TLS = 106;
 constexpr int IDC_OPTIONS_ACCEPT_HOST_KEYS = 107;
 constexpr int IDC_OPTIONS_KEEP_SERVER_TIMES = 108;
+constexpr int IDC_OPTIONS_FOLDER_DEPTH = 109;
 constexpr int IDC_OPTIONS_HELP = 998;

@@ -92,6 +92,7 @@ TEST_F(OptionsDialogTest, a_value_a_field_may_not_hold_is_refused_where_it_was_t
         {IDC_OPTIONS_SPEED_LIMIT, "4294967296", "The speed limit is a number of KiB/s from 0 to 2147483647"},
         {IDC_OPTIONS_STALL_TIMEOUT, "99999999999", seconds},
         {IDC_OPTIONS_STALL_TIMEOUT, "-5", seconds},
+        {IDC_OPTIONS_FOLDER_DEPTH, "256", "The folder levels are a number from 0 to 255"},
     };
     for (const Case& c : cases) {
         const size_t boxes = headless::message_boxes().size();
@@ -148,6 +149,30 @@ TEST_F(OptionsDialogTest, help_opens_the_page_on_scheduling_and_repeat_passes) {
     ShowOptionsDialog(mainWindow);
     ASSERT_EQ(headless::launched_programs().size(), 1u);
     EXPECT_NE(headless::launched_programs()[0].back().find("#context-40"), std::string::npos);
+}
+
+TEST_F(OptionsDialogTest, the_folder_depth_shows_its_default_or_the_profiles_bounded_value_and_ok_stores_it) {
+    struct Case {
+        const char* profile;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"", "10"}, Case{"FolderDepth=3\n", "3"}, Case{"FolderDepth=9999\n", "255"},
+                          Case{"FolderDepth=-4\n", "0"}}) {
+        write_profile(std::string("[Quorbel]\n") + c.profile);
+        if (mainWindow == nullptr) {
+            ASSERT_NE(start(), nullptr);
+        }
+        std::string shown;
+        headless::script_dialog(
+            "OPTIONS", {[&](HWND dialog) { shown = dialog_item_text(dialog, IDC_OPTIONS_FOLDER_DEPTH); },
+                        press(IDCANCEL)});
+        ShowOptionsDialog(mainWindow);
+        EXPECT_EQ(shown, c.shown) << c.profile;
+    }
+    headless::script_dialog("OPTIONS", {set_item_text(IDC_OPTIONS_FOLDER_DEPTH, "2"), press(IDOK)});
+    EXPECT_EQ(ShowOptionsDialog(mainWindow), 1);
+    EXPECT_EQ(profile_value("FolderDepth"), "2");
+    EXPECT_EQ(settings.FolderDepth, 2);
 }
 
 TEST_F(OptionsDialogTest, the_stall_timeout_shows_its_default_and_ok_stores_what_is_typed) {
