@@ -2,6 +2,8 @@
 // dropped in send mode asks for its target and joins the send list.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/gui/gui_fixture.h"
 #include "tests/gui/main_window_places.h"
 #include "tests/support/named_case.h"
@@ -61,6 +63,25 @@ TEST_F(DropTest, a_file_dropped_in_send_mode_asks_its_target_and_joins_the_send_
     desk->key("Return");
     EXPECT_TRUE(wait_file_holds("urls.txt", "ftp://127.0.0.1:9/in/report.txt"))
         << read_file(folder.path("urls.txt"));
+}
+
+TEST_F(DropTest, a_folder_dropped_in_send_mode_adds_each_of_its_files_under_its_name) {
+    const std::string main = start_program();
+    ASSERT_FALSE(main.empty()) << program_output();
+    desk->click(main, MODE_LIST_X, MODE_LIST_Y);
+    desk->click(main, MODE_LIST_X, MODE_LIST_Y + MODE_ROW_HEIGHT);  // "Send"
+    std::filesystem::create_directories(folder.path("my photos/2026"));
+    write_file(folder.path("my photos/a b.jpg"), "a");
+    write_file(folder.path("my photos/2026/c.jpg"), "c");
+    drag_onto(main, "file://" + folder.path("my%20photos") + "\r\n", 300, LIST_TOP + 60);
+    ASSERT_TRUE(desk->wait_window("Enter URL ", GUI_BOUND));
+    desk->type("ftp://127.0.0.1:9/in/");
+    desk->key("Return");
+    EXPECT_TRUE(wait_file_holds("urls.txt", "ftp://127.0.0.1:9/in/my photos/2026/c.jpg"))
+        << read_file(folder.path("urls.txt"));
+    EXPECT_NE(read_file(folder.path("urls.txt")).find("ftp://127.0.0.1:9/in/my photos/a b.jpg"),
+              std::string::npos);
+    desk->screenshot(folder.path("folder-drop.png"));
 }
 
 }  // namespace
