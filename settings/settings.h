@@ -28,7 +28,7 @@ struct Settings {
     int CycleUpload = 0;
     int RemoveLog = 0;
     int LongNames = 0;          // downloads keep the URL's whole file name instead of an 8.3 one
-    int FolderDepth = 10;       // folder levels below a folder sent or received that are walked
+    int FolderDepth = 10;       // folder levels walked below a folder that is sent whole
     int SpeedLimit = 0;         // KiB/s for each transfer; 0 for no limit
     int StallTimeout = 120;     // seconds without a byte moving before a transfer fails; 0: never
     int KeepServerTimes = 1;    // a received file takes the modification time the server gives

@@ -45,7 +45,7 @@ const DialogControlTemplate OPTIONS_CONTROLS[] = {
     {"STATIC", "Seconds without data before a transfer fails (0 = never)", -1, SS_LEFT, MARGIN, row_y(3) + 2,
      LABEL_WIDTH, 10},
     {"EDIT", nullptr, IDC_OPTIONS_STALL_TIMEOUT, NUMBER_FIELD, FIELD_X, row_y(3), FIELD_WIDTH, 12},
-    {"STATIC", "Folder levels to walk below a folder sent or received", -1, SS_LEFT, MARGIN, row_y(4) + 2,
+    {"STATIC", "Folder levels to walk below a folder that is sent", -1, SS_LEFT, MARGIN, row_y(4) + 2,
      LABEL_WIDTH, 10},
     {"EDIT", nullptr, IDC_OPTIONS_FOLDER_DEPTH, NUMBER_FIELD, FIELD_X, row_y(4), FIELD_WIDTH, 12},
     {"BUTTON", "Keep long file names", IDC_OPTIONS_LONG_NAMES, BS_AUTOCHECKBOX | WS_TABSTOP, MARGIN, row_y(5),
