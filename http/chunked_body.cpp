@@ -4,23 +4,12 @@
 #include <cstring>
 #include <limits>
 
+#include "url/hex_digit.h"
+
 namespace {
 
 // Extensions and trailers carry nothing the file needs; past this many bytes they are no framing.
 constexpr int64_t MAX_FRAMING_BYTES = 65536;
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 }  // namespace
 
@@ -42,7 +31,7 @@ void ChunkedBody::end_trailer_line() {
 bool ChunkedBody::take_framing(char c) {
     switch (phase_) {
         case Phase::size:
-            if (const int digit = hex_value(c); digit >= 0) {
+            if (const int digit = HexDigitValue(c); digit >= 0) {
                 if (chunkLeft_ > (std::numeric_limits<int64_t>::max() >> 4)) {
                     return false;
                 }

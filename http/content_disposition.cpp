@@ -4,6 +4,7 @@
 
 #include "entry/utf8_sequence.h"
 #include "platform/kernel/letter_case.h"
+#include "url/hex_digit.h"
 
 namespace {
 
@@ -42,19 +43,6 @@ std::optional<std::string> take_quoted(std::string_view& text) {
     return std::nullopt;
 }
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // charset'language'percent-encoded; only UTF-8 is read.
 std::optional<std::string> decode_extended(std::string_view value) {
     const size_t first = value.find('\'');
@@ -68,8 +56,8 @@ std::optional<std::string> decode_extended(std::string_view value) {
             decoded += value[at];
             continue;
         }
-        const int high = at + 2 < value.size() ? hex_value(value[at + 1]) : -1;
-        const int low = high < 0 ? -1 : hex_value(value[at + 2]);
+        const int high = at + 2 < value.size() ? HexDigitValue(value[at + 1]) : -1;
+        const int low = high < 0 ? -1 : HexDigitValue(value[at + 2]);
         if (low < 0) {
             return std::nullopt;
         }

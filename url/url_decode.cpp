@@ -1,22 +1,10 @@
 // Percent-decoding of the parts of a URL that go to the origin server.
 #include "settings/settings.h"
 #include "settings/transfer_mode.h"
+#include "url/hex_digit.h"
 #include "url/url.h"
 
 namespace {
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
 
 // A decoded CR or LF would end the request or command line early and let the URL add lines of
 // its own to what is sent to the server.
@@ -39,8 +27,8 @@ int PercentDecode(std::string& text) {
             decoded += '%';
             i += 1;
         } else {
-            int high = i + 1 < text.size() ? hex_value(text[i + 1]) : -1;
-            int low = i + 2 < text.size() ? hex_value(text[i + 2]) : -1;
+            int high = i + 1 < text.size() ? HexDigitValue(text[i + 1]) : -1;
+            int low = i + 2 < text.size() ? HexDigitValue(text[i + 2]) : -1;
             if (high < 0 || low < 0) {
                 return -1;
             }

@@ -1,0 +1,16 @@
+// The value of one hexadecimal digit, as percent-escapes, chunk sizes and the like write it.
+#pragma once
+
+// 0 to 15, or -1 for a character that is no hexadecimal digit.
+constexpr int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
