@@ -64,7 +64,7 @@ int SecureFtpControl(Transfer& transfer) {
         const bool plainAllowed = !transfer.url.explicitTls && server_has_no_tls(reply.code);
         return plainAllowed ? 0 : refused(transfer, reply);
     }
-    return SecureControlConnection(transfer);
+    return NoteStepResult(transfer, SecureControlConnection(transfer));
 }
 
 int ProtectFtpData(Transfer& transfer) {

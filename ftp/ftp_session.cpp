@@ -111,11 +111,11 @@ FtpReply PollFtpReply(Transfer& transfer) {
     }
     char byte;
     for (;;) {
-        const int count = ReadControlBytes(transfer, &byte, 1);
-        if (count < 0) {
+        const Stepped<int> count = ReadControlBytes(transfer, &byte, 1);
+        if (!count.ok()) {
             return FtpReply{LOST_CONNECTION, ""};
         }
-        if (count == 0) {
+        if (count.value == 0) {
             return FtpReply{0, ""};
         }
         if (reading.line.size() < REPLY_LINE_SIZE) {
@@ -159,9 +159,9 @@ FtpReply ReadFtpReply(Transfer& transfer) {
 FtpReply SendFtpCommand(Transfer& transfer, const std::string& line) {
     transfer.report->exchange(true, line.rfind("PASS ", 0) == 0 ? "PASS ****" : line);
     const AnswerWait answer(transfer);
-    const int sent = SendAll(transfer, line.data(), static_cast<int>(line.size()), 0);
-    if (sent < 0) {
-        return FtpReply{sent, ""};
+    const StepResult sent = SendAll(transfer, line.data(), static_cast<int>(line.size()), 0);
+    if (!sent.ok()) {
+        return FtpReply{sent.connectionLost ? LOST_CONNECTION : -1, ""};
     }
     FtpReply reply;
     do {

@@ -98,5 +98,5 @@ int OpenProxyTunnel(Transfer& transfer) {
     if (opened < 0 || !url.secure) {
         return opened;
     }
-    return SecureControlConnection(transfer);
+    return NoteStepResult(transfer, SecureControlConnection(transfer));
 }

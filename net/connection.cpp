@@ -117,16 +117,16 @@ int CreateControlSocket(Transfer& transfer) {
     return 0;
 }
 
-ConnectStart ConnectControlSocket(Transfer& transfer) {
+ConnectAttempt ConnectControlSocket(Transfer& transfer) {
     SetPhase(transfer, Phase::connecting);
     transfer.lookupTask = 0;
     transfer.controlHandshake = 0;
     transfer.protectedData = 0;
     transfer.report->status("Connecting");
-    ConnectStart result = ConnectStart::failed;
+    ConnectAttempt result;
     const std::vector<NETADDRESS> addresses = resolved_addresses(transfer);
     if (const std::string& fault = transfer.route.portFault; !fault.empty()) {
-        NoteReason(transfer, fault);
+        result.reason = fault;
     } else if (!addresses.empty() && CreateControlSocket(transfer) == 0) {
         const SOCKET s = transfer.controlSocket;
         DWORD nonBlocking = 1;
@@ -140,9 +140,9 @@ ConnectStart ConnectControlSocket(Transfer& transfer) {
             socketApi.WSAConnectAddresses(s, addresses.data(), static_cast<int>(addresses.size())) == 0;
         const int error = started ? 0 : socketApi.WSAGetLastError();
         if (started || error == WSAEWOULDBLOCK) {
-            result = ConnectStart::pending;
+            result.start = ConnectStart::pending;
         } else {
-            NoteReason(transfer, SocketErrorText(error));
+            result.reason = SocketErrorText(error);
             CloseControlSocket(transfer);
         }
     }

@@ -17,9 +17,13 @@ HostLookup StartHostLookup(Transfer& transfer, int bufferSize);
 void RestartHostLookup(Transfer& transfer, int size);
 int CreateControlSocket(Transfer& transfer);
 // connected at once, pending until FD_CONNECT arrives as UM_CTRL_EVENT, or failed (the socket closed;
-// for a proxy port past 65535 none is made, and the reason is noted).
+// for a proxy port past 65535 none is made), with the reason when it is known.
 enum class ConnectStart { failed, pending, connected };
-ConnectStart ConnectControlSocket(Transfer& transfer);
+struct ConnectAttempt {
+    ConnectStart start = ConnectStart::failed;
+    std::string reason{};
+};
+ConnectAttempt ConnectControlSocket(Transfer& transfer);
 int OpenReceiveBuffer(Transfer& transfer);
 // Closes `socket` when it is one and sets it to 0, the records' "none".
 void CloseSocket(uintptr_t& socket);

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "entry/entry_outcome.h"
 #include "net/connection.h"
 #include "net/server_trust.h"
 #include "net/socket_api.h"
@@ -17,7 +16,7 @@ constexpr int16_t FAILED = 3;
 
 }  // namespace
 
-int SecureControlConnection(Transfer& transfer) {
+StepResult SecureControlConnection(Transfer& transfer) {
     const SOCKET s = transfer.controlSocket;
     transfer.controlHandshake = SHAKING_HANDS;
     transfer.trustRefusal.clear();
@@ -31,10 +30,10 @@ int SecureControlConnection(Transfer& transfer) {
     while (transfer.controlHandshake == SHAKING_HANDS) {
         PumpOneMessage(transfer);
         if (transfer.cancelRequested) {
-            return -1;
+            return StepResult::Cancelled();
         }
         if (WaitAbandoned(transfer)) {
-            return LOST_CONNECTION;
+            return StepResult::LostConnection();
         }
     }
     if (transfer.controlHandshake == FAILED) {
@@ -42,10 +41,9 @@ int SecureControlConnection(Transfer& transfer) {
                                      ? ConnectFailureText(transfer, transfer.controlHandshakeError)
                                      : transfer.trustRefusal;
         transfer.report->status(text.c_str());
-        NoteOutcome(transfer, EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED, false, text});
-        return -1;
+        return StepResult::ConnectFailed(text);
     }
-    return 0;
+    return StepResult::goOn();
 }
 
 bool ControlTlsBegun(const Transfer& transfer) {

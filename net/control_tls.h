@@ -2,12 +2,12 @@
 // FTP server's 234 to AUTH TLS.
 #pragma once
 
+#include "entry/step_result.h"
 #include "entry/transfer.h"
 
-// Waits for the handshake: 0 once TLS runs; -1 when it failed, with its reason shown and noted
-// ("Certificate not trusted: ...", Connect_Failed), or when the run is cancelled; -16 when the
-// connection is lost or the wait stalled.
-int SecureControlConnection(Transfer& transfer);
+// Waits for the handshake: go on once TLS runs; Connect_Failed with its reason shown ("Certificate
+// not trusted: ..."); cancelled; or a lost connection when the wait stalled.
+StepResult SecureControlConnection(Transfer& transfer);
 
 // Whether that handshake has succeeded on this connection.
 bool ControlTlsBegun(const Transfer& transfer);

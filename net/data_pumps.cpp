@@ -4,7 +4,6 @@
 #include <string>
 
 #include "entry/body_decoding.h"
-#include "entry/entry_outcome.h"
 #include "entry/local_names.h"
 #include "entry/text_line_ends.h"
 #include "entry/transfer.h"
@@ -71,62 +70,60 @@ BodyState decode_held_bytes(Transfer& transfer) {
     return state;
 }
 
-// Writes the bytes held at bytePosition and empties the buffer. PUMP_WAIT while the body may go on,
-// PUMP_DONE when its coding has marked its end, PUMP_FAILED with the reason shown when the file does
+// Writes the bytes held at bytePosition and empties the buffer. Pump::wait while the body may go on,
+// Pump::done when its coding has marked its end, Pump::failed with the reason shown when the file does
 // not take them all ("File write error") or the coding is broken; the good bytes before a break are
 // written all the same.
-int write_held_bytes(Transfer& transfer) {
+PumpResult write_held_bytes(Transfer& transfer) {
     const BodyState state = decode_held_bytes(transfer);
     const long count = static_cast<long>(transfer.pump.buffer->fillCount);
     if (count > 0 && !WriteTransferFile(transfer, transfer.localPath, transfer.bytePosition,
                                         transfer.pump.buffer->bytes, count)) {
         UpdateProgress(transfer, MODE_RECEIVE);  // the last figures, then the reason over "Receiving"
         transfer.report->status("File write error");
-        return PUMP_FAILED;
+        return Pump::failed;
     }
     transfer.bytePosition += count;
     transfer.pump.buffer->fillCount = 0;
     UpdateProgressPaced(transfer, MODE_RECEIVE);
     if (state == BodyState::broken) {
-        NoteReason(transfer, "broken chunk in the answer's body");
-        return PUMP_FAILED;
+        return {Pump::failed, "broken chunk in the answer's body"};
     }
-    return state == BodyState::ended ? PUMP_DONE : PUMP_WAIT;
+    return state == BodyState::ended ? Pump::done : Pump::wait;
 }
 
 // Every end of a download shows the last figures: percentDone, which the completion reads, too.
-int download_ends(Transfer& transfer, int result) {
+PumpResult download_ends(Transfer& transfer, PumpResult result) {
     UpdateProgress(transfer, MODE_RECEIVE);
     return result;
 }
 
 // The sender's close ends a body of any length, but not one whose coding has not ended it yet.
-int at_end_of_stream(Transfer& transfer, int written) {
-    if (written != PUMP_WAIT) {
+PumpResult at_end_of_stream(Transfer& transfer, PumpResult written) {
+    if (written != Pump::wait) {
         return written;
     }
     if (transfer.bodyDecoding && transfer.bodyDecoding->state() == BodyState::partial) {
-        NoteReason(transfer, "connection closed inside the chunked body");
-        return PUMP_FAILED;
+        return {Pump::failed, "connection closed inside the chunked body"};
     }
-    return PUMP_DONE;
+    return Pump::done;
 }
 
-// PUMP_DONE closes what the download used: an FTP download is not over before the server's final
+// Pump::done closes what the download used: an FTP download is not over before the server's final
 // reply on the control connection, which stays open.
-int settle(Transfer& transfer, int result) {
-    if (result != PUMP_DONE) {
+PumpResult settle(Transfer& transfer, PumpResult result) {
+    if (result != Pump::done) {
         return result;
     }
     socketApi.WSAAsyncSelect(transfer.dataSocket, mainWindow, 0, 0);
-    download_ends(transfer, PUMP_DONE);
+    download_ends(transfer, Pump::done);
     if (transfer.protocol == PROTOCOL_FTP) {
         CloseTransferFile(transfer);
         CloseSocket(transfer.dataSocket);
     } else {
         CloseTransferSockets(transfer);
     }
-    return PUMP_DONE;
+    return Pump::done;
 }
 
 // What the server has taken: the bytes handed to the socket less those still in its send queue.
@@ -150,8 +147,8 @@ void show_upload(Transfer& transfer, bool atEnd) {
     }
 }
 
-// The next block of the file into the data buffer: PUMP_WAIT when there is one, PUMP_SENT at the end of
-// the file, PUMP_FAILED with the reason shown.
+// The next block of the file into the data buffer: Pump::wait when there is one, Pump::sent at the end of
+// the file, Pump::failed with the reason shown.
 // Exactly the size announced has gone out, and the file still has that size: otherwise it changed
 // while it was sent, and what the server got is no copy of it.
 bool sent_as_announced(const Transfer& transfer) {
@@ -160,7 +157,7 @@ bool sent_as_announced(const Transfer& transfer) {
 }
 
 // Never past the size the upload started with, which the request may have announced.
-int read_next_block(Transfer& transfer) {
+PumpResult read_next_block(Transfer& transfer) {
     const bool text = converts_line_ends(transfer);
     const int64_t left = std::max<int64_t>(transfer.fileSize - transfer.pump.upload.read, 0);
     const long want = static_cast<long>(
@@ -172,7 +169,7 @@ int read_next_block(Transfer& transfer) {
     if (count == TRANSFER_FILE_UNOPENED || count == TRANSFER_FILE_UNREAD || changed) {
         show_upload(transfer, true);  // the last figures, then the reason over "Sending"
         transfer.report->status(count == TRANSFER_FILE_UNOPENED ? "File open error" : "File read error");
-        return PUMP_FAILED;
+        return Pump::failed;
     }
     transfer.pump.upload.read += count;
     transfer.pump.buffer->fillCount =
@@ -181,7 +178,7 @@ int read_next_block(Transfer& transfer) {
                    reinterpret_cast<char*>(transfer.pump.buffer->bytes)))
              : static_cast<uint32_t>(count);
     transfer.pump.upload.sentOfBlock = 0;
-    return count == 0 ? PUMP_SENT : PUMP_WAIT;
+    return count == 0 ? Pump::sent : Pump::wait;
 }
 
 // Ahead of the speed limit, the pump stops for a while and the timer posts its next turn: no socket
@@ -217,14 +214,14 @@ void PrepareReceive(Transfer& transfer) {
     transfer.pump.textReader = WireTextReader{};
 }
 
-int ReceiveData(Transfer& transfer) {
+PumpResult ReceiveData(Transfer& transfer) {
     if (transfer.cancelRequested) {
-        return download_ends(transfer, PUMP_FAILED);
+        return download_ends(transfer, Pump::failed);
     }
     const int64_t stopAt = transfer.bytePosition + BYTES_PER_NOTIFICATION;
     for (;;) {
         if (transfer.bytePosition >= stopAt) {
-            return PUMP_WAIT;  // data remain, so the socket posts FD_READ again
+            return Pump::wait;  // data remain, so the socket posts FD_READ again
         }
         if (held_back(transfer,
                       transfer.bytePosition - transfer.startPosition + transfer.pump.buffer->fillCount)) {
@@ -235,7 +232,7 @@ int ReceiveData(Transfer& transfer) {
             // A text block needs two bytes of room: a held CR and one from the wire.
             const uint32_t reserve = transfer.pump.receivingText ? 1 : 0;
             if (transfer.pump.buffer->fillCount + reserve >= DATA_BUFFER_SIZE) {
-                if (const int written = write_held_bytes(transfer); written != PUMP_WAIT) {
+                if (const PumpResult written = write_held_bytes(transfer); written != Pump::wait) {
                     return settle(transfer, written);
                 }
             }
@@ -251,14 +248,13 @@ int ReceiveData(Transfer& transfer) {
         }
         // What came before the connection broke is the file's, whatever its end turns out to mean.
         end_text(transfer);
-        if (const int written = write_held_bytes(transfer); written != PUMP_WAIT) {
+        if (const PumpResult written = write_held_bytes(transfer); written != Pump::wait) {
             return settle(transfer, written);
         }
         if (error == WSAENOTSOCK) {
-            return download_ends(transfer, PUMP_SOCKET_GONE);
+            return download_ends(transfer, Pump::socketGone);
         }
-        NoteReason(transfer, SocketErrorText(error));
-        return download_ends(transfer, PUMP_CUT);
+        return download_ends(transfer, {Pump::cut, SocketErrorText(error)});
     }
 }
 
@@ -280,25 +276,25 @@ int StartSend(Transfer& transfer, int64_t from) {
     return 0;
 }
 
-int SendData(Transfer& transfer) {
+PumpResult SendData(Transfer& transfer) {
     const int64_t stopAt = transfer.pump.upload.handed + BYTES_PER_NOTIFICATION;
     for (;;) {
         if (transfer.pump.upload.handed >= stopAt) {
             // No FD_WRITE follows a send that did not block: the pump asks for its next turn itself.
             PostMessage(mainWindow, UM_DATA_SEND, transfer.dataSocket, WSAMAKESELECTREPLY(FD_WRITE, 0));
             show_upload(transfer, false);
-            return PUMP_WAIT;
+            return Pump::wait;
         }
         if (held_back(transfer, transfer.pump.upload.handed - transfer.pump.upload.start)) {
             show_upload(transfer, false);
-            return PUMP_WAIT;
+            return Pump::wait;
         }
         if (transfer.pump.upload.sentOfBlock == transfer.pump.buffer->fillCount) {
-            const int read = read_next_block(transfer);
-            if (read == PUMP_SENT) {
+            const PumpResult read = read_next_block(transfer);
+            if (read == Pump::sent) {
                 show_upload(transfer, true);
             }
-            if (read != PUMP_WAIT) {
+            if (read != Pump::wait) {
                 return read;
             }
         }
@@ -309,7 +305,7 @@ int SendData(Transfer& transfer) {
             static_cast<int>(transfer.pump.buffer->fillCount - transfer.pump.upload.sentOfBlock));
         if (sent <= 0) {
             show_upload(transfer, sent < 0);
-            return sent == 0 ? PUMP_WAIT : PUMP_FAILED;
+            return sent == 0 ? Pump::wait : Pump::failed;
         }
         transfer.pump.upload.sentOfBlock += static_cast<uint32_t>(sent);
         transfer.pump.upload.handed += sent;

@@ -2,6 +2,7 @@
 
 #include "windows/main_windows.h"
 
+#include "entry/entry_outcome.h"
 #include "entry/transfer.h"
 #include "entry/transfer_phase.h"
 #include "net/connection.h"
@@ -72,17 +73,20 @@ void PumpOneMessage(const Transfer& transfer) {
     pump_one_message(!control_bytes_waiting(transfer));
 }
 
-int ReadControlBytes(Transfer& transfer, char* buffer, int count) {
+Stepped<int> ReadControlBytes(Transfer& transfer, char* buffer, int count) {
     ControlReceiveBuffer& in = transfer.controlReceive;
     if (!in.bytes) {
-        return 0;
+        return {0};
     }
     int delivered = 0;
     while (delivered < count) {
         if (in.readPosition >= in.fillCount) {
             const int refilled = refill_control_block(transfer);
-            if (refilled <= 0) {
-                return refilled < 0 ? refilled : delivered;
+            if (refilled < 0) {
+                return {0, StepResult::LostConnection()};
+            }
+            if (refilled == 0) {
+                return {delivered};
             }
         }
         const BYTE byte = in.bytes[in.readPosition++];
@@ -94,18 +98,18 @@ int ReadControlBytes(Transfer& transfer, char* buffer, int count) {
         buffer[delivered++] = static_cast<char>(byte);
         in.lastByte = byte;
     }
-    return delivered;
+    return {delivered};
 }
 
-int SendAll(Transfer& transfer, const char* buffer, int length, int flags) {
+StepResult SendAll(Transfer& transfer, const char* buffer, int length, int flags) {
     while (length > 0 && ControlConnected(transfer)) {
         // A writable socket has work at once; only a wait for FD_WRITE may sleep.
         pump_one_message(!transfer.controlWritable);
         if (transfer.cancelRequested) {
-            return -1;
+            return StepResult::Cancelled();
         }
         if (TransferEnded(transfer)) {
-            return LOST_CONNECTION;
+            return StepResult::LostConnection();
         }
         if (!transfer.controlWritable) {
             continue;
@@ -113,7 +117,7 @@ int SendAll(Transfer& transfer, const char* buffer, int length, int flags) {
         const int sent = socketApi.send(transfer.controlSocket, buffer, length, flags);
         if (sent == SOCKET_ERROR) {
             if (IsLostConnectionError(socketApi.WSAGetLastError())) {
-                return LOST_CONNECTION;
+                return StepResult::LostConnection();
             }
             transfer.controlWritable = false;
             continue;
@@ -121,7 +125,7 @@ int SendAll(Transfer& transfer, const char* buffer, int length, int flags) {
         buffer += sent;
         length -= sent;
     }
-    return 0;
+    return StepResult::goOn();
 }
 
 AnswerWait::AnswerWait(Transfer& transfer) : transfer_(transfer) {
@@ -132,6 +136,22 @@ AnswerWait::AnswerWait(Transfer& transfer) : transfer_(transfer) {
 
 AnswerWait::~AnswerWait() {
     --transfer_.answerWaits;
+}
+
+int NoteStepResult(Transfer& transfer, const StepResult& result) {
+    if (result.ok()) {
+        return 0;
+    }
+    if (result.connectionLost) {
+        if (!result.outcome.reason.empty()) {
+            NoteReason(transfer, result.outcome.reason);
+        }
+        return LOST_CONNECTION;
+    }
+    if (result.outcome.kind != Outcome::cancelled) {
+        NoteOutcome(transfer, result.outcome);
+    }
+    return -1;
 }
 
 bool WaitAbandoned(const Transfer& transfer) {

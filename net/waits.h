@@ -1,12 +1,16 @@
 // The waits of the network code. The program never blocks on a socket: a wait takes one message
 // off the queue, looks at the cancel flag and tries the socket call again.
-// Results: a count or 0 for success, -1 for cancel or failure, -16 for a lost connection.
 #pragma once
 
+#include "entry/step_result.h"
 #include "entry/transfer.h"
 #include "platform/types.h"
 
 constexpr int LOST_CONNECTION = -16;
+
+// For the steps that still answer in numbers: 0 to go on, -1 with the outcome noted (none for a
+// cancel), -16 for a lost connection.
+int NoteStepResult(Transfer& transfer, const StepResult& result);
 
 // Removes at most one message of any window and dispatches it, unless the open modeless dialog
 // (a run's progress window) takes it as a dialog message. With nothing queued, and no received
@@ -15,13 +19,13 @@ constexpr int LOST_CONNECTION = -16;
 void PumpOneMessage(const Transfer& transfer);
 
 // Delivers up to `count` bytes of the control connection: the number delivered (0 when nothing is
-// there now), or -16. While its run works (pairedFf) each pair 0xFF 0xFF arrives as one 0xFF.
+// there now), or a lost connection. While its run works (pairedFf) each pair 0xFF 0xFF arrives as one 0xFF.
 // It never pumps messages; its callers do, between calls.
-int ReadControlBytes(Transfer& transfer, char* buffer, int count);
+Stepped<int> ReadControlBytes(Transfer& transfer, char* buffer, int count);
 
 // Sends `length` bytes on controlSocket, waiting for FD_WRITE whenever a send would block:
-// 0, -1 when cancelled, -16 when the connection is lost. Nothing is sent while not connected.
-int SendAll(Transfer& transfer, const char* buffer, int length, int flags);
+// go on, cancelled, or a lost connection. Nothing is sent while not connected.
+StepResult SendAll(Transfer& transfer, const char* buffer, int length, int flags);
 
 // Marks a wait for a header or reply for as long as it lives; nested ones keep the outermost start,
 // so that a command's reply is bounded as a whole, greeting lines and all.

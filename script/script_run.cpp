@@ -42,7 +42,7 @@ int type_text(Transfer& transfer, HWND window, const std::string& text) {
             return -1;
         }
         TimedWait(transfer, window, TYPING_PAUSE);
-        if (stopped(transfer) || SendAll(transfer, &c, 1, 0) < 0) {
+        if (stopped(transfer) || !SendAll(transfer, &c, 1, 0).ok()) {
             return -1;
         }
     }

@@ -20,9 +20,12 @@ bool still_wanted(Transfer& transfer) {
 int read_available(Transfer& transfer) {
     char byte = 0;
     while (transfer.script.waiting) {
-        const int got = ReadControlBytes(transfer, &byte, 1);
-        if (got <= 0) {
-            return got;
+        const Stepped<int> got = ReadControlBytes(transfer, &byte, 1);
+        if (!got.ok()) {
+            return LOST_CONNECTION;
+        }
+        if (got.value == 0) {
+            return 0;
         }
         if (MatchByte(transfer.script.match, byte)) {
             transfer.script.waiting = false;

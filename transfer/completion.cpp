@@ -81,12 +81,12 @@ void record_failure(Transfer& transfer, EntryStatus status = STATUS_LOST_CONNECT
 // forged end would also need the control connection, which TLS protects, so the FTP server's final
 // reply decides (checked). The pump's last call was the read that found the cut, so the socket
 // layer's last error still names it. Any other break without a length has lost something.
-TransferEnd end_of_pump(Transfer& transfer, int result) {
+TransferEnd end_of_pump(Transfer& transfer, Pump result) {
     const bool wholeLength =
         run.mode == MODE_RECEIVE && transfer.fileSize > 0 && transfer.bytePosition >= transfer.fileSize;
     const bool replyDecides = transfer.protocol == PROTOCOL_FTP && transfer.fileSize <= 0 &&
                               socketApi.WSAGetLastError() == WSAETLSCUT;
-    return result == PUMP_DONE || (result == PUMP_CUT && (wholeLength || replyDecides))
+    return result == Pump::done || (result == Pump::cut && (wholeLength || replyDecides))
                ? TransferEnd::complete
                : TransferEnd::failed;
 }
@@ -135,9 +135,12 @@ void CompleteTransfer(Transfer& transfer, TransferEnd end) {
     }
 }
 
-void AfterPumpTurn(Transfer& transfer, int result) {
-    if (result != PUMP_WAIT) {
-        CompleteTransfer(transfer, end_of_pump(transfer, result));
+void AfterPumpTurn(Transfer& transfer, const PumpResult& result) {
+    if (result != Pump::wait) {
+        if (!result.reason.empty()) {
+            NoteReason(transfer, result.reason);
+        }
+        CompleteTransfer(transfer, end_of_pump(transfer, result.kind));
     }
 }
 
@@ -159,10 +162,9 @@ void receive_turn(Transfer& transfer, LPARAM event) {
     }
     // The sender's close is read like data, so that a download of unknown size read to its end
     // counts as complete and bytes still held reach the file before the end is judged.
-    int result = ReceiveData(transfer);
-    if (WSAGETSELECTERROR(event) && result == PUMP_WAIT) {
-        NoteReason(transfer, SocketErrorText(WSAGETSELECTERROR(event)));
-        result = PUMP_CUT;
+    PumpResult result = ReceiveData(transfer);
+    if (WSAGETSELECTERROR(event) && result == Pump::wait) {
+        result = PumpResult{Pump::cut, SocketErrorText(WSAGETSELECTERROR(event))};
     }
     AfterPumpTurn(transfer, result);
 }

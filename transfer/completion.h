@@ -2,6 +2,7 @@
 #pragma once
 
 #include "entry/transfer.h"
+#include "net/data_pumps.h"
 #include "platform/types.h"
 #include "resources/ids.h"
 
@@ -9,9 +10,9 @@ enum class TransferEnd { complete, failed };
 
 // A download of known size that ended short fails whatever `end` says.
 void CompleteTransfer(Transfer& transfer, TransferEnd end);
-// The one reading of a pump's result: PUMP_DONE completes, PUMP_WAIT goes on, PUMP_CUT completes a
+// The one reading of a pump's result: Pump::done completes, Pump::wait goes on, Pump::cut completes a
 // download whose announced length has all arrived, anything else fails.
-void AfterPumpTurn(Transfer& transfer, int result);
+void AfterPumpTurn(Transfer& transfer, const PumpResult& result);
 // UM_DATA_RECV and UM_DATA_SEND, for the transfer whose data socket `socket` is.
 void OnDataReceive(WPARAM socket, LPARAM event);
 void OnDataSend(WPARAM socket, LPARAM event);

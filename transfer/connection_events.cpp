@@ -12,6 +12,7 @@
 #include "net/server_trust.h"
 #include "net/socket_api.h"
 #include "net/socket_error_text.h"
+#include "net/waits.h"
 #include "platform/core/user.h"
 #include "platform/kernel/kernel.h"
 #include "queue/queue_file.h"
@@ -73,8 +74,9 @@ int secure_through_proxy(Transfer& transfer) {
             if (!transfer.url.secure) {
                 return 0;
             }
-            return transfer.protocol == PROTOCOL_FTP ? SecureControlConnection(transfer)
-                                                     : OpenProxyTunnel(transfer);
+            return transfer.protocol == PROTOCOL_FTP
+                       ? NoteStepResult(transfer, SecureControlConnection(transfer))
+                       : OpenProxyTunnel(transfer);
         default:
             return 0;
     }
@@ -110,14 +112,14 @@ void OnHostFound(WPARAM task, LPARAM reply) {
 }
 
 int ConnectResolvedHost(Transfer& transfer) {
-    const ConnectStart result = ConnectControlSocket(transfer);
-    if (result == ConnectStart::failed) {
+    const ConnectAttempt result = ConnectControlSocket(transfer);
+    if (result.start == ConnectStart::failed) {
         FreeHostEntryBlock(transfer);
         transfer.report->status("Failed to connect");
-        post_connect_failed(transfer, STATUS_CONNECT_FAILED);
+        post_connect_failed(transfer, STATUS_CONNECT_FAILED, result.reason);
         return -1;
     }
-    if (result == ConnectStart::connected) {
+    if (result.start == ConnectStart::connected) {
         return run_connected_step(transfer);
     }
     return 0;

@@ -33,12 +33,12 @@ bool FinishSend(Transfer& transfer) {
     return EndFtpUpload(transfer);
 }
 
-int SendFile(Transfer& transfer) {
-    const int result = SendData(transfer);
-    if (result != PUMP_SENT) {
+PumpResult SendFile(Transfer& transfer) {
+    PumpResult result = SendData(transfer);
+    if (result != Pump::sent) {
         return result;
     }
     const bool stored = FinishSend(transfer);
     CloseTransferSockets(transfer);
-    return stored ? PUMP_DONE : PUMP_FAILED;
+    return stored ? Pump::done : Pump::failed;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "entry/transfer.h"
+#include "net/data_pumps.h"
 
 // Arms the download (FD_READ and FD_CLOSE of dataSocket on UM_DATA_RECV) and runs it once
 // straight away, handing a final result to the completion. Returns 0.
@@ -12,6 +13,6 @@ int StartReceive(Transfer& transfer);
 // FTP server's final reply (ftp/ftp_end.h).
 bool FinishSend(Transfer& transfer);
 
-// SendData, and at the end of the file the server's answer, which decides: PUMP_DONE, PUMP_WAIT or
-// PUMP_FAILED. A redirection stored nothing.
-int SendFile(Transfer& transfer);
+// SendData, and at the end of the file the server's answer, which decides: Pump::done, Pump::wait or
+// Pump::failed. A redirection stored nothing.
+PumpResult SendFile(Transfer& transfer);

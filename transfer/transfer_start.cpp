@@ -41,7 +41,7 @@ bool send_request(Transfer& transfer, const std::string& request) {
     transfer.report->exchange(
         true, request.substr(0, request.find("\r\n")));  // the header fields hold the password
     transfer.controlWritable = true;
-    return SendAll(transfer, request.data(), static_cast<int>(request.size()), 0) >= 0 &&
+    return SendAll(transfer, request.data(), static_cast<int>(request.size()), 0).ok() &&
            ControlConnected(transfer);
 }
 

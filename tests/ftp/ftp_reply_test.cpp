@@ -49,7 +49,7 @@ class FtpReplyTest : public FtpControlTest {
         EXPECT_EQ(reply.code, c.code) << c.name << ", " << how;
         EXPECT_EQ(reply.text, c.replyText) << c.name << ", " << how;
         char extra;
-        EXPECT_EQ(ReadControlBytes(TestTransfer(), &extra, 1), 0)
+        EXPECT_EQ(ReadControlBytes(TestTransfer(), &extra, 1).value, 0)
             << c.name << ", " << how << ": read past the reply";
     }
 };

@@ -143,7 +143,7 @@ TEST_F(DataPumpsTest, body_bytes_left_by_the_header_reader_are_written_first) {
     TestTransfer().pump.buffer->fillCount = static_cast<uint16_t>(leftover.size());
     peer_send(peer, "the rest");
     closesocket(peer);
-    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_DONE);
+    EXPECT_EQ(ReceiveData(TestTransfer()), Pump::done);
     EXPECT_EQ(read_file(local()), "first body bytes|the rest");
     EXPECT_EQ(TestTransfer().bytePosition, 25);
     EXPECT_EQ(TestTransfer().dataSocket, 0u) << "the data connection is closed";
@@ -158,7 +158,7 @@ TEST_F(DataPumpsTest, two_blocks_in_small_pieces_are_written_as_two_full_blocks)
     const int32_t block = static_cast<int32_t>(DATA_BUFFER_SIZE);
     const std::string body = pattern(2 * DATA_BUFFER_SIZE);
     serve_through_recv(body, 1000, &positionAtRecv);
-    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_DONE);
+    EXPECT_EQ(ReceiveData(TestTransfer()), Pump::done);
     EXPECT_TRUE(read_file(local()) == body);
     EXPECT_EQ(TestTransfer().bytePosition, 2 * block);
     EXPECT_EQ(std::set<int32_t>(positionAtRecv.begin(), positionAtRecv.end()),
@@ -171,20 +171,20 @@ TEST_F(DataPumpsTest, the_local_file_stays_open_until_the_transfer_ends) {
     open_download();
     EXPECT_FALSE(local_file_open());
     peer_send(peer, "first");
-    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_WAIT);
+    EXPECT_EQ(ReceiveData(TestTransfer()), Pump::wait);
     EXPECT_TRUE(local_file_open());
     peer_send(peer, "+second");
     closesocket(peer);
-    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_DONE);
+    EXPECT_EQ(ReceiveData(TestTransfer()), Pump::done);
     EXPECT_FALSE(local_file_open()) << "done";
     EXPECT_EQ(read_file(local()), "first+second");
 
     TestTransfer().bytePosition = 0;  // as the completion leaves it
     open_download();
     peer_send(peer, "part");
-    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_WAIT);
+    EXPECT_EQ(ReceiveData(TestTransfer()), Pump::wait);
     TestTransfer().cancelRequested = 1;
-    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_FAILED);
+    EXPECT_EQ(ReceiveData(TestTransfer()), Pump::failed);
     CloseTransferSockets(TestTransfer());  // as the completion does after a failure or Cancel
     EXPECT_FALSE(local_file_open()) << "cancelled";
     EXPECT_EQ(read_file(local()), "part") << "what arrived is on disk";
@@ -198,15 +198,15 @@ TEST_F(DataPumpsTest, progress_figures_follow_at_most_ten_times_a_second_and_at_
     UpdateProgress(TestTransfer(), MODE_RECEIVE);
     open_download();
     peer_send(peer, pattern(100));
-    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_WAIT);
+    EXPECT_EQ(ReceiveData(TestTransfer()), Pump::wait);
     EXPECT_EQ(progress_text(IDC_PROGRESS_BYTE_COUNT), "0") << "painted less than 100 ms ago";
     ticks += PROGRESS_UPDATE_INTERVAL;
     peer_send(peer, pattern(50));
-    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_WAIT);
+    EXPECT_EQ(ReceiveData(TestTransfer()), Pump::wait);
     EXPECT_EQ(progress_text(IDC_PROGRESS_BYTE_COUNT), "150");
     peer_send(peer, pattern(25));
     closesocket(peer);
-    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_DONE);
+    EXPECT_EQ(ReceiveData(TestTransfer()), Pump::done);
     EXPECT_EQ(progress_text(IDC_PROGRESS_BYTE_COUNT), "175") << "the end is always shown";
     clear_test_clock();
 }
@@ -216,7 +216,7 @@ TEST_F(DataPumpsTest, resumed_download_writes_at_the_resume_offset) {
     TestTransfer().bytePosition = 4;
     peer_send(peer, "EFGHIJ");
     closesocket(peer);
-    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_DONE);
+    EXPECT_EQ(ReceiveData(TestTransfer()), Pump::done);
     EXPECT_EQ(read_file(local()), "ABCDEFGHIJ");
     EXPECT_EQ(TestTransfer().bytePosition, 10);
 }
@@ -224,14 +224,14 @@ TEST_F(DataPumpsTest, resumed_download_writes_at_the_resume_offset) {
 TEST_F(DataPumpsTest, a_socket_with_nothing_more_for_now_gets_its_bytes_written_and_waits) {
     open_download();
     peer_send(peer, pattern(100));
-    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_WAIT);
+    EXPECT_EQ(ReceiveData(TestTransfer()), Pump::wait);
     EXPECT_EQ(read_file(local()).size(), 100u);
     EXPECT_EQ(TestTransfer().pump.buffer->fillCount, 0);
     EXPECT_EQ(TestTransfer().bytePosition, 100);
     EXPECT_NE(TestTransfer().dataSocket, 0u) << "still open for the next FD_READ";
     peer_send(peer, "tail");
     closesocket(peer);
-    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_DONE);
+    EXPECT_EQ(ReceiveData(TestTransfer()), Pump::done);
     EXPECT_EQ(read_file(local()), pattern(100) + "tail");
 }
 
@@ -239,7 +239,7 @@ TEST_F(DataPumpsTest, cancel_is_seen_before_anything_is_read) {
     open_download();
     peer_send(peer, "data");
     TestTransfer().cancelRequested = 1;
-    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_FAILED);
+    EXPECT_EQ(ReceiveData(TestTransfer()), Pump::failed);
     EXPECT_EQ(read_file(local()), "");
     EXPECT_EQ(TestTransfer().pump.buffer->fillCount, 0);
 }
@@ -247,7 +247,7 @@ TEST_F(DataPumpsTest, cancel_is_seen_before_anything_is_read) {
 TEST_F(DataPumpsTest, a_data_socket_that_is_gone_is_reported_as_such) {
     open_download();
     socketApi.closesocket(data);
-    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_SOCKET_GONE);
+    EXPECT_EQ(ReceiveData(TestTransfer()), Pump::socketGone);
 }
 
 // Whether a download that broke off is whole depends on its length: the completion decides.
@@ -256,9 +256,9 @@ TEST_F(DataPumpsTest, a_reset_connection_is_reported_as_cut_off) {
     // A peer that closes with unread data resets the connection.
     ASSERT_EQ(socketApi.send(data, "unread", 6, 0), 6);
     closesocket(peer);
-    int result = PUMP_WAIT;
-    ASSERT_TRUE(pump_until([&] { return (result = ReceiveData(TestTransfer())) != PUMP_WAIT; }));
-    EXPECT_EQ(result, PUMP_CUT);
+    PumpResult result = Pump::wait;
+    ASSERT_TRUE(pump_until([&] { return (result = ReceiveData(TestTransfer())) != Pump::wait; }));
+    EXPECT_EQ(result, Pump::cut);
 }
 
 TEST_F(DataPumpsTest, a_local_file_that_cannot_be_opened_fails_with_file_write_error) {
@@ -270,7 +270,7 @@ TEST_F(DataPumpsTest, a_local_file_that_cannot_be_opened_fails_with_file_write_e
     open_run_in_window();
     peer_send(peer, "data");
     closesocket(peer);
-    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_FAILED);
+    EXPECT_EQ(ReceiveData(TestTransfer()), Pump::failed);
     EXPECT_EQ(status_text(), "File write error");
     EXPECT_EQ(TestTransfer().bytePosition, 0);
     EXPECT_FALSE(FileExists((readOnly + "/file.bin").c_str()));
@@ -288,10 +288,10 @@ TEST_F(DataPumpsTest, a_write_that_fails_midway_keeps_the_blocks_written_and_fai
     oneBlock.rlim_cur = DATA_BUFFER_SIZE;
     auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &oneBlock), 0);
-    const int result = ReceiveData(TestTransfer());
+    const PumpResult result = ReceiveData(TestTransfer());
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
-    EXPECT_EQ(result, PUMP_FAILED);
+    EXPECT_EQ(result, Pump::failed);
     EXPECT_EQ(status_text(), "File write error");
     EXPECT_EQ(TestTransfer().bytePosition, static_cast<int32_t>(DATA_BUFFER_SIZE));
     EXPECT_TRUE(read_file(local()) == body.substr(0, DATA_BUFFER_SIZE));
@@ -305,7 +305,7 @@ TEST_F(DataPumpsTest, an_armed_download_takes_the_first_bytes_when_they_arrive) 
     EXPECT_EQ(read_file(local()), "");
     peer_send(peer, "first");
     ASSERT_TRUE(pump_until([] { return count_seen(UM_DATA_RECV, FD_READ) == 1; }));
-    EXPECT_EQ(ReceiveData(TestTransfer()), PUMP_WAIT);  // as the main window does on the notification
+    EXPECT_EQ(ReceiveData(TestTransfer()), Pump::wait);  // as the main window does on the notification
     EXPECT_EQ(read_file(local()), "first");
 }
 
@@ -345,7 +345,7 @@ TEST_F(DataPumpsTest, a_block_sent_in_part_goes_on_from_its_first_byte_not_sent)
         }
         return SocketSpy::realSend(s, buffer, calls.size() == 1 ? 300 : length, 0);
     };
-    EXPECT_EQ(SendFile(TestTransfer()), PUMP_DONE);
+    EXPECT_EQ(SendFile(TestTransfer()), Pump::done);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].length, 1500);
     EXPECT_EQ(calls[1].length, 1200);
@@ -364,17 +364,17 @@ TEST_F(DataPumpsTest, upload_figures_follow_what_the_server_has_taken) {
         handed += sent > 0 ? sent : 0;
         return sent;
     };
-    ASSERT_EQ(SendData(TestTransfer()), PUMP_WAIT);
+    ASSERT_EQ(SendData(TestTransfer()), Pump::wait);
     EXPECT_GT(handed, 0);
     EXPECT_LT(TestTransfer().bytePosition, handed) << "the peer has read nothing yet";
     make_non_blocking(peer);
     std::string arrived;
-    int result = PUMP_WAIT;
+    PumpResult result = Pump::wait;
     ASSERT_TRUE(pump_until([&] {
         peer_drain(peer, arrived);
-        return result != PUMP_WAIT || (result = SendData(TestTransfer())) != PUMP_WAIT;
+        return result != Pump::wait || (result = SendData(TestTransfer())) != Pump::wait;
     }));
-    EXPECT_EQ(result, PUMP_SENT);
+    EXPECT_EQ(result, Pump::sent);
     EXPECT_EQ(TestTransfer().bytePosition, static_cast<int32_t>(contents.size()));
 }
 
@@ -385,7 +385,7 @@ TEST_F(DataPumpsTest, an_empty_file_sends_nothing_and_ends_at_once) {
         ++sends;
         return SocketSpy::realSend(s, buffer, length, 0);
     };
-    EXPECT_EQ(SendFile(TestTransfer()), PUMP_DONE);
+    EXPECT_EQ(SendFile(TestTransfer()), Pump::done);
     EXPECT_EQ(sends, 0);
     EXPECT_EQ(TestTransfer().dataSocket, 0u);
     EXPECT_EQ(peer_read_to_end(), "");
@@ -398,8 +398,8 @@ TEST_F(DataPumpsTest, an_upload_larger_than_the_socket_buffers_resumes_on_each_f
     make_non_blocking(peer);
     std::string arrived;
     int waits = 0;
-    int result;
-    while ((result = SendFile(TestTransfer())) == PUMP_WAIT && waits < 10000) {
+    PumpResult result;
+    while ((result = SendFile(TestTransfer())) == Pump::wait && waits < 10000) {
         ++waits;
         const size_t before = count_seen(UM_DATA_SEND, FD_WRITE);
         ASSERT_TRUE(pump_until([&] {
@@ -407,7 +407,7 @@ TEST_F(DataPumpsTest, an_upload_larger_than_the_socket_buffers_resumes_on_each_f
             return count_seen(UM_DATA_SEND, FD_WRITE) > before;
         }));
     }
-    EXPECT_EQ(result, PUMP_DONE);
+    EXPECT_EQ(result, Pump::done);
     EXPECT_GT(waits, 0);
     ASSERT_TRUE(pump_until([&] {
         peer_drain(peer, arrived);
@@ -420,7 +420,7 @@ TEST_F(DataPumpsTest, a_local_file_gone_before_sending_fails_with_file_open_erro
     open_run_in_window();
     open_upload("data");
     ASSERT_TRUE(RemoveFile(local().c_str()));
-    EXPECT_EQ(SendFile(TestTransfer()), PUMP_FAILED);
+    EXPECT_EQ(SendFile(TestTransfer()), Pump::failed);
     EXPECT_EQ(status_text(), "File open error");
 }
 
@@ -428,13 +428,13 @@ TEST_F(DataPumpsTest, a_local_file_gone_before_sending_fails_with_file_open_erro
 TEST_F(DataPumpsTest, an_http_upload_counts_as_sent_only_when_the_server_accepts_it) {
     const struct {
         const char* answer;
-        int result;
+        Pump result;
     } cases[] = {
-        {"HTTP/1.0 201 Created\r\n\r\n", PUMP_DONE},
-        {"HTTP/1.0 500 Server Error\r\n\r\n", PUMP_FAILED},
-        {"HTTP/1.0 403 Forbidden\r\n\r\n", PUMP_FAILED},
+        {"HTTP/1.0 201 Created\r\n\r\n", Pump::done},
+        {"HTTP/1.0 500 Server Error\r\n\r\n", Pump::failed},
+        {"HTTP/1.0 403 Forbidden\r\n\r\n", Pump::failed},
         // Nothing was stored, and the entry keeps its URL: a server may not choose what is sent next.
-        {"HTTP/1.0 302 Found\r\nLocation: http://other.example/in/file.bin\r\n\r\n", PUMP_FAILED},
+        {"HTTP/1.0 302 Found\r\nLocation: http://other.example/in/file.bin\r\n\r\n", Pump::failed},
     };
     settings.DOWNLOAD = native_to_dos(folder.path());
     settings.INSTALLDIR = native_to_dos(folder.path());
@@ -463,9 +463,9 @@ TEST_F(DataPumpsTest, an_http_upload_counts_as_sent_only_when_the_server_accepts
 TEST_F(DataPumpsTest, a_reset_connection_fails_the_upload) {
     open_upload(pattern(16 * 1024 * 1024));
     closesocket(peer);
-    int result = PUMP_WAIT;
-    ASSERT_TRUE(pump_until([&] { return (result = SendFile(TestTransfer())) != PUMP_WAIT; }));
-    EXPECT_EQ(result, PUMP_FAILED);
+    PumpResult result = Pump::wait;
+    ASSERT_TRUE(pump_until([&] { return (result = SendFile(TestTransfer())) != Pump::wait; }));
+    EXPECT_EQ(result, Pump::failed);
 }
 
 }  // namespace

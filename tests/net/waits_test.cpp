@@ -43,15 +43,15 @@ class WaitsTest : public LoopbackTest {
         const uint64_t limit = monotonic_milliseconds() + 5000;
         while (got.size() < expected && monotonic_milliseconds() < limit) {
             char bytes[64];
-            const int n = ReadControlBytes(TestTransfer(), bytes, chunk);
-            EXPECT_GE(n, 0);
-            if (n < 0) {
+            const Stepped<int> n = ReadControlBytes(TestTransfer(), bytes, chunk);
+            EXPECT_TRUE(n.ok());
+            if (!n.ok()) {
                 break;
             }
-            got.append(bytes, static_cast<size_t>(n));
+            got.append(bytes, static_cast<size_t>(n.value));
         }
         char extra;
-        EXPECT_EQ(ReadControlBytes(TestTransfer(), &extra, 1), 0) << "nothing beyond what was sent";
+        EXPECT_EQ(ReadControlBytes(TestTransfer(), &extra, 1).value, 0) << "nothing beyond what was sent";
         return got;
     }
 
@@ -87,13 +87,13 @@ TEST_F(WaitsTest, pump_waits_only_when_nothing_is_queued_or_buffered) {
     open_control_connection();
     peer_send(peer, "220 ready\r\n");
     char byte;
-    ASSERT_TRUE(pump_until([&] { return ReadControlBytes(TestTransfer(), &byte, 1) == 1; }));
+    ASSERT_TRUE(pump_until([&] { return ReadControlBytes(TestTransfer(), &byte, 1).value == 1; }));
     const uint64_t busyStart = monotonic_milliseconds();
     for (int i = 0; i < 1000; ++i) {
         PumpOneMessage(TestTransfer());
     }
     EXPECT_LT(monotonic_milliseconds() - busyStart, 1000u) << "no wait while received bytes wait to be read";
-    while (ReadControlBytes(TestTransfer(), &byte, 1) == 1) {
+    while (ReadControlBytes(TestTransfer(), &byte, 1).value == 1) {
     }
     const uint64_t idleStart = monotonic_milliseconds();
     for (int i = 0; i < 20; ++i) {
@@ -138,21 +138,21 @@ TEST_F(WaitsTest, reader_hands_out_what_came_then_reports_the_peer_closing) {
     closesocket(peer);
     std::string got;
     char byte;
-    int result = 0;
+    Stepped<int> result;
     ASSERT_TRUE(pump_until([&] {
         result = ReadControlBytes(TestTransfer(), &byte, 1);
-        if (result == 1) {
+        if (result.ok() && result.value == 1) {
             got += byte;
         }
-        return result < 0;
+        return !result.ok();
     }));
     EXPECT_EQ(got, "220 hi\r\n");
-    EXPECT_EQ(result, LOST_CONNECTION);
+    EXPECT_TRUE(result.result.connectionLost);
 }
 
 TEST_F(WaitsTest, reader_without_a_block_delivers_nothing) {
     char byte = 'x';
-    EXPECT_EQ(ReadControlBytes(TestTransfer(), &byte, 1), 0);
+    EXPECT_EQ(ReadControlBytes(TestTransfer(), &byte, 1).value, 0);
     EXPECT_EQ(byte, 'x');
 }
 
@@ -173,7 +173,7 @@ TEST_F(WaitsTest, send_all_resumes_after_would_block_with_bytes_in_order) {
         return sent;
     };
     const std::string data = pattern(256 * 1024);
-    EXPECT_EQ(SendAll(TestTransfer(), data.data(), static_cast<int>(data.size()), 0), 0);
+    EXPECT_TRUE(SendAll(TestTransfer(), data.data(), static_cast<int>(data.size()), 0).ok());
     KillTimer(mainWindow, 7);
     EXPECT_GT(blocked, 0) << "the peer's buffer filled up";
     EXPECT_GT(count_seen(UM_CTRL_EVENT, FD_WRITE), 1u) << "FD_WRITE brought the send back";
@@ -193,7 +193,7 @@ TEST_F(WaitsTest, send_all_returns_on_cancel_while_waiting_for_room) {
         }
     };
     PostMessage(mainWindow, UM_TEST, 0, 0);
-    EXPECT_EQ(SendAll(TestTransfer(), "USER x\r\n", 8, 0), -1);
+    EXPECT_EQ(SendAll(TestTransfer(), "USER x\r\n", 8, 0).outcome.kind, Outcome::cancelled);
     std::string arrived;
     peer_drain(peer, arrived);
     EXPECT_EQ(arrived, "");
@@ -202,7 +202,7 @@ TEST_F(WaitsTest, send_all_returns_on_cancel_while_waiting_for_room) {
 TEST_F(WaitsTest, send_all_sends_nothing_without_a_connection) {
     open_control_connection();
     SetPhase(TestTransfer(), Phase::ended);
-    EXPECT_EQ(SendAll(TestTransfer(), "QUIT\r\n", 6, 0), 0);
+    EXPECT_TRUE(SendAll(TestTransfer(), "QUIT\r\n", 6, 0).ok());
     std::string arrived;
     peer_drain(peer, arrived);
     EXPECT_EQ(arrived, "");
@@ -212,13 +212,13 @@ TEST_F(WaitsTest, send_all_reports_a_reset_connection_as_lost) {
     open_control_connection();
     closesocket(peer);
     const std::string line = pattern(1000);
-    int result = 0;
+    StepResult result;
     // The first send may still be taken; the peer's reset answers it.
     ASSERT_TRUE(pump_until([&] {
         result = SendAll(TestTransfer(), line.data(), static_cast<int>(line.size()), 0);
-        return result != 0;
+        return !result.ok();
     }));
-    EXPECT_EQ(result, LOST_CONNECTION);
+    EXPECT_TRUE(result.connectionLost);
 }
 
 TEST_F(WaitsTest, timed_wait_returns_after_its_time_with_other_messages_dispatched) {

@@ -138,7 +138,7 @@ class ScriptRunTest : public LoopbackTest {
     static std::string left_for_the_next_reader() {
         std::string left;
         char byte;
-        while (ReadControlBytes(TestTransfer(), &byte, 1) == 1) {
+        while (ReadControlBytes(TestTransfer(), &byte, 1).value == 1) {
             left += byte;
         }
         return left;

@@ -1,0 +1,37 @@
+// What a step of a transfer returns: go on, or the entry's outcome with its first cause. The step
+// that knows why it failed says so; a step above it that only knows "it failed" returns that result.
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "entry/entry_outcome.h"
+
+struct StepResult {
+    EntryOutcome outcome{};  // Outcome::none: the step went well
+    // The connection broke off or its wait stalled: the steps above stop without saying more.
+    bool connectionLost = false;
+
+    static StepResult goOn() { return {}; }
+    static StepResult Failed(EntryStatus status, std::string reason = "", bool takeAgain = false) {
+        return {EntryOutcome{Outcome::failed, status, takeAgain, std::move(reason)}};
+    }
+    static StepResult ConnectFailed(std::string reason = "") {
+        return {EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED, false, std::move(reason)}};
+    }
+    static StepResult LostConnection(std::string reason = "") {
+        return {EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION, false, std::move(reason)}, true};
+    }
+    static StepResult Cancelled() { return {EntryOutcome{Outcome::cancelled}}; }
+
+    bool ok() const { return outcome.kind == Outcome::none; }
+};
+
+// A step that also yields a value (a count, a reply): the value counts only while the result is ok.
+template <typename T>
+struct Stepped {
+    T value{};
+    StepResult result{};
+
+    bool ok() const { return result.ok(); }
+};
