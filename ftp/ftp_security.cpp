@@ -2,11 +2,9 @@
 
 #include <string>
 
-#include "entry/entry_outcome.h"
 #include "entry/transfer.h"
 #include "ftp/ftp_session.h"
 #include "net/control_tls.h"
-#include "net/waits.h"
 #include "settings/settings.h"
 
 namespace {
@@ -25,23 +23,9 @@ bool server_has_no_tls(int code) {
     return code >= 500;
 }
 
-int refused(Transfer& transfer, const FtpReply& reply) {
+StepResult refused(Transfer& transfer, const FtpReply& reply) {
     transfer.report->status("Server refused TLS");
-    NoteOutcome(transfer, EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED, false,
-                                       "AUTH TLS refused: " + ReplyReason(reply)});
-    return -1;
-}
-
-int protect_step(Transfer& transfer, const char* line) {
-    const FtpReply reply = SendFtpCommand(transfer, line);
-    if (reply.code < 0) {
-        return reply.code == LOST_CONNECTION ? LOST_CONNECTION : -1;
-    }
-    if (reply.code >= FTP_FAILURE_CODE) {
-        NoteReason(transfer, ReplyReason(reply));
-        return -1;
-    }
-    return 0;
+    return StepResult::ConnectFailed("AUTH TLS refused: " + ReplyReason(reply));
 }
 
 // Whether the control connection runs in TLS: ftps://, or AUTH TLS was accepted.
@@ -51,29 +35,29 @@ bool control_secured(const Transfer& transfer) {
 
 }  // namespace
 
-int SecureFtpControl(Transfer& transfer) {
+StepResult SecureFtpControl(Transfer& transfer) {
     if (!asks_for_tls(transfer)) {
-        return 0;
+        return StepResult::goOn();
     }
     transfer.report->status("Asking for TLS");
     const FtpReply reply = SendFtpCommand(transfer, "AUTH TLS\r\n");
     if (reply.code < 0) {
-        return reply.code == LOST_CONNECTION ? LOST_CONNECTION : -1;
+        return UnansweredReply(reply);
     }
     if (reply.code != TLS_ACCEPTED) {
         const bool plainAllowed = !transfer.url.explicitTls && server_has_no_tls(reply.code);
-        return plainAllowed ? 0 : refused(transfer, reply);
+        return plainAllowed ? StepResult::goOn() : refused(transfer, reply);
     }
-    return NoteStepResult(transfer, SecureControlConnection(transfer));
+    return SecureControlConnection(transfer);
 }
 
-int ProtectFtpData(Transfer& transfer) {
+StepResult ProtectFtpData(Transfer& transfer) {
     transfer.protectedData = 0;
     if (!control_secured(transfer)) {
-        return 0;
+        return StepResult::goOn();
     }
-    const int sized = protect_step(transfer, "PBSZ 0\r\n");
-    const int result = sized < 0 ? sized : protect_step(transfer, "PROT P\r\n");
-    transfer.protectedData = result == 0 ? 1 : 0;
+    StepResult result = FtpConnectStep(transfer, "PBSZ 0\r\n").result;
+    result = !result.ok() ? result : FtpConnectStep(transfer, "PROT P\r\n").result;
+    transfer.protectedData = result.ok() ? 1 : 0;
     return result;
 }

@@ -3,12 +3,12 @@
 // "Use TLS when the server offers it", and goes on in the clear when the server says it has none.
 #pragma once
 
+#include "entry/step_result.h"
 #include "entry/transfer.h"
 
-// Before USER: 0 when the control connection is as it should be (in TLS, or plain as allowed),
-// -1 with the entry's cause noted, or -16.
-int SecureFtpControl(Transfer& transfer);
+// Before USER: go on when the control connection is as it should be (in TLS, or plain as allowed).
+StepResult SecureFtpControl(Transfer& transfer);
 
 // After the login on a control connection in TLS: PBSZ 0 and PROT P, after which every data
-// connection goes in TLS too (protectedData). 0, -1 with the refusal noted, or -16.
-int ProtectFtpData(Transfer& transfer);
+// connection goes in TLS too (protectedData); a refusal fails the connect.
+StepResult ProtectFtpData(Transfer& transfer);

@@ -1,6 +1,5 @@
 #include "ftp/ftp_session.h"
 
-#include "entry/entry_outcome.h"
 #include "entry/transfer.h"
 #include "entry/transfer_phase.h"
 #include "ftp/ftp_security.h"
@@ -49,46 +48,34 @@ std::string current_email() {
     return email;
 }
 
-// The reply's code; -16 unchanged, a refusal or a cancel as -1.
-int login_step(Transfer& transfer, const std::string& line, const char* status) {
-    transfer.report->status(status);
-    const FtpReply reply = SendFtpCommand(transfer, line);
-    if (reply.code < 0) {
-        return reply.code == LOST_CONNECTION ? LOST_CONNECTION : -1;
-    }
-    if (reply.code >= FTP_FAILURE_CODE) {
-        NoteReason(transfer, ReplyReason(reply));
-        return -1;
-    }
-    return reply.code;
-}
-
 // An FTP URL behind an HTTP-style proxy speaks HTTP, as the walk decided.
 bool goes_to_ftp_server(Transfer& transfer) {
     return transfer.protocol == PROTOCOL_FTP;
 }
 
-int log_in(Transfer& transfer) {
+StepResult log_in(Transfer& transfer) {
     const ParsedUrl& url = transfer.url;
     const std::string user = url.loginUser.empty() ? "anonymous" : url.loginUser;
-    const int sentUser = login_step(transfer, "USER " + user + "\r\n", "Sending username");
-    if (sentUser < 0 || sentUser == LOGGED_IN) {
-        return sentUser < 0 ? sentUser : 0;
+    transfer.report->status("Sending username");
+    const Stepped<int> sentUser = FtpConnectStep(transfer, "USER " + user + "\r\n");
+    if (!sentUser.ok() || sentUser.value == LOGGED_IN) {
+        return sentUser.result;
     }
     // Only 331 asks for a password; 332 asks for an account, which there is none of.
-    if (sentUser != NEED_PASSWORD) {
-        NoteReason(transfer, "USER answered " + std::to_string(sentUser) + ": no login without an account");
-        return -1;
+    if (sentUser.value != NEED_PASSWORD) {
+        return StepResult::ConnectFailed("USER answered " + std::to_string(sentUser.value) +
+                                         ": no login without an account");
     }
     const std::string password = url.loginPassword.empty() ? current_email() : url.loginPassword;
     if (password.empty() || !ControlConnected(transfer)) {
-        return 0;
+        return StepResult::goOn();
     }
-    const int sentPassword = login_step(transfer, "PASS " + password + "\r\n", "Sending password");
-    if (sentPassword < 0) {
-        return sentPassword;
+    transfer.report->status("Sending password");
+    const Stepped<int> sentPassword = FtpConnectStep(transfer, "PASS " + password + "\r\n");
+    if (!sentPassword.ok() || sentPassword.value / 100 == 2) {
+        return sentPassword.result;
     }
-    return sentPassword / 100 == 2 ? 0 : -1;
+    return StepResult::ConnectFailed();
 }
 
 }  // namespace
@@ -170,15 +157,30 @@ FtpReply SendFtpCommand(Transfer& transfer, const std::string& line) {
     return reply;
 }
 
-int FtpLogin(Transfer& transfer) {
+StepResult UnansweredReply(const FtpReply& reply) {
+    return reply.code == LOST_CONNECTION ? StepResult::LostConnection() : StepResult::Cancelled();
+}
+
+Stepped<int> FtpConnectStep(Transfer& transfer, const std::string& line) {
+    const FtpReply reply = SendFtpCommand(transfer, line);
+    if (reply.code < 0) {
+        return {reply.code, UnansweredReply(reply)};
+    }
+    if (reply.code >= FTP_FAILURE_CODE) {
+        return {reply.code, StepResult::ConnectFailed(ReplyReason(reply))};
+    }
+    return {reply.code};
+}
+
+StepResult FtpLogin(Transfer& transfer) {
     if (!goes_to_ftp_server(transfer)) {
-        return 0;
+        return StepResult::goOn();
     }
     ResetFtpReplies(transfer);
     SetCursor(uiResources.waitCursor);
-    int result = SecureFtpControl(transfer);
-    result = result < 0 ? result : log_in(transfer);
-    result = result < 0 ? result : ProtectFtpData(transfer);
+    StepResult result = SecureFtpControl(transfer);
+    result = !result.ok() ? result : log_in(transfer);
+    result = !result.ok() ? result : ProtectFtpData(transfer);
     SetCursor(uiResources.arrowCursor);
     return result;
 }

@@ -2,6 +2,7 @@
 // (below 400 is success), -1 when cancelled or refused, -16 when the connection is lost.
 #pragma once
 
+#include "entry/step_result.h"
 #include "entry/transfer.h"
 
 #include <string>
@@ -35,7 +36,14 @@ void ResetFtpReplies(Transfer& transfer);
 // wherever it arrives, so it is never read on its own.
 FtpReply SendFtpCommand(Transfer& transfer, const std::string& line);
 
+// A reply that never came: the cancel (-1) or the lost connection (-16) its code stands for.
+StepResult UnansweredReply(const FtpReply& reply);
+
+// Sends `line` as a step of the connect: the reply's code below 400; a reply from 400 up fails the
+// connect with the reply as its reason.
+Stepped<int> FtpConnectStep(Transfer& transfer, const std::string& line);
+
 // USER and PASS, the e-mail address standing in for a missing password, with TLS asked for before
-// and the data connections' protection after as ftp/ftp_security.h says: 0 when logged in or when
-// the request does not go to an FTP server, -1 when a reply refused the login, or -16.
-int FtpLogin(Transfer& transfer);
+// and the data connections' protection after as ftp/ftp_security.h says: go on when logged in or
+// when the request does not go to an FTP server, Connect_Failed when a reply refused the login.
+StepResult FtpLogin(Transfer& transfer);

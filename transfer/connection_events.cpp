@@ -200,7 +200,7 @@ int AfterConnect(Transfer& transfer) {
     if (secured < 0) {
         return secured;
     }
-    const int login = FtpLogin(transfer);
+    const int login = NoteStepResult(transfer, FtpLogin(transfer));
     if (login < 0) {
         return login;
     }

@@ -50,7 +50,7 @@ class FtpLoginSendsTest : public FtpLoginTest, public ::testing::WithParamInterf
 TEST_P(FtpLoginSendsTest, sends_the_user_and_a_password_or_the_current_e_mail_address) {
     use_url(GetParam().user, GetParam().password);
     server.reply({"331 Please specify the password.\r\n", "230 Login successful.\r\n"});
-    EXPECT_EQ(FtpLogin(TestTransfer()), 0);
+    EXPECT_TRUE(FtpLogin(TestTransfer()).ok());
     EXPECT_EQ(server.commands(), GetParam().sent);
 }
 
@@ -65,34 +65,34 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FtpLoginTest, a_profile_without_an_e_mail_address_gives_the_placeholder) {
     write_file(folder.path("win.ini"), "[Quorbel]\nPassive=1\n");
     server.reply({"331 Password?\r\n", "230 Hello.\r\n"});
-    EXPECT_EQ(FtpLogin(TestTransfer()), 0);
+    EXPECT_TRUE(FtpLogin(TestTransfer()).ok());
     EXPECT_EQ(server.commands(), (std::vector<std::string>{"USER anonymous", "PASS guest@"}));
 }
 
 TEST_F(FtpLoginTest, an_empty_password_is_not_sent) {
     write_file(folder.path("win.ini"), "[Quorbel]\nemail=\n");
     server.reply({"230 No password needed.\r\n"});
-    EXPECT_EQ(FtpLogin(TestTransfer()), 0);
+    EXPECT_TRUE(FtpLogin(TestTransfer()).ok());
     EXPECT_EQ(server.commands(), std::vector<std::string>{"USER anonymous"});
 }
 
 TEST_F(FtpLoginTest, a_refused_password_fails_the_login) {
     use_url("qtest", "wrong");
     server.reply({"331 Please specify the password.\r\n", "530 Login incorrect.\r\n"});
-    EXPECT_EQ(FtpLogin(TestTransfer()), -1);
+    EXPECT_EQ(FtpLogin(TestTransfer()).outcome.kind, Outcome::connectFailed);
     EXPECT_EQ(server.commands().size(), 2u);
 }
 
 TEST_F(FtpLoginTest, a_refused_user_fails_without_a_password_sent) {
     server.reply({"530 This FTP server is anonymous only.\r\n"});
     use_url("root", "secret");
-    EXPECT_EQ(FtpLogin(TestTransfer()), -1);
+    EXPECT_EQ(FtpLogin(TestTransfer()).outcome.kind, Outcome::connectFailed);
     EXPECT_EQ(server.commands(), std::vector<std::string>{"USER root"});
 }
 
 TEST_F(FtpLoginTest, a_server_that_hangs_up_loses_the_connection) {
     server.close_after_saying();
-    EXPECT_EQ(FtpLogin(TestTransfer()), LOST_CONNECTION);
+    EXPECT_TRUE(FtpLogin(TestTransfer()).connectionLost);
 }
 
 struct RouteCase {
@@ -114,7 +114,7 @@ TEST_P(FtpLoginRouteTest, logs_in_only_when_the_request_goes_to_an_ftp_server) {
     settings.Firewall = GetParam().firewall;
     settings.UseFTPScript = GetParam().ftpScript;
     server.reply({"331 Password?\r\n", "230 Hello.\r\n"});
-    EXPECT_EQ(FtpLogin(TestTransfer()), 0);
+    EXPECT_TRUE(FtpLogin(TestTransfer()).ok());
     EXPECT_EQ(server.commands().size(), GetParam().logsIn ? 2u : 0u);
 }
 
