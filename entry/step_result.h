@@ -11,6 +11,9 @@ struct StepResult {
     EntryOutcome outcome{};  // Outcome::none: the step went well
     // The connection broke off or its wait stalled: the steps above stop without saying more.
     bool connectionLost = false;
+    // The step knew that it failed, maybe why, but not what that makes of the entry: its caller
+    // names the outcome (a lost connection's status depends on the phase it broke in).
+    bool statusOpen = false;
 
     static StepResult goOn() { return {}; }
     static StepResult Failed(EntryStatus status, std::string reason = "", bool takeAgain = false) {
@@ -20,11 +23,22 @@ struct StepResult {
         return {EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED, false, std::move(reason)}};
     }
     static StepResult LostConnection(std::string reason = "") {
-        return {EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION, false, std::move(reason)}, true};
+        return {EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION, false, std::move(reason)}, true, true};
+    }
+    static StepResult Failure(std::string reason = "") {
+        return {EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION, false, std::move(reason)}, false, true};
     }
     static StepResult Cancelled() { return {EntryOutcome{Outcome::cancelled}}; }
 
     bool ok() const { return outcome.kind == Outcome::none; }
+
+    // The outcome a caller gives a failure whose step left it open; any other result stays as it is.
+    StepResult named(Outcome kind, EntryStatus status) const {
+        if (!statusOpen) {
+            return *this;
+        }
+        return {EntryOutcome{kind, status, outcome.takeAgain, outcome.reason}};
+    }
 };
 
 // A step that also yields a value (a count, a reply): the value counts only while the result is ok.

@@ -72,6 +72,7 @@ struct Transfer {
     std::string trustRefusal;
     int16_t protectedData = 0;  // FTP after PROT P: every data connection in TLS
     DataLink dataLink = DataLink::none;
+    std::string dataLinkFailure;  // why the last data connect failed, for the step waiting on it
     FtpReplyReading ftpReply;
     ScriptState script;
     int16_t resuming = 0;

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "entry/entry_outcome.h"
 #include "entry/transfer.h"
 #include "entry/transfer_phase.h"
 #include "ftp/extended_data_commands.h"
@@ -85,19 +84,23 @@ int read_passive_field(const std::string& text, size_t& position) {
 
 // FD_CONNECT of dataSocket arrives as UM_DATA_EVENT, whose handler sets dataLink open or, after an
 // error, notes why the entry fails and sets it failed.
-int wait_for_data_connect(Transfer& transfer) {
+StepResult wait_for_data_connect(Transfer& transfer) {
     for (;;) {
         PumpOneMessage(transfer);
         if (transfer.cancelRequested) {
             CloseSocket(transfer.dataSocket);
-            return -1;
+            return StepResult::Cancelled();
         }
-        if (transfer.dataLink == DataLink::failed || TransferEnded(transfer)) {
+        if (transfer.dataLink == DataLink::failed) {
             CloseSocket(transfer.dataSocket);
-            return -1;
+            return StepResult::ConnectFailed(transfer.dataLinkFailure);
+        }
+        if (TransferEnded(transfer)) {
+            CloseSocket(transfer.dataSocket);
+            return StepResult::Failure();
         }
         if (transfer.dataLink == DataLink::open) {
-            return 0;
+            return StepResult::goOn();
         }
     }
 }
@@ -108,10 +111,10 @@ bool tunnelled(const Transfer& transfer) {
     return transfer.route.kind == RouteKind::tunnel;
 }
 
-int connect_data_socket(Transfer& transfer, uint16_t port) {
+StepResult connect_data_socket(Transfer& transfer, uint16_t port) {
     const SOCKET s = socketApi.socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (s == INVALID_SOCKET) {
-        return -1;
+        return StepResult::Failure();
     }
     transfer.dataSocket = s;
     make_non_blocking(s);
@@ -120,16 +123,16 @@ int connect_data_socket(Transfer& transfer, uint16_t port) {
     // Whatever host the reply names: a server must not send our data connection to a third host.
     NETADDRESS server = control_peer(transfer);
     server.port = tunnelled(transfer) ? transfer.connectPortNetwork : socketApi.htons(port);
-    int connected = -1;
+    StepResult connected = StepResult::Failure();
     if (socketApi.WSAConnectAddresses(s, &server, 1) == 0) {
-        connected = 0;
+        connected = StepResult::goOn();
     } else if (socketApi.WSAGetLastError() == WSAEWOULDBLOCK) {
         connected = wait_for_data_connect(transfer);
     }
-    if (connected == 0 && tunnelled(transfer)) {
+    if (connected.ok() && tunnelled(transfer)) {
         connected = OpenTunnel(transfer, s, transfer.url.host, port);
     }
-    if (connected < 0) {
+    if (!connected.ok()) {
         CloseSocket(transfer.dataSocket);  // unless the wait has closed it already
     }
     return connected;
@@ -158,29 +161,25 @@ SOCKET accept_from_peer(Transfer& transfer, int& error) {
 // While we wait for the server to connect back, it may say on the control connection that it
 // cannot (425, 426) or hang up: RETR or STOR was accepted, so that is a transfer broken off, with
 // the server's words. A final reply of success came early and is kept for the end.
-bool server_gave_up(Transfer& transfer) {
+StepResult server_gave_up(Transfer& transfer) {
     const FtpReply reply = PollFtpReply(transfer);
-    if (reply.code >= FTP_FAILURE_CODE) {
-        NoteReason(transfer, ReplyReason(reply));
-    }
     if (reply.code < 0 || reply.code >= FTP_FAILURE_CODE) {
-        return true;
+        return StepResult::LostConnection(reply.code < 0 ? "" : ReplyReason(reply));
     }
     if (reply.code >= 200) {
         KeepFtpReply(transfer, reply);
     }
-    return false;
+    return StepResult::goOn();
 }
 
 // PORT, or EPRT over IPv6 (whose sockets never carry IPv4, so EPRT has no PORT to fall back on):
-// 0, -1 with the refusal noted, or -16.
-int announce_port(Transfer& transfer, const NETADDRESS& local, unsigned port) {
+// a refusal fails with the reply as its reason.
+StepResult announce_port(Transfer& transfer, const NETADDRESS& local, unsigned port) {
     const FtpReply reply = SendFtpCommand(transfer, port_command(local, port));
     if (reply.code >= FTP_FAILURE_CODE) {
-        NoteReason(transfer, ReplyReason(reply));
-        return -1;
+        return StepResult::Failure(ReplyReason(reply));
     }
-    return reply.code < 0 ? reply.code : 0;
+    return reply.code < 0 ? UnansweredReply(reply) : StepResult::goOn();
 }
 
 }  // namespace
@@ -201,29 +200,31 @@ uint16_t PassiveReplyPort(const std::string& text) {
     return static_cast<uint16_t>(fields[4] * 256 + fields[5]);
 }
 
-int OpenPassiveDataConnection(Transfer& transfer) {
+Stepped<bool> OpenPassiveDataConnection(Transfer& transfer) {
     const bool extended = over_ipv6(transfer);
     const FtpReply reply = SendFtpCommand(transfer, extended ? "EPSV\r\n" : "PASV\r\n");
     const int code = reply.code;
     if (code < 0) {
-        return code;
+        return {false, UnansweredReply(reply)};
     }
     uint16_t port = 0;
     if (code < FTP_FAILURE_CODE) {
         port = extended ? ExtendedPassiveReplyPort(reply.text) : PassiveReplyPort(reply.text);
     }
-    return port == 0 ? PASSIVE_REFUSED : connect_data_socket(transfer, port);
+    if (port == 0) {
+        return {true};
+    }
+    return {false, connect_data_socket(transfer, port)};
 }
 
-int OpenActiveDataPort(Transfer& transfer) {
+StepResult OpenActiveDataPort(Transfer& transfer) {
     if (tunnelled(transfer)) {
-        NoteReason(transfer, "active mode cannot go through the HTTP proxy: turn Passive on");
-        return -1;
+        return StepResult::Failure("active mode cannot go through the HTTP proxy: turn Passive on");
     }
     const SOCKET s = socketApi.socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     if (s == INVALID_SOCKET) {
         MessageBox(nullptr, "Failed to create listen socket", "error", MB_TASKMODAL);
-        return -1;
+        return StepResult::Failure();
     }
     transfer.listenSocket = s;
     make_non_blocking(s);
@@ -236,14 +237,14 @@ int OpenActiveDataPort(Transfer& transfer) {
     socketApi.WSAGetLocalAddress(s, &bound);
     // htons turns the network-order port back into host order: the same swap.
     const unsigned port = socketApi.htons(bound.port);
-    const int announced = announce_port(transfer, local, port);
-    if (announced < 0) {
+    const StepResult announced = announce_port(transfer, local, port);
+    if (!announced.ok()) {
         CloseSocket(transfer.listenSocket);
     }
     return announced;
 }
 
-int AcceptDataConnection(Transfer& transfer) {
+StepResult AcceptDataConnection(Transfer& transfer) {
     SOCKET accepted = INVALID_SOCKET;
     int error = 0;
     for (;;) {
@@ -253,41 +254,44 @@ int AcceptDataConnection(Transfer& transfer) {
             break;
         }
         PumpOneMessage(transfer);
-        if (transfer.cancelRequested || TransferEnded(transfer)) {
+        if (transfer.cancelRequested) {
             CloseSocket(transfer.listenSocket);
-            return -1;
+            return StepResult::Cancelled();
         }
-        if (server_gave_up(transfer)) {
+        if (TransferEnded(transfer)) {
             CloseSocket(transfer.listenSocket);
-            return LOST_CONNECTION;
+            return StepResult::Failure();
+        }
+        if (StepResult gaveUp = server_gave_up(transfer); !gaveUp.ok()) {
+            CloseSocket(transfer.listenSocket);
+            return gaveUp;
         }
     }
     CloseSocket(transfer.listenSocket);
     if (accepted == INVALID_SOCKET) {
         MessageBox(nullptr, "Failed to create data socket", "Error", MB_TASKMODAL);
-        return -1;
+        return StepResult::Failure();
     }
     transfer.dataSocket = accepted;
     socketApi.WSAAsyncSelect(accepted, mainWindow, UM_DATA_EVENT, FD_WRITE);
     make_non_blocking(accepted);
-    return 0;
+    return StepResult::goOn();
 }
 
-int ProtectDataConnection(Transfer& transfer) {
+StepResult ProtectDataConnection(Transfer& transfer) {
     if (!transfer.protectedData) {
-        return 0;
+        return StepResult::goOn();
     }
     const SOCKET s = transfer.dataSocket;
     if (socketApi.WSAStartTlsResuming(s, transfer.url.host.c_str(), transfer.controlSocket) == 0 ||
         socketApi.WSAGetLastError() == WSAEWOULDBLOCK) {
-        return 0;
+        return StepResult::goOn();
     }
     char failure[256] = "";
     const int error = socketApi.WSAGetLastError();
     const bool told = socketApi.WSAGetTlsFailure(s, failure, sizeof failure) > 0;
-    NoteReason(transfer, "data connection: " + (told ? std::string(failure) : SocketErrorText(error)));
     CloseSocket(transfer.dataSocket);
-    return -1;
+    return StepResult::Failure("data connection: " + (told ? std::string(failure) : SocketErrorText(error)));
 }
 
 void CloseDataSockets(Transfer& transfer) {

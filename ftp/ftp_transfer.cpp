@@ -1,8 +1,8 @@
 #include "ftp/ftp_transfer.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "entry/entry_outcome.h"
 #include "entry/local_digest.h"
 #include "entry/local_names.h"
 #include "entry/transfer.h"
@@ -29,95 +29,102 @@ std::string FtpRemoteName(const Transfer& transfer) {
 namespace {
 
 // Passive unless the setting says otherwise or the server declines PASV.
-int open_data_connection(Transfer& transfer, bool& passive) {
+StepResult open_data_connection(Transfer& transfer, bool& passive) {
     passive = settings.Passive != 0;
     if (passive) {
-        const int opened = OpenPassiveDataConnection(transfer);
-        if (opened != PASSIVE_REFUSED) {
-            return opened;
+        const Stepped<bool> opened = OpenPassiveDataConnection(transfer);
+        if (!opened.value) {
+            return opened.result;
         }
         passive = false;
     }
     return OpenActiveDataPort(transfer);
 }
 
-// The server is told to go back to its default type; then the failure is passed on.
-int fail(Transfer& transfer, int result) {
-    if (result == LOST_CONNECTION || !ControlConnected(transfer) || transfer.cancelRequested) {
+// The server is told to go back to its default type; then the failure is passed on, a lost
+// connection on the way included.
+StepResult fail(Transfer& transfer, StepResult result) {
+    if (result.connectionLost || !ControlConnected(transfer) || transfer.cancelRequested) {
         return result;
     }
-    return SendFtpCommand(transfer, "TYPE A N\r\n").code == LOST_CONNECTION ? LOST_CONNECTION : result;
+    result.connectionLost = SendFtpCommand(transfer, "TYPE A N\r\n").code == LOST_CONNECTION;
+    return result;
 }
 
 // A reply of 400 or more ends the transfer before its data connection is used.
-int refused_or_failed(Transfer& transfer, int code) {
-    if (code < 0) {
-        return fail(transfer, code);
+StepResult refused_or_failed(Transfer& transfer, const FtpReply& reply, std::string reason) {
+    if (reply.code < 0) {
+        return fail(transfer, UnansweredReply(reply));
     }
     CloseDataSockets(transfer);
-    return fail(transfer, -1);
+    return fail(transfer, StepResult::Failure(std::move(reason)));
 }
 
 // Where a download with "Auto Resume" starts: the local file's size, or 0 when it is fetched whole.
 // Servers refuse REST in ASCII type, and text may change its length on the way: fetched whole.
 // An upload starts where its cut-off attempt left the server's file.
-int64_t restart_offset(Transfer& transfer, FtpDirection direction) {
+Stepped<int64_t> restart_offset(Transfer& transfer, FtpDirection direction) {
     if (direction == FtpDirection::upload) {
         return FtpUploadOffset(transfer, FtpRemoteName(transfer));
     }
     if (settings.ResumeOption != 0 || transfer.transferType == TRANSFER_TEXT) {
-        return 0;
+        return {0};
     }
-    return std::max<int64_t>(LocalFileSize(transfer.localName), 0);
+    return {std::max<int64_t>(LocalFileSize(transfer.localName), 0)};
 }
 
 // SIZE before anything else, so that the size is known however the server words its reply to
 // RETR. In ASCII type it would count the bytes on the wire, which the local file does not hold.
-int ask_size(Transfer& transfer, FtpDirection direction) {
+StepResult ask_size(Transfer& transfer, FtpDirection direction) {
     transfer.serverSize = UNKNOWN_SIZE;
     if (direction != FtpDirection::download || transfer.transferType == TRANSFER_TEXT) {
-        return 0;
+        return StepResult::goOn();
     }
     const FtpReply reply = SendFtpCommand(transfer, "SIZE " + FtpRemoteName(transfer) + "\r\n");
     if (reply.code < 0) {
-        return reply.code;
+        return UnansweredReply(reply);
     }
     transfer.serverSize = SizeFromReply(reply);
     if (transfer.serverSize == UNUSABLE_SIZE) {
-        NoteReason(transfer, "no size in the reply to SIZE: " + ReplyReason(reply));
-        return -1;
+        return StepResult::Failure("no size in the reply to SIZE: " + ReplyReason(reply));
     }
-    return 0;
+    return StepResult::goOn();
 }
 
 // MDTM for the time the received file is to keep; a server without the command leaves it unset.
-int ask_time(Transfer& transfer, FtpDirection direction) {
+StepResult ask_time(Transfer& transfer, FtpDirection direction) {
     if (direction != FtpDirection::download || !settings.KeepServerTimes) {
-        return 0;
+        return StepResult::goOn();
     }
     const FtpReply reply = SendFtpCommand(transfer, "MDTM " + FtpRemoteName(transfer) + "\r\n");
     if (reply.code < 0) {
-        return reply.code;
+        return UnansweredReply(reply);
     }
     transfer.serverTime = TimeFromMdtmReply(reply);
-    return 0;
+    return StepResult::goOn();
 }
 
-// REST when the download starts past 0: 0, or a failure.
-int ask_restart(Transfer& transfer, int64_t offset) {
+// REST when the download starts past 0.
+StepResult ask_restart(Transfer& transfer, int64_t offset) {
     transfer.bytePosition = offset;
     transfer.startPosition = 0;
     transfer.resuming = offset > 0 ? 1 : 0;
     if (offset <= 0) {
-        return 0;
+        return StepResult::goOn();
     }
-    const int code = SendFtpCommand(transfer, "REST " + std::to_string(offset) + "\r\n").code;
-    return code < 0 || code >= FTP_FAILURE_CODE ? refused_or_failed(transfer, code) : 0;
+    const FtpReply reply = SendFtpCommand(transfer, "REST " + std::to_string(offset) + "\r\n");
+    if (reply.code < 0 || reply.code >= FTP_FAILURE_CODE) {
+        return refused_or_failed(transfer, reply, "");
+    }
+    return StepResult::goOn();
 }
 
 // A download goes on with its local file, which the transfer prepares once RETR has been accepted.
-int hand_over(Transfer& transfer, FtpDirection direction) {
-    return direction == FtpDirection::upload ? StartSend(transfer, transfer.startPosition) : 0;
+StepResult hand_over(Transfer& transfer, FtpDirection direction) {
+    if (direction == FtpDirection::upload) {
+        StartSend(transfer, transfer.startPosition);
+    }
+    return StepResult::goOn();
 }
 
 // Each transfer's own type: the Filetype setting's Binary or ASCII when it names one, else the type
@@ -128,91 +135,96 @@ void choose_type(Transfer& transfer, std::string_view name) {
         fixed ? static_cast<int16_t>(settings.Filetype) : TransferTypeOfName(ShortName(name));
 }
 
-int finish_start(Transfer& transfer, int result) {
+// A failure that its step left open is the entry's lost connection when the control connection
+// broke, else its missing file.
+StepResult finish_start(StepResult result) {
     SetCursor(uiResources.arrowCursor);
-    if (result >= 0) {
-        return 0;
+    result =
+        result.named(Outcome::failed, result.connectionLost ? STATUS_LOST_CONNECTION : STATUS_NO_SUCH_FILE);
+    result.connectionLost = false;
+    return result;
+}
+
+// What RETR or STOR needs before it is sent: the type, the sizes and times asked for, the offset.
+Stepped<int64_t> prepare_transfer(Transfer& transfer, FtpDirection direction) {
+    if (StepResult typed = SendTypeCommand(transfer); !typed.ok()) {
+        return {0, typed};
     }
-    // A data connection that could not be made and a target that could not be written have noted
-    // their own cause, which this one does not replace.
-    NoteOutcome(transfer, EntryOutcome{Outcome::failed, result == LOST_CONNECTION ? STATUS_LOST_CONNECTION
-                                                                                  : STATUS_NO_SUCH_FILE});
-    return -1;
+    if (StepResult sized = ask_size(transfer, direction); !sized.ok()) {
+        return {0, fail(transfer, sized)};
+    }
+    if (StepResult timed = ask_time(transfer, direction); !timed.ok()) {
+        return {0, fail(transfer, timed)};
+    }
+    Stepped<int64_t> offset = restart_offset(transfer, direction);
+    if (!offset.ok()) {
+        offset.result = fail(transfer, offset.result);
+    }
+    return offset;
+}
+
+// The server ends the transfer it had begun with a reply of its own.
+StepResult abandon_data_connection(Transfer& transfer, StepResult cause) {
+    cause.connectionLost = ReadFtpReply(transfer).code == LOST_CONNECTION;
+    return fail(transfer, cause);
 }
 
 }  // namespace
 
-int SendTypeCommand(Transfer& transfer) {
+StepResult SendTypeCommand(Transfer& transfer) {
     const char* command = transfer.transferType == TRANSFER_TEXT ? "TYPE A N\r\n" : "TYPE I\r\n";
-    const int code = SendFtpCommand(transfer, command).code;
-    return code < 0 ? code : 0;
+    const FtpReply reply = SendFtpCommand(transfer, command);
+    return reply.code < 0 ? UnansweredReply(reply) : StepResult::goOn();
 }
 
-int StartFtpTransfer(Transfer& transfer, const std::string& command, FtpDirection direction,
-                     std::string& acceptance) {
+Stepped<bool> StartFtpTransfer(Transfer& transfer, const std::string& command, FtpDirection direction,
+                               std::string& acceptance) {
     transfer.bytePosition = 0;
     transfer.percentDone = 0;
-    const int typed = SendTypeCommand(transfer);
-    if (typed < 0) {
-        return typed;
+    const Stepped<int64_t> prepared = prepare_transfer(transfer, direction);
+    if (!prepared.ok()) {
+        return {false, prepared.result};
     }
-    const int sized = ask_size(transfer, direction);
-    if (sized < 0) {
-        return fail(transfer, sized);
-    }
-    const int timed = ask_time(transfer, direction);
-    if (timed < 0) {
-        return fail(transfer, timed);
-    }
-    int64_t offset = restart_offset(transfer, direction);
-    if (offset < 0) {
-        return fail(transfer, static_cast<int>(offset));
-    }
+    int64_t offset = prepared.value;
     if (direction == FtpDirection::download && offset > 0 && offset == transfer.serverSize) {
         // The whole size is not the whole file when the digest says otherwise: set aside and
         // fetched again, whole.
         const std::string path = settings.DOWNLOAD + "\\" + transfer.localName;
         if (CompareFileDigest(path, transfer.expectedDigest) != DigestCheck::mismatch) {
-            return FTP_FILE_COMPLETE;
+            return {true};
         }
         SetBadFileAside(path);
         offset = 0;
     }
     bool passive = false;
-    const int opened = open_data_connection(transfer, passive);
-    if (opened < 0) {
-        return fail(transfer, opened);
+    if (StepResult opened = open_data_connection(transfer, passive); !opened.ok()) {
+        return {false, fail(transfer, opened)};
     }
     std::string sent = command;
-    const int restarted = direction == FtpDirection::upload
-                              ? RestartFtpUpload(transfer, offset, FtpRemoteName(transfer), sent)
-                              : ask_restart(transfer, offset);
-    if (restarted < 0) {
-        return direction == FtpDirection::upload ? refused_or_failed(transfer, restarted) : restarted;
+    const StepResult restarted = direction == FtpDirection::upload
+                                     ? RestartFtpUpload(transfer, offset, FtpRemoteName(transfer), sent)
+                                     : ask_restart(transfer, offset);
+    if (!restarted.ok()) {
+        return {false, direction == FtpDirection::upload ? fail(transfer, restarted) : restarted};
     }
     SetPhase(transfer, Phase::answer);
     const FtpReply reply = SendFtpCommand(transfer, sent);
     if (reply.code < 0 || reply.code >= FTP_FAILURE_CODE) {
-        if (reply.code >= FTP_FAILURE_CODE) {
-            NoteReason(transfer, ReplyReason(reply));
-        }
-        return refused_or_failed(transfer, reply.code);
+        return {false, refused_or_failed(transfer, reply, ReplyReason(reply))};
     }
     acceptance = reply.text;
     if (!passive) {
-        const int accepted = AcceptDataConnection(transfer);
-        if (accepted < 0) {
-            return fail(transfer, accepted);
+        if (StepResult accepted = AcceptDataConnection(transfer); !accepted.ok()) {
+            return {false, fail(transfer, accepted)};
         }
     }
-    if (ProtectDataConnection(transfer) < 0) {
-        // The server ends the transfer it had begun with a reply of its own.
-        return fail(transfer, ReadFtpReply(transfer).code == LOST_CONNECTION ? LOST_CONNECTION : -1);
+    if (StepResult tls = ProtectDataConnection(transfer); !tls.ok()) {
+        return {false, abandon_data_connection(transfer, tls)};
     }
-    return hand_over(transfer, direction);
+    return {false, hand_over(transfer, direction)};
 }
 
-int StartFtpDownload(Transfer& transfer, std::string& acceptance) {
+StepResult StartFtpDownload(Transfer& transfer, std::string& acceptance) {
     const std::string command = "RETR " + FtpRemoteName(transfer) + "\r\n";
     transfer.localName = transfer.url.path;
     transfer.transferType = MakeLocalName(transfer.localName);
@@ -222,42 +234,39 @@ int StartFtpDownload(Transfer& transfer, std::string& acceptance) {
         transfer.transferType = TRANSFER_BINARY;
     }
     if (!TakeDownloadName(transfer)) {
-        return fail(transfer, -1);
+        return fail(transfer, StepResult::Failed(STATUS_NO_SUCH_FILE));
     }
     transfer.report->fileName(transfer.localName);
     SetCursor(uiResources.waitCursor);
-    const int started = StartFtpTransfer(transfer, command, FtpDirection::download, acceptance);
-    if (started == FTP_FILE_COMPLETE) {
+    const Stepped<bool> started = StartFtpTransfer(transfer, command, FtpDirection::download, acceptance);
+    if (started.value) {
         SetCursor(uiResources.arrowCursor);
         transfer.report->status("File Exists");
-        NoteOutcome(transfer, EntryOutcome{Outcome::fileExists});
-        return FTP_FILE_COMPLETE;
+        return StepResult{EntryOutcome{Outcome::fileExists}};
     }
-    return finish_start(transfer, started);
+    return finish_start(started.result);
 }
 
-int StartFtpUpload(Transfer& transfer) {
+StepResult StartFtpUpload(Transfer& transfer) {
     // STOR would empty the remote file even when ours cannot be sent: nothing goes out for it.
     if (FileSizeByName(UploadFilePath(transfer.localDirectory, transfer.url.writtenPath)) < 0) {
         transfer.report->status("File open error");
-        NoteOutcome(transfer, EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE});
-        return -1;
+        return StepResult::Failed(STATUS_NO_SUCH_FILE);
     }
     const std::string command = "STOR " + FtpRemoteName(transfer) + "\r\n";
     choose_type(transfer, StripToFileName(transfer.url.path));
     transfer.report->fileName(StripToFileName(transfer.url.path));
     SetCursor(uiResources.waitCursor);
-    if (const int made = MakeFtpUploadFolders(transfer); made < 0) {
-        return finish_start(transfer, made);
+    if (StepResult made = MakeFtpUploadFolders(transfer); !made.ok()) {
+        return finish_start(made);
     }
     std::string acceptance;
-    return finish_start(transfer, StartFtpTransfer(transfer, command, FtpDirection::upload, acceptance));
+    return finish_start(StartFtpTransfer(transfer, command, FtpDirection::upload, acceptance).result);
 }
 
-int AbandonFtpDownload(Transfer& transfer) {
+StepResult AbandonFtpDownload(Transfer& transfer) {
     // The server may be sending already: it answers nothing more until it sees the data connection
     // closed and has ended the transfer with a reply of its own.
     CloseDataSockets(transfer);
-    const int ended = ReadFtpReply(transfer).code;
-    return finish_start(transfer, fail(transfer, ended == LOST_CONNECTION ? LOST_CONNECTION : -1));
+    return finish_start(abandon_data_connection(transfer, StepResult::Failure()));
 }

@@ -4,14 +4,14 @@
 #include "entry/transfer.h"
 #include "ftp/ftp_session.h"
 
-int MakeFtpUploadFolders(Transfer& transfer) {
+StepResult MakeFtpUploadFolders(Transfer& transfer) {
     const std::string& path = transfer.url.path;
     const std::string relative = !path.empty() && path[0] == '/' ? path.substr(1) : path;
     for (const std::string& folder : RemoteFoldersToMake(transfer.localDirectory, relative)) {
-        const int code = SendFtpCommand(transfer, "MKD " + folder + "\r\n").code;
-        if (code < 0) {
-            return code;
+        const FtpReply reply = SendFtpCommand(transfer, "MKD " + folder + "\r\n");
+        if (reply.code < 0) {
+            return UnansweredReply(reply);
         }
     }
-    return 0;
+    return StepResult::goOn();
 }

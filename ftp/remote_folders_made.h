@@ -2,7 +2,9 @@
 // failure: the folder may be there already, and a folder that could not be made fails the STOR.
 #pragma once
 
+#include "entry/step_result.h"
+
 struct Transfer;
 
-// 0, or the failure of the control connection.
-int MakeFtpUploadFolders(Transfer& transfer);
+// Goes on, or the cancel or lost connection that no reply stood for.
+StepResult MakeFtpUploadFolders(Transfer& transfer);

@@ -21,34 +21,34 @@ int64_t server_size(Transfer& transfer, const std::string& remoteName) {
 
 }  // namespace
 
-int64_t FtpUploadOffset(Transfer& transfer, const std::string& remoteName) {
+Stepped<int64_t> FtpUploadOffset(Transfer& transfer, const std::string& remoteName) {
     // In text type the server's size counts its own line ends, not the local file's bytes.
     if (transfer.transferType == TRANSFER_TEXT || !UploadWasCutOff(transfer)) {
-        return 0;
+        return {0};
     }
     const int64_t remote = server_size(transfer, remoteName);
     if (remote == LOST_CONNECTION) {
-        return LOST_CONNECTION;
+        return {0, StepResult::LostConnection()};
     }
     const int64_t local = FileSizeByName(UploadFilePath(transfer.localDirectory, transfer.url.writtenPath));
-    return remote > 0 && remote <= local ? remote : 0;
+    return {remote > 0 && remote <= local ? remote : 0};
 }
 
-int RestartFtpUpload(Transfer& transfer, int64_t offset, const std::string& remoteName,
-                     std::string& command) {
+StepResult RestartFtpUpload(Transfer& transfer, int64_t offset, const std::string& remoteName,
+                            std::string& command) {
     transfer.resuming = offset > 0 ? 1 : 0;
     transfer.startPosition = offset;
     if (offset <= 0) {
-        return 0;
+        return StepResult::goOn();
     }
-    const int code = SendFtpCommand(transfer, "REST " + std::to_string(offset) + "\r\n").code;
-    if (code < 0) {
-        return code;
+    const FtpReply reply = SendFtpCommand(transfer, "REST " + std::to_string(offset) + "\r\n");
+    if (reply.code < 0) {
+        return UnansweredReply(reply);
     }
-    if (code >= FTP_FAILURE_CODE) {
+    if (reply.code >= FTP_FAILURE_CODE) {
         command = "APPE " + remoteName + "\r\n";
     }
-    return 0;
+    return StepResult::goOn();
 }
 
 bool ResumedUploadIsWhole(Transfer& transfer, const std::string& remoteName) {

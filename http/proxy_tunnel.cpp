@@ -1,6 +1,5 @@
 #include "http/proxy_tunnel.h"
 
-#include "entry/entry_outcome.h"
 #include "entry/transfer.h"
 #include "http/http_header.h"
 #include "net/connection.h"
@@ -15,28 +14,28 @@ namespace {
 constexpr size_t LONGEST_ANSWER = 8192;
 
 // Byte by byte, so that nothing after the header is taken from what comes next (TLS, or FTP).
-int read_answer(Transfer& transfer, SOCKET s, std::string& header) {
+StepResult read_answer(Transfer& transfer, SOCKET s, std::string& header) {
     const AnswerWait answer(transfer);
     while (header.size() < LONGEST_ANSWER && header.find("\r\n\r\n") == std::string::npos) {
         PumpOneMessage(transfer);
         if (transfer.cancelRequested) {
-            return -1;
+            return StepResult::Cancelled();
         }
         if (WaitAbandoned(transfer)) {
-            return LOST_CONNECTION;
+            return StepResult::LostConnection();
         }
         char byte;
         const int count = socketApi.recv(s, &byte, 1, 0);
         if (count == 1) {
             header += byte;
         } else if (count == 0 || socketApi.WSAGetLastError() != WSAEWOULDBLOCK) {
-            return LOST_CONNECTION;
+            return StepResult::LostConnection();
         }
     }
-    return header.find("\r\n\r\n") != std::string::npos ? 0 : -1;
+    return header.find("\r\n\r\n") != std::string::npos ? StepResult::goOn() : StepResult::Failure();
 }
 
-int send_request(Transfer& transfer, SOCKET s, const std::string& request) {
+StepResult send_request(Transfer& transfer, SOCKET s, const std::string& request) {
     size_t sent = 0;
     while (sent < request.size()) {
         const int count =
@@ -46,23 +45,22 @@ int send_request(Transfer& transfer, SOCKET s, const std::string& request) {
             continue;
         }
         if (socketApi.WSAGetLastError() != WSAEWOULDBLOCK) {
-            return LOST_CONNECTION;
+            return StepResult::LostConnection();
         }
         PumpOneMessage(transfer);
         if (transfer.cancelRequested) {
-            return -1;
+            return StepResult::Cancelled();
         }
         if (WaitAbandoned(transfer)) {
-            return LOST_CONNECTION;
+            return StepResult::LostConnection();
         }
     }
-    return 0;
+    return StepResult::goOn();
 }
 
-int refused(Transfer& transfer, const char* status) {
+StepResult refused(Transfer& transfer, const char* status) {
     transfer.report->status(status);
-    NoteOutcome(transfer, EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED});
-    return -1;
+    return StepResult::ConnectFailed();
 }
 
 }  // namespace
@@ -78,25 +76,25 @@ bool TunnelOpened(const std::string& header) {
            ParseHttpHeader(header).statusClass == HttpStatusClass::Success;
 }
 
-int OpenTunnel(Transfer& transfer, SOCKET s, const std::string& host, uint16_t port) {
+StepResult OpenTunnel(Transfer& transfer, SOCKET s, const std::string& host, uint16_t port) {
     transfer.report->status("Opening tunnel..");
-    const int sent = send_request(transfer, s, ComposeConnectRequest(host, port));
-    if (sent < 0) {
+    const StepResult sent = send_request(transfer, s, ComposeConnectRequest(host, port));
+    if (!sent.ok()) {
         return sent;
     }
     std::string header;
-    const int read = read_answer(transfer, s, header);
-    if (read < 0) {
+    const StepResult read = read_answer(transfer, s, header);
+    if (!read.ok()) {
         return read;
     }
-    return TunnelOpened(header) ? 0 : refused(transfer, "Proxy refused the tunnel");
+    return TunnelOpened(header) ? StepResult::goOn() : refused(transfer, "Proxy refused the tunnel");
 }
 
-int OpenProxyTunnel(Transfer& transfer) {
+StepResult OpenProxyTunnel(Transfer& transfer) {
     const ParsedUrl& url = transfer.url;
-    const int opened = OpenTunnel(transfer, transfer.controlSocket, url.host, url.port);
-    if (opened < 0 || !url.secure) {
+    const StepResult opened = OpenTunnel(transfer, transfer.controlSocket, url.host, url.port);
+    if (!opened.ok() || !url.secure) {
         return opened;
     }
-    return NoteStepResult(transfer, SecureControlConnection(transfer));
+    return SecureControlConnection(transfer);
 }

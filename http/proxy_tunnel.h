@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "entry/step_result.h"
 #include "entry/transfer.h"
 #include "platform/winsock/winsock.h"
 #include "url/url.h"
@@ -15,12 +16,12 @@ std::string ComposeConnectRequest(const std::string& host, uint16_t port);
 // Whether the proxy's answer header (status line first) opens the tunnel: a 2xx status.
 bool TunnelOpened(const std::string& header);
 
-// CONNECT host:port on the connected socket `s` to the proxy: 0 once the tunnel is open; -1 with the
-// entry's outcome noted when the proxy refuses or the run is cancelled; -16 when the connection is
-// lost.
-int OpenTunnel(Transfer& transfer, SOCKET s, const std::string& host, uint16_t port);
+// CONNECT host:port on the connected socket `s` to the proxy: go on once the tunnel is open;
+// Connect_Failed when the proxy refuses; cancelled; a failure when its answer never ended; or a lost
+// connection.
+StepResult OpenTunnel(Transfer& transfer, SOCKET s, const std::string& host, uint16_t port);
 
 // The tunnel to the URL's server on the control socket, after any login script, with TLS inside it
-// for https:// and ftps:// (ftpes:// asks for TLS later, with AUTH TLS): 0, -1 as OpenTunnel or
-// when TLS fails, or -16.
-int OpenProxyTunnel(Transfer& transfer);
+// for https:// and ftps:// (ftpes:// asks for TLS later, with AUTH TLS): as OpenTunnel, or
+// SecureControlConnection.
+StepResult OpenProxyTunnel(Transfer& transfer);

@@ -142,16 +142,12 @@ int NoteStepResult(Transfer& transfer, const StepResult& result) {
     if (result.ok()) {
         return 0;
     }
-    if (result.connectionLost) {
-        if (!result.outcome.reason.empty()) {
-            NoteReason(transfer, result.outcome.reason);
-        }
-        return LOST_CONNECTION;
-    }
-    if (result.outcome.kind != Outcome::cancelled) {
+    if (result.statusOpen && !result.outcome.reason.empty()) {
+        NoteReason(transfer, result.outcome.reason);
+    } else if (!result.statusOpen && result.outcome.kind != Outcome::cancelled) {
         NoteOutcome(transfer, result.outcome);
     }
-    return -1;
+    return result.connectionLost ? LOST_CONNECTION : -1;
 }
 
 bool WaitAbandoned(const Transfer& transfer) {

@@ -9,7 +9,7 @@
 constexpr int LOST_CONNECTION = -16;
 
 // For the steps that still answer in numbers: 0 to go on, -1 with the outcome noted (none for a
-// cancel), -16 for a lost connection.
+// cancel, only the reason for one left open), -16 for a lost connection.
 int NoteStepResult(Transfer& transfer, const StepResult& result);
 
 // Removes at most one message of any window and dispatches it, unless the open modeless dialog

@@ -66,19 +66,18 @@ int repeat_limit() {
 // Through the proxy, TLS with the server comes after the connect: inside the CONNECT tunnel of the
 // route; after a login script, for ftps:// once the script has reached the server and for https://
 // inside a tunnel from there.
-int secure_through_proxy(Transfer& transfer) {
+StepResult secure_through_proxy(Transfer& transfer) {
     switch (transfer.route.kind) {
         case RouteKind::tunnel:
             return OpenProxyTunnel(transfer);
         case RouteKind::loginScript:
             if (!transfer.url.secure) {
-                return 0;
+                return StepResult::goOn();
             }
-            return transfer.protocol == PROTOCOL_FTP
-                       ? NoteStepResult(transfer, SecureControlConnection(transfer))
-                       : OpenProxyTunnel(transfer);
+            return transfer.protocol == PROTOCOL_FTP ? SecureControlConnection(transfer)
+                                                     : OpenProxyTunnel(transfer);
         default:
-            return 0;
+            return StepResult::goOn();
     }
 }
 
@@ -175,8 +174,7 @@ void OnDataEvent(WPARAM socket, LPARAM event) {
     } else {
         // The FTP step waiting for this connection ends the entry with it.
         transfer.report->status("Failed to connect");
-        NoteOutcome(transfer, EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED, false,
-                                           "data connection: " + SocketErrorText(WSAGETSELECTERROR(event))});
+        transfer.dataLinkFailure = "data connection: " + SocketErrorText(WSAGETSELECTERROR(event));
         transfer.dataLink = DataLink::failed;
     }
 }
@@ -196,7 +194,7 @@ int AfterConnect(Transfer& transfer) {
         NoteOutcome(transfer, EntryOutcome{Outcome::cancelled});
         return 0;
     }
-    const int secured = secure_through_proxy(transfer);
+    const int secured = NoteStepResult(transfer, secure_through_proxy(transfer));
     if (secured < 0) {
         return secured;
     }

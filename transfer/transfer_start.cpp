@@ -63,12 +63,13 @@ int StartDownload(Transfer& transfer) {
     }
     if (!speaks_http(transfer)) {
         std::string acceptance;  // the reply to RETR, which may announce the size
-        const int started = StartFtpDownload(transfer, acceptance);
-        if (started != 0) {
-            return started == FTP_FILE_COMPLETE ? 0 : -1;
+        const StepResult started = StartFtpDownload(transfer, acceptance);
+        if (!started.ok()) {
+            NoteStepResult(transfer, started);
+            return started.outcome.kind == Outcome::fileExists ? 0 : -1;
         }
         return PrepareDownloadTarget(transfer, acceptance) == DownloadStart::failed
-                   ? AbandonFtpDownload(transfer)
+                   ? NoteStepResult(transfer, AbandonFtpDownload(transfer))
                    : 0;
     }
     prepare_http_request(transfer);
@@ -97,7 +98,7 @@ int StartUpload(Transfer& transfer) {
         return finish_sftp(transfer, RunSftpTransfer(transfer, MODE_SEND));
     }
     if (!speaks_http(transfer)) {
-        return StartFtpUpload(transfer);
+        return NoteStepResult(transfer, StartFtpUpload(transfer));
     }
     prepare_http_request(transfer);
     std::string request;

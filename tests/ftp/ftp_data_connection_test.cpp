@@ -68,7 +68,7 @@ TEST_F(FtpDataConnectionTest, passive_connects_to_the_control_peer_whatever_host
     const uint16_t port = listen_on_loopback();
     server.reply({"227 Entering Passive Mode (10,9,8,7," + std::to_string(port / 256) + "," +
                   std::to_string(port % 256) + ").\r\n"});
-    ASSERT_EQ(OpenPassiveDataConnection(TestTransfer()), 0);
+    ASSERT_TRUE(OpenPassiveDataConnection(TestTransfer()).ok());
     EXPECT_EQ(server.commands(), std::vector<std::string>{"PASV"});
     ASSERT_NE(TestTransfer().dataSocket, 0u);
     SOCKET arrived = ws_accept(listener, nullptr, nullptr);
@@ -90,7 +90,7 @@ TEST_F(FtpDataConnectionTest, a_refused_or_unreadable_pasv_leaves_the_active_pro
     for (const char* reply : {"502 Command not implemented.\r\n", "227 Entering Passive Mode.\r\n",
                               "227 Entering Passive Mode (127,0,0,1,0,0).\r\n"}) {
         server.reply({reply});
-        EXPECT_EQ(OpenPassiveDataConnection(TestTransfer()), PASSIVE_REFUSED) << reply;
+        EXPECT_TRUE(OpenPassiveDataConnection(TestTransfer()).value) << reply;
         EXPECT_EQ(TestTransfer().dataSocket, 0u) << reply;
     }
 }
@@ -100,24 +100,26 @@ TEST_F(FtpDataConnectionTest, a_passive_connection_that_fails_ends_the_entry_as_
     closesocket(listener);  // nobody listens there now
     server.reply({"227 Entering Passive Mode (127,0,0,1," + std::to_string(port / 256) + "," +
                   std::to_string(port % 256) + ").\r\n"});
-    EXPECT_EQ(OpenPassiveDataConnection(TestTransfer()), -1);
+    const Stepped<bool> opened = OpenPassiveDataConnection(TestTransfer());
+    EXPECT_FALSE(opened.value);
     EXPECT_EQ(TestTransfer().dataSocket, 0u);
     // The step that waited reports the entry; the notification only says why.
     EXPECT_EQ(posted_connect_failures(), 0u);
-    EXPECT_EQ(NotedOutcome(TestTransfer()).kind, Outcome::connectFailed);
-    EXPECT_EQ(NotedOutcome(TestTransfer()).status, STATUS_CONNECT_FAILED);
+    EXPECT_EQ(opened.result.outcome.kind, Outcome::connectFailed);
+    EXPECT_EQ(opened.result.outcome.status, STATUS_CONNECT_FAILED);
+    EXPECT_EQ(opened.result.outcome.reason.rfind("data connection: ", 0), 0u) << opened.result.outcome.reason;
 }
 
 TEST_F(FtpDataConnectionTest, port_announces_the_local_address_and_the_listen_port) {
     server.reply({"200 PORT command successful.\r\n"});
-    ASSERT_EQ(OpenActiveDataPort(TestTransfer()), 0);
+    ASSERT_TRUE(OpenActiveDataPort(TestTransfer()).ok());
     ASSERT_EQ(server.commands().size(), 1u);
     std::string address;
     const uint16_t port = announced_port(server.commands()[0], address);
     EXPECT_EQ(address, "127.0.0.1");
     ASSERT_NE(port, 0);
     SOCKET from = connect_from(INADDR_LOOPBACK, port);
-    ASSERT_EQ(AcceptDataConnection(TestTransfer()), 0);
+    ASSERT_TRUE(AcceptDataConnection(TestTransfer()).ok());
     EXPECT_EQ(TestTransfer().listenSocket, 0u) << "closed once the connection is there";
     peer_send(from, "x");
     char byte = 0;
@@ -127,7 +129,7 @@ TEST_F(FtpDataConnectionTest, port_announces_the_local_address_and_the_listen_po
 
 TEST_F(FtpDataConnectionTest, refuses_data_connection_from_other_host) {
     server.reply({"200 PORT command successful.\r\n"});
-    ASSERT_EQ(OpenActiveDataPort(TestTransfer()), 0);
+    ASSERT_TRUE(OpenActiveDataPort(TestTransfer()).ok());
     std::string address;
     const uint16_t port = announced_port(server.commands().at(0), address);
     SOCKET intruder = connect_from(OTHER_LOOPBACK_HOST, port);
@@ -139,7 +141,7 @@ TEST_F(FtpDataConnectionTest, refuses_data_connection_from_other_host) {
             server_data = connect_from(INADDR_LOOPBACK, port);
         }
     };
-    ASSERT_EQ(AcceptDataConnection(TestTransfer()), 0);
+    ASSERT_TRUE(AcceptDataConnection(TestTransfer()).ok());
     ASSERT_NE(server_data, 0u);
     peer_send(server_data, "y");
     char byte = 0;
@@ -151,9 +153,9 @@ TEST_F(FtpDataConnectionTest, refuses_data_connection_from_other_host) {
 
 TEST_F(FtpDataConnectionTest, cancel_ends_the_wait_for_the_data_connection) {
     server.reply({"200 PORT command successful.\r\n"});
-    ASSERT_EQ(OpenActiveDataPort(TestTransfer()), 0);
+    ASSERT_TRUE(OpenActiveDataPort(TestTransfer()).ok());
     everyTurn = [] { TestTransfer().cancelRequested = 1; };
-    EXPECT_EQ(AcceptDataConnection(TestTransfer()), -1);
+    EXPECT_EQ(AcceptDataConnection(TestTransfer()).outcome.kind, Outcome::cancelled);
     EXPECT_EQ(TestTransfer().listenSocket, 0u);
     EXPECT_EQ(TestTransfer().dataSocket, 0u);
 }

@@ -70,7 +70,7 @@ TEST_F(FtpIpv6DataConnectionTest, passive_asks_by_epsv_and_connects_to_the_contr
     SOCKET listener = listen_on_ipv6_loopback();
     const uint16_t port = local_port(listener);
     server.reply({"229 Entering Extended Passive Mode (|||" + std::to_string(port) + "|)\r\n"});
-    ASSERT_EQ(OpenPassiveDataConnection(TestTransfer()), 0);
+    ASSERT_TRUE(OpenPassiveDataConnection(TestTransfer()).ok());
     EXPECT_EQ(server.commands(), std::vector<std::string>{"EPSV"});
     SOCKET accepted = ws_accept(listener, nullptr, nullptr);
     ASSERT_NE(accepted, INVALID_SOCKET);
@@ -79,15 +79,15 @@ TEST_F(FtpIpv6DataConnectionTest, passive_asks_by_epsv_and_connects_to_the_contr
 
 TEST_F(FtpIpv6DataConnectionTest, a_refused_epsv_falls_back_to_eprt_on_the_local_address) {
     server.reply({"500 EPSV not understood\r\n"});
-    EXPECT_EQ(OpenPassiveDataConnection(TestTransfer()), PASSIVE_REFUSED);
+    EXPECT_TRUE(OpenPassiveDataConnection(TestTransfer()).value);
     server.reply({"200 EPRT command successful.\r\n"});
-    ASSERT_EQ(OpenActiveDataPort(TestTransfer()), 0);
+    ASSERT_TRUE(OpenActiveDataPort(TestTransfer()).ok());
     ASSERT_EQ(server.commands().size(), 2u);
     EXPECT_EQ(server.commands()[0], "EPSV");
     const uint16_t port = announced_port(server.commands()[1]);
     ASSERT_NE(port, 0) << server.commands()[1];
     SOCKET from = connect_over_ipv6(port);
-    ASSERT_EQ(AcceptDataConnection(TestTransfer()), 0);
+    ASSERT_TRUE(AcceptDataConnection(TestTransfer()).ok());
     expect_data_from(from);
 }
 

@@ -33,7 +33,10 @@ TEST_F(FtpTransferStepsTest, a_refused_rest_fails_without_retr_after_a_refused_p
     server.reply({"200 Binary.\r\n", "213 9000\r\n", "213 20240102030405\r\n",
                   "502 No passive mode here.\r\n", "200 PORT command successful.\r\n",
                   "502 REST not implemented.\r\n", "200 ASCII.\r\n"});
-    EXPECT_EQ(StartFtpTransfer(TestTransfer(), "RETR f.bin\r\n", FtpDirection::download, acceptance), -1);
+    const Stepped<bool> started =
+        StartFtpTransfer(TestTransfer(), "RETR f.bin\r\n", FtpDirection::download, acceptance);
+    EXPECT_EQ(started.result.outcome.kind, Outcome::failed);
+    EXPECT_FALSE(started.result.connectionLost);
     const std::vector<std::string>& sent = server.commands();
     ASSERT_EQ(sent.size(), 7u);
     EXPECT_EQ(sent[0], "TYPE I");
@@ -52,8 +55,10 @@ TEST_F(FtpTransferStepsTest, a_refused_stor_sets_the_type_back_and_fails) {
     TestTransfer().transferType = 2;
     server.reply({"200 ASCII.\r\n", "200 PORT command successful.\r\n", "553 Could not create file.\r\n",
                   "200 ASCII.\r\n"});
-    EXPECT_EQ(StartFtpTransfer(TestTransfer(), "STOR up/notes.txt\r\n", FtpDirection::upload, acceptance),
-              -1);
+    const Stepped<bool> started =
+        StartFtpTransfer(TestTransfer(), "STOR up/notes.txt\r\n", FtpDirection::upload, acceptance);
+    EXPECT_EQ(started.result.outcome.kind, Outcome::failed);
+    EXPECT_FALSE(started.result.connectionLost);
     ASSERT_EQ(server.commands().size(), 4u);
     EXPECT_EQ(server.commands()[0], "TYPE A N");
     EXPECT_EQ(server.commands()[2], "STOR up/notes.txt");
@@ -70,8 +75,8 @@ TEST_F(FtpTransferStepsTest, a_connection_lost_at_retr_is_reported_as_lost) {
             server.close_after_saying();
         }
     };
-    EXPECT_EQ(StartFtpTransfer(TestTransfer(), "RETR f.bin\r\n", FtpDirection::download, acceptance),
-              LOST_CONNECTION);
+    EXPECT_TRUE(StartFtpTransfer(TestTransfer(), "RETR f.bin\r\n", FtpDirection::download, acceptance)
+                    .result.connectionLost);
     EXPECT_EQ(server.commands().back(), "RETR f.bin");
 }
 
