@@ -1,6 +1,5 @@
 #include "ftp/ftp_end.h"
 
-#include "entry/entry_outcome.h"
 #include "entry/transfer_phase.h"
 #include "ftp/ftp_transfer.h"
 #include "ftp/upload_resume.h"
@@ -33,17 +32,13 @@ FtpReply read_final_reply(Transfer& transfer) {
     return ReadFtpReply(transfer);
 }
 
-bool judge(Transfer& transfer, const FtpReply& reply) {
+// No reply is the control connection's end, the only word on the data's.
+StepResult judge(const FtpReply& reply) {
     if (AcceptsFinalReply(reply)) {
-        return true;
+        return StepResult::goOn();
     }
-    if (reply.code > 0) {
-        // The server's word says more than how its data connection ended, noted before it.
-        transfer.noted.reason = ReplyReason(reply);
-    } else {
-        NoteReason(transfer, NO_FINAL_REPLY);
-    }
-    return false;
+    return reply.code > 0 ? StepResult::Failure(ReplyReason(reply))
+                          : StepResult::LostConnection(NO_FINAL_REPLY);
 }
 
 }  // namespace
@@ -52,14 +47,22 @@ bool AcceptsFinalReply(const FtpReply& reply) {
     return reply.code == 226 || reply.code == 250;
 }
 
-bool EndFtpDownload(Transfer& transfer) {
+StepResult EndFtpDownload(Transfer& transfer) {
     CloseSocket(transfer.dataSocket);
-    return judge(transfer, read_final_reply(transfer));
+    return judge(read_final_reply(transfer));
 }
 
-bool EndFtpUpload(Transfer& transfer) {
+StepResult EndFtpUpload(Transfer& transfer) {
     end_data_stream(transfer);
     const FtpReply reply = read_final_reply(transfer);
     CloseSocket(transfer.dataSocket);
-    return judge(transfer, reply) && ResumedUploadIsWhole(transfer, FtpRemoteName(transfer));
+    const StepResult judged = judge(reply);
+    return judged.ok() ? ResumedUploadIsWhole(transfer, FtpRemoteName(transfer)) : judged;
+}
+
+StepResult AfterDataCut(StepResult end, const std::string& cut) {
+    if (!end.ok() && end.connectionLost && !cut.empty()) {
+        end.outcome.reason = cut;
+    }
+    return end;
 }

@@ -1,6 +1,5 @@
 #include "ftp/upload_resume.h"
 
-#include "entry/entry_outcome.h"
 #include "entry/local_names.h"
 #include "ftp/ftp_session.h"
 #include "ftp/remote_size.h"
@@ -51,15 +50,14 @@ StepResult RestartFtpUpload(Transfer& transfer, int64_t offset, const std::strin
     return StepResult::goOn();
 }
 
-bool ResumedUploadIsWhole(Transfer& transfer, const std::string& remoteName) {
+StepResult ResumedUploadIsWhole(Transfer& transfer, const std::string& remoteName) {
     if (!transfer.resuming) {
-        return true;
+        return StepResult::goOn();
     }
     const int64_t remote = server_size(transfer, remoteName);
     if (remote < 0 || remote == transfer.fileSize) {
-        return true;
+        return StepResult::goOn();
     }
-    NoteReason(transfer, "the server holds " + std::to_string(remote) + " of " +
-                             std::to_string(transfer.fileSize) + " bytes");
-    return false;
+    return StepResult::Failure("the server holds " + std::to_string(remote) + " of " +
+                               std::to_string(transfer.fileSize) + " bytes");
 }

@@ -19,6 +19,6 @@ StepResult RestartFtpUpload(Transfer& transfer, int64_t offset, const std::strin
                             std::string& command);
 
 // After the server confirmed a resumed upload: the file it holds has the local file's size, by
-// SIZE, or what it holds is no copy (the reason is noted). A server that gives no size is taken at
+// SIZE, or what it holds is no copy (a failure left open). A server that gives no size is taken at
 // its word; so is an upload that began at 0.
-bool ResumedUploadIsWhole(Transfer& transfer, const std::string& remoteName);
+StepResult ResumedUploadIsWhole(Transfer& transfer, const std::string& remoteName);

@@ -50,19 +50,24 @@ bool found_complete(Transfer& transfer) {
 }
 
 // The end of the data is no success yet: an FTP server must confirm it and the sizes must agree.
-TransferEnd checked(Transfer& transfer, TransferEnd end) {
+// `reason` holds why the data stopped, when they broke off, and gets why the end failed.
+TransferEnd checked(Transfer& transfer, TransferEnd end, std::string& reason) {
     if (end != TransferEnd::complete || run.mode != MODE_RECEIVE || transfer.cancelRequested) {
         return end;
     }
     // The server's own words on the end come first: a 426 says more than the count of bytes.
-    if (transfer.protocol == PROTOCOL_FTP && !EndFtpDownload(transfer)) {
-        return TransferEnd::failed;
+    if (transfer.protocol == PROTOCOL_FTP) {
+        if (const StepResult ended = AfterDataCut(EndFtpDownload(transfer), reason); !ended.ok()) {
+            reason = ended.outcome.reason;
+            return TransferEnd::failed;
+        }
     }
     if (size_disagrees(transfer)) {
-        NoteReason(transfer,
-                   (transfer.bytePosition < transfer.fileSize ? "connection closed after " : "got ") +
-                       std::to_string(transfer.bytePosition) + " of " + std::to_string(transfer.fileSize) +
-                       " bytes");
+        if (reason.empty()) {
+            reason = (transfer.bytePosition < transfer.fileSize ? "connection closed after " : "got ") +
+                     std::to_string(transfer.bytePosition) + " of " + std::to_string(transfer.fileSize) +
+                     " bytes";
+        }
         return TransferEnd::failed;
     }
     return TransferEnd::complete;
@@ -101,8 +106,11 @@ void keep_server_time(Transfer& transfer) {
 
 }  // namespace
 
-void CompleteTransfer(Transfer& transfer, TransferEnd end) {
-    end = checked(transfer, end);
+void CompleteTransfer(Transfer& transfer, TransferEnd end, std::string reason) {
+    end = checked(transfer, end, reason);
+    if (!reason.empty()) {
+        NoteReason(transfer, reason);
+    }
     const bool completeAlready =
         end == TransferEnd::complete && run.mode == MODE_RECEIVE && found_complete(transfer);
     transfer.pump.buffer->fillCount = 0;
@@ -137,10 +145,7 @@ void CompleteTransfer(Transfer& transfer, TransferEnd end) {
 
 void AfterPumpTurn(Transfer& transfer, const PumpResult& result) {
     if (result != Pump::wait) {
-        if (!result.reason.empty()) {
-            NoteReason(transfer, result.reason);
-        }
-        CompleteTransfer(transfer, end_of_pump(transfer, result.kind));
+        CompleteTransfer(transfer, end_of_pump(transfer, result.kind), result.reason);
     }
 }
 
@@ -178,8 +183,7 @@ void send_turn(Transfer& transfer, LPARAM event) {
         return;
     }
     if (WSAGETSELECTERROR(event)) {
-        NoteReason(transfer, SocketErrorText(WSAGETSELECTERROR(event)));
-        CompleteTransfer(transfer, TransferEnd::failed);
+        CompleteTransfer(transfer, TransferEnd::failed, SocketErrorText(WSAGETSELECTERROR(event)));
         return;
     }
     AfterPumpTurn(transfer, SendFile(transfer));

@@ -1,6 +1,8 @@
 // The end of an entry's data transfer: the outcome recorded in list, queue file and log.
 #pragma once
 
+#include <string>
+
 #include "entry/transfer.h"
 #include "net/data_pumps.h"
 #include "platform/types.h"
@@ -9,7 +11,7 @@
 enum class TransferEnd { complete, failed };
 
 // A download of known size that ended short fails whatever `end` says.
-void CompleteTransfer(Transfer& transfer, TransferEnd end);
+void CompleteTransfer(Transfer& transfer, TransferEnd end, std::string reason = "");
 // The one reading of a pump's result: Pump::done completes, Pump::wait goes on, Pump::cut completes a
 // download whose announced length has all arrived, anything else fails.
 void AfterPumpTurn(Transfer& transfer, const PumpResult& result);

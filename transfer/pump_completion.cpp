@@ -24,11 +24,12 @@ int StartReceive(Transfer& transfer) {
     return 0;
 }
 
-bool FinishSend(Transfer& transfer) {
+StepResult FinishSend(Transfer& transfer) {
     if (transfer.protocol == PROTOCOL_HTTP) {
         SetPhase(transfer, Phase::finalReply);
         // A redirection stored nothing.
-        return ReceiveHttpResponse(transfer, run.mode) == HttpResult::bodyFollows;
+        return ReceiveHttpResponse(transfer, run.mode) == HttpResult::bodyFollows ? StepResult::goOn()
+                                                                                  : StepResult::Failure();
     }
     return EndFtpUpload(transfer);
 }
@@ -38,7 +39,7 @@ PumpResult SendFile(Transfer& transfer) {
     if (result != Pump::sent) {
         return result;
     }
-    const bool stored = FinishSend(transfer);
+    const StepResult stored = FinishSend(transfer);
     CloseTransferSockets(transfer);
-    return stored ? Pump::done : Pump::failed;
+    return stored.ok() ? PumpResult{Pump::done} : PumpResult{Pump::failed, stored.outcome.reason};
 }

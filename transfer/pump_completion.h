@@ -2,6 +2,7 @@
 // end of an upload to the server's answer.
 #pragma once
 
+#include "entry/step_result.h"
 #include "entry/transfer.h"
 #include "net/data_pumps.h"
 
@@ -11,7 +12,7 @@ int StartReceive(Transfer& transfer);
 
 // Whether the server took the upload: its answer to an HTTP request (ReceiveHttpResponse), else the
 // FTP server's final reply (ftp/ftp_end.h).
-bool FinishSend(Transfer& transfer);
+StepResult FinishSend(Transfer& transfer);
 
 // SendData, and at the end of the file the server's answer, which decides: Pump::done, Pump::wait or
 // Pump::failed. A redirection stored nothing.
