@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "entry/entry_outcome.h"
 #include "entry/local_names.h"
 #include "entry/transfer.h"
 #include "entry/user_question_hold.h"
@@ -31,14 +30,13 @@ int ask_password(Transfer& transfer, std::string& password) {
     return AskUrlPassword(transfer.url.host, password);
 }
 
-int refuse(Transfer& transfer, std::string reason) {
-    NoteOutcome(transfer,
-                EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED, false, std::move(reason)});
-    return -1;
+StepResult refuse(std::string reason) {
+    return StepResult::ConnectFailed(std::move(reason));
 }
 
-int session_failed(Transfer& transfer, HSSH session, int result) {
-    return result == SSH_ABANDONED ? result : refuse(transfer, SshFailureText(session));
+// A wait given up says nothing of the entry.
+StepResult session_failed(HSSH session, int result) {
+    return result == SSH_ABANDONED ? StepResult::Failure() : refuse(SshFailureText(session));
 }
 
 std::string key_words(const SSHHOSTKEY& key) {
@@ -47,14 +45,14 @@ std::string key_words(const SSHHOSTKEY& key) {
 
 // An unknown host is trusted when the profile says so or the user does; a changed key never is,
 // since that is what a man in the middle looks like.
-int check_host_key(Transfer& transfer, HSSH session) {
+StepResult check_host_key(Transfer& transfer, HSSH session) {
     SSHHOSTKEY key{};
     SSHKNOWNHOST known{};
     if (SSHGetHostKey(session, &key) != 0 || SSHCheckKnownHost(session, &known) != 0) {
-        return refuse(transfer, SshFailureText(session));
+        return refuse(SshFailureText(session));
     }
     if (known.status == SSHKNOWN::known) {
-        return 0;
+        return StepResult::goOn();
     }
     const std::string host = UrlHostText(transfer.url.host);
     if (known.status == SSHKNOWN::changed) {
@@ -62,8 +60,7 @@ int check_host_key(Transfer& transfer, HSSH session) {
                                     ", known_hosts holds " + known.oldFingerprint + ".";
         transfer.report->status("Host key changed");
         MessageBox(nullptr, warning.c_str(), "Warning", MB_ICONEXCLAMATION | MB_TASKMODAL);
-        return refuse(transfer,
-                      "host key changed: " + key_words(key) + ", known_hosts holds " + known.oldFingerprint);
+        return refuse("host key changed: " + key_words(key) + ", known_hosts holds " + known.oldFingerprint);
     }
     const int port = transfer.url.port;
     const HostKeyTrust trust =
@@ -72,12 +69,12 @@ int check_host_key(Transfer& transfer, HSSH session) {
             : ask_host_key_trust(transfer, port == 22 ? host : host + ":" + std::to_string(port), key);
     if (trust == HostKeyTrust::no) {
         transfer.report->status("Unknown host key");
-        return refuse(transfer, "unknown host key " + key_words(key));
+        return refuse("unknown host key " + key_words(key));
     }
     if (trust == HostKeyTrust::once) {
-        return 0;
+        return StepResult::goOn();
     }
-    return SSHAddKnownHost(session) == 0 ? 0 : refuse(transfer, SshFailureText(session));
+    return SSHAddKnownHost(session) == 0 ? StepResult::goOn() : refuse(SshFailureText(session));
 }
 
 // Without a user name in the URL the login is the local user's, as OpenSSH's is.
@@ -143,22 +140,22 @@ int log_in(Transfer& transfer, HSSH session) {
 
 }  // namespace
 
-int StartSshSession(Transfer& transfer, HSSH session) {
+StepResult StartSshSession(Transfer& transfer, HSSH session) {
     transfer.report->status("Connected");
     const int shaken = DriveSsh(transfer, [&] { return SSHHandshake(session); });
     if (shaken != 0) {
-        return session_failed(transfer, session, shaken);
+        return session_failed(session, shaken);
     }
-    if (const int checked = check_host_key(transfer, session); checked != 0) {
+    if (StepResult checked = check_host_key(transfer, session); !checked.ok()) {
         return checked;
     }
     if (login_user(transfer).empty()) {
-        return refuse(transfer, "no user name in the URL, and none for this process");
+        return refuse("no user name in the URL, and none for this process");
     }
     transfer.report->status("Logging in");
     const int login = log_in(transfer, session);
     if (login == 1 || login == -1) {
-        return refuse(transfer, "login refused: " + SshFailureText(session));
+        return refuse("login refused: " + SshFailureText(session));
     }
-    return login;
+    return login == 0 ? StepResult::goOn() : StepResult::Failure();
 }

@@ -2,8 +2,10 @@
 // the order OpenSSH tries them: the agent, the user's key files, the password.
 #pragma once
 
+#include "entry/step_result.h"
 #include "entry/transfer.h"
 #include "platform/ssh/ssh.h"
 
-// 0 once logged in; -1 with the entry's cause noted, or SSH_ABANDONED.
-int StartSshSession(Transfer& transfer, HSSH session);
+// Goes on once logged in; Connect_Failed with its reason, or a failure left open when the wait was
+// given up.
+StepResult StartSshSession(Transfer& transfer, HSSH session);

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "entry/download_index.h"
-#include "entry/entry_outcome.h"
 #include "entry/local_digest.h"
 #include "entry/local_names.h"
 #include "entry/transfer_phase.h"
@@ -33,10 +32,18 @@ char* block_of(Transfer& transfer) {
     return transfer.pump.sshBlock.data();
 }
 
-SftpEnd no_such_file(Transfer& transfer, HSSH session) {
+SftpResult no_such_file(Transfer& transfer, HSSH session) {
     transfer.report->status("No such file");
-    NoteOutcome(transfer, EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE, false, SshFailureText(session)});
-    return SftpEnd::notStarted;
+    return {SftpEnd::notStarted, StepResult::Failed(STATUS_NO_SUCH_FILE, SshFailureText(session))};
+}
+
+// Nothing moved, and nothing to say: the wait was given up, or the step said why itself.
+SftpResult not_started() {
+    return {SftpEnd::notStarted, StepResult::Failure()};
+}
+
+SftpResult failed(std::string reason = "") {
+    return {SftpEnd::failed, StepResult::Failure(std::move(reason))};
 }
 
 // The URL's path is absolute on the server; "/~/" opens it in the login's home folder.
@@ -71,92 +78,93 @@ bool hold_back(Transfer& transfer) {
     return !WaitAbandoned(transfer);
 }
 
-SftpEnd broke_off(Transfer& transfer, HSSH session, int result) {
-    if (result == SSH_ABANDONED) {
-        return SftpEnd::notStarted;
-    }
-    NoteReason(transfer, SshFailureText(session));
-    return SftpEnd::failed;
+SftpResult broke_off(HSSH session, int result) {
+    return result == SSH_ABANDONED ? not_started() : failed(SshFailureText(session));
 }
 
 // A server that refuses the bytes (a full disk, a quota) is still connected: the reason says so.
-SftpEnd write_refused(Transfer& transfer, HSSH session, int result) {
+SftpResult write_refused(HSSH session, int result) {
     const int error = socketApi.WSAGetLastError();
     if (result == SSH_ABANDONED || error < WSAESFTPNOSUCHFILE || error > WSAESFTPFAILURE) {
-        return broke_off(transfer, session, result);
+        return broke_off(session, result);
     }
-    NoteReason(transfer, "the server refused the write: " + SshFailureText(session));
-    return SftpEnd::failed;
+    return failed("the server refused the write: " + SshFailureText(session));
 }
 
-// A file of the whole size that the URL's digest disowns is no copy: it goes aside, fetched anew.
-int64_t resumable_size(Transfer& transfer, int64_t remoteSize) {
+// A file of the whole size that the URL's digest disowns is no copy: it goes aside, fetched anew,
+// and `aside` says so, the first reason of the download.
+int64_t resumable_size(Transfer& transfer, int64_t remoteSize, std::string& aside) {
     const int64_t local =
         settings.ResumeOption == 0 ? std::max<int64_t>(LocalFileSize(transfer.localName), 0) : 0;
     if (local > 0 && local == remoteSize &&
         CompareFileDigest(transfer.localPath, transfer.expectedDigest) == DigestCheck::mismatch) {
-        NoteReason(transfer, "the local file has the whole size but another " +
-                                 transfer.expectedDigest.algorithm + ", " +
-                                 SetBadFileAside(transfer.localPath));
+        aside = "the local file has the whole size but another " + transfer.expectedDigest.algorithm + ", " +
+                SetBadFileAside(transfer.localPath);
         return 0;
     }
     return local;
 }
 
-// Where the download starts: 0, the local size to resume from, or -1 when the entry has ended.
-int64_t download_start(Transfer& transfer, int64_t remoteSize) {
-    const int64_t local = resumable_size(transfer, remoteSize);
+// Where the download starts: 0, or the local size to resume from; else the entry's outcome.
+Stepped<int64_t> download_start(Transfer& transfer, int64_t remoteSize, std::string& aside) {
+    const int64_t local = resumable_size(transfer, remoteSize, aside);
     if (local > 0 && local == remoteSize) {
         transfer.report->status("File Exists");
-        NoteOutcome(transfer, EntryOutcome{Outcome::fileExists});
-        return -1;
+        return {0, StepResult{EntryOutcome{Outcome::fileExists}}};
     }
     if (local > remoteSize) {
-        NoteOutcome(transfer, EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION, false,
-                                           "the local file has " + std::to_string(local) +
-                                               " bytes, the remote one " + std::to_string(remoteSize)});
-        return -1;
+        return {0, StepResult::Failed(STATUS_LOST_CONNECTION, "the local file has " + std::to_string(local) +
+                                                                  " bytes, the remote one " +
+                                                                  std::to_string(remoteSize))};
     }
     if (local == 0) {
         const HFILE file = _lcreat(transfer.localPath.c_str(), 0);
         if (file == HFILE_ERROR || _lclose(file) != 0) {
             transfer.report->status("File write error");
-            NoteOutcome(transfer, EntryOutcome{Outcome::failed, STATUS_LOST_CONNECTION});
-            return -1;
+            return {0, StepResult::Failed(STATUS_LOST_CONNECTION)};
         }
     }
-    return local;
+    return {local};
 }
 
-SftpEnd receive(Transfer& transfer, HSFTPFILE file, HSSH session) {
+// A reason found before the data moved comes first, whatever follows.
+SftpResult after_first_reason(SftpResult result, const std::string& first) {
+    if (!first.empty()) {
+        result.result.outcome.reason = first;
+    }
+    return result;
+}
+
+SftpResult receive(Transfer& transfer, HSFTPFILE file, HSSH session) {
     SetPhase(transfer, Phase::pumping);
     for (;;) {
         if (!hold_back(transfer)) {
-            return SftpEnd::notStarted;
+            return not_started();
         }
         const int length = block_length();
         char* block = block_of(transfer);
         const int got = DriveSsh(transfer, [&] { return SFTPRead(file, block, length); });
         if (got < 0) {
             UpdateProgress(transfer, MODE_RECEIVE);
-            return broke_off(transfer, session, got);
+            return broke_off(session, got);
         }
         if (got == 0) {
             UpdateProgress(transfer, MODE_RECEIVE);
-            return DriveSsh(transfer, [&] { return SFTPClose(file); }) == SSH_ABANDONED ? SftpEnd::notStarted
-                                                                                        : SftpEnd::complete;
+            return DriveSsh(transfer, [&] { return SFTPClose(file); }) == SSH_ABANDONED
+                       ? not_started()
+                       : SftpResult{SftpEnd::complete};
         }
         if (!WriteTransferFile(transfer, transfer.localPath, transfer.bytePosition, block, got)) {
             UpdateProgress(transfer, MODE_RECEIVE);
             transfer.report->status("File write error");
-            return SftpEnd::failed;
+            return failed();
         }
         transfer.bytePosition += got;
         UpdateProgressPaced(transfer, MODE_RECEIVE);
     }
 }
 
-SftpEnd download(Transfer& transfer, HSSH session) {
+SftpResult download(Transfer& transfer, HSSH session, std::string& aside) {
     std::string path;
     if (!remote_path(transfer, session, path)) {
         return no_such_file(transfer, session);
@@ -164,7 +172,7 @@ SftpEnd download(Transfer& transfer, HSSH session) {
     transfer.localName = transfer.url.path;
     transfer.transferType = MakeLocalName(transfer.localName);
     if (!TakeDownloadName(transfer)) {
-        return SftpEnd::notStarted;
+        return not_started();
     }
     const std::string name = StripToFileName(transfer.localName);
     transfer.report->fileName(name.c_str());
@@ -172,17 +180,19 @@ SftpEnd download(Transfer& transfer, HSSH session) {
     SFTPATTRIBUTES remote{};
     const int stated = DriveSsh(transfer, [&] { return SFTPStat(session, path.c_str(), &remote); });
     if (stated == SSH_ABANDONED) {
-        return SftpEnd::notStarted;
+        return not_started();
     }
     if (stated != 0 || remote.type == SFTPTYPE::folder) {
         return no_such_file(transfer, session);
     }
     transfer.fileSize = remote.size;
     transfer.report->fileSize(std::to_string(remote.size).c_str());
-    const int64_t offset = download_start(transfer, remote.size);
-    if (offset < 0) {
-        return NotedOutcome(transfer).kind == Outcome::fileExists ? SftpEnd::fileExists : SftpEnd::notStarted;
+    const Stepped<int64_t> start = download_start(transfer, remote.size, aside);
+    if (!start.ok()) {
+        const bool exists = start.result.outcome.kind == Outcome::fileExists;
+        return {exists ? SftpEnd::fileExists : SftpEnd::notStarted, start.result};
     }
+    const int64_t offset = start.value;
     transfer.resuming = offset > 0 ? 1 : 0;
     transfer.bytePosition = offset;
     transfer.startPosition = offset;
@@ -192,24 +202,24 @@ SftpEnd download(Transfer& transfer, HSSH session) {
     const int opened =
         DriveSsh(transfer, [&] { return SFTPOpen(session, path.c_str(), SFTP_READ, offset, &file); });
     if (opened != 0) {
-        return opened == SSH_ABANDONED ? SftpEnd::notStarted : no_such_file(transfer, session);
+        return opened == SSH_ABANDONED ? not_started() : no_such_file(transfer, session);
     }
     UpdateProgress(transfer, MODE_RECEIVE);
     return receive(transfer, file, session);
 }
 
 // Everything read from the local file goes out, what the server has not taken offered again.
-SftpEnd send(Transfer& transfer, HSFTPFILE file, HSSH session) {
+SftpResult send(Transfer& transfer, HSFTPFILE file, HSSH session) {
     SetPhase(transfer, Phase::pumping);
     for (int64_t read = transfer.bytePosition;;) {
         if (!hold_back(transfer)) {
-            return SftpEnd::notStarted;
+            return not_started();
         }
         char* block = block_of(transfer);
         const long count = ReadTransferFile(transfer, transfer.localPath, read, block, block_length());
         if (count < 0) {
             transfer.report->status(count == TRANSFER_FILE_UNOPENED ? "File open error" : "File read error");
-            return SftpEnd::failed;
+            return failed();
         }
         if (count == 0) {
             break;
@@ -219,7 +229,7 @@ SftpEnd send(Transfer& transfer, HSFTPFILE file, HSSH session) {
             const int taken = DriveSsh(
                 transfer, [&] { return SFTPWrite(file, block + sent, static_cast<int>(count - sent)); });
             if (taken < 0) {
-                const SftpEnd end = write_refused(transfer, session, taken);
+                const SftpResult end = write_refused(session, taken);
                 UpdateProgress(transfer, MODE_SEND);
                 return end;
             }
@@ -229,24 +239,23 @@ SftpEnd send(Transfer& transfer, HSFTPFILE file, HSSH session) {
         }
     }
     const int closed = DriveSsh(transfer, [&] { return SFTPClose(file); });
-    const SftpEnd end = closed == 0 ? SftpEnd::complete : write_refused(transfer, session, closed);
+    const SftpResult end = closed == 0 ? SftpResult{SftpEnd::complete} : write_refused(session, closed);
     UpdateProgress(transfer, MODE_SEND);
     return end;
 }
 
 // The server's file must have the local file's size: anything else is no copy of it.
-SftpEnd check_sent_size(Transfer& transfer, HSSH session, const std::string& path) {
+SftpResult check_sent_size(Transfer& transfer, HSSH session, const std::string& path) {
     SFTPATTRIBUTES remote{};
     const int stated = DriveSsh(transfer, [&] { return SFTPStat(session, path.c_str(), &remote); });
     if (stated != 0) {
-        return broke_off(transfer, session, stated);
+        return broke_off(session, stated);
     }
     if (remote.size != transfer.fileSize || FileSizeByName(transfer.localPath) != transfer.fileSize) {
-        NoteReason(transfer, "the server holds " + std::to_string(remote.size) + " of " +
-                                 std::to_string(transfer.fileSize) + " bytes");
-        return SftpEnd::failed;
+        return failed("the server holds " + std::to_string(remote.size) + " of " +
+                      std::to_string(transfer.fileSize) + " bytes");
     }
-    return SftpEnd::complete;
+    return {SftpEnd::complete};
 }
 
 // Where the upload starts: the server's size when the entry's last attempt was cut off and the server
@@ -265,7 +274,7 @@ int64_t upload_start(Transfer& transfer, HSSH session, const std::string& path) 
                : 0;
 }
 
-SftpEnd upload(Transfer& transfer, HSSH session) {
+SftpResult upload(Transfer& transfer, HSSH session) {
     std::string path;
     if (!remote_path(transfer, session, path)) {
         return no_such_file(transfer, session);
@@ -276,10 +285,10 @@ SftpEnd upload(Transfer& transfer, HSSH session) {
     transfer.report->fileSize(std::to_string(transfer.fileSize).c_str());
     const int64_t offset = upload_start(transfer, session, path);
     if (offset < 0) {
-        return SftpEnd::notStarted;
+        return not_started();
     }
     if (!MakeSftpUploadFolders(transfer, session, path)) {
-        return SftpEnd::notStarted;
+        return not_started();
     }
     transfer.bytePosition = offset;
     transfer.startPosition = offset;
@@ -289,25 +298,26 @@ SftpEnd upload(Transfer& transfer, HSSH session) {
     const int opened =
         DriveSsh(transfer, [&] { return SFTPOpen(session, path.c_str(), mode, offset, &file); });
     if (opened != 0) {
-        return opened == SSH_ABANDONED ? SftpEnd::notStarted : no_such_file(transfer, session);
+        return opened == SSH_ABANDONED ? not_started() : no_such_file(transfer, session);
     }
     UpdateProgress(transfer, MODE_SEND);
-    const SftpEnd sent = send(transfer, file, session);
-    return sent == SftpEnd::complete ? check_sent_size(transfer, session, path) : sent;
+    const SftpResult sent = send(transfer, file, session);
+    return sent.end == SftpEnd::complete ? check_sent_size(transfer, session, path) : sent;
 }
 
 }  // namespace
 
-SftpEnd RunSftpTransfer(Transfer& transfer, int mode) {
+SftpResult RunSftpTransfer(Transfer& transfer, int mode) {
     HSSH session = SSHOpenSession(transfer.controlSocket, transfer.url.host.c_str(), transfer.url.port);
     if (session == nullptr) {
-        NoteOutcome(transfer, EntryOutcome{Outcome::connectFailed, STATUS_CONNECT_FAILED});
-        return SftpEnd::notStarted;
+        return {SftpEnd::notStarted, StepResult::ConnectFailed()};
     }
     WatchSshSocket(transfer, true);
-    SftpEnd end = SftpEnd::notStarted;
-    if (StartSshSession(transfer, session) == 0) {
-        end = mode == MODE_RECEIVE ? download(transfer, session) : upload(transfer, session);
+    SftpResult end{SftpEnd::notStarted, StartSshSession(transfer, session)};
+    if (end.result.ok()) {
+        std::string aside;
+        end = mode == MODE_RECEIVE ? after_first_reason(download(transfer, session, aside), aside)
+                                   : upload(transfer, session);
     }
     // The session is gone before the socket it runs on, which the completion closes.
     SSHCloseSession(session);

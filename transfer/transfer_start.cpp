@@ -23,11 +23,14 @@
 namespace {
 
 // The whole SFTP transfer has run by now; what moved is judged as a pump's end would be.
-int finish_sftp(Transfer& transfer, SftpEnd end) {
+int finish_sftp(Transfer& transfer, const SftpResult& sftp) {
+    const SftpEnd end = sftp.end;
     if (end == SftpEnd::complete || end == SftpEnd::failed) {
-        CompleteTransfer(transfer, end == SftpEnd::complete ? TransferEnd::complete : TransferEnd::failed);
+        CompleteTransfer(transfer, end == SftpEnd::complete ? TransferEnd::complete : TransferEnd::failed,
+                         sftp.result.outcome.reason);
         return 0;
     }
+    NoteStepResult(transfer, sftp.result);
     return end == SftpEnd::fileExists ? 0 : -1;
 }
 
