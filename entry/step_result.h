@@ -41,6 +41,19 @@ struct StepResult {
     }
 };
 
+// Two causes of one entry's end, `first` found first: it counts, and `later` adds only an outcome
+// where `first` left it open (or found none), and its wish to be taken again.
+inline StepResult FirstCause(StepResult first, StepResult later) {
+    std::string reason = first.outcome.reason.empty() ? later.outcome.reason : first.outcome.reason;
+    if (first.ok() || first.statusOpen) {
+        first = later;
+    } else {
+        first.outcome.takeAgain = first.outcome.takeAgain || later.outcome.takeAgain;
+    }
+    first.outcome.reason = std::move(reason);
+    return first;
+}
+
 // A step that also yields a value (a count, a reply): the value counts only while the result is ok.
 template <typename T>
 struct Stepped {

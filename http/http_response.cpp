@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "entry/entry_outcome.h"
 #include "entry/transfer.h"
 #include "http/answer_reader.h"
 #include "http/chunked_body.h"
@@ -48,8 +47,12 @@ void keep_body_bytes(Transfer& transfer, std::string_view body) {
     transfer.pump.buffer->fillCount = static_cast<uint32_t>(count);
 }
 
-void mark_no_such_file(Transfer& transfer, std::string reason) {
-    NoteOutcome(transfer, EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE, false, std::move(reason)});
+HttpResponse no_such_file(std::string reason) {
+    return {HttpResult::failed, StepResult::Failed(STATUS_NO_SUCH_FILE, std::move(reason))};
+}
+
+HttpResponse failed(std::string reason) {
+    return {HttpResult::failed, StepResult::Failure(std::move(reason))};
 }
 
 std::string status_line(const AnswerReader& reader) {
@@ -66,22 +69,20 @@ std::string answer_reason(const std::string& line) {
 }
 
 // A redirect that the entry cannot follow: it keeps its URL and fails for `reason`.
-HttpResult refuse_redirect(Transfer& transfer, const char* reason) {
-    mark_no_such_file(transfer, reason);
-    return HttpResult::failed;
+HttpResponse refuse_redirect(const char* reason) {
+    return no_such_file(reason);
 }
 
 // The entry's transfer ends redirected, with the URL the answer points at, which its list entry and
 // record take on as a new entry (FinishEntry).
-HttpResult redirect_entry(Transfer& transfer, const std::string& location, int mode) {
+HttpResponse redirect_entry(Transfer& transfer, const std::string& location, int mode) {
     // An upload's local file follows from its URL: a server that could rewrite the URL could choose
     // which file is sent next.
     if (mode == MODE_SEND) {
-        return refuse_redirect(transfer, "an upload does not follow a redirect");
+        return refuse_redirect("an upload does not follow a redirect");
     }
     if (++transfer.redirectCount > MAX_REDIRECTS) {
-        mark_no_such_file(transfer, "more than " + std::to_string(MAX_REDIRECTS) + " redirections");
-        return HttpResult::failed;
+        return no_such_file("more than " + std::to_string(MAX_REDIRECTS) + " redirections");
     }
     std::string display =
         ResolveLocation(location, transfer.url.storedForm.substr(0, transfer.url.storedForm.find("\r\n")));
@@ -94,7 +95,7 @@ HttpResult redirect_entry(Transfer& transfer, const std::string& location, int m
     ParsedUrl target;
     const int parsed = ParseServerUrl(display, target);
     if (parsed == URL_NEEDS_PASSWORD) {
-        return refuse_redirect(transfer, "redirected to a login: no password sent");
+        return refuse_redirect("redirected to a login: no password sent");
     }
     if (parsed == 0) {
         transfer.url = target;
@@ -102,13 +103,12 @@ HttpResult redirect_entry(Transfer& transfer, const std::string& location, int m
     }
     const std::string directory = mode == MODE_RECEIVE ? settings.DOWNLOAD : transfer.localDirectory;
     if (!FitsQueueFile(directory, stored)) {
-        mark_no_such_file(transfer, "redirected to a URL too long for the list");
-        return HttpResult::failed;
+        return no_such_file("redirected to a URL too long for the list");
     }
     // The record keeps the real password; the list shows it masked.
-    NoteOutcome(transfer, EntryOutcome{Outcome::redirected, STATUS_AWAITING_COMMAND, false, "",
-                                       RedirectTarget{display, stored, directory}});
-    return HttpResult::redirected;
+    return {HttpResult::redirected,
+            StepResult{EntryOutcome{Outcome::redirected, STATUS_AWAITING_COMMAND, false, "",
+                                    RedirectTarget{display, stored, directory}}}};
 }
 
 // Why an answer whose header could not be read fails.
@@ -124,7 +124,7 @@ std::string unread_reason(const AnswerReader& reader) {
 }
 
 // Acts on the answer the reader has come to.
-HttpResult examine(Transfer& transfer, const AnswerReader& reader, int mode) {
+HttpResponse examine(Transfer& transfer, const AnswerReader& reader, int mode) {
     const AnswerRead read = reader.state();
     keep_body_bytes(transfer, reader.bodyBytes());
     if (read == AnswerRead::complete || read == AnswerRead::unreadableStatus) {
@@ -132,26 +132,28 @@ HttpResult examine(Transfer& transfer, const AnswerReader& reader, int mode) {
     }
     if (read != AnswerRead::complete) {
         // An answer without a header to read must not pass for an empty download.
-        NoteReason(transfer, unread_reason(reader));
         transfer.partialWrong = 0;
-        return HttpResult::failed;
+        return failed(unread_reason(reader));
     }
     const HttpAnswer& answer = reader.answer();
     const int64_t asked = transfer.resuming ? transfer.startPosition : 0;
     const AnswerOutcome outcome = DecideAnswer(answer, asked);
+    StepResult cause;
     if (outcome.markNoSuchFile) {
-        mark_no_such_file(transfer, answer_reason(status_line(reader)));
+        cause = StepResult::Failed(STATUS_NO_SUCH_FILE, answer_reason(status_line(reader)));
     } else if (!outcome.unreadableField.empty()) {
-        NoteReason(transfer, "no size in \"" + outcome.unreadableField.substr(0, MAX_REASON_SIZE) + "\"");
+        cause =
+            StepResult::Failure("no size in \"" + outcome.unreadableField.substr(0, MAX_REASON_SIZE) + "\"");
     } else if (outcome.result == HttpResult::failed) {
-        NoteReason(transfer, answer_reason(status_line(reader)));
+        cause = StepResult::Failure(answer_reason(status_line(reader)));
     }
     transfer.partialWrong = outcome.partialWrong ? 1 : 0;
     if (outcome.askWhole) {
         transfer.checkWholeSize = 1;
     }
     if (outcome.result == HttpResult::redirected) {
-        return redirect_entry(transfer, answer.location, mode);
+        const HttpResponse redirected = redirect_entry(transfer, answer.location, mode);
+        return {redirected.result, FirstCause(cause, redirected.cause)};
     }
     // A failed answer leaves `resuming` as the request set it, so a failed ranged request is retried
     // without range.
@@ -169,18 +171,18 @@ HttpResult examine(Transfer& transfer, const AnswerReader& reader, int mode) {
             transfer.fileSize = outcome.fileSize;
         }
     }
-    return outcome.result;
+    return {outcome.result, cause};
 }
 
 // Feeds the reader until it has come to a result, the connection ends or the transfer is cancelled.
-HttpResult read_answer(Transfer& transfer, int mode, AnswerReader& reader) {
+HttpResponse read_answer(Transfer& transfer, int mode, AnswerReader& reader) {
     transfer.cancelRequested = 0;
     const AnswerWait answer(transfer);
     char piece[PIECE_SIZE];
     while (!transfer.cancelRequested) {
         PumpOneMessage(transfer);
         if (WaitAbandoned(transfer)) {
-            return transfer.cancelRequested ? HttpResult::abandoned : HttpResult::failed;
+            return {transfer.cancelRequested ? HttpResult::abandoned : HttpResult::failed};
         }
         const int count = socketApi.recv(transfer.dataSocket, piece, PIECE_SIZE, 0);
         if (count > 0) {
@@ -193,20 +195,19 @@ HttpResult read_answer(Transfer& transfer, int mode, AnswerReader& reader) {
         } else {
             const int error = socketApi.WSAGetLastError();
             if (error != WSAEWOULDBLOCK && error != 0) {
-                NoteReason(transfer, SocketErrorText(error));
                 transfer.report->status("Lost connection");
-                return HttpResult::failed;
+                return failed(SocketErrorText(error));
             }
         }
     }
-    return HttpResult::abandoned;
+    return {HttpResult::abandoned};
 }
 
 }  // namespace
 
-HttpResult ReceiveHttpResponse(Transfer& transfer, int mode) {
+HttpResponse ReceiveHttpResponse(Transfer& transfer, int mode) {
     AnswerReader reader;
-    const HttpResult result = read_answer(transfer, mode, reader);
+    HttpResponse result = read_answer(transfer, mode, reader);
     keep_work_file(reader.received());
     return result;
 }

@@ -1,5 +1,7 @@
 #include "transfer/download_target.h"
 
+#include "net/waits.h"
+
 #include <string>
 
 #include "entry/disposition_name.h"
@@ -139,7 +141,9 @@ DownloadStart PrepareDownloadTarget(Transfer& transfer, const std::string& retrR
     }
     transfer.startTime = GetCurrentTime();
     if (transfer.protocol == PROTOCOL_HTTP) {
-        switch (ReceiveHttpResponse(transfer, run.mode)) {
+        const HttpResponse response = ReceiveHttpResponse(transfer, run.mode);
+        NoteStepResult(transfer, response.cause);
+        switch (response.result) {
             case HttpResult::redirected:
                 return after_redirect(transfer);
             case HttpResult::abandoned:

@@ -28,8 +28,9 @@ StepResult FinishSend(Transfer& transfer) {
     if (transfer.protocol == PROTOCOL_HTTP) {
         SetPhase(transfer, Phase::finalReply);
         // A redirection stored nothing.
-        return ReceiveHttpResponse(transfer, run.mode) == HttpResult::bodyFollows ? StepResult::goOn()
-                                                                                  : StepResult::Failure();
+        const HttpResponse response = ReceiveHttpResponse(transfer, run.mode);
+        NoteStepResult(transfer, response.cause);
+        return response.result == HttpResult::bodyFollows ? StepResult::goOn() : StepResult::Failure();
     }
     return EndFtpUpload(transfer);
 }
