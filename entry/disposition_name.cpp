@@ -7,13 +7,13 @@
 #include "entry/transfer.h"
 #include "settings/settings.h"
 
-bool TakeDispositionName(Transfer& transfer) {
+StepResult TakeDispositionName(Transfer& transfer) {
     if (!settings.LongNames || transfer.resuming || transfer.dispositionName.empty()) {
-        return true;
+        return StepResult::goOn();
     }
     const std::string name = LongFileName(transfer.dispositionName);
     if (name == transfer.localName) {
-        return true;
+        return StepResult::goOn();
     }
     transfer.localName = name;
     return TakeDownloadName(transfer, true);

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "entry/download_index.h"
-#include "entry/entry_outcome.h"
 #include "entry/long_names.h"
 #include "entry/name_characters.h"
 #include "entry/transfer.h"
@@ -145,7 +144,7 @@ bool IsProgramFolder(const std::string& folder) {
     return native_folder(folder) == native_folder(settings.INSTALLDIR);
 }
 
-bool TakeDownloadName(Transfer& transfer, bool serverNamed) {
+StepResult TakeDownloadName(Transfer& transfer, bool serverNamed) {
     const std::string folder = settings.DOWNLOAD;
     const bool programFolder = IsProgramFolder(folder);
     DownloadIndex& index = current_index(folder, programFolder);
@@ -157,8 +156,7 @@ bool TakeDownloadName(Transfer& transfer, bool serverNamed) {
     if (name.empty()) {
         // Every numbered form is taken: writing the short name could hit another URL's file.
         transfer.report->status("File open error");
-        NoteOutcome(transfer, EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE});
-        return false;
+        return StepResult::Failed(STATUS_NO_SUCH_FILE);
     }
     // An entry dropped here stays in the file until a rewrite: the later line for its name, or the
     // next reading's pass, outvotes it.
@@ -176,7 +174,7 @@ bool TakeDownloadName(Transfer& transfer, bool serverNamed) {
         transfer.localName = name;
         transfer.report->status(("Saved as " + name).c_str());
     }
-    return true;
+    return StepResult::goOn();
 }
 
 int64_t LocalFileSize(const std::string& name) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "entry/step_result.h"
 #include "platform/types.h"
 
 struct Transfer;
@@ -32,9 +33,9 @@ int16_t MakeLocalName(std::string& text);
 // After MakeLocalName for a download: the transfer's localName becomes the name that the download
 // folder's index gives the entry's URL (ChooseDownloadName), so that the file of another URL with
 // the same name, or one of the program's own files, is never written over. A name that had
-// to change is shown in the status line as "Saved as NAME". False, with the entry
-// failed, when no name is free. A `serverNamed` localName takes no file the index does not know.
-bool TakeDownloadName(Transfer& transfer, bool serverNamed = false);
+// to change is shown in the status line as "Saved as NAME". When no name is free the entry fails
+// as a missing file. A `serverNamed` localName takes no file the index does not know.
+StepResult TakeDownloadName(Transfer& transfer, bool serverNamed = false);
 
 // Each run reads the index afresh, so that the files moved away since the last one leave it.
 void ForgetDownloadIndex();

@@ -233,8 +233,8 @@ StepResult StartFtpDownload(Transfer& transfer, std::string& acceptance) {
     if (!transfer.expectedDigest.algorithm.empty()) {
         transfer.transferType = TRANSFER_BINARY;
     }
-    if (!TakeDownloadName(transfer)) {
-        return fail(transfer, StepResult::Failed(STATUS_NO_SUCH_FILE));
+    if (const StepResult named = TakeDownloadName(transfer); !named.ok()) {
+        return fail(transfer, named);
     }
     transfer.report->fileName(transfer.localName);
     SetCursor(uiResources.waitCursor);

@@ -171,8 +171,8 @@ SftpResult download(Transfer& transfer, HSSH session, std::string& aside) {
     }
     transfer.localName = transfer.url.path;
     transfer.transferType = MakeLocalName(transfer.localName);
-    if (!TakeDownloadName(transfer)) {
-        return not_started();
+    if (const StepResult named = TakeDownloadName(transfer); !named.ok()) {
+        return {SftpEnd::notStarted, named};
     }
     const std::string name = StripToFileName(transfer.localName);
     transfer.report->fileName(name.c_str());

@@ -75,8 +75,8 @@ TransferEnd checked(Transfer& transfer, TransferEnd end, std::string& reason) {
 
 // The refresh leaves the status line alone: a failure's own text ("File write error", "Lost
 // connection") stays there until the next entry begins.
-void record_failure(Transfer& transfer, EntryStatus status = STATUS_LOST_CONNECTION) {
-    FinishEntry(transfer, EntryOutcome{Outcome::failed, status});
+void record_failure(Transfer& transfer, std::string reason, EntryStatus status = STATUS_LOST_CONNECTION) {
+    FinishEntry(transfer, EntryOutcome{Outcome::failed, status, false, std::move(reason)});
     transfer.fileSize = 0;
     UpdateFigures(transfer);
 }
@@ -108,9 +108,6 @@ void keep_server_time(Transfer& transfer) {
 
 void CompleteTransfer(Transfer& transfer, TransferEnd end, std::string reason) {
     end = checked(transfer, end, reason);
-    if (!reason.empty()) {
-        NoteReason(transfer, reason);
-    }
     const bool completeAlready =
         end == TransferEnd::complete && run.mode == MODE_RECEIVE && found_complete(transfer);
     transfer.pump.buffer->fillCount = 0;
@@ -125,22 +122,25 @@ void CompleteTransfer(Transfer& transfer, TransferEnd end, std::string reason) {
         return;
     }
     if (end == TransferEnd::failed) {
-        record_failure(transfer);
-    } else if (completeAlready && CheckReceivedDigest(transfer) == DigestCheck::mismatch) {
-        record_failure(transfer, STATUS_CHECKSUM_MISMATCH);
-    } else if (completeAlready) {
-        transfer.report->status("File Exists");
-        FinishEntry(transfer, EntryOutcome{Outcome::fileExists});
-    } else if (run.mode == MODE_SEND) {
-        FinishEntry(transfer, EntryOutcome{Outcome::done});
-    } else {
+        record_failure(transfer, reason);
+        return;
+    }
+    if (!completeAlready && run.mode == MODE_RECEIVE) {
         keep_server_time(transfer);
-        if (CheckReceivedDigest(transfer) == DigestCheck::mismatch) {
-            record_failure(transfer, STATUS_CHECKSUM_MISMATCH);
-        } else {
-            FinishEntry(transfer, EntryOutcome{Outcome::done});
+    }
+    if (run.mode == MODE_RECEIVE) {
+        // Why the data stopped came first; the digest's mismatch only says why when nothing did.
+        if (const StepResult digest = CheckReceivedDigest(transfer); !digest.ok()) {
+            record_failure(transfer, reason.empty() ? digest.outcome.reason : reason,
+                           STATUS_CHECKSUM_MISMATCH);
+            return;
         }
     }
+    if (completeAlready) {
+        transfer.report->status("File Exists");
+    }
+    FinishEntry(transfer, EntryOutcome{completeAlready ? Outcome::fileExists : Outcome::done,
+                                       STATUS_LOST_CONNECTION, false, reason});
 }
 
 void AfterPumpTurn(Transfer& transfer, const PumpResult& result) {

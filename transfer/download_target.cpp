@@ -155,7 +155,8 @@ DownloadStart PrepareDownloadTarget(Transfer& transfer, const std::string& retrR
                 break;
         }
         const std::string urlName = transfer.localName;
-        if (!TakeDispositionName(transfer)) {
+        if (const StepResult named = TakeDispositionName(transfer); !named.ok()) {
+            NoteStepResult(transfer, named);
             drop_connection(transfer);
             return DownloadStart::failed;
         }

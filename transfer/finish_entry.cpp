@@ -113,8 +113,8 @@ void FinishEntry(Transfer& transfer, EntryOutcome outcome) {
     if (!says_why(outcome.kind) && transfer.noted.kind != Outcome::none) {
         outcome = transfer.noted;
     }
-    if (outcome.reason.empty()) {
-        outcome.reason = transfer.noted.reason;
+    if (!transfer.noted.reason.empty()) {
+        outcome.reason = transfer.noted.reason;  // the first reason found counts
     }
     ReportEntryEnd(index, outcome);
     transfer.entryIndex = -1;

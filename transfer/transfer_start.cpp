@@ -76,8 +76,8 @@ int StartDownload(Transfer& transfer) {
                    : 0;
     }
     prepare_http_request(transfer);
-    if (!TakeDownloadName(transfer)) {
-        return -1;
+    if (const StepResult named = TakeDownloadName(transfer); !named.ok()) {
+        return NoteStepResult(transfer, named);
     }
     std::string request;
     BuildGetRequest(transfer, request);
