@@ -71,9 +71,10 @@ int StartDownload(Transfer& transfer) {
             NoteStepResult(transfer, started);
             return started.outcome.kind == Outcome::fileExists ? 0 : -1;
         }
-        return PrepareDownloadTarget(transfer, acceptance) == DownloadStart::failed
-                   ? NoteStepResult(transfer, AbandonFtpDownload(transfer))
-                   : 0;
+        const DownloadTarget target = PrepareDownloadTarget(transfer, acceptance);
+        return target.start == DownloadStart::failed
+                   ? NoteStepResult(transfer, FirstCause(target.cause, AbandonFtpDownload(transfer)))
+                   : NoteStepResult(transfer, target.cause);
     }
     prepare_http_request(transfer);
     if (const StepResult named = TakeDownloadName(transfer); !named.ok()) {
@@ -84,7 +85,9 @@ int StartDownload(Transfer& transfer) {
     if (!send_request(transfer, request)) {
         return -1;
     }
-    return PrepareDownloadTarget(transfer, "") == DownloadStart::failed ? -1 : 0;
+    const DownloadTarget target = PrepareDownloadTarget(transfer, "");
+    NoteStepResult(transfer, target.cause);
+    return target.start == DownloadStart::failed ? -1 : 0;
 }
 
 int StartUpload(Transfer& transfer) {
