@@ -36,27 +36,26 @@ void stop_control_notifications(Transfer& transfer) {
     socketApi.WSAAsyncSelect(transfer.controlSocket, mainWindow, 0, 0);
 }
 
-// The connected step has returned: it ended the entry when it failed or noted why it is over. A
-// step whose entry ended while it waited, or whose end was posted meanwhile (the stall watch, a
-// Cancel), has nothing left to say.
-int report_step(Transfer& transfer, int result) {
-    if (transfer.entryIndex < 0 || EndPosted(transfer)) {
-        return result;
+// The connected step has returned what it makes of the entry. A step whose entry ended while it
+// waited, or whose end was posted meanwhile (the stall watch, a Cancel), has nothing left to say; a
+// wait that gave up otherwise, or a failure whose step left it open, failed the connect.
+void report_step(Transfer& transfer, const StepResult& result) {
+    if (transfer.entryIndex < 0 || EndPosted(transfer) || result.ok()) {
+        return;
     }
-    if (result < 0) {
+    if (result.outcome.kind == Outcome::cancelled) {
         post_connect_failed(transfer, STATUS_CONNECT_FAILED);
-    } else if (NotedOutcome(transfer).kind != Outcome::none) {
-        PostOutcome(transfer, NotedOutcome(transfer));
+        return;
     }
-    return result;
+    PostOutcome(transfer, result.named(Outcome::connectFailed, STATUS_CONNECT_FAILED).outcome);
 }
 
 // The connect has succeeded: the whole connected step runs now, its message loops included, so
 // the transfer is kept alive until it returns.
-int run_connected_step(Transfer& transfer) {
+void run_connected_step(Transfer& transfer) {
     const std::shared_ptr<Transfer> kept = KeepTransfer(transfer);
     stop_control_notifications(transfer);
-    return report_step(transfer, AfterConnect(transfer));
+    report_step(transfer, AfterConnect(transfer));
 }
 
 int repeat_limit() {
@@ -110,18 +109,15 @@ void OnHostFound(WPARAM task, LPARAM reply) {
     }
 }
 
-int ConnectResolvedHost(Transfer& transfer) {
+void ConnectResolvedHost(Transfer& transfer) {
     const ConnectAttempt result = ConnectControlSocket(transfer);
     if (result.start == ConnectStart::failed) {
         FreeHostEntryBlock(transfer);
         transfer.report->status("Failed to connect");
         post_connect_failed(transfer, STATUS_CONNECT_FAILED, result.reason);
-        return -1;
+    } else if (result.start == ConnectStart::connected) {
+        run_connected_step(transfer);
     }
-    if (result.start == ConnectStart::connected) {
-        return run_connected_step(transfer);
-    }
-    return 0;
 }
 
 void OnControlEvent(WPARAM socket, LPARAM event) {
@@ -179,7 +175,7 @@ void OnDataEvent(WPARAM socket, LPARAM event) {
     }
 }
 
-int AfterConnect(Transfer& transfer) {
+StepResult AfterConnect(Transfer& transfer) {
     OpenReceiveBuffer(transfer);
     SetPhase(transfer, Phase::login);
     FreeHostEntryBlock(transfer);
@@ -188,18 +184,19 @@ int AfterConnect(Transfer& transfer) {
         // A stall is the entry's end, which the stall watch has posted, not a failed script's end
         // of the run.
         if (EndPosted(transfer)) {
-            return -1;
+            return StepResult::Failure();
         }
         transfer.report->status("Script failed");
-        NoteOutcome(transfer, EntryOutcome{Outcome::cancelled});
-        return 0;
+        // The run ends, as a Cancel ends it, which a cancel from a step does not mean.
+        if (transfer.entryIndex >= 0) {
+            PostOutcome(transfer, EntryOutcome{Outcome::cancelled});
+        }
+        return StepResult::goOn();
     }
-    const int secured = NoteStepResult(transfer, secure_through_proxy(transfer));
-    if (secured < 0) {
+    if (const StepResult secured = secure_through_proxy(transfer); !secured.ok()) {
         return secured;
     }
-    const int login = NoteStepResult(transfer, FtpLogin(transfer));
-    if (login < 0) {
+    if (const StepResult login = FtpLogin(transfer); !login.ok()) {
         return login;
     }
     if (run.mode == MODE_RECEIVE) {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "entry/entry_outcome.h"
 #include "entry/local_names.h"
 #include "entry/server_time.h"
 #include "entry/transfer.h"
@@ -23,15 +22,14 @@
 namespace {
 
 // The whole SFTP transfer has run by now; what moved is judged as a pump's end would be.
-int finish_sftp(Transfer& transfer, const SftpResult& sftp) {
+StepResult finish_sftp(Transfer& transfer, const SftpResult& sftp) {
     const SftpEnd end = sftp.end;
     if (end == SftpEnd::complete || end == SftpEnd::failed) {
         CompleteTransfer(transfer, end == SftpEnd::complete ? TransferEnd::complete : TransferEnd::failed,
                          sftp.result.outcome.reason);
-        return 0;
+        return StepResult::goOn();
     }
-    NoteStepResult(transfer, sftp.result);
-    return end == SftpEnd::fileExists ? 0 : -1;
+    return end == SftpEnd::fileExists || !sftp.result.ok() ? sftp.result : StepResult::Failure();
 }
 
 bool speaks_http(Transfer& transfer) {
@@ -57,7 +55,7 @@ void prepare_http_request(Transfer& transfer) {
 
 }  // namespace
 
-int StartDownload(Transfer& transfer) {
+StepResult StartDownload(Transfer& transfer) {
     SetPhase(transfer, Phase::request);
     transfer.serverTime = NO_SERVER_TIME;
     transfer.expectedDigest = transfer.url.digest;
@@ -68,54 +66,51 @@ int StartDownload(Transfer& transfer) {
         std::string acceptance;  // the reply to RETR, which may announce the size
         const StepResult started = StartFtpDownload(transfer, acceptance);
         if (!started.ok()) {
-            NoteStepResult(transfer, started);
-            return started.outcome.kind == Outcome::fileExists ? 0 : -1;
+            return started;
         }
         const DownloadTarget target = PrepareDownloadTarget(transfer, acceptance);
-        return target.start == DownloadStart::failed
-                   ? NoteStepResult(transfer, FirstCause(target.cause, AbandonFtpDownload(transfer)))
-                   : NoteStepResult(transfer, target.cause);
+        return target.start == DownloadStart::failed ? FirstCause(target.cause, AbandonFtpDownload(transfer))
+                                                     : target.cause;
     }
     prepare_http_request(transfer);
     if (const StepResult named = TakeDownloadName(transfer); !named.ok()) {
-        return NoteStepResult(transfer, named);
+        return named;
     }
     std::string request;
     BuildGetRequest(transfer, request);
     if (!send_request(transfer, request)) {
-        return -1;
+        return StepResult::Failure();
     }
     const DownloadTarget target = PrepareDownloadTarget(transfer, "");
-    NoteStepResult(transfer, target.cause);
-    return target.start == DownloadStart::failed ? -1 : 0;
+    return target.start == DownloadStart::failed ? FirstCause(target.cause, StepResult::Failure())
+                                                 : target.cause;
 }
 
-int StartUpload(Transfer& transfer) {
+StepResult StartUpload(Transfer& transfer) {
     SetPhase(transfer, Phase::request);
     // Checked when the file is needed: it may have gone or changed since its entry was made.
     const std::string problem =
         UploadFileProblem(UploadFilePath(transfer.localDirectory, transfer.url.writtenPath));
     if (!problem.empty()) {
         transfer.report->status("File open error");
-        NoteOutcome(transfer, EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE, false, problem});
-        return -1;
+        return StepResult::Failed(STATUS_NO_SUCH_FILE, problem);
     }
     if (transfer.protocol == PROTOCOL_SFTP) {
         return finish_sftp(transfer, RunSftpTransfer(transfer, MODE_SEND));
     }
     if (!speaks_http(transfer)) {
-        return NoteStepResult(transfer, StartFtpUpload(transfer));
+        return StartFtpUpload(transfer);
     }
     prepare_http_request(transfer);
     std::string request;
     if (BuildPutRequest(transfer, request) < 0) {
         // Nothing is sent for a file that cannot be examined.
         transfer.report->status("File open error");
-        NoteOutcome(transfer, EntryOutcome{Outcome::failed, STATUS_NO_SUCH_FILE});
-        return -1;
+        return StepResult::Failed(STATUS_NO_SUCH_FILE);
     }
     if (!send_request(transfer, request)) {
-        return -1;
+        return StepResult::Failure();
     }
-    return StartSend(transfer);
+    StartSend(transfer);
+    return StepResult::goOn();
 }

@@ -2,8 +2,10 @@
 // protocol.
 #pragma once
 
+#include "entry/step_result.h"
 #include "entry/transfer.h"
 
-// 0 or a positive value when the pump is armed or the request is sent, negative on failure.
-int StartDownload(Transfer& transfer);
-int StartUpload(Transfer& transfer);
+// Go on when the pump is armed or the request is sent (or the entry has ended already), else what
+// the start makes of the entry: the file found complete, a redirection, or a failure's first cause.
+StepResult StartDownload(Transfer& transfer);
+StepResult StartUpload(Transfer& transfer);
