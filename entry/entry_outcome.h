@@ -38,14 +38,6 @@ struct EntryOutcome {
 
 struct Transfer;
 
-// Keeps the first cause found for the transfer: a step deep in a protocol knows why it failed
-// ("No_such_file"), the step above it only that it did. The entry ends with it when its step returns.
-void NoteOutcome(Transfer& transfer, EntryOutcome outcome);
-// Keeps the first reason found for the transfer, for the outcome it ends with.
-void NoteReason(Transfer& transfer, const std::string& reason);
-// What has been noted for the transfer, Outcome::none when nothing.
-EntryOutcome NotedOutcome(const Transfer& transfer);
-
 // Posts the outcome, for steps that end inside another one's message loop: the transfer keeps it
 // (the first one posted counts) and UM_TRANSFER_DONE carries the transfer's serial, by which the run
 // finds the transfer again, or none when it has ended since.

@@ -100,7 +100,6 @@ struct Transfer {
     DWORD figuresReportedAt = 0;  // tick count of the last report of the figures
     // The list position of the entry being transferred; -1 once it has ended.
     int32_t entryIndex = -1;
-    EntryOutcome noted;
     // The outcome posted for the run to end the entry with; the first one counts.
     EntryOutcome posted;
     // Redirections followed in a row for the current list position.

@@ -138,18 +138,6 @@ AnswerWait::~AnswerWait() {
     --transfer_.answerWaits;
 }
 
-int NoteStepResult(Transfer& transfer, const StepResult& result) {
-    if (result.ok()) {
-        return 0;
-    }
-    if (result.statusOpen && !result.outcome.reason.empty()) {
-        NoteReason(transfer, result.outcome.reason);
-    } else if (!result.statusOpen && result.outcome.kind != Outcome::cancelled) {
-        NoteOutcome(transfer, result.outcome);
-    }
-    return result.connectionLost ? LOST_CONNECTION : -1;
-}
-
 bool WaitAbandoned(const Transfer& transfer) {
     return transfer.cancelRequested || TransferEnded(transfer) || !ControlConnected(transfer);
 }

@@ -8,10 +8,6 @@
 
 constexpr int LOST_CONNECTION = -16;
 
-// For the steps that still answer in numbers: 0 to go on, -1 with the outcome noted (none for a
-// cancel, only the reason for one left open), -16 for a lost connection.
-int NoteStepResult(Transfer& transfer, const StepResult& result);
-
 // Removes at most one message of any window and dispatches it, unless the open modeless dialog
 // (a run's progress window) takes it as a dialog message. With nothing queued, and no received
 // control bytes of `transfer` waiting to be read, it lets the platform wait a few milliseconds for

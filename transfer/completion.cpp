@@ -75,8 +75,9 @@ TransferEnd checked(Transfer& transfer, TransferEnd end, std::string& reason) {
 
 // The refresh leaves the status line alone: a failure's own text ("File write error", "Lost
 // connection") stays there until the next entry begins.
-void record_failure(Transfer& transfer, std::string reason, EntryStatus status = STATUS_LOST_CONNECTION) {
-    FinishEntry(transfer, EntryOutcome{Outcome::failed, status, false, std::move(reason)});
+void record_failure(Transfer& transfer, const StepResult& cause, std::string reason,
+                    EntryStatus status = STATUS_LOST_CONNECTION) {
+    FinishEntry(transfer, FirstCause(cause, StepResult::Failed(status, std::move(reason))).outcome);
     transfer.fileSize = 0;
     UpdateFigures(transfer);
 }
@@ -106,7 +107,7 @@ void keep_server_time(Transfer& transfer) {
 
 }  // namespace
 
-void CompleteTransfer(Transfer& transfer, TransferEnd end, std::string reason) {
+void CompleteTransfer(Transfer& transfer, TransferEnd end, std::string reason, const StepResult& cause) {
     end = checked(transfer, end, reason);
     const bool completeAlready =
         end == TransferEnd::complete && run.mode == MODE_RECEIVE && found_complete(transfer);
@@ -122,7 +123,7 @@ void CompleteTransfer(Transfer& transfer, TransferEnd end, std::string reason) {
         return;
     }
     if (end == TransferEnd::failed) {
-        record_failure(transfer, reason);
+        record_failure(transfer, cause, reason);
         return;
     }
     if (!completeAlready && run.mode == MODE_RECEIVE) {
@@ -131,7 +132,7 @@ void CompleteTransfer(Transfer& transfer, TransferEnd end, std::string reason) {
     if (run.mode == MODE_RECEIVE) {
         // Why the data stopped came first; the digest's mismatch only says why when nothing did.
         if (const StepResult digest = CheckReceivedDigest(transfer); !digest.ok()) {
-            record_failure(transfer, reason.empty() ? digest.outcome.reason : reason,
+            record_failure(transfer, cause, reason.empty() ? digest.outcome.reason : reason,
                            STATUS_CHECKSUM_MISMATCH);
             return;
         }
@@ -139,13 +140,14 @@ void CompleteTransfer(Transfer& transfer, TransferEnd end, std::string reason) {
     if (completeAlready) {
         transfer.report->status("File Exists");
     }
-    FinishEntry(transfer, EntryOutcome{completeAlready ? Outcome::fileExists : Outcome::done,
-                                       STATUS_LOST_CONNECTION, false, reason});
+    FinishEntry(transfer,
+                EntryOutcome{completeAlready ? Outcome::fileExists : Outcome::done, STATUS_LOST_CONNECTION,
+                             false, cause.outcome.reason.empty() ? reason : cause.outcome.reason});
 }
 
-void AfterPumpTurn(Transfer& transfer, const PumpResult& result) {
+void AfterPumpTurn(Transfer& transfer, const PumpResult& result, const StepResult& cause) {
     if (result != Pump::wait) {
-        CompleteTransfer(transfer, end_of_pump(transfer, result.kind), result.reason);
+        CompleteTransfer(transfer, end_of_pump(transfer, result.kind), result.reason, cause);
     }
 }
 
@@ -186,7 +188,8 @@ void send_turn(Transfer& transfer, LPARAM event) {
         CompleteTransfer(transfer, TransferEnd::failed, SocketErrorText(WSAGETSELECTERROR(event)));
         return;
     }
-    AfterPumpTurn(transfer, SendFile(transfer));
+    const SentFile sent = SendFile(transfer);
+    AfterPumpTurn(transfer, sent.pump, sent.cause);
 }
 
 // The pump's turn may end the entry and let the run go on: the transfer stays alive until it returns.

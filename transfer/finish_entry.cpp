@@ -94,11 +94,6 @@ void mark_failed_entry(Transfer& transfer, int index, const EntryOutcome& outcom
         transfer.report->failureReason(outcome.reason);
     }
 }
-
-bool says_why(Outcome kind) {
-    return kind != Outcome::failed && kind != Outcome::connectFailed;
-}
-
 }  // namespace
 
 void FinishEntry(Transfer& transfer, EntryOutcome outcome) {
@@ -110,15 +105,8 @@ void FinishEntry(Transfer& transfer, EntryOutcome outcome) {
     if ((transfer.cancelRequested && !cancel) || (index < 0 && !cancel)) {
         return;
     }
-    if (!says_why(outcome.kind) && transfer.noted.kind != Outcome::none) {
-        outcome = transfer.noted;
-    }
-    if (!transfer.noted.reason.empty()) {
-        outcome.reason = transfer.noted.reason;  // the first reason found counts
-    }
     ReportEntryEnd(index, outcome);
     transfer.entryIndex = -1;
-    transfer.noted = EntryOutcome{};
     run.carried.redirectCount = outcome.kind == Outcome::redirected ? transfer.redirectCount : 0;
     // The whole-size check belongs to the retry that it asked for, and to nothing after it.
     run.carried.checkWholeSize = outcome.takeAgain ? transfer.checkWholeSize : 0;

@@ -6,5 +6,5 @@
 
 // Sets the entry's status word, writes its log record, removes it from list and file and starts the
 // next step. Outcomes for a transfer whose entry has ended already are dropped; while a Cancel is pending
-// only the cancel counts. A noted outcome takes the place of a failure that does not say why.
+// only the cancel counts.
 void FinishEntry(Transfer& transfer, EntryOutcome outcome);

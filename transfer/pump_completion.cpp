@@ -1,5 +1,4 @@
 #include "transfer/pump_completion.h"
-#include "entry/entry_outcome.h"
 #include "entry/transfer.h"
 #include "entry/transfer_phase.h"
 #include "ftp/ftp_end.h"
@@ -8,7 +7,6 @@
 #include "net/connection.h"
 #include "net/data_pumps.h"
 #include "net/socket_api.h"
-#include "net/waits.h"
 #include "resources/ids.h"
 #include "transfer/completion.h"
 #include "transfer/run.h"
@@ -29,18 +27,18 @@ StepResult FinishSend(Transfer& transfer) {
         SetPhase(transfer, Phase::finalReply);
         // A redirection stored nothing.
         const HttpResponse response = ReceiveHttpResponse(transfer, run.mode);
-        NoteStepResult(transfer, response.cause);
-        return response.result == HttpResult::bodyFollows ? StepResult::goOn() : StepResult::Failure();
+        return response.result == HttpResult::bodyFollows ? StepResult::goOn()
+                                                          : FirstCause(response.cause, StepResult::Failure());
     }
     return EndFtpUpload(transfer);
 }
 
-PumpResult SendFile(Transfer& transfer) {
+SentFile SendFile(Transfer& transfer) {
     PumpResult result = SendData(transfer);
     if (result != Pump::sent) {
-        return result;
+        return {result};
     }
     const StepResult stored = FinishSend(transfer);
     CloseTransferSockets(transfer);
-    return stored.ok() ? PumpResult{Pump::done} : PumpResult{Pump::failed, stored.outcome.reason};
+    return {stored.ok() ? PumpResult{Pump::done} : PumpResult{Pump::failed, stored.outcome.reason}, stored};
 }

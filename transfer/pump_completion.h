@@ -15,5 +15,9 @@ int StartReceive(Transfer& transfer);
 StepResult FinishSend(Transfer& transfer);
 
 // SendData, and at the end of the file the server's answer, which decides: Pump::done, Pump::wait or
-// Pump::failed. A redirection stored nothing.
-PumpResult SendFile(Transfer& transfer);
+// Pump::failed, with what the server's refusal makes of the entry. A redirection stored nothing.
+struct SentFile {
+    PumpResult pump;
+    StepResult cause{};
+};
+SentFile SendFile(Transfer& transfer);

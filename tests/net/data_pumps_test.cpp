@@ -336,7 +336,7 @@ TEST_F(DataPumpsTest, a_block_sent_in_part_goes_on_from_its_first_byte_not_sent)
         }
         return SocketSpy::realSend(s, buffer, calls.size() == 1 ? 300 : length, 0);
     };
-    EXPECT_EQ(SendFile(TestTransfer()), Pump::done);
+    EXPECT_EQ(SendFile(TestTransfer()).pump, Pump::done);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].length, 1500);
     EXPECT_EQ(calls[1].length, 1200);
@@ -376,7 +376,7 @@ TEST_F(DataPumpsTest, an_empty_file_sends_nothing_and_ends_at_once) {
         ++sends;
         return SocketSpy::realSend(s, buffer, length, 0);
     };
-    EXPECT_EQ(SendFile(TestTransfer()), Pump::done);
+    EXPECT_EQ(SendFile(TestTransfer()).pump, Pump::done);
     EXPECT_EQ(sends, 0);
     EXPECT_EQ(TestTransfer().dataSocket, 0u);
     EXPECT_EQ(peer_read_to_end(), "");
@@ -390,7 +390,7 @@ TEST_F(DataPumpsTest, an_upload_larger_than_the_socket_buffers_resumes_on_each_f
     std::string arrived;
     int waits = 0;
     PumpResult result;
-    while ((result = SendFile(TestTransfer())) == Pump::wait && waits < 10000) {
+    while ((result = SendFile(TestTransfer()).pump) == Pump::wait && waits < 10000) {
         ++waits;
         const size_t before = count_seen(UM_DATA_SEND, FD_WRITE);
         ASSERT_TRUE(pump_until([&] {
@@ -411,7 +411,7 @@ TEST_F(DataPumpsTest, a_local_file_gone_before_sending_fails_with_file_open_erro
     open_run_in_window();
     open_upload("data");
     ASSERT_TRUE(RemoveFile(local().c_str()));
-    EXPECT_EQ(SendFile(TestTransfer()), Pump::failed);
+    EXPECT_EQ(SendFile(TestTransfer()).pump, Pump::failed);
     EXPECT_EQ(status_text(), "File open error");
 }
 
@@ -441,7 +441,7 @@ TEST_F(DataPumpsTest, an_http_upload_counts_as_sent_only_when_the_server_accepts
         open_upload("body");
         TestTransfer().controlSocket = data;
         peer_send(peer, c.answer);
-        EXPECT_EQ(SendFile(TestTransfer()), c.result);
+        EXPECT_EQ(SendFile(TestTransfer()).pump, c.result);
         EXPECT_EQ(peer_read_to_end(), "body");
         EXPECT_EQ(TestTransfer().controlSocket, 0u) << "the request's connection is closed";
     }
@@ -455,7 +455,7 @@ TEST_F(DataPumpsTest, a_reset_connection_fails_the_upload) {
     open_upload(pattern(16 * 1024 * 1024));
     closesocket(peer);
     PumpResult result = Pump::wait;
-    ASSERT_TRUE(pump_until([&] { return (result = SendFile(TestTransfer())) != Pump::wait; }));
+    ASSERT_TRUE(pump_until([&] { return (result = SendFile(TestTransfer()).pump) != Pump::wait; }));
     EXPECT_EQ(result, Pump::failed);
 }
 

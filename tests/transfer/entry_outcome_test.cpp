@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "entry/step_result.h"
 #include "platform/core/text_access.h"
 #include "platform/kernel/kernel.h"
 #include "queue/queue_file.h"
@@ -119,18 +120,17 @@ TEST_F(EntryOutcomeTest, the_queue_file_holds_every_removal_once_the_run_shows_d
     EXPECT_EQ(read_file(folder.path("urlr.txt")), "");
 }
 
-TEST_F(EntryOutcomeTest, the_first_cause_noted_names_a_failure_that_does_not_say_why) {
-    NoteOutcome(TestTransfer(), {Outcome::failed, STATUS_NO_SUCH_FILE});
-    NoteOutcome(TestTransfer(), {Outcome::failed, STATUS_LOST_CONNECTION});
-    FinishEntry(TestTransfer(), {Outcome::connectFailed, STATUS_CONNECT_FAILED});
+TEST_F(EntryOutcomeTest, the_first_cause_found_names_a_failure_that_does_not_say_why) {
+    const StepResult deep = FirstCause(StepResult::Failed(STATUS_NO_SUCH_FILE), StepResult::LostConnection());
+    FinishEntry(TestTransfer(), FirstCause(deep, StepResult::ConnectFailed()).outcome);
     EXPECT_EQ(status_of(0), "No_such_file");
-    EXPECT_EQ(NotedOutcome(TestTransfer()).kind, Outcome::none) << "the next entry starts without a cause";
 }
 
 TEST_F(EntryOutcomeTest, the_reason_found_deep_down_reaches_the_status_line_also_through_a_post) {
-    NoteOutcome(TestTransfer(), {Outcome::failed, STATUS_NO_SUCH_FILE, false, "HTTP 404 Not Found"});
-    NoteReason(TestTransfer(), "connection reset by the server");  // what followed the refusal says less
-    FinishEntry(TestTransfer(), {Outcome::failed, STATUS_LOST_CONNECTION});
+    const StepResult refused = StepResult::Failed(STATUS_NO_SUCH_FILE, "HTTP 404 Not Found");
+    // What followed the refusal says less.
+    FinishEntry(TestTransfer(),
+                FirstCause(refused, StepResult::LostConnection("connection reset by the server")).outcome);
     EXPECT_EQ(status_of(0), "No_such_file");
     EXPECT_EQ(dialog_item_text(ProgressWindow(), IDC_PROGRESS_STATUS), "HTTP 404 Not Found");
 
@@ -141,7 +141,6 @@ TEST_F(EntryOutcomeTest, the_reason_found_deep_down_reaches_the_status_line_also
     OnTransferDone(msg.wParam, msg.lParam);
     EXPECT_EQ(status_of(0), "Connect_Failed");
     EXPECT_EQ(dialog_item_text(ProgressWindow(), IDC_PROGRESS_STATUS), "connection refused");
-    EXPECT_EQ(NotedOutcome(TestTransfer()).reason, "") << "the next entry starts without a reason";
 }
 
 TEST_F(EntryOutcomeTest, the_status_line_keeps_its_own_words_for_a_failure_and_adds_why) {
